@@ -1,0 +1,68 @@
+// Graph control of uikit: plots kept by handle, two cursors, manual axis ranges, digital graphs.
+//
+// A waveform plot is drawn per pixel column as the min/max of the samples that fall in that
+// column, so a repaint never draws more line segments than the plot area has columns. Each
+// waveform plot keeps a min/max summary (see graph_decimate.h) built once when it is plotted,
+// so repaints after a cursor move or a rectangle added cost nothing in the sample count.
+#pragma once
+
+#include "uikit.h"
+
+enum { VAL_FLOAT = 1, VAL_DOUBLE = 2, VAL_SHORT_INTEGER = 3, VAL_INTEGER = 4, VAL_UNSIGNED_CHAR = 5 };
+enum { VAL_THIN_LINE = 0, VAL_CONNECTED_POINTS = 1, VAL_SCATTER = 2, VAL_FAT_LINE = 3 };
+enum { VAL_SOLID = 0, VAL_DASH = 1, VAL_DOT = 2 };
+enum { VAL_SOLID_SQUARE = 0, VAL_SIMPLE_DOT = 1, VAL_EMPTY_SQUARE = 2, VAL_CROSS = 3 };
+enum { VAL_TRANSPARENT = 0x1000000 };
+enum { VAL_IMMEDIATE_DRAW = 1, VAL_DELAYED_DRAW = 0 };
+enum { VAL_XAXIS = 0, VAL_LEFT_YAXIS = 1, VAL_RIGHT_YAXIS = 2 };
+enum { VAL_MANUAL = 0, VAL_AUTOSCALE = 1 };
+enum { VAL_ALL_PLOTS = -1 };
+
+// Waveform: numberOfPoints values of dataType at x = initialX + i * xIncrement. The data is
+// copied; returns a plot handle > 0 or a negative status.
+int PlotWaveform(int panel, int control, const void *yArray, std::size_t numberOfPoints, int dataType,
+                 double yGain, double yOffset, double initialX, double xIncrement, int plotStyle,
+                 int pointStyle, int lineStyle, int pointFrequency, int color);
+int PlotY(int panel, int control, const void *yArray, std::size_t numberOfPoints, int dataType, int plotStyle,
+          int pointStyle, int lineStyle, int pointFrequency, int color);
+int PlotXY(int panel, int control, const void *xArray, const void *yArray, std::size_t numberOfPoints,
+           int xDataType, int yDataType, int plotStyle, int pointStyle, int lineStyle, int pointFrequency,
+           int color);
+int PlotPoint(int panel, int control, double x, double y, int pointStyle, int color);
+int PlotLine(int panel, int control, double x1, double y1, double x2, double y2, int color);
+// Rectangle between two corners; fillColor VAL_TRANSPARENT for an outline only.
+int PlotRectangle(int panel, int control, double x1, double y1, double x2, double y2, int color, int fillColor);
+int PlotText(int panel, int control, double x, double y, const char *text, int color);
+int DeleteGraphPlot(int panel, int control, int plotHandle, int refresh);   // VAL_ALL_PLOTS for all
+int RefreshGraph(int panel, int control);
+int GetPlotCount(int panel, int control, int *count);
+int SetPlotAttribute(int panel, int control, int plotHandle, int attribute, int value);
+enum { ATTR_TRACE_COLOR = 1300, ATTR_PLOT_STYLE = 1301 };
+
+// Axes
+int SetAxisScalingMode(int panel, int control, int axis, int mode, double min, double max);
+int GetAxisScalingMode(int panel, int control, int axis, int *mode, double *min, double *max);
+
+// Cursors (1-based). Positions are in axis units.
+int SetGraphCursor(int panel, int control, int cursor, double x, double y);
+int GetGraphCursor(int panel, int control, int cursor, double *x, double *y);
+int SetActiveGraphCursor(int panel, int control, int cursor);
+int GetActiveGraphCursor(int panel, int control, int *cursor);
+int SetCursorAttribute(int panel, int control, int cursor, int attribute, int value);
+int GetCursorAttribute(int panel, int control, int cursor, int attribute, int *value);
+
+// Converts between pixel positions relative to the control and axis units.
+int GraphPixelToValue(int panel, int control, int x, int y, double *xValue, double *yValue);
+int GraphValueToPixel(int panel, int control, double xValue, double yValue, int *x, int *y);
+
+// Digital graph: tracks of 0/1 values (one bit of each 16-bit sample per line).
+int PlotDigitalLines(int panel, int control, const void *array, std::size_t numberOfPoints, int dataType,
+                     int numberOfLines);
+int ClearDigitalGraph(int panel, int control);
+
+// Counters for tests and benchmarks: line segments and summary builds done by the last paint.
+struct GraphPaintStats {
+    long segmentsDrawn = 0;
+    long samplesScanned = 0;
+};
+GraphPaintStats GetLastGraphPaintStats(int panel, int control);
