@@ -1,0 +1,66 @@
+// Process-wide state of the segment composer: its counters and modes, the
+// toggle states of the parameter rows, and the sample rows of the components.
+// Touched only on the user-interface thread.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "composer/limits.h"
+#include "composer/user_message.h"
+
+namespace wavsmith {
+
+extern int32_t KomponCounter;   // component numbers handed out so far
+extern int32_t KomponIndex;     // slot the synthesis computes next
+extern int32_t RedaktMode;      // 0 adding, 1 editing a slot, 2 segment rebuild
+extern int32_t RedaktIndex;     // slot under edit / loop slot of the rebuild
+extern int32_t RedaktSticky;    // 1: an applied edit stays open
+extern int32_t HistoryCount;    // filled undo slots, 0..MAX_HISTORY
+extern int32_t SmoothMode;      // smoothing asked for by a formula prefix
+extern int32_t PolarState[4][2];  // the four toggle pairs (s, 1 - s)
+extern int32_t VstavkaShown;    // the insertion zone is drawn
+extern double KolLast;          // last accepted insertion length, segments
+extern int32_t ZonaEditMode;    // the panel reworks the marked zone
+
+// Puts every composer global back to its start value (the rows are emptied).
+void ResetComposerGlobals();
+
+// The sample rows of the 15 slots. A row prepared for Nseg points holds
+// Nseg + 1 samples (0 .. Nseg) and one more zero guard element, so a reader
+// of the sample after the last stays inside the storage. Storage grows with
+// the segment in use, never to the full capacity up front.
+class KomponRows {
+ public:
+  // Sizes the row of `slot` for `nseg` points (0 .. MAX_POINTS) and returns
+  // it; samples kept from before stay, new ones are 0, the guard is 0.
+  // Returns nullptr for a slot or point count out of range.
+  double *Prepare(int slot, int32_t nseg);
+
+  // Row of `slot` (nullptr when the slot is out of range or never prepared).
+  double *Row(int slot);
+  const double *Row(int slot) const;
+  // Samples the row holds, guard excluded (Nseg + 1 after Prepare; 0 if none).
+  std::size_t Samples(int slot) const;
+
+  // Slot k leaves: every later row moves down one slot; the last becomes empty.
+  void EraseSlot(int slot);
+  // Frees every row.
+  void Clear();
+
+ private:
+  std::array<std::vector<double>, MAX_KOMPON> rows_;
+};
+
+extern KomponRows MasDateKOMPON;
+
+// True while a further component number can be handed out: numbers K1 .. K31
+// exist, and the next one is KomponCounter + 1.
+bool KomponNumberAvailable(int32_t komponCounter);
+
+// Message shown when an add is refused because all numbers are in use.
+UserMessage KomponNumberLimitMessage();
+
+}  // namespace wavsmith

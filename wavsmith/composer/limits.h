@@ -1,0 +1,21 @@
+// Size limits of the editor's sample rows and of the segment composer.
+#pragma once
+
+#include <cstdint>
+
+namespace wavsmith {
+
+// Capacity of the signal, its window copy and each component row, in samples.
+inline constexpr int32_t MAX_POINTS = 5000009;
+
+// Components kept at one time by the segment composer (slots 0 .. 14).
+inline constexpr int32_t MAX_KOMPON = 15;
+
+// Component numbers K1 .. K31 that can be handed out (size of the colour table
+// and of the number-to-slot map).
+inline constexpr int32_t MAX_KOMPON_NUMBERS = 31;
+
+// Undo copies of the segment state kept after the current one.
+inline constexpr int32_t MAX_HISTORY = 5;
+
+}  // namespace wavsmith
