@@ -1,0 +1,85 @@
+#include "files/byte_io.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace wavsmith::files {
+
+FileInput::FileInput(const std::string &path) {
+  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ < 0) error_ = std::strerror(errno);
+}
+
+FileInput::~FileInput() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+int64_t FileInput::Size() {
+  struct stat st {};
+  if (fd_ < 0 || ::fstat(fd_, &st) != 0) {
+    error_ = std::strerror(errno);
+    return -1;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    error_ = "not a regular file";
+    return -1;
+  }
+  return st.st_size;
+}
+
+int64_t FileInput::Read(void *dst, std::size_t n) {
+  auto *p = static_cast<char *>(dst);
+  std::size_t done = 0;
+  while (done < n) {
+    const ssize_t r = ::read(fd_, p + done, n - done);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      error_ = std::strerror(errno);
+      return -1;
+    }
+    if (r == 0) break;
+    done += std::size_t(r);
+  }
+  return int64_t(done);
+}
+
+FileOutput::FileOutput(const std::string &path) {
+  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd_ < 0) error_ = std::strerror(errno);
+}
+
+FileOutput::~FileOutput() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+int64_t FileOutput::Write(const void *src, std::size_t n) {
+  const auto *p = static_cast<const char *>(src);
+  std::size_t done = 0;
+  while (done < n) {
+    const ssize_t r = ::write(fd_, p + done, n - done);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      error_ = std::strerror(errno);
+      return done > 0 ? int64_t(done) : -1;
+    }
+    if (r == 0) break;
+    done += std::size_t(r);
+  }
+  return int64_t(done);
+}
+
+bool FileOutput::Close() {
+  if (fd_ < 0) return true;
+  const int r = ::close(fd_);
+  fd_ = -1;
+  if (r != 0) {
+    error_ = std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace wavsmith::files

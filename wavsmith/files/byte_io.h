@@ -1,0 +1,68 @@
+// Byte streams under the signal-file codecs: a file on disk in the program, a
+// scripted stream in tests (short writes, read errors half way).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace wavsmith::files {
+
+class ByteInput {
+ public:
+  virtual ~ByteInput() = default;
+  // Total size in bytes, or -1 when unknown.
+  virtual int64_t Size() = 0;
+  // Reads up to n bytes; returns the count read (0 at the end) or -1 on error,
+  // with the reason in Error().
+  virtual int64_t Read(void *dst, std::size_t n) = 0;
+  virtual std::string Error() const = 0;
+};
+
+class ByteOutput {
+ public:
+  virtual ~ByteOutput() = default;
+  // Writes up to n bytes; returns the count written or -1 on error. A count
+  // below n is a short write.
+  virtual int64_t Write(const void *src, std::size_t n) = 0;
+  virtual std::string Error() const = 0;
+};
+
+// A file opened for reading (binary).
+class FileInput final : public ByteInput {
+ public:
+  explicit FileInput(const std::string &path);
+  ~FileInput() override;
+  FileInput(const FileInput &) = delete;
+  FileInput &operator=(const FileInput &) = delete;
+
+  bool IsOpen() const { return fd_ >= 0; }
+  int64_t Size() override;
+  int64_t Read(void *dst, std::size_t n) override;
+  std::string Error() const override { return error_; }
+
+ private:
+  int fd_ = -1;
+  std::string error_;
+};
+
+// A file opened for writing (created or emptied). Close() reports a failed close,
+// which on some file systems is where a full disk shows.
+class FileOutput final : public ByteOutput {
+ public:
+  explicit FileOutput(const std::string &path);
+  ~FileOutput() override;
+  FileOutput(const FileOutput &) = delete;
+  FileOutput &operator=(const FileOutput &) = delete;
+
+  bool IsOpen() const { return fd_ >= 0; }
+  int64_t Write(const void *src, std::size_t n) override;
+  bool Close();
+  std::string Error() const override { return error_; }
+
+ private:
+  int fd_ = -1;
+  std::string error_;
+};
+
+}  // namespace wavsmith::files

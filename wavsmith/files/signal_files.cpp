@@ -1,0 +1,644 @@
+#include "files/signal_files.h"
+
+#include <algorithm>
+#include <bit>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+#include "sys/cp1251.h"
+
+namespace wavsmith::files {
+
+static_assert(std::endian::native == std::endian::little,
+              "the signal files are little-endian and are copied field by field with memcpy");
+
+namespace {
+
+// Files move through a buffer of this size: large enough to keep the system
+// calls few, small enough to stay in cache while samples are widened or narrowed.
+constexpr std::size_t kBlockBytes = 1u << 20;
+constexpr std::size_t kBlockDoubles = kBlockBytes / sizeof(double);
+constexpr std::size_t kBlockRecords = kBlockBytes / kCsvRecordSize;
+
+// ---------------------------------------------------------------- messages
+
+enum class Op { Load, Save };
+
+std::string Num(uint64_t v) { return std::to_string(v); }
+
+// Builds the popup texts: the editor's own first line, then the file and the detail.
+FileResult Fail(Problem problem, Op op, std::string_view name, const std::string &detailEn,
+                const std::string &detailRu) {
+  FileResult r;
+  r.problem = problem;
+  r.titleEn = "ERROR";
+  r.titleRu = "ОШИБКА";
+  std::string baseEn, baseRu;
+  if (op == Op::Save) {
+    if (problem == Problem::OpenFailed) {
+      baseEn = "Error opening file!";
+      baseRu = "Ошибка при открытии файла!";
+    } else {
+      baseEn = "Error writing file";
+      baseRu = "Ошибка записи в файл!";
+    }
+  } else {
+    if (problem == Problem::OpenFailed) {
+      baseEn = "Error opening file";
+      baseRu = "Ошибка при открытии файла!";
+    } else {
+      baseEn = "Error reading file";
+      baseRu = "Ошибка чтения файла!";
+    }
+  }
+  r.textEn = baseEn + "\n" + std::string(name) + ": " + detailEn;
+  r.textRu = baseRu + "\n" + std::string(name) + ": " + detailRu;
+  return r;
+}
+
+FileResult NoLayoutFail(Op op, std::string_view name) {
+  return Fail(Problem::NoLayout, op, name, "the name contains none of .wfm, .wfe, .csv, so it names no file layout.",
+              "имя не содержит ни .wfm, ни .wfe, ни .csv, формат файла не определён.");
+}
+
+FileResult ReadErrorFail(std::string_view name, uint64_t at, const std::string &reason) {
+  return Fail(Problem::ReadFailed, Op::Load, name, "read error after " + Num(at) + " bytes (" + reason + ").",
+              "ошибка чтения после " + Num(at) + " байт (" + reason + ").");
+}
+
+FileResult TooManyFail(std::string_view name, uint64_t count) {
+  return Fail(Problem::TooManySamples, Op::Load, name,
+              "the file holds " + Num(count) + " samples, more than the " + Num(kMaxSamples) + " the editor can hold.",
+              "в файле " + Num(count) + " отсчётов, больше допустимых " + Num(kMaxSamples) + ".");
+}
+
+FileResult HeaderFail(std::string_view name, uint64_t got, std::size_t need) {
+  return Fail(Problem::HeaderTruncated, Op::Load, name,
+              "the file is " + Num(got) + " bytes long and ends inside its " + Num(need) + "-byte header.",
+              "длина файла " + Num(got) + " байт, он обрывается внутри заголовка длиной " + Num(need) + " байт.");
+}
+
+FileResult SamplesShortFail(std::string_view name, uint64_t have, uint64_t need, const char *whatEn,
+                            const char *whatRu) {
+  return Fail(Problem::SamplesTruncated, Op::Load, name,
+              "the file is cut short: it holds " + Num(have) + " of the " + Num(need) + " " + whatEn + " expected.",
+              "файл обрезан: в нём " + Num(have) + " из " + Num(need) + " ожидаемых " + whatRu + ".");
+}
+
+// Reads exactly n bytes; `pos` counts the bytes read so far for the messages.
+// Returns Problem::None, ReadFailed, or SamplesTruncated (with *got set) at an early end.
+Problem ReadExact(ByteInput &in, void *dst, std::size_t n, uint64_t &pos, std::size_t *got) {
+  const int64_t r = in.Read(dst, n);
+  if (r < 0) return Problem::ReadFailed;
+  pos += uint64_t(r);
+  if (got) *got = std::size_t(r);
+  return std::size_t(r) == n ? Problem::None : Problem::SamplesTruncated;
+}
+
+template <class T>
+T Field(const unsigned char *p) {
+  T v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+template <class T>
+unsigned char *Put(unsigned char *p, T v) {
+  std::memcpy(p, &v, sizeof v);
+  return p + sizeof v;
+}
+
+// One marker step: a set flag moves the magnitude up by `bit`, keeping the sign
+// (x >= 0, a negative zero included, gives x + bit; anything else -(|x| + bit));
+// a clear flag leaves x as it is. Done on the bit patterns with integer selects, so
+// the loop over a block has no branches and vectorises.
+inline double CodeStep(double x, int16_t flag, double bit) {
+  constexpr uint64_t kSign = 0x8000000000000000ull;
+  const uint64_t bits = std::bit_cast<uint64_t>(x);
+  const uint64_t mag = bits & ~kSign;
+  // Not x >= 0: a negative number (not -0.0) or a NaN.
+  const bool negative = (bits > kSign) | (mag > 0x7FF0000000000000ull);
+  const uint64_t coded = std::bit_cast<uint64_t>(std::bit_cast<double>(mag) + bit) | (negative ? kSign : 0);
+  return std::bit_cast<double>(flag ? coded : bits);
+}
+
+inline double Code(double x, int16_t m1, int16_t m2) {
+  return CodeStep(CodeStep(x, m1, kMarker1Bit), m2, kMarker2Bit);
+}
+
+inline DecodedSample Decode(float v) {
+  const float a = std::fabs(v);
+  uint32_t m = 0;
+  DecodedSample d;
+  if (a < 2147483648.0f) {
+    const int32_t whole = int32_t(a);
+    m = uint32_t(whole);
+    // v minus v truncated toward zero; float(whole) is exact below 2^31 and
+    // copysign keeps the truncated value's sign (a negative zero too).
+    d.value = v - std::copysign(float(whole), v);
+  } else {
+    if (std::isfinite(a)) {
+      // Integer parts beyond 32 bits: their low bits decide, as for any other value.
+      m = uint32_t(std::fmod(double(a), 4294967296.0));
+    }
+    d.value = v - std::trunc(v);
+  }
+  d.marker1 = (m & 0x4000u) ? 1 : 0;
+  d.marker2 = (m & 0x8000u) ? 1 : 0;
+  return d;
+}
+
+// ------------------------------------------------------------------- writing
+
+FileResult WriteFail(std::string_view name, uint64_t at, int64_t r, std::size_t asked, const std::string &reason) {
+  if (r < 0)
+    return Fail(Problem::WriteFailed, Op::Save, name, "write error after " + Num(at) + " bytes (" + reason + ").",
+                "ошибка записи после " + Num(at) + " байт (" + reason + ").");
+  std::string why = reason.empty() ? std::string() : " (" + reason + ")";
+  return Fail(Problem::WriteFailed, Op::Save, name,
+              "only " + Num(uint64_t(r)) + " of " + Num(asked) + " bytes were written after " + Num(at) +
+                  " bytes" + why + "; the file is incomplete.",
+              "записано только " + Num(uint64_t(r)) + " из " + Num(asked) + " байт после " + Num(at) + " байт" +
+                  why + "; файл неполон.");
+}
+
+struct Writer {
+  ByteOutput &out;
+  std::string_view name;
+  uint64_t pos = 0;
+  FileResult failure;
+
+  bool Write(const void *p, std::size_t n) {
+    if (n == 0) return true;
+    const int64_t r = out.Write(p, n);
+    if (r != int64_t(n)) {
+      failure = WriteFail(name, pos, r, n, out.Error());
+      return false;
+    }
+    pos += n;
+    return true;
+  }
+};
+
+// The samples widened (and marker-coded when asked), in blocks of 1 MB.
+bool WriteSamples(Writer &w, const SignalView &s, bool coded, double *__restrict d) {
+  for (std::size_t i = 0; i < s.count;) {
+    const std::size_t n = std::min<std::size_t>(kBlockDoubles, s.count - i);
+    const float *__restrict x = s.samples + i;
+    if (coded) {
+      const int16_t *__restrict f1 = s.marker1 + i;
+      const int16_t *__restrict f2 = s.marker2 + i;
+      for (std::size_t k = 0; k < n; ++k) d[k] = Code(double(x[k]), f1[k], f2[k]);
+    } else {
+      for (std::size_t k = 0; k < n; ++k) d[k] = double(x[k]);
+    }
+    if (!w.Write(d, n * sizeof(double))) return false;
+    i += n;
+  }
+  return true;
+}
+
+// One 64-byte record: the text, a line feed, a zero byte, spaces through byte 61,
+// zero bytes at 62 and 63.
+inline void EndRecord(char *rec, std::size_t len) {
+  rec[len] = '\n';
+  rec[len + 1] = '\0';
+  std::memset(rec + len + 2, ' ', 62 - (len + 2));
+  rec[62] = '\0';
+  rec[63] = '\0';
+}
+
+inline void PutRecord(char *rec, const char *text, std::size_t len) {
+  std::memcpy(rec, text, len);
+  EndRecord(rec, len);
+}
+
+// Labels of the ".csv" header as they appear in the file.
+const std::string &CsvLabel(int k) {
+  static const std::string labels[] = {
+      sys::Utf8ToCp1251("число каналов"),  sys::Utf8ToCp1251("количество данных"),
+      sys::Utf8ToCp1251("период дискр-ции"), sys::Utf8ToCp1251("диапазон изм."),
+      sys::Utf8ToCp1251("коэф. усиления"), sys::Utf8ToCp1251("коэф. смещения"),
+      sys::Utf8ToCp1251("цвет графика"),   sys::Utf8ToCp1251("Канал 1"),
+  };
+  return labels[k];
+}
+
+bool WriteCsv(Writer &w, const SignalView &s, char *buf) {
+  char num[64];
+  auto pair = [&](char *rec, std::string_view value, int label) {
+    std::string t(value);
+    t += ';';
+    t += CsvLabel(label);
+    PutRecord(rec, t.data(), t.size());
+  };
+  char *rec = buf;
+  pair(rec, "1", 0);
+  rec += kCsvRecordSize;
+  pair(rec, std::string_view(num, std::size_t(std::to_chars(num, num + sizeof num, int32_t(s.count)).ptr - num)), 1);
+  rec += kCsvRecordSize;
+  pair(rec, std::string_view(num, std::size_t(std::to_chars(num, num + sizeof num, s.dt).ptr - num)), 2);
+  rec += kCsvRecordSize;
+  pair(rec, "0.5", 3);
+  rec += kCsvRecordSize;
+  pair(rec, "0.0", 4);
+  rec += kCsvRecordSize;
+  pair(rec, "0.0", 5);
+  rec += kCsvRecordSize;
+  pair(rec, std::string_view(num, std::size_t(std::to_chars(num, num + sizeof num, uint32_t(s.plotColour), 16).ptr - num)),
+       6);
+  // "%X": upper-case digits.
+  for (char *c = rec; *c != ';'; ++c) *c = char(std::toupper(static_cast<unsigned char>(*c)));
+  rec += kCsvRecordSize;
+  PutRecord(rec, "", 0);
+  rec += kCsvRecordSize;
+  PutRecord(rec, CsvLabel(7).data(), CsvLabel(7).size());
+  rec += kCsvRecordSize;
+
+  std::size_t used = kCsvHeaderRecords;
+  std::size_t i = 0;
+  for (;;) {
+    const std::size_t n = std::min<std::size_t>(kBlockRecords - used, s.count - i);
+    for (std::size_t k = 0; k < n; ++k, rec += kCsvRecordSize) {
+      const auto res = std::to_chars(rec, rec + kCsvMaxText, double(s.samples[i + k]), std::chars_format::fixed, 5);
+      EndRecord(rec, std::size_t(res.ptr - rec));
+    }
+    i += n;
+    if (!w.Write(buf, (used + n) * kCsvRecordSize)) return false;
+    if (i >= s.count) return true;
+    used = 0;
+    rec = buf;
+  }
+}
+
+FileResult CheckWritable(std::string_view name, Layout layout, const SignalView &s) {
+  if (layout == Layout::None) return NoLayoutFail(Op::Save, name);
+  if (s.count > kMaxSamples)
+    return Fail(Problem::BadArgument, Op::Save, name,
+                "the signal has " + Num(s.count) + " samples, more than " + Num(kMaxSamples) + ".",
+                "в сигнале " + Num(s.count) + " отсчётов, больше " + Num(kMaxSamples) + ".");
+  if (s.count > 0 && !s.samples)
+    return Fail(Problem::BadArgument, Op::Save, name, "no samples were given.", "не переданы отсчёты сигнала.");
+  if (layout == Layout::Wfe && s.markersPresent && s.count > 0 && (!s.marker1 || !s.marker2))
+    return Fail(Problem::BadArgument, Op::Save, name, "the marker tracks were not given.",
+                "не переданы маркерные дорожки.");
+  return {};
+}
+
+// ------------------------------------------------------------------- reading
+
+// Text of a ".csv" sample record parsed as a decimal number, as a C reader would
+// take it: leading blanks and a plus sign allowed, trailing blanks and a carriage return too.
+bool ParseCsvNumber(const char *b, const char *e, double &v) {
+  while (b < e && (*b == ' ' || *b == '\t')) ++b;
+  while (e > b && (e[-1] == ' ' || e[-1] == '\t' || e[-1] == '\r')) --e;
+  if (b < e && *b == '+') {
+    ++b;
+    if (b < e && *b == '-') return false;
+  }
+  if (b == e) return false;
+  const auto r = std::from_chars(b, e, v, std::chars_format::general);
+  return r.ec == std::errc() && r.ptr == e;
+}
+
+// Room for the zero guard element the editor keeps after the last sample, so the
+// caller can append it and take the vector over without a copy.
+std::vector<float> SampleVector(uint64_t n) {
+  std::vector<float> v;
+  v.reserve(std::size_t(n) + 1);
+  v.resize(std::size_t(n));
+  return v;
+}
+
+std::string Printable(std::string_view raw) {
+  std::string s = sys::Cp1251ToUtf8(raw);
+  for (char &c : s)
+    if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+  return s;
+}
+
+FileResult ReadWfmSamples(ByteInput &in, std::string_view name, const ReadOptions &opt, LoadedSignal &out) {
+  const int64_t size = in.Size();
+  WfmHeader h;
+  if (FileResult r = ReadWfmHeader(in, name, h); !r) return r;
+  uint64_t pos = kWfmHeaderSize;
+  if (h.sampleCount > kMaxSamples) return TooManyFail(name, h.sampleCount);
+  const int32_t channel = h.channelCount > 1 ? opt.wfmChannel : 1;
+  if (channel < 1 || channel > std::max(h.channelCount, 1))
+    return Fail(Problem::BadChannel, Op::Load, name,
+                "channel " + std::to_string(channel) + " was asked for; the file holds channels 1 to " +
+                    std::to_string(h.channelCount) + ".",
+                "запрошен канал " + std::to_string(channel) + ", в файле каналы с 1 по " +
+                    std::to_string(h.channelCount) + ".");
+  const uint64_t n = h.sampleCount;
+  const uint64_t skip = uint64_t(channel - 1) * n * sizeof(double);
+  if (size >= 0 && uint64_t(size) < kWfmHeaderSize + skip + n * sizeof(double)) {
+    const uint64_t avail = uint64_t(size) > kWfmHeaderSize + skip ? (uint64_t(size) - kWfmHeaderSize - skip) / 8 : 0;
+    return SamplesShortFail(name, avail, n, "samples", "отсчётов");
+  }
+  std::unique_ptr<double[]> buf(new double[kBlockDoubles]);
+  for (uint64_t left = skip; left > 0;) {
+    const std::size_t k = std::size_t(std::min<uint64_t>(left, kBlockBytes));
+    std::size_t got = 0;
+    const Problem p = ReadExact(in, buf.get(), k, pos, &got);
+    if (p == Problem::ReadFailed) return ReadErrorFail(name, pos, in.Error());
+    if (p != Problem::None) return SamplesShortFail(name, 0, n, "samples", "отсчётов");
+    left -= k;
+  }
+  std::vector<float> samples = SampleVector(n);
+  for (uint64_t i = 0; i < n;) {
+    const std::size_t k = std::size_t(std::min<uint64_t>(kBlockDoubles, n - i));
+    std::size_t got = 0;
+    const Problem p = ReadExact(in, buf.get(), k * sizeof(double), pos, &got);
+    if (p == Problem::ReadFailed) return ReadErrorFail(name, pos, in.Error());
+    if (p != Problem::None) return SamplesShortFail(name, i + got / 8, n, "samples", "отсчётов");
+    float *dst = samples.data() + i;
+    for (std::size_t j = 0; j < k; ++j) dst[j] = float(buf[j]);
+    i += k;
+  }
+  out.layout = Layout::Wfm;
+  out.samples = std::move(samples);
+  out.count = uint32_t(n);
+  out.hasDt = true;
+  out.dt = h.dt;
+  out.hasPlotColour = true;
+  out.plotColour = h.plotColour;
+  out.channelCount = h.channelCount;
+  out.hasMarkersFlag = false;
+  out.marker1.clear();
+  out.marker2.clear();
+  return {};
+}
+
+FileResult ReadWfeSamples(ByteInput &in, std::string_view name, LoadedSignal &out) {
+  WfeHeader h;
+  if (FileResult r = ReadWfeHeader(in, name, h); !r) return r;
+  uint64_t pos = kWfeHeaderSize;
+  const uint64_t n = h.sampleCount;
+  std::vector<float> samples = SampleVector(n);
+  std::vector<int16_t> m1, m2;
+  if (h.markersFlag) {
+    m1.reserve(n + 1);
+    m2.reserve(n + 1);
+    m1.resize(n);
+    m2.resize(n);
+  }
+  std::unique_ptr<double[]> buf(new double[kBlockDoubles]);
+  for (uint64_t i = 0; i < n;) {
+    const std::size_t k = std::size_t(std::min<uint64_t>(kBlockDoubles, n - i));
+    std::size_t got = 0;
+    const Problem p = ReadExact(in, buf.get(), k * sizeof(double), pos, &got);
+    if (p == Problem::ReadFailed) return ReadErrorFail(name, pos, in.Error());
+    if (p != Problem::None) return SamplesShortFail(name, i + got / 8, n, "samples", "отсчётов");
+    float *dst = samples.data() + i;
+    if (h.markersFlag) {
+      int16_t *f1 = m1.data() + i, *f2 = m2.data() + i;
+      // Fast pass for magnitudes below 2^31 (all the editor writes); a block holding
+      // anything larger, or not finite, is decoded again sample by sample.
+      bool big = false;
+      for (std::size_t j = 0; j < k; ++j) {
+        const float v = float(buf[j]);
+        const float a = std::fabs(v);
+        const bool small = a < 2147483648.0f;
+        big |= !small;
+        const int32_t whole = int32_t(small ? a : 0.0f);
+        dst[j] = v - std::copysign(float(whole), v);
+        f1[j] = int16_t((whole >> 14) & 1);
+        f2[j] = int16_t((whole >> 15) & 1);
+      }
+      if (big) {
+        for (std::size_t j = 0; j < k; ++j) {
+          const DecodedSample d = Decode(float(buf[j]));
+          dst[j] = d.value;
+          f1[j] = d.marker1;
+          f2[j] = d.marker2;
+        }
+      }
+    } else {
+      for (std::size_t j = 0; j < k; ++j) dst[j] = float(buf[j]);
+    }
+    i += k;
+  }
+  out.layout = Layout::Wfe;
+  out.samples = std::move(samples);
+  out.count = uint32_t(n);
+  out.hasDt = true;
+  out.dt = h.dt;
+  out.hasPlotColour = false;
+  out.channelCount = 1;
+  out.hasMarkersFlag = true;
+  out.markersPresent = h.markersFlag;
+  out.marker1 = std::move(m1);
+  out.marker2 = std::move(m2);
+  return {};
+}
+
+FileResult ReadCsvSamples(ByteInput &in, std::string_view name, const ReadOptions &opt, LoadedSignal &out) {
+  const uint64_t n = opt.csvSampleCount;
+  if (n > kMaxSamples) return TooManyFail(name, n);
+  const int64_t size = in.Size();
+  const uint64_t need = (kCsvHeaderRecords + n) * kCsvRecordSize;
+  if (size >= 0 && uint64_t(size) < kCsvHeaderRecords * kCsvRecordSize)
+    return HeaderFail(name, uint64_t(size), kCsvHeaderRecords * kCsvRecordSize);
+  if (size >= 0 && uint64_t(size) < need)
+    return SamplesShortFail(name, (uint64_t(size) / kCsvRecordSize) - kCsvHeaderRecords, n, "sample records",
+                            "записей отсчётов");
+  std::unique_ptr<char[]> buf(new char[kBlockBytes]);
+  uint64_t pos = 0;
+  std::size_t got = 0;
+  Problem p = ReadExact(in, buf.get(), kCsvHeaderRecords * kCsvRecordSize, pos, &got);
+  if (p == Problem::ReadFailed) return ReadErrorFail(name, pos, in.Error());
+  if (p != Problem::None) return HeaderFail(name, got, kCsvHeaderRecords * kCsvRecordSize);
+
+  std::vector<float> samples = SampleVector(n);
+  for (uint64_t i = 0; i < n;) {
+    const std::size_t k = std::size_t(std::min<uint64_t>(kBlockRecords, n - i));
+    p = ReadExact(in, buf.get(), k * kCsvRecordSize, pos, &got);
+    if (p == Problem::ReadFailed) return ReadErrorFail(name, pos, in.Error());
+    if (p != Problem::None)
+      return SamplesShortFail(name, i + got / kCsvRecordSize, n, "sample records", "записей отсчётов");
+    for (std::size_t j = 0; j < k; ++j) {
+      const char *rec = buf.get() + j * kCsvRecordSize;
+      const char *end = static_cast<const char *>(std::memchr(rec, '\n', kCsvMaxText + 1));
+      const uint64_t recNo = kCsvHeaderRecords + i + j + 1;  // 1-based, as a text editor counts lines
+      if (!end)
+        return Fail(Problem::BadRecord, Op::Load, name,
+                    "record " + Num(recNo) + " has no line end within its 64 bytes.",
+                    "в записи " + Num(recNo) + " нет конца строки в пределах 64 байт.");
+      double v = 0.0;
+      if (!ParseCsvNumber(rec, end, v)) {
+        const std::string text = Printable(std::string_view(rec, std::size_t(end - rec)));
+        return Fail(Problem::BadNumber, Op::Load, name,
+                    "record " + Num(recNo) + " holds \"" + text + "\", which is not a number.",
+                    "запись " + Num(recNo) + " содержит «" + text + "», это не число.");
+      }
+      samples[i + j] = float(v);
+    }
+    i += k;
+  }
+  out.layout = Layout::Csv;
+  out.samples = std::move(samples);
+  out.count = uint32_t(n);
+  out.hasDt = false;
+  out.hasPlotColour = false;
+  out.channelCount = 1;
+  out.hasMarkersFlag = false;
+  out.marker1.clear();
+  out.marker2.clear();
+  return {};
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------- public
+
+Layout LayoutOfPath(std::string_view path) {
+  if (path.find(".wfm") != std::string_view::npos) return Layout::Wfm;
+  if (path.find(".wfe") != std::string_view::npos) return Layout::Wfe;
+  if (path.find(".csv") != std::string_view::npos) return Layout::Csv;
+  return Layout::None;
+}
+
+Layout WaveformLayoutOfPath(std::string_view path) {
+  return path.size() >= 4 && path.substr(path.size() - 4) == ".wfe" ? Layout::Wfe : Layout::Wfm;
+}
+
+double CodeMarkers(double x, bool marker1, bool marker2) { return Code(x, marker1, marker2); }
+
+DecodedSample DecodeMarkers(float v) { return Decode(v); }
+
+SnappedRate SnapSamplePeriod(double dt) {
+  if (dt >= 6e-10) return {0, 1.25e9, 1.0 / 1.25e9};
+  return {1, 2.5e9, 1.0 / 2.5e9};
+}
+
+FileResult WriteSignal(ByteOutput &out, std::string_view name, Layout layout, const SignalView &s) {
+  if (FileResult r = CheckWritable(name, layout, s); !r) return r;
+  Writer w{out, name, 0, {}};
+  std::unique_ptr<double[]> buf(new double[kBlockDoubles]);
+  bool ok = true;
+  if (layout == Layout::Wfm) {
+    unsigned char head[kWfmHeaderSize];
+    unsigned char *p = head;
+    p = Put<int32_t>(p, 1);
+    p = Put<uint32_t>(p, s.count);
+    p = Put<double>(p, s.dt);
+    p = Put<int32_t>(p, 8);
+    p = Put<double>(p, 0.5);
+    p = Put<double>(p, 0.0);
+    p = Put<double>(p, 0.0);
+    p = Put<int32_t>(p, s.plotColour);
+    ok = w.Write(head, sizeof head) && WriteSamples(w, s, false, buf.get());
+  } else if (layout == Layout::Wfe) {
+    unsigned char head[kWfeHeaderSize];
+    unsigned char *p = head;
+    p = Put<int32_t>(p, s.markersPresent);
+    p = Put<double>(p, s.dt);
+    ok = w.Write(head, sizeof head) && WriteSamples(w, s, s.markersPresent != 0, buf.get());
+  } else {
+    ok = WriteCsv(w, s, reinterpret_cast<char *>(buf.get()));
+  }
+  return ok ? FileResult{} : w.failure;
+}
+
+FileResult WriteSignalFile(const std::string &path, const SignalView &s) {
+  const Layout layout = LayoutOfPath(path);
+  // Refused before the file is opened, so an existing file is not emptied.
+  if (FileResult r = CheckWritable(path, layout, s); !r) return r;
+  FileOutput out(path);
+  if (!out.IsOpen())
+    return Fail(Problem::OpenFailed, Op::Save, path, "the file cannot be created (" + out.Error() + ").",
+                "файл не удаётся создать (" + out.Error() + ").");
+  FileResult r = WriteSignal(out, path, layout, s);
+  if (!r) return r;
+  if (!out.Close())
+    return Fail(Problem::WriteFailed, Op::Save, path, "closing the file failed (" + out.Error() + ").",
+                "ошибка при закрытии файла (" + out.Error() + ").");
+  return {};
+}
+
+FileResult ReadWfmHeader(ByteInput &in, std::string_view name, WfmHeader &header) {
+  unsigned char b[kWfmHeaderSize];
+  uint64_t pos = 0;
+  std::size_t got = 0;
+  const Problem p = ReadExact(in, b, sizeof b, pos, &got);
+  if (p == Problem::ReadFailed) return ReadErrorFail(name, pos, in.Error());
+  if (p != Problem::None) return HeaderFail(name, got, kWfmHeaderSize);
+  WfmHeader h;
+  h.channelCount = Field<int32_t>(b + 0);
+  h.sampleCount = Field<uint32_t>(b + 4);
+  h.dt = Field<double>(b + 8);
+  h.bytesPerSample = Field<int32_t>(b + 16);
+  h.range = Field<double>(b + 20);
+  h.gain = Field<double>(b + 28);
+  h.offset = Field<double>(b + 36);
+  h.plotColour = Field<int32_t>(b + 44);
+  header = h;
+  return {};
+}
+
+FileResult ReadWfeHeader(ByteInput &in, std::string_view name, WfeHeader &header, uint64_t maxSamples) {
+  const int64_t size = in.Size();
+  if (size < 0)
+    return Fail(Problem::ReadFailed, Op::Load, name, "the file size cannot be taken (" + in.Error() + ").",
+                "не удаётся определить размер файла (" + in.Error() + ").");
+  if (uint64_t(size) < kWfeHeaderSize) return HeaderFail(name, uint64_t(size), kWfeHeaderSize);
+  const uint64_t n = (uint64_t(size) - kWfeHeaderSize) / sizeof(double);
+  if (n > maxSamples) return TooManyFail(name, n);
+  unsigned char b[kWfeHeaderSize];
+  uint64_t pos = 0;
+  std::size_t got = 0;
+  const Problem p = ReadExact(in, b, sizeof b, pos, &got);
+  if (p == Problem::ReadFailed) return ReadErrorFail(name, pos, in.Error());
+  if (p != Problem::None) return HeaderFail(name, got, kWfeHeaderSize);
+  header.markersFlag = Field<int32_t>(b + 0);
+  header.dt = Field<double>(b + 4);
+  header.sampleCount = n;
+  return {};
+}
+
+FileResult ReadSignal(ByteInput &in, std::string_view name, Layout layout, const ReadOptions &options,
+                      LoadedSignal &result) {
+  LoadedSignal tmp;
+  FileResult r;
+  switch (layout) {
+    case Layout::Wfm: r = ReadWfmSamples(in, name, options, tmp); break;
+    case Layout::Wfe: r = ReadWfeSamples(in, name, tmp); break;
+    case Layout::Csv: r = ReadCsvSamples(in, name, options, tmp); break;
+    case Layout::None: return NoLayoutFail(Op::Load, name);
+  }
+  if (r) result = std::move(tmp);
+  return r;
+}
+
+namespace {
+FileResult OpenFail(const std::string &path, const std::string &reason) {
+  return Fail(Problem::OpenFailed, Op::Load, path, "the file cannot be opened (" + reason + ").",
+              "файл не удаётся открыть (" + reason + ").");
+}
+}  // namespace
+
+FileResult ReadSignalFile(const std::string &path, const ReadOptions &options, LoadedSignal &result) {
+  const Layout layout = LayoutOfPath(path);
+  if (layout == Layout::None) return NoLayoutFail(Op::Load, path);
+  FileInput in(path);
+  if (!in.IsOpen()) return OpenFail(path, in.Error());
+  return ReadSignal(in, path, layout, options, result);
+}
+
+FileResult ReadWfmHeaderFile(const std::string &path, WfmHeader &header) {
+  FileInput in(path);
+  if (!in.IsOpen()) return OpenFail(path, in.Error());
+  return ReadWfmHeader(in, path, header);
+}
+
+FileResult ReadWfeHeaderFile(const std::string &path, WfeHeader &header, uint64_t maxSamples) {
+  FileInput in(path);
+  if (!in.IsOpen()) return OpenFail(path, in.Error());
+  return ReadWfeHeader(in, path, header, maxSamples);
+}
+
+}  // namespace wavsmith::files
