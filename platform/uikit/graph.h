@@ -2,8 +2,22 @@
 //
 // A waveform plot is drawn per pixel column as the min/max of the samples that fall in that
 // column, so a repaint never draws more line segments than the plot area has columns. Each
-// waveform plot keeps a min/max summary (see graph_decimate.h) built once when it is plotted,
+// waveform plot keeps a min/max summary (see plain_graph_decimate.h) built once when it is plotted,
 // so repaints after a cursor move or a rectangle added cost nothing in the sample count.
+//
+// Operator actions reach the control's callback with eventData1 = y and eventData2 = x, pixels
+// relative to the control:
+// - left press: EVENT_LEFT_CLICK. Then, unless the callback returned non-zero, when the graph
+//   is hot (ATTR_CTRL_MODE 1), the press lies in the plot area and the active cursor (as the
+//   callback left it) is enabled, that cursor jumps to the mouse: EVENT_VAL_CHANGED;
+// - moves while a button is held: EVENT_MOUSE_POINTER_MOVE, and while a cursor is being
+//   dragged it follows the mouse (held inside the plot area): EVENT_VAL_CHANGED;
+// - left release: EVENT_COMMIT after a cursor drag, then EVENT_LEFT_CLICK_UP;
+// - right button: EVENT_RIGHT_CLICK on the press, EVENT_RIGHT_CLICK_UP on the release;
+// - keys: EVENT_KEYPRESS (eventData1 the key code); the left and right arrows, unless
+//   swallowed, move the active cursor one sample (snapping cursor) or one pixel column (free
+//   cursor), then EVENT_COMMIT.
+// The bgColor of a graph's definition is its plot background colour.
 #pragma once
 
 #include "uikit.h"
@@ -17,6 +31,14 @@ enum { VAL_IMMEDIATE_DRAW = 1, VAL_DELAYED_DRAW = 0 };
 enum { VAL_XAXIS = 0, VAL_LEFT_YAXIS = 1, VAL_RIGHT_YAXIS = 2 };
 enum { VAL_MANUAL = 0, VAL_AUTOSCALE = 1 };
 enum { VAL_ALL_PLOTS = -1 };
+// Cursor modes (ATTR_CURSOR_MODE): a free cursor goes where the operator puts it; a snapping
+// cursor goes to the nearest sample of the first waveform plot.
+enum { VAL_SNAP_TO_POINT = 1, VAL_FREE_FORM = 3 };
+// Graph attribute: 1 (default) axes with tick labels around the plot area; 0 no axes, labels,
+// grid or margins: the plot area is the whole control (a plain drawing surface).
+enum { ATTR_GRAPH_AXES_VISIBLE = 1160 };
+// Plot area of a graph with axes: the control less these margins (pixels).
+enum { GRAPH_MARGIN_LEFT = 50, GRAPH_MARGIN_RIGHT = 12, GRAPH_MARGIN_TOP = 10, GRAPH_MARGIN_BOTTOM = 24 };
 
 // Waveform: numberOfPoints values of dataType at x = initialX + i * xIncrement. The data is
 // copied; returns a plot handle > 0 or a negative status.
@@ -55,12 +77,14 @@ int GetCursorAttribute(int panel, int control, int cursor, int attribute, int *v
 int GraphPixelToValue(int panel, int control, int x, int y, double *xValue, double *yValue);
 int GraphValueToPixel(int panel, int control, double xValue, double yValue, int *x, int *y);
 
-// Digital graph: tracks of 0/1 values (one bit of each 16-bit sample per line).
+// Digital graph: tracks of 0/1 values (one bit of each 16-bit sample per line, bit 0 the top
+// line). The samples are spread over the whole width of the plot area.
 int PlotDigitalLines(int panel, int control, const void *array, std::size_t numberOfPoints, int dataType,
                      int numberOfLines);
 int ClearDigitalGraph(int panel, int control);
 
-// Counters for tests and benchmarks: line segments and summary builds done by the last paint.
+// Counters for tests and benchmarks: line segments drawn by the last paint and samples it read
+// one by one (partial summary blocks; 0 when every plot came from its column cache).
 struct GraphPaintStats {
     long segmentsDrawn = 0;
     long samplesScanned = 0;

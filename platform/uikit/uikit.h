@@ -31,7 +31,9 @@ enum {
 };
 
 // ---------------------------------------------------------------------------------------------
-// Events passed to control and panel callbacks
+// Events passed to control and panel callbacks. Clicks carry the mouse position relative to the
+// panel's client area: eventData1 = y, eventData2 = x. A callback returning non-zero for a click or
+// a key press swallows it (the control does not react to it).
 enum {
     EVENT_NONE = 0,
     EVENT_COMMIT = 1,
@@ -47,13 +49,14 @@ enum {
     EVENT_PANEL_MOVE = 13,
     EVENT_TIMER_TICK = 15,
     EVENT_DISCARD = 16,
-    EVENT_MOUSE_POINTER_MOVE = 22,// eventData1/2: y/x relative to the control (graphs, canvases)
+    EVENT_MOUSE_POINTER_MOVE = 22,// eventData1/2: y/x relative to the control (graphs; other
+                                  // controls while a mouse button held on them is down)
     EVENT_COLUMN_SIZE_CHANGE = 30,// tree/table column resized
     EVENT_ACTIVE_CELL_CHANGE = 31,
     EVENT_PANEL_ACTIVATE = 33,    // a panel became the active window
     EVENT_LEFT_CLICK_UP = 34,     // left mouse button released over the control
     EVENT_RIGHT_CLICK_UP = 35,    // right mouse button released over the control
-    EVENT_PANEL_SIZING = 38,
+    EVENT_PANEL_SIZING = 38,      // the operator resizes a panel (sent before EVENT_PANEL_SIZE)
     EVENT_TAB_CHANGED = 6000,     // tab control: eventData1 = panel handle of the newly active sheet
 };
 
@@ -147,6 +150,7 @@ struct CtrlDef {
     std::vector<const char *> columns = {}; // tree/table column headers
     double interval = 0.1;       // timer interval, s
     int enabled = 1;             // timer enabled at load
+    int toggle = 0;              // picture buttons: 1 = stays pressed (value 0/1), 0 = command
 };
 
 struct PanelDef {
@@ -196,6 +200,11 @@ int InitCVIRTEEx(int argc, char **argv);       // 1 ok, 0 failure; creates the Q
 void ProcessSystemEvents();                   // runs pending events, then pending deferred calls
 void ProcessDrawEvents();
 int PostDeferredCall(DeferredCallbackPtr fn, void *callbackData);  // runs after the current event
+// Identifier of the calling thread; deferred calls may be posted from any thread but always run
+// on the user-interface thread (the one that called InitCVIRTEEx): other thread ids are refused
+// with UIE_BAD_VALUE.
+unsigned CurrThreadId();
+int PostDeferredCallToThread(DeferredCallbackPtr fn, void *callbackData, unsigned threadId);
 int RunUserInterface();                       // runs until QuitUserInterface
 int QuitUserInterface(int code);
 void Delay(double seconds);                   // sleeps without processing events
@@ -275,7 +284,7 @@ int GetPanelAttribute(int panel, int attribute, char *value, std::size_t capacit
 int SetCtrlVal(int panel, int control, int value);
 int SetCtrlVal(int panel, int control, unsigned value);
 int SetCtrlVal(int panel, int control, double value);
-int SetCtrlVal(int panel, int control, const char *value);
+int SetCtrlVal(int panel, int control, const char *value);   // text boxes: replaces the whole text
 int GetCtrlVal(int panel, int control, int *value);
 int GetCtrlVal(int panel, int control, unsigned *value);
 int GetCtrlVal(int panel, int control, double *value);
@@ -341,6 +350,13 @@ int SetTreeCellAttribute(int panel, int control, int index, int column, int attr
 int GetTreeCellAttribute(int panel, int control, int index, int column, int attribute, char *value,
                          std::size_t capacity);
 int ClearTree(int panel, int control);
+int GetActiveTreeItem(int panel, int control, int *index);     // -1 when the tree is empty
+int SetActiveTreeItem(int panel, int control, int index);
+int GetNumCheckedItems(int panel, int control, int *count);    // items whose mark state is 1
+enum { ATTR_COLUMN_WIDTH = 3110, ATTR_COLUMN_LABEL = 3111 };
+int SetTreeColumnAttribute(int panel, int control, int column, int attribute, int value);
+int SetTreeColumnAttribute(int panel, int control, int column, int attribute, const char *value);
+int GetTreeColumnAttribute(int panel, int control, int column, int attribute, int *value);
 
 // Tables (cells are 1-based: column, row)
 struct Point { int x; int y; };   // x = column, y = row
@@ -432,11 +448,19 @@ int FileSelectPopup(const char *defaultDirectory, const char *defaultFileSpec, c
 int PromptPopup(const char *title, const char *message, char *response, std::size_t capacity);
 
 // ---------------------------------------------------------------------------------------------
-// Localisation. A language file holds lines "PANEL.CONTROL<TAB>text", "PANEL<TAB>title",
-// "MENUBAR.ITEM<TAB>text"; keys are the resource constant names. Lines starting with '#' are
-// comments. UTF-8.
+// Localisation. A language file holds lines "PANEL<TAB>title", "PANEL.CONTROL<TAB>text",
+// "PANEL.CONTROL[n]<TAB>text" and "MENUBAR.ITEM<TAB>text"; keys are the resource constant names.
+// CONTROL texts replace the label/caption of a control (the shown text of a text message);
+// [n] relabels item n (0-based) of a ring or list box, or the header of column n of a tree or
+// table. Lines starting with '#' are comments. UTF-8; a backslash escapes "\n" (new line),
+// "\t" (tab) and "\\" in texts. Keys the file lacks leave their texts as they are; an
+// unreadable file changes nothing and gives UIE_NOT_FOUND (with the reason on stderr).
 int LocalizePanel(int panel, const char *languageFile);
 int LocalizeMenuBar(int menuBar, const char *languageFile);
+// Loads a panel and relabels it from a language file; *panel receives the handle (or the
+// negative status). Returns the handle or a negative status.
+int LoadLocalizedPanel(int parentPanel, const char *resourceName, int panelResourceId, const char *languageFile,
+                       int *panel);
 
 // ---------------------------------------------------------------------------------------------
 // Test and program support
@@ -453,4 +477,7 @@ int OperateCtrl(int panel, int control, const char *value);
 // Calls a control's callback with an event (clicks, keys) as the run-time would.
 int SendCtrlEvent(int panel, int control, int event, int eventData1, int eventData2);
 int SendPanelEvent(int panel, int event, int eventData1, int eventData2);
-int OperateMenuItem(int menuBar, int itemId);
+int OperateMenuItem(int menuBar, int itemId);   // calls the item's menu callback (dimmed: UIE_BAD_VALUE)
+// Tests: the next RunPopupMenu returns this item (calling its callback) without showing the menu;
+// 0 = the operator dismissed it.
+void SetNextPopupMenuChoice(int itemId);

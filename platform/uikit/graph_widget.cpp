@@ -1,0 +1,963 @@
+// Graph widget: plots, cursors, axes and the operator's mouse and keys.
+#include "uikit/graph_widget.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPen>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <new>
+
+#include "uikit/plain_graph_decimate.h"
+
+namespace uikit_graph {
+
+using graphplain::BlockSummary;
+using graphplain::Reduced;
+
+// ---------------------------------------------------------------------------------------------
+// Samples of one waveform (or digital) plot, kept in their own type, with the block summary
+// built while they are copied in.
+struct WaveData {
+    virtual ~WaveData() = default;
+    int type = 0;
+    std::size_t n = 0;
+    virtual std::size_t Capacity() const = 0;
+    // Reduction of each column c over samples [bounds[c], bounds[c + 1]); lo > hi when empty.
+    virtual void Columns(const std::size_t *bounds, int columns, double *lo, double *hi,
+                         std::size_t *scanned) const = 0;
+    virtual double At(std::size_t i) const = 0;
+    virtual void Whole(double *lo, double *hi) const = 0;
+};
+
+namespace {
+
+template <class T, class Op = graphplain::MinMaxOp<T>>
+struct WaveDataT final : WaveData {
+    std::unique_ptr<T[]> buf;
+    std::size_t cap = 0;
+    BlockSummary<T, Op> summary;
+
+    void Assign(const T *src, std::size_t count) {
+        if (cap < count) {
+            buf.reset();
+            buf.reset(new T[count]);
+            cap = count;
+        }
+        summary.CopyAndBuild(src, count, buf.get());
+        n = count;
+    }
+    std::size_t Capacity() const override { return cap; }
+    void Columns(const std::size_t *bounds, int columns, double *lo, double *hi,
+                 std::size_t *scanned) const override {
+        std::vector<Reduced<T>> r(static_cast<std::size_t>(columns));
+        summary.Columns(buf.get(), bounds, columns, r.data(), scanned);
+        for (int c = 0; c < columns; ++c) {
+            lo[c] = static_cast<double>(r[c].lo);
+            hi[c] = static_cast<double>(r[c].hi);
+        }
+    }
+    double At(std::size_t i) const override { return static_cast<double>(buf[i]); }
+    void Whole(double *lo, double *hi) const override {
+        const Reduced<T> r = summary.Whole();
+        *lo = static_cast<double>(r.lo);
+        *hi = static_cast<double>(r.hi);
+    }
+};
+
+using DigitalData = WaveDataT<std::uint16_t, graphplain::AndOrOp>;
+constexpr int kDigitalType = -1;   // WaveData::type of digital samples (not a VAL_* type)
+
+QColor ToColor(int rgb) { return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
+
+bool Finite(double v) { return std::isfinite(v); }
+
+// Pixel coordinate from a double, kept in a range QPainter handles without overflow.
+int ToPixel(double v) {
+    if (!(v > -1e6)) return -1000000;
+    if (v > 1e6) return 1000000;
+    return static_cast<int>(std::lround(v));
+}
+
+std::size_t TypeSize(int type) {
+    switch (type) {
+    case VAL_FLOAT: return sizeof(float);
+    case VAL_DOUBLE: return sizeof(double);
+    case VAL_SHORT_INTEGER: return sizeof(std::int16_t);
+    case VAL_INTEGER: return sizeof(std::int32_t);
+    case VAL_UNSIGNED_CHAR: return sizeof(std::uint8_t);
+    default: return 0;
+    }
+}
+
+double ReadAs(const void *array, int type, std::size_t i) {
+    switch (type) {
+    case VAL_FLOAT: return static_cast<const float *>(array)[i];
+    case VAL_DOUBLE: return static_cast<const double *>(array)[i];
+    case VAL_SHORT_INTEGER: return static_cast<const std::int16_t *>(array)[i];
+    case VAL_INTEGER: return static_cast<const std::int32_t *>(array)[i];
+    case VAL_UNSIGNED_CHAR: return static_cast<const std::uint8_t *>(array)[i];
+    default: return 0;
+    }
+}
+
+template <class T>
+std::shared_ptr<WaveData> MakeWave(std::shared_ptr<WaveData> reuse, const void *src, std::size_t n) {
+    std::shared_ptr<WaveDataT<T>> w = std::dynamic_pointer_cast<WaveDataT<T>>(reuse);
+    if (!w) w = std::make_shared<WaveDataT<T>>();
+    w->Assign(static_cast<const T *>(src), n);
+    return w;
+}
+
+void DrawMarker(QPainter &p, const QPoint &c, int style, const QColor &color) {
+    switch (style) {
+    case VAL_SOLID_SQUARE: p.fillRect(QRect(c.x() - 2, c.y() - 2, 5, 5), color); break;
+    case VAL_SIMPLE_DOT: p.fillRect(QRect(c.x() - 1, c.y() - 1, 2, 2), color); break;
+    case VAL_CROSS:
+        p.drawLine(c.x() - 3, c.y(), c.x() + 3, c.y());
+        p.drawLine(c.x(), c.y() - 3, c.x(), c.y() + 3);
+        break;
+    default: p.drawRect(QRect(c.x() - 2, c.y() - 2, 4, 4)); break;
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+struct GraphWidget::Plot {
+    enum Kind { Wave, XY, Point, Line, Rect, Text, Digital } kind = Wave;
+    int handle = 0;
+    int color = 0xFFFFFF;
+    int fillColor = VAL_TRANSPARENT;
+    int plotStyle = VAL_THIN_LINE, pointStyle = VAL_EMPTY_SQUARE, lineStyle = VAL_SOLID;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    std::string text;
+    // Waveforms and digital lines
+    std::shared_ptr<WaveData> wave;
+    double x0 = 0, dx = 1, gain = 1, offset = 0;
+    int lines = 1;
+    // XY plots
+    std::shared_ptr<const std::vector<double>> xs, ys;
+    // Column reductions of the last paint, reused while the x range and the width stay.
+    struct ColumnCache {
+        bool valid = false;
+        double xmin = 0, xmax = 0;
+        int columns = 0;
+        std::vector<double> lo, hi;
+    };
+    std::shared_ptr<ColumnCache> cache = std::make_shared<ColumnCache>();
+};
+
+GraphWidget::GraphWidget(QWidget *parent, bool digital) : QWidget(parent), digital_(digital), cursors_(2) {
+    setFocusPolicy(Qt::ClickFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    cursors_[0].color = 0xFFFF00;
+    cursors_[1].color = 0xFF0000;
+    axes_[VAL_XAXIS].mode = VAL_AUTOSCALE;
+    axes_[VAL_LEFT_YAXIS].mode = VAL_AUTOSCALE;
+    axes_[VAL_RIGHT_YAXIS].mode = VAL_AUTOSCALE;
+}
+
+GraphWidget::~GraphWidget() = default;
+
+GraphWidget *GraphWidget::Clone(QWidget *parent) const {
+    auto *g = new GraphWidget(parent, digital_);
+    g->setGeometry(geometry());
+    g->plots_ = plots_;
+    for (Plot &p : g->plots_) p.cache = std::make_shared<Plot::ColumnCache>();
+    g->nextHandle_ = nextHandle_;
+    for (int a = 0; a < 3; ++a) g->axes_[a] = axes_[a];
+    g->cursors_ = cursors_;
+    g->activeCursor_ = activeCursor_;
+    g->plotBg_ = plotBg_;
+    g->frameBg_ = frameBg_;
+    g->axesVisible_ = axesVisible_;
+    g->zoomPan_ = zoomPan_;
+    g->ctrlMode_ = ctrlMode_;
+    return g;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Plots
+
+int GraphWidget::AddPlot(Plot &&plot) {
+    if (nextHandle_ == INT32_MAX) nextHandle_ = 1;
+    plot.handle = nextHandle_++;
+    plots_.push_back(std::move(plot));
+    update();
+    return plots_.back().handle;
+}
+
+void GraphWidget::RecycleWave(std::shared_ptr<WaveData> &wave) {
+    if (wave && wave.use_count() == 1 && (!spare_ || wave->Capacity() >= spare_->Capacity()))
+        spare_ = std::move(wave);
+    wave.reset();
+}
+
+int GraphWidget::PlotWaveform(const void *y, std::size_t n, int dataType, double gain, double offset,
+                              double x0, double dx, int plotStyle, int pointStyle, int lineStyle,
+                              int color) {
+    if (!y || n == 0 || TypeSize(dataType) == 0) return UIE_BAD_VALUE;
+    if (!Finite(gain) || !Finite(offset) || !Finite(x0) || !Finite(dx) || dx <= 0) return UIE_BAD_VALUE;
+    std::shared_ptr<WaveData> reuse;
+    // The storage of the last deleted waveform serves again when it fits (the usual
+    // delete-and-replot of a view), which spares allocating and faulting in fresh pages.
+    if (spare_ && spare_->type == dataType && spare_->Capacity() >= n && spare_->Capacity() <= 2 * n + 65536)
+        reuse = std::move(spare_);
+    Plot plot;
+    try {
+        switch (dataType) {
+        case VAL_FLOAT: plot.wave = MakeWave<float>(reuse, y, n); break;
+        case VAL_DOUBLE: plot.wave = MakeWave<double>(reuse, y, n); break;
+        case VAL_SHORT_INTEGER: plot.wave = MakeWave<std::int16_t>(reuse, y, n); break;
+        case VAL_INTEGER: plot.wave = MakeWave<std::int32_t>(reuse, y, n); break;
+        default: plot.wave = MakeWave<std::uint8_t>(reuse, y, n); break;
+        }
+    } catch (const std::bad_alloc &) {
+        return UIE_NO_MEMORY;
+    }
+    plot.wave->type = dataType;
+    plot.kind = Plot::Wave;
+    plot.x0 = x0;
+    plot.dx = dx;
+    plot.gain = gain;
+    plot.offset = offset;
+    plot.plotStyle = plotStyle;
+    plot.pointStyle = pointStyle;
+    plot.lineStyle = lineStyle;
+    plot.color = color;
+    return AddPlot(std::move(plot));
+}
+
+int GraphWidget::PlotXY(const void *x, const void *y, std::size_t n, int xType, int yType, int plotStyle,
+                        int pointStyle, int lineStyle, int color) {
+    if (!x || !y || n == 0 || TypeSize(xType) == 0 || TypeSize(yType) == 0) return UIE_BAD_VALUE;
+    Plot plot;
+    try {
+        auto xs = std::make_shared<std::vector<double>>(n);
+        auto ys = std::make_shared<std::vector<double>>(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            (*xs)[i] = ReadAs(x, xType, i);
+            (*ys)[i] = ReadAs(y, yType, i);
+        }
+        plot.xs = std::move(xs);
+        plot.ys = std::move(ys);
+    } catch (const std::bad_alloc &) {
+        return UIE_NO_MEMORY;
+    }
+    plot.kind = Plot::XY;
+    plot.plotStyle = plotStyle;
+    plot.pointStyle = pointStyle;
+    plot.lineStyle = lineStyle;
+    plot.color = color;
+    return AddPlot(std::move(plot));
+}
+
+int GraphWidget::PlotPoint(double x, double y, int pointStyle, int color) {
+    if (!Finite(x) || !Finite(y)) return UIE_BAD_VALUE;
+    Plot plot;
+    plot.kind = Plot::Point;
+    plot.x1 = x;
+    plot.y1 = y;
+    plot.pointStyle = pointStyle;
+    plot.color = color;
+    return AddPlot(std::move(plot));
+}
+
+int GraphWidget::PlotLine(double x1, double y1, double x2, double y2, int color) {
+    if (!Finite(x1) || !Finite(y1) || !Finite(x2) || !Finite(y2)) return UIE_BAD_VALUE;
+    Plot plot;
+    plot.kind = Plot::Line;
+    plot.x1 = x1;
+    plot.y1 = y1;
+    plot.x2 = x2;
+    plot.y2 = y2;
+    plot.color = color;
+    return AddPlot(std::move(plot));
+}
+
+int GraphWidget::PlotRectangle(double x1, double y1, double x2, double y2, int color, int fillColor) {
+    if (!Finite(x1) || !Finite(y1) || !Finite(x2) || !Finite(y2)) return UIE_BAD_VALUE;
+    Plot plot;
+    plot.kind = Plot::Rect;
+    plot.x1 = std::min(x1, x2);
+    plot.x2 = std::max(x1, x2);
+    plot.y1 = std::min(y1, y2);
+    plot.y2 = std::max(y1, y2);
+    plot.color = color;
+    plot.fillColor = fillColor;
+    return AddPlot(std::move(plot));
+}
+
+int GraphWidget::PlotText(double x, double y, const char *text, int color) {
+    if (!Finite(x) || !Finite(y) || !text) return UIE_BAD_VALUE;
+    Plot plot;
+    plot.kind = Plot::Text;
+    plot.x1 = x;
+    plot.y1 = y;
+    plot.text = text;
+    plot.color = color;
+    return AddPlot(std::move(plot));
+}
+
+int GraphWidget::PlotDigital(const void *samples, std::size_t n, int dataType, int lines) {
+    if (!samples || n == 0 || TypeSize(dataType) == 0 || lines < 1 || lines > 16) return UIE_BAD_VALUE;
+    Plot plot;
+    try {
+        std::shared_ptr<DigitalData> w = std::dynamic_pointer_cast<DigitalData>(spare_);
+        if (w && w->Capacity() >= n && w->Capacity() <= 2 * n + 65536)
+            spare_.reset();
+        else
+            w = std::make_shared<DigitalData>();
+        if (dataType == VAL_SHORT_INTEGER) {
+            w->Assign(static_cast<const std::uint16_t *>(samples), n);
+        } else {
+            std::vector<std::uint16_t> bits(n);
+            for (std::size_t i = 0; i < n; ++i)
+                bits[i] = static_cast<std::uint16_t>(static_cast<std::int64_t>(ReadAs(samples, dataType, i)));
+            w->Assign(bits.data(), n);
+        }
+        w->type = kDigitalType;
+        plot.wave = std::move(w);
+    } catch (const std::bad_alloc &) {
+        return UIE_NO_MEMORY;
+    }
+    plot.kind = Plot::Digital;
+    plot.lines = lines;
+    plot.color = 0x00FF00;
+    return AddPlot(std::move(plot));
+}
+
+int GraphWidget::DeletePlot(int handle, int refresh) {
+    if (handle == VAL_ALL_PLOTS) {
+        for (Plot &p : plots_) RecycleWave(p.wave);
+        plots_.clear();
+    } else {
+        auto it = std::find_if(plots_.begin(), plots_.end(), [&](const Plot &p) { return p.handle == handle; });
+        if (it == plots_.end()) return UIE_BAD_PLOT;
+        RecycleWave(it->wave);
+        plots_.erase(it);
+    }
+    if (refresh == VAL_IMMEDIATE_DRAW) update();
+    return 0;
+}
+
+int GraphWidget::PlotCount() const { return static_cast<int>(plots_.size()); }
+
+int GraphWidget::SetPlotAttribute(int handle, int attribute, int value) {
+    auto it = std::find_if(plots_.begin(), plots_.end(), [&](const Plot &p) { return p.handle == handle; });
+    if (it == plots_.end()) return UIE_BAD_PLOT;
+    if (attribute == ATTR_TRACE_COLOR)
+        it->color = value;
+    else if (attribute == ATTR_PLOT_STYLE)
+        it->plotStyle = value;
+    else
+        return UIE_BAD_ATTRIBUTE;
+    update();
+    return 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Axes and geometry
+
+int GraphWidget::SetAxisScaling(int axis, int mode, double min, double max) {
+    if (axis < VAL_XAXIS || axis > VAL_RIGHT_YAXIS) return UIE_BAD_VALUE;
+    if (mode == VAL_MANUAL) {
+        if (!Finite(min) || !Finite(max) || !(min < max)) return UIE_BAD_VALUE;
+        axes_[axis].min = min;
+        axes_[axis].max = max;
+    } else if (mode != VAL_AUTOSCALE) {
+        return UIE_BAD_VALUE;
+    }
+    axes_[axis].mode = mode;
+    update();
+    return 0;
+}
+
+int GraphWidget::GetAxisScaling(int axis, int *mode, double *min, double *max) const {
+    if (axis < VAL_XAXIS || axis > VAL_RIGHT_YAXIS) return UIE_BAD_VALUE;
+    if (mode) *mode = axes_[axis].mode;
+    double lo, hi;
+    RangeOf(axis, &lo, &hi);
+    if (min) *min = lo;
+    if (max) *max = hi;
+    return 0;
+}
+
+// Autoscaled ranges come from the plots' extents (waveforms from their summaries).
+void GraphWidget::RangeOf(int axis, double *min, double *max) const {
+    if (axes_[axis].mode == VAL_MANUAL) {
+        *min = axes_[axis].min;
+        *max = axes_[axis].max;
+        return;
+    }
+    double lo = INFINITY, hi = -INFINITY;
+    auto take = [&](double v) {
+        if (v < lo) lo = v;
+        if (v > hi) hi = v;
+    };
+    const bool x = axis == VAL_XAXIS;
+    for (const Plot &p : plots_) {
+        switch (p.kind) {
+        case Plot::Wave:
+            if (x) {
+                take(p.x0);
+                take(p.x0 + p.dx * static_cast<double>(p.wave->n - 1));
+            } else {
+                double a, b;
+                p.wave->Whole(&a, &b);
+                if (a <= b) {
+                    take(a * p.gain + p.offset);
+                    take(b * p.gain + p.offset);
+                }
+            }
+            break;
+        case Plot::XY:
+            for (double v : x ? *p.xs : *p.ys) take(v);
+            break;
+        case Plot::Digital: break;
+        default:
+            take(x ? p.x1 : p.y1);
+            if (p.kind == Plot::Line || p.kind == Plot::Rect) take(x ? p.x2 : p.y2);
+            break;
+        }
+    }
+    if (!(lo <= hi) || !Finite(lo) || !Finite(hi)) {
+        lo = 0;
+        hi = 10;
+    } else if (lo == hi) {
+        lo -= 1;
+        hi += 1;
+    }
+    *min = lo;
+    *max = hi;
+}
+
+QRect GraphWidget::PlotArea() const {
+    if (!axesVisible_) return QRect(0, 0, std::max(1, width()), std::max(1, height()));
+    return QRect(GRAPH_MARGIN_LEFT, GRAPH_MARGIN_TOP,
+                 std::max(1, width() - GRAPH_MARGIN_LEFT - GRAPH_MARGIN_RIGHT),
+                 std::max(1, height() - GRAPH_MARGIN_TOP - GRAPH_MARGIN_BOTTOM));
+}
+
+// Pixel x of the plot area's left edge is the axis minimum and x = left + width the maximum;
+// pixel y = top is the y maximum and top + height the minimum.
+void GraphWidget::PixelToValue(int x, int y, double *xv, double *yv) const {
+    const QRect a = PlotArea();
+    double xmin, xmax, ymin, ymax;
+    RangeOf(VAL_XAXIS, &xmin, &xmax);
+    RangeOf(VAL_LEFT_YAXIS, &ymin, &ymax);
+    if (xv) *xv = xmin + (x - a.left()) * (xmax - xmin) / a.width();
+    if (yv) *yv = ymax - (y - a.top()) * (ymax - ymin) / a.height();
+}
+
+void GraphWidget::ValueToPixel(double xv, double yv, int *x, int *y) const {
+    const QRect a = PlotArea();
+    double xmin, xmax, ymin, ymax;
+    RangeOf(VAL_XAXIS, &xmin, &xmax);
+    RangeOf(VAL_LEFT_YAXIS, &ymin, &ymax);
+    if (x) *x = a.left() + ToPixel((xv - xmin) * a.width() / (xmax - xmin));
+    if (y) *y = a.top() + ToPixel((ymax - yv) * a.height() / (ymax - ymin));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cursors
+
+int GraphWidget::SetCursor(int cursor, double x, double y) {
+    if (cursor < 1 || cursor > static_cast<int>(cursors_.size())) return UIE_BAD_VALUE;
+    if (!Finite(x) || !Finite(y)) return UIE_BAD_VALUE;
+    cursors_[cursor - 1].x = x;
+    cursors_[cursor - 1].y = y;
+    update();
+    return 0;
+}
+
+int GraphWidget::GetCursor(int cursor, double *x, double *y) const {
+    if (cursor < 1 || cursor > static_cast<int>(cursors_.size())) return UIE_BAD_VALUE;
+    if (x) *x = cursors_[cursor - 1].x;
+    if (y) *y = cursors_[cursor - 1].y;
+    return 0;
+}
+
+int GraphWidget::SetActiveCursor(int cursor) {
+    if (cursor < 1 || cursor > static_cast<int>(cursors_.size())) return UIE_BAD_VALUE;
+    activeCursor_ = cursor;
+    return 0;
+}
+
+int GraphWidget::SetCursorAttribute(int cursor, int attribute, int value) {
+    if (cursor < 1 || cursor > static_cast<int>(cursors_.size())) return UIE_BAD_VALUE;
+    Cursor &c = cursors_[cursor - 1];
+    switch (attribute) {
+    case ATTR_CURSOR_COLOR: c.color = value; break;
+    case ATTR_CURSOR_POINT_STYLE: c.pointStyle = value; break;
+    case ATTR_CURSOR_ENABLED: c.enabled = value ? 1 : 0; break;
+    case ATTR_CURSOR_MODE:
+        if (value != VAL_FREE_FORM && value != VAL_SNAP_TO_POINT) return UIE_BAD_VALUE;
+        c.mode = value;
+        break;
+    default: return UIE_BAD_ATTRIBUTE;
+    }
+    update();
+    return 0;
+}
+
+int GraphWidget::GetCursorAttribute(int cursor, int attribute, int *value) const {
+    if (cursor < 1 || cursor > static_cast<int>(cursors_.size())) return UIE_BAD_VALUE;
+    const Cursor &c = cursors_[cursor - 1];
+    switch (attribute) {
+    case ATTR_CURSOR_COLOR: *value = c.color; break;
+    case ATTR_CURSOR_POINT_STYLE: *value = c.pointStyle; break;
+    case ATTR_CURSOR_ENABLED: *value = c.enabled; break;
+    case ATTR_CURSOR_MODE: *value = c.mode; break;
+    default: return UIE_BAD_ATTRIBUTE;
+    }
+    return 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Graph attributes
+
+int GraphWidget::SetAttribute(int attribute, int value) {
+    switch (attribute) {
+    case ATTR_PLOT_BGCOLOR: plotBg_ = value; break;
+    case ATTR_BACKCOLOR: frameBg_ = value; break;
+    case ATTR_ENABLE_ZOOM_AND_PAN: zoomPan_ = value ? 1 : 0; break;
+    case ATTR_GRAPH_AXES_VISIBLE: axesVisible_ = value ? 1 : 0; break;
+    case ATTR_CTRL_MODE: ctrlMode_ = value ? 1 : 0; break;
+    case ATTR_NUM_CURSORS:
+        if (value < 0 || value > 10) return UIE_BAD_VALUE;
+        cursors_.resize(static_cast<std::size_t>(value));
+        if (activeCursor_ > value) activeCursor_ = value > 0 ? 1 : 0;
+        if (activeCursor_ < 1 && value > 0) activeCursor_ = 1;
+        break;
+    default: return UIE_BAD_ATTRIBUTE;
+    }
+    update();
+    return 0;
+}
+
+int GraphWidget::SetAttribute(int attribute, double value) {
+    if (!Finite(value) || value < INT32_MIN || value > INT32_MAX) return UIE_BAD_VALUE;
+    return SetAttribute(attribute, static_cast<int>(value));
+}
+
+int GraphWidget::GetAttribute(int attribute, int *value) const {
+    const QRect a = PlotArea();
+    switch (attribute) {
+    case ATTR_PLOT_AREA_WIDTH: *value = a.width(); break;
+    case ATTR_PLOT_AREA_HEIGHT: *value = a.height(); break;
+    case ATTR_PLOT_AREA_TOP: *value = a.top(); break;
+    case ATTR_PLOT_AREA_LEFT: *value = a.left(); break;
+    case ATTR_PLOT_BGCOLOR: *value = plotBg_; break;
+    case ATTR_BACKCOLOR: *value = frameBg_; break;
+    case ATTR_ENABLE_ZOOM_AND_PAN: *value = zoomPan_; break;
+    case ATTR_GRAPH_AXES_VISIBLE: *value = axesVisible_; break;
+    case ATTR_CTRL_MODE: *value = ctrlMode_; break;
+    case ATTR_NUM_CURSORS: *value = static_cast<int>(cursors_.size()); break;
+    default: return UIE_BAD_ATTRIBUTE;
+    }
+    return 0;
+}
+
+int GraphWidget::GetAttribute(int attribute, double *value) const {
+    int v = 0;
+    const int rc = GetAttribute(attribute, &v);
+    if (rc == 0) *value = v;
+    return rc;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Painting
+
+void GraphWidget::paintEvent(QPaintEvent *) {
+    stats_ = GraphPaintStats{};
+    QPainter p(this);
+    const QRect area = PlotArea();
+    p.fillRect(rect(), ToColor(frameBg_));
+    p.fillRect(area, ToColor(plotBg_));
+    double xmin, xmax, ymin, ymax;
+    RangeOf(VAL_XAXIS, &xmin, &xmax);
+    RangeOf(VAL_LEFT_YAXIS, &ymin, &ymax);
+    if (axesVisible_ && !digital_) PaintAxes(p, area, xmin, xmax, ymin, ymax);
+
+    p.setClipRect(area);
+    auto px = [&](double x) { return area.left() + ToPixel((x - xmin) * area.width() / (xmax - xmin)); };
+    auto py = [&](double y) { return area.top() + ToPixel((ymax - y) * area.height() / (ymax - ymin)); };
+    for (const Plot &plot : plots_) {
+        if (plot.color == VAL_TRANSPARENT && plot.kind != Plot::Rect) continue;
+        const QColor color = ToColor(plot.color);
+        QPen pen(color);
+        pen.setCosmetic(true);
+        pen.setWidth(plot.plotStyle == VAL_FAT_LINE ? 2 : 0);
+        pen.setStyle(plot.lineStyle == VAL_DASH ? Qt::DashLine : plot.lineStyle == VAL_DOT ? Qt::DotLine
+                                                                                            : Qt::SolidLine);
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        switch (plot.kind) {
+        case Plot::Wave: PaintWave(p, plot, area, xmin, xmax, ymin, ymax); break;
+        case Plot::Digital: PaintDigital(p, plot, area); break;
+        case Plot::XY: {
+            // Consecutive points in the same pixel column merge into one vertical span.
+            const std::vector<double> &xs = *plot.xs, &ys = *plot.ys;
+            std::vector<QLine> segs;
+            QPoint prev(px(xs[0]), py(ys[0]));
+            int top = prev.y(), bottom = prev.y();
+            for (std::size_t i = 1; i < xs.size(); ++i) {
+                const QPoint q(px(xs[i]), py(ys[i]));
+                if (q.x() == prev.x()) {
+                    top = std::min(top, q.y());
+                    bottom = std::max(bottom, q.y());
+                } else {
+                    if (bottom > top) segs.emplace_back(prev.x(), top, prev.x(), bottom);
+                    segs.emplace_back(prev, q);
+                    top = bottom = q.y();
+                }
+                prev = q;
+            }
+            if (bottom > top) segs.emplace_back(prev.x(), top, prev.x(), bottom);
+            if (plot.plotStyle != VAL_SCATTER) {
+                p.drawLines(segs.data(), static_cast<int>(segs.size()));
+                stats_.segmentsDrawn += static_cast<long>(segs.size());
+            }
+            if (plot.plotStyle == VAL_SCATTER || plot.plotStyle == VAL_CONNECTED_POINTS)
+                for (std::size_t i = 0; i < xs.size(); ++i) DrawMarker(p, QPoint(px(xs[i]), py(ys[i])), plot.pointStyle, color);
+            break;
+        }
+        case Plot::Point: DrawMarker(p, QPoint(px(plot.x1), py(plot.y1)), plot.pointStyle, color); break;
+        case Plot::Line:
+            p.drawLine(px(plot.x1), py(plot.y1), px(plot.x2), py(plot.y2));
+            ++stats_.segmentsDrawn;
+            break;
+        case Plot::Rect: {
+            const QRect r(QPoint(px(plot.x1), py(plot.y2)), QPoint(px(plot.x2), py(plot.y1)));
+            if (plot.fillColor != VAL_TRANSPARENT) p.fillRect(r, ToColor(plot.fillColor));
+            if (plot.color != VAL_TRANSPARENT) p.drawRect(r.adjusted(0, 0, -1, -1));
+            break;
+        }
+        case Plot::Text: p.drawText(QPoint(px(plot.x1), py(plot.y1)), QString::fromUtf8(plot.text.c_str())); break;
+        }
+    }
+
+    // Cursors: a cross-hair over the plot area with a marker at the crossing.
+    for (std::size_t i = 0; i < cursors_.size(); ++i) {
+        const Cursor &c = cursors_[i];
+        if (!c.enabled || c.color == VAL_TRANSPARENT) continue;
+        const QColor color = ToColor(c.color);
+        p.setPen(QPen(color, 0));
+        const int cx = std::clamp(px(c.x), area.left(), area.right());
+        const int cy = std::clamp(py(c.y), area.top(), area.bottom());
+        p.drawLine(cx, area.top(), cx, area.bottom());
+        p.drawLine(area.left(), cy, area.right(), cy);
+        DrawMarker(p, QPoint(cx, cy), c.pointStyle, color);
+    }
+    p.setClipping(false);
+    if (axesVisible_) {
+        p.setPen(QPen(QColor(0x80, 0x80, 0x80), 0));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(area.adjusted(-1, -1, 0, 0));
+    }
+}
+
+void GraphWidget::PaintAxes(QPainter &p, const QRect &area, double xmin, double xmax, double ymin,
+                            double ymax) {
+    constexpr int kDivisions = 5;
+    QFont f = p.font();
+    f.setPixelSize(10);
+    p.setFont(f);
+    const QColor grid(0x40, 0x40, 0x40);
+    const QColor text(0, 0, 0);
+    for (int k = 0; k <= kDivisions; ++k) {
+        const int gx = area.left() + (area.width() * k) / kDivisions;
+        const int gy = area.top() + (area.height() * k) / kDivisions;
+        p.setPen(QPen(grid, 0, Qt::DotLine));
+        if (k > 0 && k < kDivisions) {
+            p.drawLine(gx, area.top(), gx, area.bottom());
+            p.drawLine(area.left(), gy, area.right(), gy);
+        }
+        p.setPen(QPen(text, 0));
+        const double xv = xmin + (xmax - xmin) * k / kDivisions;
+        const double yv = ymax - (ymax - ymin) * k / kDivisions;
+        p.drawText(QRect(gx - 40, area.bottom() + 3, 80, 14), Qt::AlignHCenter | Qt::AlignTop,
+                   QString::number(xv, 'g', 4));
+        p.drawText(QRect(0, gy - 7, area.left() - 4, 14), Qt::AlignRight | Qt::AlignVCenter,
+                   QString::number(yv, 'g', 4));
+    }
+}
+
+// A waveform: while it has fewer visible samples than columns, lines between its samples;
+// otherwise one vertical segment per column from the column's min to its max, stretched to
+// meet the previous column so the trace stays connected.
+void GraphWidget::PaintWave(QPainter &p, const Plot &plot, const QRect &area, double xmin, double xmax,
+                            double ymin, double ymax) {
+    const WaveData &w = *plot.wave;
+    const int columns = area.width();
+    auto py = [&](double raw) {
+        return area.top() + ToPixel((ymax - (raw * plot.gain + plot.offset)) * area.height() / (ymax - ymin));
+    };
+    auto px = [&](double x) { return area.left() + ToPixel((x - xmin) * columns / (xmax - xmin)); };
+    std::size_t first, last;
+    graphplain::VisibleRange(plot.x0, plot.dx, w.n, xmin, xmax, &first, &last);
+    std::vector<QLine> segs;
+    if (last - first + 1 <= static_cast<std::size_t>(columns)) {
+        // Sparse: lines between samples, one sample beyond each edge so the trace reaches them.
+        const std::size_t a = first > 0 ? first - 1 : 0;
+        const std::size_t b = std::min(w.n, last + 1);
+        if (b > a) {
+            QPoint prev(px(plot.x0 + plot.dx * static_cast<double>(a)), py(w.At(a)));
+            if (b - a == 1) segs.emplace_back(prev, prev);
+            for (std::size_t i = a + 1; i < b; ++i) {
+                const QPoint q(px(plot.x0 + plot.dx * static_cast<double>(i)), py(w.At(i)));
+                segs.emplace_back(prev, q);
+                prev = q;
+            }
+            stats_.samplesScanned += static_cast<long>(b - a);
+            if (plot.plotStyle == VAL_SCATTER || plot.plotStyle == VAL_CONNECTED_POINTS) {
+                for (std::size_t i = a; i < b; ++i)
+                    DrawMarker(p, QPoint(px(plot.x0 + plot.dx * static_cast<double>(i)), py(w.At(i))),
+                               plot.pointStyle, p.pen().color());
+            }
+        }
+    } else {
+        Plot::ColumnCache &cache = *plot.cache;
+        if (!cache.valid || cache.xmin != xmin || cache.xmax != xmax || cache.columns != columns) {
+            std::vector<std::size_t> bounds(static_cast<std::size_t>(columns) + 1);
+            graphplain::ColumnBounds(plot.x0, plot.dx, w.n, xmin, xmax, columns, bounds.data());
+            cache.lo.resize(static_cast<std::size_t>(columns));
+            cache.hi.resize(static_cast<std::size_t>(columns));
+            std::size_t scanned = 0;
+            w.Columns(bounds.data(), columns, cache.lo.data(), cache.hi.data(), &scanned);
+            stats_.samplesScanned += static_cast<long>(scanned);
+            cache.valid = true;
+            cache.xmin = xmin;
+            cache.xmax = xmax;
+            cache.columns = columns;
+        }
+        segs.reserve(static_cast<std::size_t>(columns));
+        bool havePrev = false;
+        int prevTop = 0, prevBottom = 0;
+        for (int c = 0; c < columns; ++c) {
+            const double lo = cache.lo[static_cast<std::size_t>(c)], hi = cache.hi[static_cast<std::size_t>(c)];
+            if (!(lo <= hi)) {
+                havePrev = false;
+                continue;
+            }
+            const int y1 = py(lo), y2 = py(hi);
+            const int top = std::min(y1, y2), bottom = std::max(y1, y2);
+            int t = top, b = bottom;
+            if (havePrev) {
+                if (t > prevBottom) t = prevBottom;
+                if (b < prevTop) b = prevTop;
+            }
+            segs.emplace_back(area.left() + c, t, area.left() + c, b);
+            havePrev = true;
+            prevTop = top;
+            prevBottom = bottom;
+        }
+    }
+    if (plot.plotStyle != VAL_SCATTER) {
+        p.drawLines(segs.data(), static_cast<int>(segs.size()));
+        stats_.segmentsDrawn += static_cast<long>(segs.size());
+    }
+}
+
+// Digital lines: line k (bit k) in band k of the plot area, high near the top of the band.
+// The samples spread over the whole width; per column the AND/OR of the samples tells
+// whether the bit was low or high anywhere in it.
+void GraphWidget::PaintDigital(QPainter &p, const Plot &plot, const QRect &area) {
+    const WaveData &w = *plot.wave;
+    const int columns = area.width();
+    const int lines = plot.lines;
+    const int band = std::max(1, area.height() / lines);
+    Plot::ColumnCache &cache = *plot.cache;
+    if (!cache.valid || cache.columns != columns) {
+        std::vector<std::size_t> bounds(static_cast<std::size_t>(columns) + 1);
+        const double span = w.n > 1 ? static_cast<double>(w.n - 1) : 1.0;
+        graphplain::ColumnBounds(0.0, 1.0, w.n, 0.0, span, columns, bounds.data());
+        cache.lo.resize(static_cast<std::size_t>(columns));
+        cache.hi.resize(static_cast<std::size_t>(columns));
+        std::size_t scanned = 0;
+        w.Columns(bounds.data(), columns, cache.lo.data(), cache.hi.data(), &scanned);
+        stats_.samplesScanned += static_cast<long>(scanned);
+        cache.valid = true;
+        cache.columns = columns;
+    }
+    std::vector<QLine> segs;
+    segs.reserve(static_cast<std::size_t>(columns) * static_cast<std::size_t>(lines));
+    for (int k = 0; k < lines; ++k) {
+        const int high = area.top() + band * k + 3;
+        const int low = area.top() + band * (k + 1) - 4;
+        bool havePrev = false;
+        int prevTop = 0, prevBottom = 0;
+        for (int c = 0; c < columns; ++c) {
+            const std::size_t ci = static_cast<std::size_t>(c);
+            const unsigned a = static_cast<unsigned>(cache.lo[ci]), o = static_cast<unsigned>(cache.hi[ci]);
+            if (a == 0xFFFF && o == 0) {   // empty column: the identity of AND/OR (AND is a subset of OR otherwise)
+                havePrev = false;
+                continue;
+            }
+            const bool everLow = !((a >> k) & 1u), everHigh = ((o >> k) & 1u) != 0;
+            const int top = everHigh ? high : low, bottom = everLow ? low : high;
+            int t = top, b = bottom;
+            if (havePrev) {
+                if (t > prevBottom) t = prevBottom;
+                if (b < prevTop) b = prevTop;
+            }
+            segs.emplace_back(area.left() + c, t, area.left() + c, b);
+            havePrev = true;
+            prevTop = top;
+            prevBottom = bottom;
+        }
+    }
+    p.setPen(QPen(ToColor(plot.color), 0));
+    p.drawLines(segs.data(), static_cast<int>(segs.size()));
+    stats_.segmentsDrawn += static_cast<long>(segs.size());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Operator actions
+
+int GraphWidget::Send(int event, int data1, int data2) { return sink_ ? sink_(event, data1, data2) : 0; }
+
+void GraphWidget::MoveActiveCursorTo(const QPoint &pos) {
+    if (activeCursor_ < 1 || activeCursor_ > static_cast<int>(cursors_.size())) return;
+    Cursor &c = cursors_[static_cast<std::size_t>(activeCursor_ - 1)];
+    const QRect a = PlotArea();
+    const int x = std::clamp(pos.x(), a.left(), a.left() + a.width());
+    const int y = std::clamp(pos.y(), a.top(), a.top() + a.height());
+    double xv, yv;
+    PixelToValue(x, y, &xv, &yv);
+    if (c.mode == VAL_SNAP_TO_POINT) {
+        for (const Plot &p : plots_) {
+            if (p.kind != Plot::Wave) continue;
+            double idx = std::nearbyint((xv - p.x0) / p.dx);
+            idx = std::clamp(idx, 0.0, static_cast<double>(p.wave->n - 1));
+            const std::size_t i = static_cast<std::size_t>(idx);
+            xv = p.x0 + p.dx * idx;
+            yv = p.wave->At(i) * p.gain + p.offset;
+            break;
+        }
+    }
+    c.x = xv;
+    c.y = yv;
+    update();
+}
+
+void GraphWidget::mousePressEvent(QMouseEvent *event) {
+    const QPoint pos = event->position().toPoint();
+    if (event->button() == Qt::LeftButton) {
+        leftDown_ = true;
+        if (Send(EVENT_LEFT_CLICK, pos.y(), pos.x()) != 0) return;
+        // The active cursor (chosen, possibly, by the callback just run) jumps to the press.
+        if (Hot() && PlotArea().contains(pos) && activeCursor_ >= 1 &&
+            activeCursor_ <= static_cast<int>(cursors_.size()) &&
+            cursors_[static_cast<std::size_t>(activeCursor_ - 1)].enabled) {
+            cursorDrag_ = true;
+            MoveActiveCursorTo(pos);
+            Send(EVENT_VAL_CHANGED, pos.y(), pos.x());
+        }
+    } else if (event->button() == Qt::RightButton) {
+        rightDown_ = true;
+        Send(EVENT_RIGHT_CLICK, pos.y(), pos.x());
+    }
+}
+
+void GraphWidget::mouseMoveEvent(QMouseEvent *event) {
+    if (!leftDown_ && !rightDown_) return;
+    const QPoint pos = event->position().toPoint();
+    Send(EVENT_MOUSE_POINTER_MOVE, pos.y(), pos.x());
+    if (cursorDrag_) {
+        MoveActiveCursorTo(pos);
+        Send(EVENT_VAL_CHANGED, pos.y(), pos.x());
+    }
+}
+
+void GraphWidget::mouseReleaseEvent(QMouseEvent *event) {
+    const QPoint pos = event->position().toPoint();
+    if (event->button() == Qt::LeftButton) {
+        leftDown_ = false;
+        if (cursorDrag_) {
+            cursorDrag_ = false;
+            Send(EVENT_COMMIT, pos.y(), pos.x());
+        }
+        Send(EVENT_LEFT_CLICK_UP, pos.y(), pos.x());
+    } else if (event->button() == Qt::RightButton) {
+        rightDown_ = false;
+        Send(EVENT_RIGHT_CLICK_UP, pos.y(), pos.x());
+    }
+}
+
+void GraphWidget::mouseDoubleClickEvent(QMouseEvent *event) {
+    mousePressEvent(event);
+    if (event->button() == Qt::LeftButton) {
+        const QPoint pos = event->position().toPoint();
+        Send(EVENT_LEFT_DOUBLE_CLICK, pos.y(), pos.x());
+    }
+}
+
+// Arrow keys move the active cursor: to the neighbouring sample in snapping mode, by one pixel
+// column otherwise; the move is reported as a commit.
+void GraphWidget::keyPressEvent(QKeyEvent *event) {
+    int code = 0;
+    switch (event->key()) {
+    case Qt::Key_Left: code = VAL_LEFT_ARROW_VKEY; break;
+    case Qt::Key_Right: code = VAL_RIGHT_ARROW_VKEY; break;
+    case Qt::Key_Up: code = VAL_UP_ARROW_VKEY; break;
+    case Qt::Key_Down: code = VAL_DOWN_ARROW_VKEY; break;
+    case Qt::Key_Home: code = VAL_HOME_VKEY; break;
+    case Qt::Key_End: code = VAL_END_VKEY; break;
+    case Qt::Key_PageUp: code = VAL_PAGE_UP_VKEY; break;
+    case Qt::Key_PageDown: code = VAL_PAGE_DOWN_VKEY; break;
+    case Qt::Key_Tab: code = VAL_TAB_VKEY; break;
+    case Qt::Key_Backtab: code = VAL_TAB_VKEY | VAL_SHIFT_MODIFIER; break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: code = VAL_ENTER_VKEY; break;
+    case Qt::Key_Escape: code = VAL_ESC_VKEY; break;
+    case Qt::Key_Backspace: code = VAL_BACKSPACE_VKEY; break;
+    case Qt::Key_Delete: code = VAL_DELETE_VKEY; break;
+    default: {
+        const QString t = event->text();
+        if (t.size() == 1 && t[0].unicode() < 0x80) code = t[0].unicode();
+        break;
+    }
+    }
+    if (code == 0) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if (event->modifiers() & Qt::ShiftModifier) code |= VAL_SHIFT_MODIFIER;
+    if (event->modifiers() & Qt::ControlModifier) code |= VAL_MENUKEY_MODIFIER;
+    if (Send(EVENT_KEYPRESS, code, 0) != 0) return;
+    const int step = event->key() == Qt::Key_Left ? -1 : event->key() == Qt::Key_Right ? 1 : 0;
+    if (step == 0) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if (!Hot() || activeCursor_ < 1 || activeCursor_ > static_cast<int>(cursors_.size())) return;
+    Cursor &c = cursors_[static_cast<std::size_t>(activeCursor_ - 1)];
+    if (!c.enabled) return;
+    const Plot *wave = nullptr;
+    for (const Plot &p : plots_)
+        if (p.kind == Plot::Wave) {
+            wave = &p;
+            break;
+        }
+    if (c.mode == VAL_SNAP_TO_POINT && wave) {
+        double idx = std::nearbyint((c.x - wave->x0) / wave->dx) + step;
+        idx = std::clamp(idx, 0.0, static_cast<double>(wave->wave->n - 1));
+        c.x = wave->x0 + wave->dx * idx;
+        c.y = wave->wave->At(static_cast<std::size_t>(idx)) * wave->gain + wave->offset;
+    } else {
+        double xmin, xmax;
+        RangeOf(VAL_XAXIS, &xmin, &xmax);
+        c.x += step * (xmax - xmin) / PlotArea().width();
+    }
+    update();
+    Send(EVENT_COMMIT, 0, 0);
+}
+
+}  // namespace uikit_graph

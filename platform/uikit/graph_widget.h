@@ -1,0 +1,128 @@
+// The widget behind a graph control: plots by handle, cursors, axes, mouse and keys.
+// The public functions of graph.h find it through the uikit core and forward to it; tests
+// can also build it directly.
+#pragma once
+
+#include <QWidget>
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "uikit/graph.h"
+
+namespace uikit_graph {
+
+struct WaveData;   // samples of one waveform plot with their block summary
+
+class GraphWidget : public QWidget {
+public:
+    // Receives the events an operator's actions raise: (event, eventData1, eventData2).
+    // A non-zero return swallows the event (the graph then skips its own reaction).
+    using EventSink = std::function<int(int event, int data1, int data2)>;
+
+    explicit GraphWidget(QWidget *parent = nullptr, bool digital = false);
+    ~GraphWidget() override;
+
+    // A copy with the same plots (samples shared, never changed), cursors, axes and colours.
+    GraphWidget *Clone(QWidget *parent) const;
+
+    void SetEventSink(EventSink sink) { sink_ = std::move(sink); }
+    bool IsDigital() const { return digital_; }
+
+    // Plots; each returns a handle > 0 or a negative UIE_* status.
+    int PlotWaveform(const void *y, std::size_t n, int dataType, double gain, double offset, double x0,
+                     double dx, int plotStyle, int pointStyle, int lineStyle, int color);
+    int PlotXY(const void *x, const void *y, std::size_t n, int xType, int yType, int plotStyle,
+               int pointStyle, int lineStyle, int color);
+    int PlotPoint(double x, double y, int pointStyle, int color);
+    int PlotLine(double x1, double y1, double x2, double y2, int color);
+    int PlotRectangle(double x1, double y1, double x2, double y2, int color, int fillColor);
+    int PlotText(double x, double y, const char *text, int color);
+    int PlotDigital(const void *samples, std::size_t n, int dataType, int lines);
+    int DeletePlot(int handle, int refresh);   // VAL_ALL_PLOTS for all
+    int PlotCount() const;
+    int SetPlotAttribute(int handle, int attribute, int value);
+    void Refresh() { update(); }
+
+    // Axes
+    int SetAxisScaling(int axis, int mode, double min, double max);
+    int GetAxisScaling(int axis, int *mode, double *min, double *max) const;
+
+    // Cursors (1-based)
+    int SetCursor(int cursor, double x, double y);
+    int GetCursor(int cursor, double *x, double *y) const;
+    int SetActiveCursor(int cursor);
+    int ActiveCursor() const { return activeCursor_; }
+    int SetCursorAttribute(int cursor, int attribute, int value);
+    int GetCursorAttribute(int cursor, int attribute, int *value) const;
+
+    // Graph attributes (plot area, colours, cursor count, axes, control mode).
+    int SetAttribute(int attribute, int value);
+    int SetAttribute(int attribute, double value);
+    int GetAttribute(int attribute, int *value) const;
+    int GetAttribute(int attribute, double *value) const;
+
+    // Plot area in pixels relative to the control.
+    QRect PlotArea() const;
+    // Pixel (relative to the control) <-> axis units.
+    void PixelToValue(int x, int y, double *xv, double *yv) const;
+    void ValueToPixel(double xv, double yv, int *x, int *y) const;
+
+    GraphPaintStats LastPaintStats() const { return stats_; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    struct Plot;
+    struct Cursor {
+        double x = 0, y = 0;
+        int color = 0xFFFF00;
+        int pointStyle = VAL_EMPTY_SQUARE;
+        int enabled = 1;
+        int mode = VAL_FREE_FORM;
+    };
+    struct Axis {
+        int mode = VAL_MANUAL;
+        double min = 0, max = 10;
+    };
+
+    int AddPlot(Plot &&plot);
+    void RangeOf(int axis, double *min, double *max) const;   // effective range (autoscale applied)
+    void PaintWave(class QPainter &p, const Plot &plot, const QRect &area, double xmin, double xmax,
+                   double ymin, double ymax);
+    void PaintDigital(class QPainter &p, const Plot &plot, const QRect &area);
+    void PaintAxes(class QPainter &p, const QRect &area, double xmin, double xmax, double ymin, double ymax);
+    int Send(int event, int data1, int data2);
+    bool Hot() const { return ctrlMode_ != 0; }
+    void MoveActiveCursorTo(const QPoint &pos);
+    void RecycleWave(std::shared_ptr<WaveData> &wave);
+
+    bool digital_ = false;
+    std::vector<Plot> plots_;
+    int nextHandle_ = 1;
+    Axis axes_[3];
+    std::vector<Cursor> cursors_;
+    int activeCursor_ = 1;
+    int plotBg_ = 0x000000;
+    int frameBg_ = 0xD4D0C8;
+    int axesVisible_ = 1;
+    int zoomPan_ = 0;
+    EventSink sink_;
+    int ctrlMode_ = 1;   // ATTR_CTRL_MODE: 0 indicator (the operator cannot move the cursors)
+    bool cursorDrag_ = false;
+    bool leftDown_ = false;
+    bool rightDown_ = false;
+    std::shared_ptr<WaveData> spare_;   // storage of the last deleted waveform, reused by the next
+    GraphPaintStats stats_;
+};
+
+}  // namespace uikit_graph

@@ -1,0 +1,291 @@
+// Block summaries and column bounds of the graph control's waveform decimation.
+#include "uikit/plain_graph_decimate.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace graphplain {
+
+namespace {
+
+template <class T>
+void ScalarMinMax(const T *p, std::size_t count, Reduced<T> &acc) {
+    T lo = acc.lo, hi = acc.hi;
+    for (std::size_t i = 0; i < count; ++i) {
+        const T v = p[i];
+        lo = v < lo ? v : lo;
+        hi = v > hi ? v : hi;
+    }
+    acc.lo = lo;
+    acc.hi = hi;
+}
+
+}  // namespace
+
+// The SSE minimum/maximum returns its second operand when the first is NaN, so with the
+// accumulator as second operand a NaN sample leaves it unchanged, as the scalar loop does.
+void ScanMinMax(const float *p, std::size_t count, Reduced<float> &acc) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    if (count >= 16) {
+        __m128 lo0 = _mm_set1_ps(acc.lo), lo1 = lo0, lo2 = lo0, lo3 = lo0;
+        __m128 hi0 = _mm_set1_ps(acc.hi), hi1 = hi0, hi2 = hi0, hi3 = hi0;
+        for (; i + 16 <= count; i += 16) {
+            const __m128 a = _mm_loadu_ps(p + i), b = _mm_loadu_ps(p + i + 4);
+            const __m128 c = _mm_loadu_ps(p + i + 8), d = _mm_loadu_ps(p + i + 12);
+            lo0 = _mm_min_ps(a, lo0);
+            lo1 = _mm_min_ps(b, lo1);
+            lo2 = _mm_min_ps(c, lo2);
+            lo3 = _mm_min_ps(d, lo3);
+            hi0 = _mm_max_ps(a, hi0);
+            hi1 = _mm_max_ps(b, hi1);
+            hi2 = _mm_max_ps(c, hi2);
+            hi3 = _mm_max_ps(d, hi3);
+        }
+        lo0 = _mm_min_ps(_mm_min_ps(lo0, lo1), _mm_min_ps(lo2, lo3));
+        hi0 = _mm_max_ps(_mm_max_ps(hi0, hi1), _mm_max_ps(hi2, hi3));
+        float l[4], h[4];
+        _mm_storeu_ps(l, lo0);
+        _mm_storeu_ps(h, hi0);
+        Reduced<float> r{acc.lo, acc.hi};
+        ScalarMinMax(l, 4, r);
+        const float lo = r.lo;
+        r = {acc.lo, acc.hi};
+        ScalarMinMax(h, 4, r);
+        acc.lo = lo;
+        acc.hi = r.hi;
+    }
+#endif
+    ScalarMinMax(p + i, count - i, acc);
+}
+
+void ScanMinMax(const double *p, std::size_t count, Reduced<double> &acc) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    if (count >= 8) {
+        __m128d lo0 = _mm_set1_pd(acc.lo), lo1 = lo0, lo2 = lo0, lo3 = lo0;
+        __m128d hi0 = _mm_set1_pd(acc.hi), hi1 = hi0, hi2 = hi0, hi3 = hi0;
+        for (; i + 8 <= count; i += 8) {
+            const __m128d a = _mm_loadu_pd(p + i), b = _mm_loadu_pd(p + i + 2);
+            const __m128d c = _mm_loadu_pd(p + i + 4), d = _mm_loadu_pd(p + i + 6);
+            lo0 = _mm_min_pd(a, lo0);
+            lo1 = _mm_min_pd(b, lo1);
+            lo2 = _mm_min_pd(c, lo2);
+            lo3 = _mm_min_pd(d, lo3);
+            hi0 = _mm_max_pd(a, hi0);
+            hi1 = _mm_max_pd(b, hi1);
+            hi2 = _mm_max_pd(c, hi2);
+            hi3 = _mm_max_pd(d, hi3);
+        }
+        lo0 = _mm_min_pd(_mm_min_pd(lo0, lo1), _mm_min_pd(lo2, lo3));
+        hi0 = _mm_max_pd(_mm_max_pd(hi0, hi1), _mm_max_pd(hi2, hi3));
+        double l[2], h[2];
+        _mm_storeu_pd(l, lo0);
+        _mm_storeu_pd(h, hi0);
+        acc.lo = l[1] < l[0] ? l[1] : l[0];
+        acc.hi = h[1] > h[0] ? h[1] : h[0];
+    }
+#endif
+    ScalarMinMax(p + i, count - i, acc);
+}
+
+void ScanMinMax(const std::int16_t *p, std::size_t count, Reduced<std::int16_t> &acc) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    if (count >= 16) {
+        __m128i lo0 = _mm_set1_epi16(acc.lo), lo1 = lo0;
+        __m128i hi0 = _mm_set1_epi16(acc.hi), hi1 = hi0;
+        for (; i + 16 <= count; i += 16) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i + 8));
+            lo0 = _mm_min_epi16(a, lo0);
+            lo1 = _mm_min_epi16(b, lo1);
+            hi0 = _mm_max_epi16(a, hi0);
+            hi1 = _mm_max_epi16(b, hi1);
+        }
+        std::int16_t l[8], h[8];
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(l), _mm_min_epi16(lo0, lo1));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(h), _mm_max_epi16(hi0, hi1));
+        Reduced<std::int16_t> r = acc;
+        ScalarMinMax(l, 8, r);
+        acc.lo = r.lo;
+        r = acc;
+        ScalarMinMax(h, 8, r);
+        acc.hi = r.hi;
+    }
+#endif
+    ScalarMinMax(p + i, count - i, acc);
+}
+
+void ScanMinMax(const std::int32_t *p, std::size_t count, Reduced<std::int32_t> &acc) {
+    ScalarMinMax(p, count, acc);
+}
+
+void ScanMinMax(const std::uint8_t *p, std::size_t count, Reduced<std::uint8_t> &acc) {
+    ScalarMinMax(p, count, acc);
+}
+
+void ScanAndOr(const std::uint16_t *p, std::size_t count, Reduced<std::uint16_t> &acc) {
+    std::uint16_t a = acc.lo, o = acc.hi;
+    for (std::size_t i = 0; i < count; ++i) {
+        a = static_cast<std::uint16_t>(a & p[i]);
+        o = static_cast<std::uint16_t>(o | p[i]);
+    }
+    acc.lo = a;
+    acc.hi = o;
+}
+
+template <class T, class Op>
+void BlockSummary<T, Op>::Build(const T *data, std::size_t n) {
+    n_ = n;
+    levels_.clear();
+    std::vector<Reduced<T>> leaves((n + kLeaf - 1) / kLeaf);
+    for (std::size_t b = 0; b < leaves.size(); ++b) {
+        Reduced<T> r = Op::Identity();
+        Op::Scan(data + b * kLeaf, std::min(kLeaf, n - b * kLeaf), r);
+        leaves[b] = r;
+    }
+    levels_.push_back(std::move(leaves));
+    BuildUpperLevels();
+}
+
+template <class T, class Op>
+void BlockSummary<T, Op>::CopyAndBuild(const T *src, std::size_t n, T *dst) {
+    // Chunks small enough to stay in the first-level cache between the copy and the scan.
+    constexpr std::size_t kChunk = kLeaf * 64;
+    n_ = n;
+    levels_.clear();
+    std::vector<Reduced<T>> leaves((n + kLeaf - 1) / kLeaf);
+    std::size_t leaf = 0;
+    for (std::size_t start = 0; start < n; start += kChunk) {
+        const std::size_t len = std::min(kChunk, n - start);
+        std::memcpy(dst + start, src + start, len * sizeof(T));
+        for (std::size_t off = 0; off < len; off += kLeaf, ++leaf) {
+            Reduced<T> r = Op::Identity();
+            Op::Scan(dst + start + off, std::min(kLeaf, len - off), r);
+            leaves[leaf] = r;
+        }
+    }
+    levels_.push_back(std::move(leaves));
+    BuildUpperLevels();
+}
+
+template <class T, class Op>
+void BlockSummary<T, Op>::BuildUpperLevels() {
+    while (levels_.back().size() > kFan) {
+        const std::vector<Reduced<T>> &below = levels_.back();
+        std::vector<Reduced<T>> up((below.size() + kFan - 1) / kFan);
+        for (std::size_t j = 0; j < up.size(); ++j) {
+            Reduced<T> r = Op::Identity();
+            const std::size_t end = std::min(below.size(), (j + 1) * kFan);
+            for (std::size_t i = j * kFan; i < end; ++i) Op::Merge(r, below[i]);
+            up[j] = r;
+        }
+        levels_.push_back(std::move(up));
+    }
+}
+
+template <class T, class Op>
+Reduced<T> BlockSummary<T, Op>::Range(const T *data, std::size_t first, std::size_t last,
+                                      std::size_t *scanned) const {
+    Reduced<T> acc = Op::Identity();
+    last = std::min(last, n_);
+    if (first >= last) return acc;
+    // Whole leaf blocks b .. e - 1; the partial leaves at both ends are scanned sample by sample.
+    std::size_t b = (first + kLeaf - 1) / kLeaf;
+    std::size_t e = last / kLeaf;
+    if (b >= e) {
+        Op::Scan(data + first, last - first, acc);
+        if (scanned) *scanned += last - first;
+        return acc;
+    }
+    Op::Scan(data + first, b * kLeaf - first, acc);
+    Op::Scan(data + e * kLeaf, last - e * kLeaf, acc);
+    if (scanned) *scanned += (b * kLeaf - first) + (last - e * kLeaf);
+    // Climb: at each level take the blocks up to the next boundary of the level above on the
+    // left and back from the last boundary on the right; the middle goes one level up.
+    for (std::size_t level = 0; b < e; ++level) {
+        const std::vector<Reduced<T>> &lv = levels_[level];
+        const std::size_t nb = (b + kFan - 1) / kFan;
+        const std::size_t ne = e / kFan;
+        if (level + 1 == levels_.size() || nb >= ne) {
+            for (std::size_t i = b; i < e; ++i) Op::Merge(acc, lv[i]);
+            break;
+        }
+        for (std::size_t i = b; i < nb * kFan; ++i) Op::Merge(acc, lv[i]);
+        for (std::size_t i = ne * kFan; i < e; ++i) Op::Merge(acc, lv[i]);
+        b = nb;
+        e = ne;
+    }
+    return acc;
+}
+
+template <class T, class Op>
+void BlockSummary<T, Op>::Columns(const T *data, const std::size_t *bounds, int columns,
+                                  Reduced<T> *out, std::size_t *scanned) const {
+    for (int c = 0; c < columns; ++c) out[c] = Range(data, bounds[c], bounds[c + 1], scanned);
+}
+
+template <class T, class Op>
+Reduced<T> BlockSummary<T, Op>::Whole() const {
+    Reduced<T> acc = Op::Identity();
+    if (levels_.empty()) return acc;
+    for (const Reduced<T> &r : levels_.back()) Op::Merge(acc, r);
+    return acc;
+}
+
+namespace {
+
+// Smallest index i >= v, clamped into [0, n].
+std::size_t CeilIndex(double v, std::size_t n) {
+    if (!(v > 0)) return 0;
+    if (v >= static_cast<double>(n)) return n;
+    return std::min(n, static_cast<std::size_t>(std::ceil(v)));
+}
+
+// One past the largest index i <= v, clamped into [0, n].
+std::size_t FloorIndexEnd(double v, std::size_t n) {
+    if (!(v >= 0)) return 0;
+    if (v >= static_cast<double>(n)) return n;
+    return std::min(n, static_cast<std::size_t>(std::floor(v)) + 1);
+}
+
+}  // namespace
+
+void ColumnBounds(double x0, double dx, std::size_t n, double xmin, double xmax, int columns,
+                  std::size_t *bounds) {
+    if (columns <= 0) {
+        bounds[0] = 0;
+        return;
+    }
+    const double span = xmax - xmin;
+    std::size_t prev = 0;
+    for (int c = 0; c < columns; ++c) {
+        const double xc = xmin + span * c / columns;
+        std::size_t b = CeilIndex((xc - x0) / dx, n);
+        if (b < prev) b = prev;
+        bounds[c] = prev = b;
+    }
+    std::size_t end = FloorIndexEnd((xmax - x0) / dx, n);
+    bounds[columns] = std::max(end, prev);
+}
+
+void VisibleRange(double x0, double dx, std::size_t n, double xmin, double xmax, std::size_t *first,
+                  std::size_t *last) {
+    *first = CeilIndex((xmin - x0) / dx, n);
+    *last = std::max(*first, FloorIndexEnd((xmax - x0) / dx, n));
+}
+
+template class BlockSummary<float>;
+template class BlockSummary<double>;
+template class BlockSummary<std::int16_t>;
+template class BlockSummary<std::int32_t>;
+template class BlockSummary<std::uint8_t>;
+template class BlockSummary<std::uint16_t, AndOrOp>;
+
+}  // namespace graphplain

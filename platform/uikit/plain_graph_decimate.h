@@ -1,0 +1,115 @@
+// Per-pixel-column decimation of waveforms for the graph control, free of Qt.
+//
+// A waveform of n samples is drawn per pixel column as the minimum and maximum of the samples
+// that fall in that column. A BlockSummary keeps, for fixed blocks of samples, the reduced
+// value of each block (min/max, or the bitwise AND/OR for digital lines) and, above that,
+// levels of blocks of blocks. It is built once when the samples are plotted; afterwards the
+// reduction of any index range costs a few dozen block reads plus at most two partial leaf
+// blocks, so the min/max of every column of a plot costs next to nothing whatever the sample
+// count.
+//
+// NaN samples take no part in a minimum or maximum. A range whose samples are all NaN gives
+// lo > hi (nothing to draw).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <type_traits>
+#include <vector>
+
+namespace graphplain {
+
+// Reduced value of a range of samples: lo/hi are the minimum and maximum (min/max summaries)
+// or the bitwise AND and OR (digital summaries).
+template <class T>
+struct Reduced {
+    T lo;
+    T hi;
+};
+
+// Scans count samples into acc (vectorised for float, double and int16).
+void ScanMinMax(const float *p, std::size_t count, Reduced<float> &acc);
+void ScanMinMax(const double *p, std::size_t count, Reduced<double> &acc);
+void ScanMinMax(const std::int16_t *p, std::size_t count, Reduced<std::int16_t> &acc);
+void ScanMinMax(const std::int32_t *p, std::size_t count, Reduced<std::int32_t> &acc);
+void ScanMinMax(const std::uint8_t *p, std::size_t count, Reduced<std::uint8_t> &acc);
+void ScanAndOr(const std::uint16_t *p, std::size_t count, Reduced<std::uint16_t> &acc);
+
+// Reduction policies of BlockSummary.
+template <class T>
+struct MinMaxOp {
+    static Reduced<T> Identity() {
+        if constexpr (std::is_floating_point_v<T>)
+            return {std::numeric_limits<T>::infinity(), -std::numeric_limits<T>::infinity()};
+        else
+            return {std::numeric_limits<T>::max(), std::numeric_limits<T>::lowest()};
+    }
+    static void Scan(const T *p, std::size_t count, Reduced<T> &acc) { ScanMinMax(p, count, acc); }
+    static void Merge(Reduced<T> &acc, const Reduced<T> &r) {
+        if (r.lo < acc.lo) acc.lo = r.lo;
+        if (r.hi > acc.hi) acc.hi = r.hi;
+    }
+};
+
+struct AndOrOp {
+    static Reduced<std::uint16_t> Identity() { return {0xFFFF, 0}; }
+    static void Scan(const std::uint16_t *p, std::size_t count, Reduced<std::uint16_t> &acc) {
+        ScanAndOr(p, count, acc);
+    }
+    static void Merge(Reduced<std::uint16_t> &acc, const Reduced<std::uint16_t> &r) {
+        acc.lo = static_cast<std::uint16_t>(acc.lo & r.lo);
+        acc.hi = static_cast<std::uint16_t>(acc.hi | r.hi);
+    }
+};
+
+// Multi-level block summary of an array of samples. The samples themselves are not owned:
+// every query gets the same array the summary was built from.
+template <class T, class Op = MinMaxOp<T>>
+class BlockSummary {
+public:
+    static constexpr std::size_t kLeaf = 64;   // samples per level-0 block
+    static constexpr std::size_t kFan = 16;    // blocks of level k per block of level k + 1
+
+    // Builds the summary of data[0, n).
+    void Build(const T *data, std::size_t n);
+    // Copies src[0, n) to dst and builds the summary of it in the same pass over the data.
+    void CopyAndBuild(const T *src, std::size_t n, T *dst);
+
+    std::size_t size() const { return n_; }
+    // Reduction of data[first, last); Identity() when the range is empty. When scanned is given,
+    // the number of samples read one by one (outside whole blocks) is added to it.
+    Reduced<T> Range(const T *data, std::size_t first, std::size_t last, std::size_t *scanned = nullptr) const;
+    // Reduction of every column: column c covers data[bounds[c], bounds[c + 1]).
+    void Columns(const T *data, const std::size_t *bounds, int columns, Reduced<T> *out,
+                 std::size_t *scanned = nullptr) const;
+    // Reduction of all samples.
+    Reduced<T> Whole() const;
+
+private:
+    void BuildUpperLevels();
+
+    std::size_t n_ = 0;
+    std::vector<std::vector<Reduced<T>>> levels_;   // levels_[0]: one entry per leaf block
+};
+
+// Sample index bounds of pixel columns. Samples sit at x = x0 + i * dx (dx > 0), i in [0, n).
+// The plot area shows xmin .. xmax over `columns` columns of equal width; column c covers
+// [xmin + c * w, xmin + (c + 1) * w) with w = (xmax - xmin) / columns, the last column
+// including xmax. Writes columns + 1 non-decreasing bounds in [0, n]: column c holds the
+// samples bounds[c] .. bounds[c + 1] - 1.
+void ColumnBounds(double x0, double dx, std::size_t n, double xmin, double xmax, int columns,
+                  std::size_t *bounds);
+
+// Sample index range [first, last) of samples with xmin <= x <= xmax.
+void VisibleRange(double x0, double dx, std::size_t n, double xmin, double xmax, std::size_t *first,
+                  std::size_t *last);
+
+extern template class BlockSummary<float>;
+extern template class BlockSummary<double>;
+extern template class BlockSummary<std::int16_t>;
+extern template class BlockSummary<std::int32_t>;
+extern template class BlockSummary<std::uint8_t>;
+extern template class BlockSummary<std::uint16_t, AndOrOp>;
+
+}  // namespace graphplain

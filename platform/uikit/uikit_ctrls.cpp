@@ -1,0 +1,1488 @@
+// uikit controls: widgets per kind, values, attributes, copies, operator simulation.
+#include "uikit/uikit_internal.h"
+#include "uikit/graph_internal.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace uikit_detail {
+
+namespace {
+
+double Clamp(const Ctrl *c, double v)
+{
+    if (v < c->minV)
+        v = c->minV;
+    if (v > c->maxV)
+        v = c->maxV;
+    if (c->kind == CTRL_NUMERIC_INT)
+        v = std::round(v);
+    return v;
+}
+
+bool IsNumericKind(CtrlKind k)
+{
+    return k == CTRL_NUMERIC || k == CTRL_NUMERIC_INT || k == CTRL_SLIDE || k == CTRL_TOGGLE_BUTTON ||
+           k == CTRL_LED || k == CTRL_COLOR_NUMERIC || k == CTRL_PICTURE_BUTTON;
+}
+
+bool HasOuterLabel(CtrlKind k)
+{
+    switch (k) {
+    case CTRL_NUMERIC: case CTRL_NUMERIC_INT: case CTRL_STRING: case CTRL_TEXT_BOX: case CTRL_RING:
+    case CTRL_LIST_BOX: case CTRL_SLIDE: case CTRL_LED: case CTRL_COLOR_NUMERIC: case CTRL_TREE: case CTRL_TABLE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString FormatNumber(const Ctrl *c)
+{
+    if (c->kind == CTRL_NUMERIC_INT)
+        return QString::number(static_cast<long long>(std::llround(c->value)));
+    int prec = c->precision < 0 ? 0 : c->precision > 15 ? 15 : c->precision;
+    return QString::number(c->value, 'f', prec);
+}
+
+bool ParseNumber(QString text, double *out)
+{
+    text = text.trimmed();
+    text.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    double v = text.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return false;
+    *out = v;
+    return true;
+}
+
+// Fires VAL_CHANGED (when changed) then COMMIT; the record may vanish inside a callback.
+void FireChangeCommit(Ctrl *c, bool changed)
+{
+    int panel = c->panel->handle, id = c->id;
+    if (changed) {
+        FireCtrl(c, EVENT_VAL_CHANGED, 0, 0);
+        c = FindCtrl(panel, id);
+        if (!c)
+            return;
+    }
+    FireCtrl(c, EVENT_COMMIT, 0, 0);
+}
+
+class NumericBox : public QAbstractSpinBox {
+public:
+    NumericBox(int panel, int id, QWidget *parent) : QAbstractSpinBox(parent), panel_(panel), id_(id)
+    {
+        connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
+            if (Ctrl *c = FindCtrl(panel_, id_))
+                c->editPending = true;
+        });
+        connect(this, &QAbstractSpinBox::editingFinished, this, [this] {
+            if (Ctrl *c = FindCtrl(panel_, id_); c && c->editPending)
+                CommitEdit(c, false);
+        });
+    }
+    QLineEdit *Edit() const { return lineEdit(); }
+    void stepBy(int steps) override
+    {
+        Ctrl *c = FindCtrl(panel_, id_);
+        if (!c || !c->mode)
+            return;
+        double v = Clamp(c, c->value + steps * c->incr);
+        bool changed = v != c->value;
+        c->value = v;
+        c->editPending = false;
+        RefreshDisplay(c);
+        FireChangeCommit(c, changed);
+    }
+
+protected:
+    StepEnabled stepEnabled() const override
+    {
+        const Ctrl *c = FindCtrl(panel_, id_);
+        if (!c || !c->mode)
+            return StepNone;
+        StepEnabled e = StepNone;
+        if (c->value < c->maxV)
+            e |= StepUpEnabled;
+        if (c->value > c->minV)
+            e |= StepDownEnabled;
+        return e;
+    }
+
+private:
+    int panel_, id_;
+};
+
+class LedWidget : public QWidget {
+public:
+    LedWidget(int panel, int id, QWidget *parent) : QWidget(parent), panel_(panel), id_(id) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const Ctrl *c = FindCtrl(panel_, id_);
+        if (!c)
+            return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(ToQColor(c->value != 0 ? c->onColor : c->offColor));
+        p.setPen(QColor(64, 64, 64));
+        int d = std::min(width(), height()) - 2;
+        p.drawEllipse(1, 1, d, d);
+    }
+
+private:
+    int panel_, id_;
+};
+
+void ApplyColors(Ctrl *c)
+{
+    QWidget *w = c->w;
+    if (!w)
+        return;
+    if (c->kind == CTRL_GRAPH || c->kind == CTRL_DIGITAL_GRAPH)
+        return;
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, ToQColor(c->textColor));
+    pal.setColor(QPalette::Text, ToQColor(c->textColor));
+    pal.setColor(QPalette::ButtonText, ToQColor(c->textColor));
+    if (c->bgColor >= 0 && c->kind != CTRL_COLOR_NUMERIC) {
+        pal.setColor(QPalette::Base, ToQColor(c->bgColor));
+        pal.setColor(QPalette::Button, ToQColor(c->bgColor));
+        pal.setColor(QPalette::Window, ToQColor(c->bgColor));
+        w->setAutoFillBackground(c->kind == CTRL_TEXT_MSG || c->kind == CTRL_DECORATION);
+    }
+    w->setPalette(pal);
+}
+
+void ApplyMode(Ctrl *c)
+{
+    QWidget *w = c->w;
+    if (!w)
+        return;
+    bool ro = c->mode == 0;
+    if (auto *nb = dynamic_cast<NumericBox *>(w)) {
+        nb->setReadOnly(ro);
+        nb->setButtonSymbols(ro || !c->showArrows ? QAbstractSpinBox::NoButtons : QAbstractSpinBox::UpDownArrows);
+    } else if (auto *le = dynamic_cast<QLineEdit *>(w)) {
+        le->setReadOnly(ro);
+    } else if (auto *te = dynamic_cast<QPlainTextEdit *>(w)) {
+        te->setReadOnly(ro);
+    }
+}
+
+void ApplyJustify(Ctrl *c)
+{
+    Qt::Alignment a = c->justify == 1 ? Qt::AlignRight : c->justify == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
+    if (auto *nb = dynamic_cast<NumericBox *>(c->w.data()))
+        nb->setAlignment(a | Qt::AlignVCenter);
+    else if (auto *le = dynamic_cast<QLineEdit *>(c->w.data()))
+        le->setAlignment(a | Qt::AlignVCenter);
+    else if (auto *lb = dynamic_cast<QLabel *>(c->w.data()))
+        lb->setAlignment(a | Qt::AlignVCenter);
+}
+
+QString Caption(const Ctrl *c)
+{
+    if (!c->labelText.empty() || c->text.empty())
+        return Q(c->labelText);
+    return Q(c->text);
+}
+
+void TagWidget(QWidget *w, Ctrl *c)
+{
+    w->setProperty("uikit_ctrl", c->id);
+    w->setProperty("uikit_panel", c->panel->handle);
+}
+
+int SliderSteps(const Ctrl *c)
+{
+    double span = c->maxV - c->minV;
+    if (!(span > 0) || !std::isfinite(span))
+        return 1;
+    if (c->incr > 0 && span / c->incr <= 1e6)
+        return std::max(1, static_cast<int>(std::lround(span / c->incr)));
+    return 10000;
+}
+
+}  // namespace
+
+void CommitEdit(Ctrl *c, bool enter)
+{
+    c->editPending = false;
+    if (c->kind == CTRL_NUMERIC || c->kind == CTRL_NUMERIC_INT) {
+        auto *nb = static_cast<QAbstractSpinBox *>(c->w.data());
+        double v;
+        if (!ParseNumber(nb->text(), &v)) {
+            RefreshDisplay(c);   // bad input: the stored value stays and is shown again
+            return;
+        }
+        v = Clamp(c, v);
+        // A text that shows the stored value unchanged keeps the full-precision value.
+        bool sameAsShown = nb->text().trimmed() == FormatNumber(c);
+        bool changed = !sameAsShown && v != c->value;
+        if (changed)
+            c->value = v;
+        RefreshDisplay(c);
+        if (changed || enter)
+            FireChangeCommit(c, changed);
+    } else if (c->kind == CTRL_STRING) {
+        auto *le = static_cast<QLineEdit *>(c->w.data());
+        std::string t = le->text().toStdString();
+        c->text = t;
+        FireCtrl(c, EVENT_COMMIT, 0, 0);
+    } else if (c->kind == CTRL_TEXT_BOX) {
+        FireCtrl(c, EVENT_COMMIT, 0, 0);
+    }
+}
+
+void RefreshDisplay(Ctrl *c)
+{
+    QWidget *w = c->w;
+    if (!w)
+        return;
+    QSignalBlocker block(w);
+    switch (c->kind) {
+    case CTRL_NUMERIC:
+    case CTRL_NUMERIC_INT: {
+        auto *nb = static_cast<NumericBox *>(w);
+        QSignalBlocker b2(nb->Edit());
+        nb->Edit()->setText(FormatNumber(c));
+        nb->Edit()->setCursorPosition(0);   // a field narrower than its text shows the start
+        break;
+    }
+    case CTRL_STRING: {
+        auto *le = static_cast<QLineEdit *>(w);
+        le->setText(Q(c->text));
+        le->setCursorPosition(0);
+        break;
+    }
+    case CTRL_TEXT_MSG: static_cast<QLabel *>(w)->setText(Q(c->text)); break;
+    case CTRL_TEXT_BOX: {
+        QString all;
+        for (std::size_t i = 0; i < c->lines.size(); ++i) {
+            if (i)
+                all += QLatin1Char('\n');
+            all += Q(c->lines[i]);
+        }
+        auto *te = static_cast<QPlainTextEdit *>(w);
+        if (te->toPlainText() != all)
+            te->setPlainText(all);
+        break;
+    }
+    case CTRL_COMMAND_BUTTON: static_cast<QAbstractButton *>(w)->setText(Caption(c)); break;
+    case CTRL_TOGGLE_BUTTON: {
+        auto *b = static_cast<QAbstractButton *>(w);
+        b->setText(Caption(c));
+        b->setChecked(c->value != 0);
+        break;
+    }
+    case CTRL_PICTURE_BUTTON: {
+        auto *b = static_cast<QToolButton *>(w);
+        b->setCheckable(c->toggle != 0);
+        b->setChecked(c->toggle && c->value != 0);
+        if (!c->image.isNull()) {
+            // Converting the image is the costly part: only when it changed.
+            qint64 key = c->image.cacheKey();
+            if (b->property("uikit_image_key").toLongLong() != key || b->icon().isNull()) {
+                b->setIcon(QIcon(QPixmap::fromImage(c->image)));
+                b->setProperty("uikit_image_key", key);
+            }
+            b->setIconSize(c->image.size().boundedTo(b->size()));
+        } else {
+            b->setIcon(QIcon());
+            b->setText(Caption(c));
+        }
+        break;
+    }
+    case CTRL_PICTURE: {
+        auto *l = static_cast<QLabel *>(w);
+        if (c->image.isNull())
+            l->clear();
+        else
+            l->setPixmap(QPixmap::fromImage(c->image));
+        break;
+    }
+    case CTRL_RING: {
+        auto *cb = static_cast<QComboBox *>(w);
+        if (cb->count() != static_cast<int>(c->items.size())) {
+            cb->clear();
+            for (auto &it : c->items)
+                cb->addItem(Q(it.first));
+        } else {
+            for (int i = 0; i < cb->count(); ++i)
+                if (cb->itemText(i) != Q(c->items[i].first))
+                    cb->setItemText(i, Q(c->items[i].first));
+        }
+        cb->setCurrentIndex(c->index);
+        break;
+    }
+    case CTRL_LIST_BOX: {
+        auto *lw = static_cast<QListWidget *>(w);
+        if (lw->count() != static_cast<int>(c->items.size())) {
+            lw->clear();
+            for (auto &it : c->items)
+                lw->addItem(Q(it.first));
+        } else {
+            for (int i = 0; i < lw->count(); ++i)
+                if (lw->item(i)->text() != Q(c->items[i].first))
+                    lw->item(i)->setText(Q(c->items[i].first));
+        }
+        lw->setCurrentRow(c->index);
+        break;
+    }
+    case CTRL_SLIDE: {
+        auto *s = static_cast<QSlider *>(w);
+        int steps = SliderSteps(c);
+        s->setRange(0, steps);
+        double span = c->maxV - c->minV;
+        s->setValue(span > 0 ? static_cast<int>(std::lround((c->value - c->minV) / span * steps)) : 0);
+        break;
+    }
+    case CTRL_LED: w->update(); break;
+    case CTRL_COLOR_NUMERIC: {
+        int v = static_cast<int>(c->value);
+        w->setStyleSheet(QStringLiteral("background-color: #%1; border: 1px solid #404040;")
+                             .arg(v & 0xFFFFFF, 6, 16, QLatin1Char('0')));
+        break;
+    }
+    default: break;
+    }
+}
+
+void ApplyGeometry(Ctrl *c)
+{
+    if (c->w) {
+        c->w->setGeometry(c->left, c->top, std::max(0, c->width), std::max(0, c->height));
+        c->w->setVisible(c->visible != 0);
+    }
+    if (c->label) {
+        c->label->adjustSize();
+        int h = c->label->height();
+        if (c->kind == CTRL_LED)
+            c->label->move(c->left + c->width + 4, c->top + (c->height - h) / 2);
+        else
+            c->label->move(c->left, c->top - h - 1);
+        c->label->setVisible(c->visible && c->labelVisible && !c->labelText.empty());
+    }
+}
+
+void CreateCtrlWidget(Ctrl *c, const CtrlDef &def)
+{
+    Panel *p = c->panel;
+    QWidget *parent = p->client;
+    int panel = p->handle, id = c->id;
+    QWidget *w = nullptr;
+    switch (c->kind) {
+    case CTRL_NUMERIC:
+    case CTRL_NUMERIC_INT: {
+        auto *nb = new NumericBox(panel, id, parent);
+        nb->setKeyboardTracking(false);
+        c->value = Clamp(c, c->value);
+        c->showArrows = 1;
+        w = nb;
+        break;
+    }
+    case CTRL_STRING: {
+        auto *le = new QLineEdit(parent);
+        QObject::connect(le, &QLineEdit::textEdited, le, [panel, id] {
+            if (Ctrl *c = FindCtrl(panel, id)) {
+                c->editPending = true;
+                FireCtrl(c, EVENT_VAL_CHANGED, 0, 0);
+            }
+        });
+        QObject::connect(le, &QLineEdit::editingFinished, le, [panel, id] {
+            if (Ctrl *c = FindCtrl(panel, id); c && c->editPending)
+                CommitEdit(c, false);
+        });
+        w = le;
+        break;
+    }
+    case CTRL_TEXT_BOX: {
+        auto *te = new QPlainTextEdit(parent);
+        if (!c->text.empty())
+            c->lines.push_back(c->text);
+        QObject::connect(te, &QPlainTextEdit::textChanged, te, [panel, id, te] {
+            Ctrl *c = FindCtrl(panel, id);
+            if (!c)
+                return;
+            QStringList parts = te->toPlainText().split(QLatin1Char('\n'));
+            std::size_t before = c->lines.size();
+            c->lines.clear();
+            if (!(parts.size() == 1 && parts[0].isEmpty() && before == 0))
+                for (const QString &s : parts)
+                    c->lines.push_back(s.toStdString());
+            c->editPending = true;
+            FireCtrl(c, EVENT_VAL_CHANGED, 0, 0);
+        });
+        w = te;
+        break;
+    }
+    case CTRL_TEXT_MSG: {
+        auto *l = new QLabel(parent);
+        if (c->text.empty())
+            c->text = c->labelText;
+        l->setWordWrap(false);
+        w = l;
+        break;
+    }
+    case CTRL_COMMAND_BUTTON: {
+        auto *b = new QPushButton(parent);
+        b->setAutoDefault(false);
+        QObject::connect(b, &QPushButton::clicked, b, [panel, id] {
+            if (Ctrl *c = FindCtrl(panel, id); c && c->mode)
+                FireCtrl(c, EVENT_COMMIT, 0, 0);
+        });
+        w = b;
+        break;
+    }
+    case CTRL_TOGGLE_BUTTON: {
+        QAbstractButton *b;
+        if (def.text)
+            b = new QPushButton(parent);
+        else
+            b = new QCheckBox(parent);
+        b->setCheckable(true);
+        QObject::connect(b, &QAbstractButton::clicked, b, [panel, id](bool checked) {
+            Ctrl *c = FindCtrl(panel, id);
+            if (!c)
+                return;
+            if (!c->mode) {
+                RefreshDisplay(c);
+                return;
+            }
+            c->value = checked ? 1 : 0;
+            FireChangeCommit(c, true);
+        });
+        w = b;
+        break;
+    }
+    case CTRL_PICTURE_BUTTON: {
+        auto *b = new QToolButton(parent);
+        b->setAutoRaise(false);
+        QObject::connect(b, &QToolButton::clicked, b, [panel, id](bool checked) {
+            Ctrl *c = FindCtrl(panel, id);
+            if (!c)
+                return;
+            if (!c->mode) {
+                RefreshDisplay(c);
+                return;
+            }
+            if (c->toggle) {
+                c->value = checked ? 1 : 0;
+                FireChangeCommit(c, true);
+            } else {
+                FireCtrl(c, EVENT_COMMIT, 0, 0);
+            }
+        });
+        w = b;
+        break;
+    }
+    case CTRL_PICTURE: w = new QLabel(parent); break;
+    case CTRL_RING: {
+        auto *cb = new QComboBox(parent);
+        c->index = c->items.empty() ? -1 : 0;
+        for (std::size_t i = 0; i < c->items.size(); ++i)
+            if (c->items[i].second == def.value) {
+                c->index = static_cast<int>(i);
+                break;
+            }
+        QObject::connect(cb, &QComboBox::activated, cb, [panel, id](int index) {
+            Ctrl *c = FindCtrl(panel, id);
+            if (!c)
+                return;
+            bool changed = index != c->index;
+            c->index = index;
+            FireChangeCommit(c, changed);
+        });
+        w = cb;
+        break;
+    }
+    case CTRL_LIST_BOX: {
+        auto *lw = new QListWidget(parent);
+        c->index = c->items.empty() ? -1 : 0;
+        QObject::connect(lw, &QListWidget::currentRowChanged, lw, [panel, id](int row) {
+            Ctrl *c = FindCtrl(panel, id);
+            if (!c)
+                return;
+            c->index = row;
+            FireChangeCommit(c, true);
+        });
+        w = lw;
+        break;
+    }
+    case CTRL_CANVAS: w = new CanvasWidget(parent); break;
+    case CTRL_SLIDE: {
+        auto *s = new QSlider(Qt::Horizontal, parent);
+        c->value = Clamp(c, c->value);
+        QObject::connect(s, &QSlider::valueChanged, s, [panel, id, s](int pos) {
+            Ctrl *c = FindCtrl(panel, id);
+            if (!c)
+                return;
+            int steps = SliderSteps(c);
+            double v = Clamp(c, c->minV + (c->maxV - c->minV) * pos / steps);
+            bool changed = v != c->value;
+            c->value = v;
+            if (changed)
+                FireCtrl(c, EVENT_VAL_CHANGED, 0, 0);
+            if (!s->isSliderDown())
+                if (Ctrl *again = FindCtrl(panel, id))
+                    FireCtrl(again, EVENT_COMMIT, 0, 0);
+        });
+        QObject::connect(s, &QSlider::sliderReleased, s, [panel, id] {
+            if (Ctrl *c = FindCtrl(panel, id))
+                FireCtrl(c, EVENT_COMMIT, 0, 0);
+        });
+        w = s;
+        break;
+    }
+    case CTRL_LED: w = new LedWidget(panel, id, parent); break;
+    case CTRL_COLOR_NUMERIC: {
+        auto *b = new QPushButton(parent);
+        b->setAutoDefault(false);
+        QObject::connect(b, &QPushButton::clicked, b, [panel, id] {
+            Ctrl *c = FindCtrl(panel, id);
+            if (!c || !c->mode)
+                return;
+            QColor chosen = QColorDialog::getColor(ToQColor(static_cast<int>(c->value)), c->w);
+            c = FindCtrl(panel, id);
+            if (!c || !chosen.isValid())
+                return;
+            double v = (chosen.red() << 16) | (chosen.green() << 8) | chosen.blue();
+            bool changed = v != c->value;
+            c->value = v;
+            RefreshDisplay(c);
+            FireChangeCommit(c, changed);
+        });
+        w = b;
+        break;
+    }
+    case CTRL_TIMER: {
+        auto *t = new QTimer(p->frame);
+        t->setInterval(std::max(1, static_cast<int>(std::lround(c->interval * 1000))));
+        QObject::connect(t, &QTimer::timeout, t, [panel, id] {
+            if (Ctrl *c = FindCtrl(panel, id); c && c->enabled)
+                FireCtrl(c, EVENT_TIMER_TICK, 0, 0);
+        });
+        c->timer = t;
+        if (c->enabled)
+            t->start();
+        break;
+    }
+    case CTRL_TREE: {
+        auto *tw = new QTreeWidget(parent);
+        tw->setColumnCount(std::max<int>(1, static_cast<int>(c->columns.size())));
+        QStringList headers;
+        for (auto &h : c->columns)
+            headers << Q(h);
+        if (headers.isEmpty())
+            tw->setHeaderHidden(true);
+        else
+            tw->setHeaderLabels(headers);
+        tw->setRootIsDecorated(false);
+        QObject::connect(tw, &QTreeWidget::itemChanged, tw, [panel, id, tw](QTreeWidgetItem *item, int column) {
+            if (column != 0)
+                return;
+            QSignalBlocker b(tw);
+            tw->setCurrentItem(item);
+            if (Ctrl *c = FindCtrl(panel, id))
+                FireCtrl(c, EVENT_COMMIT, 0, 0);
+        });
+        QObject::connect(tw, &QTreeWidget::currentItemChanged, tw, [panel, id] {
+            if (Ctrl *c = FindCtrl(panel, id))
+                FireCtrl(c, EVENT_VAL_CHANGED, 0, 0);
+        });
+        QObject::connect(tw->header(), &QHeaderView::sectionResized, tw, [panel, id, tw](int column, int, int) {
+            if (tw->signalsBlocked())
+                return;
+            if (Ctrl *c = FindCtrl(panel, id))
+                FireCtrl(c, EVENT_COLUMN_SIZE_CHANGE, column, 0);
+        });
+        w = tw;
+        break;
+    }
+    case CTRL_TABLE: {
+        auto *tb = new QTableWidget(parent);
+        tb->setColumnCount(static_cast<int>(c->columns.size()));
+        QStringList headers;
+        for (auto &h : c->columns)
+            headers << Q(h);
+        tb->setHorizontalHeaderLabels(headers);
+        QObject::connect(tb, &QTableWidget::cellChanged, tb, [panel, id](int, int) {
+            Ctrl *c = FindCtrl(panel, id);
+            if (!c)
+                return;
+            FireChangeCommit(c, true);
+        });
+        QObject::connect(tb, &QTableWidget::currentCellChanged, tb, [panel, id](int row, int column, int, int) {
+            if (Ctrl *c = FindCtrl(panel, id))
+                FireCtrl(c, EVENT_ACTIVE_CELL_CHANGE, row + 1, column + 1);
+        });
+        w = tb;
+        break;
+    }
+    case CTRL_GRAPH:
+    case CTRL_DIGITAL_GRAPH:
+        w = uikit_graph::CreateGraphWidget(panel, id, def, parent, c->kind == CTRL_DIGITAL_GRAPH);
+        break;
+    case CTRL_TAB: {
+        auto *tab = new QTabWidget(parent);
+        QObject::connect(tab, &QTabWidget::currentChanged, tab, [panel, id, tab](int index) {
+            if (index < 0)
+                return;
+            QVariant color = tab->property("uikit_active_color");
+            if (color.isValid())
+                for (int i = 0; i < tab->count(); ++i)
+                    tab->tabBar()->setTabTextColor(i, i == index ? ToQColor(color.toInt())
+                                                                 : tab->palette().color(QPalette::WindowText));
+            int sheet = tab->widget(index)->property("uikit_sheet").toInt();
+            // Every sheet's panel callback hears of the change (each checks whether it is the one).
+            std::vector<int> sheets;
+            for (int i = 0; i < tab->count(); ++i)
+                sheets.push_back(tab->widget(i)->property("uikit_sheet").toInt());
+            for (int h : sheets)
+                if (Panel *sp = FindPanel(h))
+                    FirePanel(sp, EVENT_TAB_CHANGED, sheet, 0);
+            if (Ctrl *c = FindCtrl(panel, id))
+                FireCtrl(c, EVENT_TAB_CHANGED, sheet, index);
+        });
+        w = tab;
+        break;
+    }
+    case CTRL_DECORATION: {
+        auto *f = new QFrame(parent);
+        f->setFrameShape(QFrame::Box);
+        f->setFrameShadow(QFrame::Sunken);
+        f->lower();
+        w = f;
+        break;
+    }
+    case CTRL_SPLITTER: {
+        auto *f = new QFrame(parent);
+        f->setFrameShape(def.width >= def.height ? QFrame::HLine : QFrame::VLine);
+        w = f;
+        break;
+    }
+    }
+    c->w = w;
+    if (w) {
+        TagWidget(w, c);
+        if (HasOuterLabel(c->kind)) {
+            c->label = new QLabel(Q(c->labelText), parent);
+            c->label->setProperty("uikit_label", id);
+        }
+        ApplyColors(c);
+        ApplyMode(c);
+        RefreshDisplay(c);
+        ApplyGeometry(c);
+        w->setEnabled(!c->dimmed);
+        if (c->kind == CTRL_DECORATION)
+            w->lower();
+    }
+}
+
+}  // namespace uikit_detail
+
+using namespace uikit_detail;
+
+namespace {
+
+int SetValueNumber(Ctrl *c, double v)
+{
+    switch (c->kind) {
+    case CTRL_NUMERIC:
+    case CTRL_NUMERIC_INT:
+    case CTRL_SLIDE:
+        c->value = Clamp(c, v);
+        c->editPending = false;
+        break;
+    case CTRL_TOGGLE_BUTTON:
+    case CTRL_LED:
+    case CTRL_PICTURE_BUTTON:
+        c->value = v != 0 ? 1 : 0;
+        break;
+    case CTRL_COLOR_NUMERIC: c->value = static_cast<double>(static_cast<int>(v) & 0xFFFFFF); break;
+    case CTRL_RING:
+    case CTRL_LIST_BOX: {
+        for (std::size_t i = 0; i < c->items.size(); ++i)
+            if (c->items[i].second == v) {
+                c->index = static_cast<int>(i);
+                RefreshDisplay(c);
+                return 0;
+            }
+        return UIE_BAD_VALUE;
+    }
+    case CTRL_STRING:
+    case CTRL_TEXT_MSG: {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%g", v);
+        c->text = buf;
+        break;
+    }
+    default: return UIE_BAD_ATTRIBUTE;
+    }
+    RefreshDisplay(c);
+    return 0;
+}
+
+int GetValueNumber(const Ctrl *c, double *out)
+{
+    switch (c->kind) {
+    case CTRL_RING:
+    case CTRL_LIST_BOX:
+        if (c->index < 0 || c->index >= static_cast<int>(c->items.size()))
+            return UIE_BAD_VALUE;
+        *out = c->items[c->index].second;
+        return 0;
+    case CTRL_STRING:
+    case CTRL_TEXT_MSG: {
+        double v;
+        if (!ParseNumber(Q(c->text), &v))
+            return UIE_BAD_VALUE;
+        *out = v;
+        return 0;
+    }
+    default:
+        if (!IsNumericKind(c->kind))
+            return UIE_BAD_ATTRIBUTE;
+        *out = c->value;
+        return 0;
+    }
+}
+
+}  // namespace
+
+int SetCtrlVal(int panel, int control, double value)
+{
+    Ctrl *c = FindCtrl(panel, control);
+    if (!c)
+        return FindPanel(panel) ? UIE_BAD_CONTROL : UIE_BAD_PANEL;
+    return SetValueNumber(c, value);
+}
+int SetCtrlVal(int panel, int control, int value) { return SetCtrlVal(panel, control, static_cast<double>(value)); }
+int SetCtrlVal(int panel, int control, unsigned value) { return SetCtrlVal(panel, control, static_cast<double>(value)); }
+
+int SetCtrlVal(int panel, int control, const char *value)
+{
+    Ctrl *c = FindCtrl(panel, control);
+    if (!c)
+        return FindPanel(panel) ? UIE_BAD_CONTROL : UIE_BAD_PANEL;
+    if (!value)
+        return UIE_BAD_VALUE;
+    switch (c->kind) {
+    case CTRL_STRING:
+    case CTRL_TEXT_MSG:
+    case CTRL_COMMAND_BUTTON:
+        if (c->kind == CTRL_COMMAND_BUTTON)
+            c->labelText = value;
+        else
+            c->text = value;
+        c->editPending = false;
+        RefreshDisplay(c);
+        return 0;
+    case CTRL_TEXT_BOX: {
+        c->lines.clear();
+        std::string s = value;
+        std::size_t start = 0;
+        if (!s.empty()) {
+            for (;;) {
+                std::size_t nl = s.find('\n', start);
+                c->lines.push_back(s.substr(start, nl == std::string::npos ? std::string::npos : nl - start));
+                if (nl == std::string::npos)
+                    break;
+                start = nl + 1;
+            }
+        }
+        c->editPending = false;
+        RefreshDisplay(c);
+        return 0;
+    }
+    case CTRL_RING:
+    case CTRL_LIST_BOX:
+        for (std::size_t i = 0; i < c->items.size(); ++i)
+            if (c->items[i].first == value) {
+                c->index = static_cast<int>(i);
+                RefreshDisplay(c);
+                return 0;
+            }
+        return UIE_BAD_VALUE;
+    default: {
+        double v;
+        if (!ParseNumber(Q(value), &v))
+            return UIE_BAD_VALUE;
+        return SetValueNumber(c, v);
+    }
+    }
+}
+
+int GetCtrlVal(int panel, int control, double *value)
+{
+    Ctrl *c = FindCtrl(panel, control);
+    if (!c)
+        return FindPanel(panel) ? UIE_BAD_CONTROL : UIE_BAD_PANEL;
+    if (!value)
+        return UIE_BAD_VALUE;
+    return GetValueNumber(c, value);
+}
+
+int GetCtrlVal(int panel, int control, int *value)
+{
+    double v = 0;
+    int r = GetCtrlVal(panel, control, &v);
+    if (r == 0 && value)
+        *value = static_cast<int>(std::llround(v));
+    return r;
+}
+
+int GetCtrlVal(int panel, int control, unsigned *value)
+{
+    double v = 0;
+    int r = GetCtrlVal(panel, control, &v);
+    if (r == 0 && value)
+        *value = static_cast<unsigned>(std::llround(v));
+    return r;
+}
+
+int GetCtrlVal(int panel, int control, std::string *value)
+{
+    Ctrl *c = FindCtrl(panel, control);
+    if (!c)
+        return FindPanel(panel) ? UIE_BAD_CONTROL : UIE_BAD_PANEL;
+    if (!value)
+        return UIE_BAD_VALUE;
+    switch (c->kind) {
+    case CTRL_STRING:
+    case CTRL_TEXT_MSG:
+        if (c->kind == CTRL_STRING && c->w)
+            *value = static_cast<QLineEdit *>(c->w.data())->text().toStdString();
+        else
+            *value = c->text;
+        return 0;
+    case CTRL_COMMAND_BUTTON: *value = c->labelText; return 0;
+    case CTRL_TEXT_BOX: {
+        value->clear();
+        for (std::size_t i = 0; i < c->lines.size(); ++i) {
+            if (i)
+                *value += '\n';
+            *value += c->lines[i];
+        }
+        return 0;
+    }
+    case CTRL_RING:
+    case CTRL_LIST_BOX:
+        if (c->index < 0 || c->index >= static_cast<int>(c->items.size()))
+            return UIE_BAD_VALUE;
+        *value = c->items[c->index].first;
+        return 0;
+    default: {
+        double v;
+        int r = GetValueNumber(c, &v);
+        if (r)
+            return r;
+        *value = FormatNumber(c).toStdString();
+        return 0;
+    }
+    }
+}
+
+int GetCtrlVal(int panel, int control, char *value, std::size_t capacity)
+{
+    std::string s;
+    int r = GetCtrlVal(panel, control, &s);
+    if (r)
+        return r;
+    return CopyString(s, value, capacity);
+}
+
+// ---------------------------------------------------------------------------------------------
+namespace {
+
+bool IsGraph(const Ctrl *c) { return c->kind == CTRL_GRAPH || c->kind == CTRL_DIGITAL_GRAPH; }
+
+int SetAttrNumber(Ctrl *c, int attribute, double v, bool isInt)
+{
+    int iv = static_cast<int>(v);
+    switch (attribute) {
+    case ATTR_TOP: c->top = iv; ApplyGeometry(c); return 0;
+    case ATTR_LEFT: c->left = iv; ApplyGeometry(c); return 0;
+    case ATTR_WIDTH: if (iv < 0) return UIE_BAD_VALUE; c->width = iv; ApplyGeometry(c); return 0;
+    case ATTR_HEIGHT: if (iv < 0) return UIE_BAD_VALUE; c->height = iv; ApplyGeometry(c); return 0;
+    case ATTR_VISIBLE:
+        c->visible = iv != 0;
+        ApplyGeometry(c);
+        return 0;
+    case ATTR_DIMMED:
+        c->dimmed = iv != 0;
+        if (c->w)
+            c->w->setEnabled(!c->dimmed);
+        if (c->label)
+            c->label->setEnabled(!c->dimmed);
+        return 0;
+    case ATTR_LABEL_VISIBLE: c->labelVisible = iv != 0; ApplyGeometry(c); return 0;
+    case ATTR_CTRL_VAL: return SetValueNumber(c, v);
+    case ATTR_MOUSE_CURSOR:
+        c->mouseCursor = iv;
+        if (c->w) {
+            if (iv == VAL_DEFAULT_CURSOR)
+                c->w->unsetCursor();
+            else
+                c->w->setCursor(iv == VAL_HOUR_GLASS_CURSOR ? Qt::WaitCursor
+                                : iv == VAL_CROSS_HAIR_CURSOR ? Qt::CrossCursor
+                                : iv == VAL_POINTING_FINGER_CURSOR ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        }
+        return 0;
+    default: break;
+    }
+    if (IsGraph(c))
+        return isInt ? uikit_graph::SetGraphAttribute(c->w, attribute, iv)
+                     : uikit_graph::SetGraphAttribute(c->w, attribute, v);
+    switch (attribute) {
+    case ATTR_TEXT_COLOR: c->textColor = iv; ApplyColors(c); return 0;
+    case ATTR_BACKCOLOR:
+    case ATTR_TEXT_BGCOLOR:
+        c->bgColor = iv;
+        ApplyColors(c);
+        return 0;
+    case ATTR_FRAME_COLOR: c->frameColor = iv; return 0;
+    case ATTR_ON_COLOR: c->onColor = iv; RefreshDisplay(c); return 0;
+    case ATTR_OFF_COLOR: c->offColor = iv; RefreshDisplay(c); return 0;
+    case ATTR_COLOR_VALUE:
+        if (c->kind != CTRL_COLOR_NUMERIC)
+            return UIE_BAD_ATTRIBUTE;
+        return SetValueNumber(c, v);
+    case ATTR_CTRL_MODE: c->mode = iv != 0; ApplyMode(c); return 0;
+    case ATTR_TEXT_JUSTIFY: c->justify = iv; ApplyJustify(c); return 0;
+    case ATTR_MAX_ENTRY_LENGTH:
+        c->maxLen = iv;
+        if (auto *le = dynamic_cast<QLineEdit *>(c->w.data()))
+            le->setMaxLength(iv > 0 ? iv : 32767);
+        return 0;
+    case ATTR_SHOW_INCDEC_ARROWS: c->showArrows = iv != 0; ApplyMode(c); return 0;
+    case ATTR_MIN_VALUE:
+    case ATTR_MAX_VALUE:
+        if (!IsNumericKind(c->kind))
+            return UIE_BAD_ATTRIBUTE;
+        (attribute == ATTR_MIN_VALUE ? c->minV : c->maxV) = v;
+        if (c->kind == CTRL_NUMERIC || c->kind == CTRL_NUMERIC_INT || c->kind == CTRL_SLIDE)
+            c->value = Clamp(c, c->value);
+        RefreshDisplay(c);
+        return 0;
+    case ATTR_INCR_VALUE:
+        if (!IsNumericKind(c->kind))
+            return UIE_BAD_ATTRIBUTE;
+        c->incr = v;
+        RefreshDisplay(c);
+        return 0;
+    case ATTR_PRECISION:
+        if (c->kind != CTRL_NUMERIC)
+            return UIE_BAD_ATTRIBUTE;
+        if (iv < 0 || iv > 15)
+            return UIE_BAD_VALUE;
+        c->precision = iv;
+        RefreshDisplay(c);
+        return 0;
+    case ATTR_INTERVAL:
+        if (c->kind != CTRL_TIMER)
+            return UIE_BAD_ATTRIBUTE;
+        if (!(v > 0))
+            return UIE_BAD_VALUE;
+        c->interval = v;
+        c->timer->setInterval(std::max(1, static_cast<int>(std::lround(v * 1000))));
+        return 0;
+    case ATTR_ENABLED:
+        if (c->kind != CTRL_TIMER)
+            return UIE_BAD_ATTRIBUTE;
+        c->enabled = iv != 0;
+        if (c->enabled)
+            c->timer->start();
+        else
+            c->timer->stop();
+        return 0;
+    case ATTR_TABLE_NUM_ROWS:
+    case ATTR_TABLE_NUM_COLUMNS:
+        if (auto *tb = dynamic_cast<QTableWidget *>(c->w.data())) {
+            if (iv < 0)
+                return UIE_BAD_VALUE;
+            QSignalBlocker b(tb);
+            if (attribute == ATTR_TABLE_NUM_ROWS)
+                tb->setRowCount(iv);
+            else
+                tb->setColumnCount(iv);
+            return 0;
+        }
+        return UIE_BAD_ATTRIBUTE;
+    case ATTR_ZPLANE_POSITION:
+        if (c->w && iv == 0)
+            c->w->raise();
+        return 0;
+    default: return UIE_BAD_ATTRIBUTE;
+    }
+}
+
+int GetAttrNumber(Ctrl *c, int attribute, double *out, bool isInt)
+{
+    switch (attribute) {
+    case ATTR_TOP: *out = c->top; return 0;
+    case ATTR_LEFT: *out = c->left; return 0;
+    case ATTR_WIDTH: *out = c->width; return 0;
+    case ATTR_HEIGHT: *out = c->height; return 0;
+    case ATTR_VISIBLE: *out = c->visible; return 0;
+    case ATTR_DIMMED: *out = c->dimmed; return 0;
+    case ATTR_LABEL_VISIBLE: *out = c->labelVisible; return 0;
+    case ATTR_CTRL_VAL: return GetValueNumber(c, out);
+    case ATTR_MOUSE_CURSOR: *out = c->mouseCursor; return 0;
+    default: break;
+    }
+    if (IsGraph(c)) {
+        if (isInt) {
+            int v = 0;
+            int r = uikit_graph::GetGraphAttribute(c->w, attribute, &v);
+            *out = v;
+            return r;
+        }
+        return uikit_graph::GetGraphAttribute(c->w, attribute, out);
+    }
+    switch (attribute) {
+    case ATTR_TEXT_COLOR: *out = c->textColor; return 0;
+    case ATTR_BACKCOLOR:
+    case ATTR_TEXT_BGCOLOR: *out = c->bgColor; return 0;
+    case ATTR_FRAME_COLOR: *out = c->frameColor; return 0;
+    case ATTR_ON_COLOR: *out = c->onColor; return 0;
+    case ATTR_OFF_COLOR: *out = c->offColor; return 0;
+    case ATTR_COLOR_VALUE:
+        if (c->kind != CTRL_COLOR_NUMERIC)
+            return UIE_BAD_ATTRIBUTE;
+        *out = c->value;
+        return 0;
+    case ATTR_CTRL_MODE: *out = c->mode; return 0;
+    case ATTR_TEXT_JUSTIFY: *out = c->justify; return 0;
+    case ATTR_MAX_ENTRY_LENGTH: *out = c->maxLen; return 0;
+    case ATTR_SHOW_INCDEC_ARROWS: *out = c->showArrows; return 0;
+    case ATTR_MIN_VALUE: if (!IsNumericKind(c->kind)) return UIE_BAD_ATTRIBUTE; *out = c->minV; return 0;
+    case ATTR_MAX_VALUE: if (!IsNumericKind(c->kind)) return UIE_BAD_ATTRIBUTE; *out = c->maxV; return 0;
+    case ATTR_INCR_VALUE: if (!IsNumericKind(c->kind)) return UIE_BAD_ATTRIBUTE; *out = c->incr; return 0;
+    case ATTR_PRECISION: if (c->kind != CTRL_NUMERIC) return UIE_BAD_ATTRIBUTE; *out = c->precision; return 0;
+    case ATTR_INTERVAL: if (c->kind != CTRL_TIMER) return UIE_BAD_ATTRIBUTE; *out = c->interval; return 0;
+    case ATTR_ENABLED: if (c->kind != CTRL_TIMER) return UIE_BAD_ATTRIBUTE; *out = c->enabled; return 0;
+    case ATTR_TOTAL_LINES:
+        if (c->kind != CTRL_TEXT_BOX)
+            return UIE_BAD_ATTRIBUTE;
+        *out = static_cast<double>(c->lines.size());
+        return 0;
+    case ATTR_TABLE_NUM_ROWS:
+    case ATTR_TABLE_NUM_COLUMNS:
+        if (auto *tb = dynamic_cast<QTableWidget *>(c->w.data())) {
+            *out = attribute == ATTR_TABLE_NUM_ROWS ? tb->rowCount() : tb->columnCount();
+            return 0;
+        }
+        return UIE_BAD_ATTRIBUTE;
+    default: return UIE_BAD_ATTRIBUTE;
+    }
+}
+
+Ctrl *Lookup(int panel, int control, int *status)
+{
+    Ctrl *c = FindCtrl(panel, control);
+    *status = c ? 0 : FindPanel(panel) ? UIE_BAD_CONTROL : UIE_BAD_PANEL;
+    return c;
+}
+
+}  // namespace
+
+int SetCtrlAttribute(int panel, int control, int attribute, int value)
+{
+    int st;
+    Ctrl *c = Lookup(panel, control, &st);
+    return c ? SetAttrNumber(c, attribute, value, true) : st;
+}
+
+int SetCtrlAttribute(int panel, int control, int attribute, double value)
+{
+    int st;
+    Ctrl *c = Lookup(panel, control, &st);
+    return c ? SetAttrNumber(c, attribute, value, false) : st;
+}
+
+int SetCtrlAttribute(int panel, int control, int attribute, const char *value)
+{
+    int st;
+    Ctrl *c = Lookup(panel, control, &st);
+    if (!c)
+        return st;
+    if (!value)
+        return UIE_BAD_VALUE;
+    switch (attribute) {
+    case ATTR_LABEL_TEXT:
+        if (c->kind == CTRL_TEXT_MSG) {   // the label of a text message is its text
+            c->text = value;
+            RefreshDisplay(c);
+        }
+        c->labelText = value;
+        if (c->label) {
+            c->label->setText(Q(c->labelText));
+            ApplyGeometry(c);
+        }
+        if (c->kind == CTRL_COMMAND_BUTTON || c->kind == CTRL_TOGGLE_BUTTON || c->kind == CTRL_PICTURE_BUTTON)
+            RefreshDisplay(c);
+        return 0;
+    case ATTR_CTRL_VAL: return SetCtrlVal(panel, control, value);
+    default: return UIE_BAD_ATTRIBUTE;
+    }
+}
+
+int SetCtrlAttribute(int panel, int control, int attribute, void *value)
+{
+    int st;
+    Ctrl *c = Lookup(panel, control, &st);
+    if (!c)
+        return st;
+    if (attribute != ATTR_CALLBACK_DATA)
+        return UIE_BAD_ATTRIBUTE;
+    c->cbData = value;
+    return 0;
+}
+
+int GetCtrlAttribute(int panel, int control, int attribute, int *value)
+{
+    int st;
+    Ctrl *c = Lookup(panel, control, &st);
+    if (!c)
+        return st;
+    if (!value)
+        return UIE_BAD_VALUE;
+    double v = 0;
+    int r = GetAttrNumber(c, attribute, &v, true);
+    if (r == 0)
+        *value = static_cast<int>(std::llround(v));
+    return r;
+}
+
+int GetCtrlAttribute(int panel, int control, int attribute, double *value)
+{
+    int st;
+    Ctrl *c = Lookup(panel, control, &st);
+    if (!c)
+        return st;
+    if (!value)
+        return UIE_BAD_VALUE;
+    return GetAttrNumber(c, attribute, value, false);
+}
+
+int GetCtrlAttribute(int panel, int control, int attribute, char *value, std::size_t capacity)
+{
+    int st;
+    Ctrl *c = Lookup(panel, control, &st);
+    if (!c)
+        return st;
+    switch (attribute) {
+    case ATTR_LABEL_TEXT: return CopyString(c->kind == CTRL_TEXT_MSG ? c->text : c->labelText, value, capacity);
+    case ATTR_CTRL_VAL: return GetCtrlVal(panel, control, value, capacity);
+    default: return UIE_BAD_ATTRIBUTE;
+    }
+}
+
+int GetCtrlAttribute(int panel, int control, int attribute, void **value)
+{
+    int st;
+    Ctrl *c = Lookup(panel, control, &st);
+    if (!c)
+        return st;
+    if (attribute != ATTR_CALLBACK_DATA || !value)
+        return UIE_BAD_ATTRIBUTE;
+    *value = c->cbData;
+    return 0;
+}
+
+int InstallCtrlCallback(int panel, int control, CtrlCallbackPtr fn, void *callbackData)
+{
+    int st;
+    Ctrl *c = Lookup(panel, control, &st);
+    if (!c)
+        return st;
+    c->cb = fn;
+    c->cbData = callbackData;
+    return 0;
+}
+
+namespace {
+
+void FillDefFrom(const Ctrl *c, CtrlDef &d, const char *label)
+{
+    d.id = 0;
+    d.kind = c->kind;
+    d.constName = c->constName.c_str();
+    d.label = label ? label : c->labelText.c_str();
+    d.top = c->top;
+    d.left = c->left;
+    d.width = c->width;
+    d.height = c->height;
+    d.callback = nullptr;
+    d.value = c->value;
+    d.minValue = c->minV;
+    d.maxValue = c->maxV;
+    d.increment = c->incr;
+    d.precision = c->precision;
+    d.text = (c->kind == CTRL_TOGGLE_BUTTON && c->w && dynamic_cast<QCheckBox *>(c->w.data()) == nullptr)
+                 ? (c->text.empty() ? " " : c->text.c_str())
+                 : (c->text.empty() ? nullptr : c->text.c_str());
+    d.visible = c->visible;
+    d.dimmed = c->dimmed;
+    d.mode = c->mode;
+    d.textColor = c->textColor;
+    d.bgColor = c->bgColor;
+    d.image = nullptr;
+    for (auto &col : c->columns)
+        d.columns.push_back(col.c_str());
+    d.interval = c->interval;
+    d.enabled = c->enabled;
+    d.toggle = c->toggle;
+}
+
+}  // namespace
+
+int DuplicateCtrl(int sourcePanel, int sourceControl, int destPanel, const char *label, int top, int left)
+{
+    int st;
+    Ctrl *src = Lookup(sourcePanel, sourceControl, &st);
+    if (!src)
+        return st;
+    Panel *dest = FindPanel(destPanel);
+    if (!dest)
+        return UIE_BAD_PANEL;
+    CtrlDef d{};
+    FillDefFrom(src, d, label);
+    d.top = top;
+    d.left = left;
+    int id = dest->nextCtrlId;
+    Ctrl *c;
+    if (IsGraph(src)) {
+        // The graph module copies plots and cursors; the core record is built around its widget.
+        auto rec = std::make_unique<Ctrl>();
+        c = rec.get();
+        c->id = id;
+        c->kind = src->kind;
+        c->panel = dest;
+        dest->ctrls.emplace(id, std::move(rec));
+        dest->order.push_back(id);
+        dest->nextCtrlId = id + 1;
+        c->constName = src->constName;
+        c->labelText = label ? label : src->labelText;
+        c->top = top;
+        c->left = left;
+        c->width = src->width;
+        c->height = src->height;
+        c->visible = src->visible;
+        c->dimmed = src->dimmed;
+        c->w = uikit_graph::CloneGraphWidget(src->w, destPanel, id, dest->client);
+        if (c->w) {
+            c->w->setProperty("uikit_ctrl", id);
+            c->w->setProperty("uikit_panel", destPanel);
+        }
+        ApplyGeometry(c);
+    } else {
+        c = AddCtrlFromDef(dest, d, id);
+        src = FindCtrl(sourcePanel, sourceControl);
+        c->items = src->items;
+        c->index = src->index;
+        c->lines = src->lines;
+        c->image = src->image;
+        c->imageName = src->imageName;
+        c->onColor = src->onColor;
+        c->offColor = src->offColor;
+        c->frameColor = src->frameColor;
+        c->justify = src->justify;
+        c->showArrows = src->showArrows;
+        c->labelVisible = src->labelVisible;
+        c->maxLen = src->maxLen;
+        ApplyMode(c);
+        ApplyJustify(c);
+        RefreshDisplay(c);
+        ApplyGeometry(c);
+    }
+    c->cb = src->cb;
+    c->cbData = src->cbData;
+    return id;
+}
+
+int DiscardCtrl(int panel, int control)
+{
+    int st;
+    Ctrl *c = Lookup(panel, control, &st);
+    if (!c)
+        return st;
+    if (c->timer) {
+        c->timer->stop();
+        c->timer->deleteLater();
+    }
+    // Sheets of a tab control go with it.
+    Panel *p = c->panel;
+    std::vector<int> sheets;
+    for (int k : p->children)
+        if (Panel *kp = FindPanel(k); kp && kp->tabOwnerCtrl == control && kp->tabOwnerPanel == panel)
+            sheets.push_back(k);
+    for (int k : sheets)
+        DiscardSheetPanel(k);
+    if (c->w) {
+        c->w->hide();
+        c->w->deleteLater();
+    }
+    if (c->label) {
+        c->label->hide();
+        c->label->deleteLater();
+    }
+    if (p->activeCtrl == control)
+        p->activeCtrl = 0;
+    std::erase(p->order, control);
+    p->ctrls.erase(control);
+    return 0;
+}
+
+int NewCtrl(int panel, CtrlKind kind, const char *label, int top, int left)
+{
+    Panel *p = FindPanel(panel);
+    if (!p)
+        return UIE_BAD_PANEL;
+    CtrlDef d{};
+    d.kind = kind;
+    d.constName = "";
+    d.label = label ? label : "";
+    d.top = top;
+    d.left = left;
+    d.callback = nullptr;
+    switch (kind) {
+    case CTRL_NUMERIC: case CTRL_NUMERIC_INT: case CTRL_RING: case CTRL_COLOR_NUMERIC:
+        d.width = 80; d.height = 20; break;
+    case CTRL_STRING: d.width = 120; d.height = 20; break;
+    case CTRL_COMMAND_BUTTON: case CTRL_TOGGLE_BUTTON: d.width = 80; d.height = 24; break;
+    case CTRL_PICTURE_BUTTON: case CTRL_PICTURE: d.width = 24; d.height = 24; break;
+    case CTRL_LED: d.width = 16; d.height = 16; break;
+    case CTRL_TEXT_MSG: d.width = 80; d.height = 16; break;
+    case CTRL_SLIDE: d.width = 120; d.height = 20; break;
+    default: d.width = 200; d.height = 150; break;
+    }
+    if (kind == CTRL_TOGGLE_BUTTON)
+        d.text = nullptr;
+    int id = p->nextCtrlId;
+    AddCtrlFromDef(p, d, id);
+    return id;
+}
+
+int SetActiveCtrl(int panel, int control)
+{
+    int st;
+    Ctrl *c = Lookup(panel, control, &st);
+    if (!c)
+        return st;
+    c->panel->activeCtrl = control;
+    if (c->w)
+        c->w->setFocus(Qt::OtherFocusReason);
+    return 0;
+}
+
+int GetActiveCtrl(int panel)
+{
+    Panel *p = FindPanel(panel);
+    if (!p)
+        return UIE_BAD_PANEL;
+    if (QWidget *f = QApplication::focusWidget())
+        if (Ctrl *c = CtrlOfWidget(f); c && c->panel == p)
+            return c->id;
+    return p->activeCtrl;
+}
+
+int DefaultCtrl(int panel, int control)
+{
+    int st;
+    Ctrl *c = Lookup(panel, control, &st);
+    if (!c)
+        return st;
+    switch (c->kind) {
+    case CTRL_STRING:
+    case CTRL_TEXT_MSG: return SetCtrlVal(panel, control, c->defText.c_str());
+    case CTRL_TEXT_BOX: return SetCtrlVal(panel, control, c->defText.c_str());
+    case CTRL_RING:
+    case CTRL_LIST_BOX:
+        c->index = c->items.empty() ? -1 : 0;
+        for (std::size_t i = 0; i < c->items.size(); ++i)
+            if (c->items[i].second == c->defValue) {
+                c->index = static_cast<int>(i);
+                break;
+            }
+        RefreshDisplay(c);
+        return 0;
+    default:
+        if (IsNumericKind(c->kind))
+            return SetValueNumber(c, c->defValue);
+        return 0;
+    }
+}
+
+QWidget *CtrlWidget(int panel, int control)
+{
+    Ctrl *c = FindCtrl(panel, control);
+    return c ? c->w.data() : nullptr;
+}
+
+int OperateCtrl(int panel, int control, double value)
+{
+    int st;
+    Ctrl *c = Lookup(panel, control, &st);
+    if (!c)
+        return st;
+    if (c->kind == CTRL_COMMAND_BUTTON || (c->kind == CTRL_PICTURE_BUTTON && !c->toggle)) {
+        FireCtrl(c, EVENT_COMMIT, 0, 0);   // a click: nothing to set
+        return 0;
+    }
+    int r = SetValueNumber(c, value);
+    if (r)
+        return r;
+    FireChangeCommit(c, true);
+    return 0;
+}
+
+int OperateCtrl(int panel, int control, const char *value)
+{
+    int st;
+    Ctrl *c = Lookup(panel, control, &st);
+    if (!c)
+        return st;
+    int r = SetCtrlVal(panel, control, value);
+    if (r)
+        return r;
+    c = FindCtrl(panel, control);
+    FireChangeCommit(c, true);
+    return 0;
+}
+
+int SendCtrlEvent(int panel, int control, int event, int eventData1, int eventData2)
+{
+    int st;
+    Ctrl *c = Lookup(panel, control, &st);
+    if (!c)
+        return st;
+    return FireCtrl(c, event, eventData1, eventData2);
+}

@@ -1,0 +1,133 @@
+// Internal state of the uikit core shared by its source files (not for programs).
+#pragma once
+
+#include "uikit/uikit.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class QLabel;
+class QMenuBar;
+class QTimer;
+
+namespace uikit_detail {
+
+struct Panel;
+
+struct Ctrl {
+    int id = 0;
+    CtrlKind kind = CTRL_NUMERIC;
+    Panel *panel = nullptr;
+    std::string constName;
+    QPointer<QWidget> w;          // body of the control (nullptr for timers)
+    QPointer<QLabel> label;       // caption shown above the body (kinds whose label is not inside)
+    std::string labelText;
+    CtrlCallbackPtr cb = nullptr;
+    void *cbData = nullptr;
+
+    double value = 0;             // numeric kinds: full precision, never rounded for display
+    double minV = -1e300, maxV = 1e300, incr = 1;
+    int precision = 3;
+    std::string text;             // string kinds
+    std::vector<std::pair<std::string, double>> items;   // rings, list boxes
+    int index = -1;               // rings, list boxes: selected item
+
+    int top = 0, left = 0, width = 0, height = 0;
+    int visible = 1, dimmed = 0, mode = 1;
+    int textColor = 0, bgColor = -1, frameColor = 0x808080;
+    int onColor = 0x00FF00, offColor = 0x004000;
+    int labelVisible = 1, justify = 0, maxLen = 0, showArrows = 0;
+    int toggle = 0;
+    int mouseCursor = VAL_DEFAULT_CURSOR;
+    double interval = 0.1;
+    int enabled = 1;
+    QTimer *timer = nullptr;
+    QImage image;                 // pictures and picture buttons
+    std::string imageName;
+    std::vector<std::string> columns;
+    std::vector<std::string> lines;   // text boxes
+    double defValue = 0;          // value and text of the definition (DefaultCtrl)
+    std::string defText;
+    bool editPending = false;     // an operator edit not yet committed
+};
+
+struct Panel {
+    int handle = 0;
+    int resId = 0;
+    std::string constName;
+    std::string resource;
+    int parent = 0;
+    QPointer<QWidget> frame;      // window (top level) or child widget inside the parent's client
+    QPointer<QWidget> client;     // area holding the controls, below the menu bar
+    QPointer<QMenuBar> menuBar;
+    int menuBarHandle = 0;
+    PanelCallbackPtr cb = nullptr;
+    void *cbData = nullptr;
+    std::unordered_map<int, std::unique_ptr<Ctrl>> ctrls;
+    std::vector<int> order;       // control ids in creation order
+    int nextCtrlId = 1;
+    std::vector<int> children;
+    int bgColor = 0xD4D0C8;
+    std::string title;
+    int tabOwnerPanel = 0, tabOwnerCtrl = 0;   // sheets of tab controls
+    int activeCtrl = 0;
+    bool discarding = false;      // EVENT_DISCARD is being reported; further discards are no-ops
+};
+
+// Canvas control: drawing goes into an image that the widget paints.
+class CanvasWidget : public QWidget {
+public:
+    explicit CanvasWidget(QWidget *parent) : QWidget(parent) {}
+    QImage image;
+    QImage &Image();   // sized to the widget, contents kept
+protected:
+    void paintEvent(QPaintEvent *) override;
+};
+
+Panel *FindPanel(int handle);
+Ctrl *FindCtrl(int panel, int control);
+Ctrl *CtrlOfWidget(const QObject *widget);
+
+// Calls a control's callback; returns its result (0 when none).
+int FireCtrl(Ctrl *c, int event, int d1, int d2);
+int FirePanel(Panel *p, int event, int d1, int d2);
+
+// Builds the widget of a control from its definition (the core's kinds; graphs elsewhere).
+void CreateCtrlWidget(Ctrl *c, const CtrlDef &def);
+void ApplyGeometry(Ctrl *c);
+void RefreshDisplay(Ctrl *c);   // shows c's stored value in its widget without firing anything
+QColor ToQColor(int rgb);
+QString Q(const char *utf8);
+QString Q(const std::string &utf8);
+int CopyString(const std::string &s, char *out, std::size_t capacity);
+
+void CommitEdit(Ctrl *c, bool enter);   // operator finished an edit of a numeric/string/text box
+Ctrl *AddCtrlFromDef(Panel *p, const CtrlDef &def, int id);
+CtrlCallbackPtr LookupCtrlCallback(const char *name);
+MenuCallbackPtr LookupMenuCallback(const char *name);
+const MenuBarDef *FindMenuBarDef(const char *resourceName, int id);
+Panel *NewSheetPanel(int ownerPanel, int ownerCtrl, QWidget *page, const std::string &name);
+void DiscardSheetPanel(int handle);
+void RelayoutPanel(Panel *p);
+
+// Menu bars (uikit_menu.cpp)
+void DiscardMenuBarsOfPanel(int panel);
+int LocalizeMenuBarFromTable(int menuBar, const void *table);
+
+// Bitmaps (uikit_lists.cpp)
+int NewBitmap(const QImage &image);
+const QImage *BitmapImage(int bitmap);
+const QImage *RegisteredImage(const std::string &name);
+
+// Mouse tracking (uikit_core.cpp)
+void NoteMouseEvent(const QPoint &global, Qt::MouseButtons buttons, Qt::KeyboardModifiers mods);
+int KeyCodeOf(int qtKey, Qt::KeyboardModifiers mods, const QString &text);
+
+}  // namespace uikit_detail

@@ -1,0 +1,768 @@
+// uikit core: panels, controls, values, callbacks, deferred calls, timers, geometry, mouse, keys.
+#include "uikit/uikit.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <QEventLoop>
+#include <QFocusEvent>
+#include <QTreeWidget>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <QMouseEvent>
+#include <vector>
+
+namespace {
+
+enum { P_MAIN = 1, P_CHILD = 2 };
+enum {
+    C_NUM = 2, C_STR = 3, C_BTN = 4, C_TOGGLE = 5, C_RING = 6, C_TIMER = 7, C_TREE = 8, C_TEXTBOX = 9,
+    C_PICTURE = 10, C_SLIDE = 11, C_INT = 12, C_LED = 13, C_MSG = 14,
+};
+
+struct Event {
+    int panel, control, event, d1, d2;
+};
+std::vector<Event> g_events;
+std::vector<std::string> g_order;
+int g_swallowKeys = 0;
+
+int Record(int panel, int control, int event, void *, int d1, int d2)
+{
+    g_events.push_back({panel, control, event, d1, d2});
+    return event == EVENT_KEYPRESS ? g_swallowKeys : 0;
+}
+
+int RecordPanel(int panel, int event, void *, int d1, int d2)
+{
+    g_events.push_back({panel, 0, event, d1, d2});
+    return 0;
+}
+
+// Events of a control, without focus arrivals (which depend on the window system).
+std::vector<int> EventsOf(int control)
+{
+    std::vector<int> out;
+    for (auto &e : g_events)
+        if (e.control == control && e.event != EVENT_GOT_FOCUS)
+            out.push_back(e.event);
+    return out;
+}
+
+// Events of a control other than key presses (every typed key reaches the callback first).
+std::vector<int> NonKeyEventsOf(int control)
+{
+    std::vector<int> out;
+    for (int e : EventsOf(control))
+        if (e != EVENT_KEYPRESS)
+            out.push_back(e);
+    return out;
+}
+
+const Event *FirstEventOf(int control)
+{
+    for (auto &e : g_events)
+        if (e.control == control && e.event != EVENT_GOT_FOCUS)
+            return &e;
+    return nullptr;
+}
+
+const std::uint32_t kIcon[4] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF};
+
+const Resource &TestResource()
+{
+    static const Resource res{
+        "core_test.uir",
+        {
+            PanelDef{P_MAIN, "MP", "Главное окно", 100, 120, 400, 300, "RecordPanel",
+                     {
+                         CtrlDef{.id = C_NUM, .kind = CTRL_NUMERIC, .constName = "NUM", .label = "Число",
+                                 .top = 30, .left = 10, .width = 90, .height = 20, .callback = "Record",
+                                 .value = 1.0, .minValue = -10, .maxValue = 10, .increment = 0.5, .precision = 2},
+                         CtrlDef{.id = C_STR, .kind = CTRL_STRING, .constName = "STR", .label = "Текст", .top = 70,
+                                 .left = 10, .width = 120, .height = 20, .callback = "Record", .text = "abc"},
+                         CtrlDef{.id = C_BTN, .kind = CTRL_COMMAND_BUTTON, .constName = "BTN", .label = "Пуск",
+                                 .top = 100, .left = 10, .width = 80, .height = 24, .callback = "Record"},
+                         CtrlDef{.id = C_TOGGLE, .kind = CTRL_TOGGLE_BUTTON, .constName = "TOGGLE", .label = "Вкл",
+                                 .top = 130, .left = 10, .width = 80, .height = 20, .callback = "Record"},
+                         CtrlDef{.id = C_RING, .kind = CTRL_RING, .constName = "RING", .label = "Форма",
+                                 .top = 170, .left = 10, .width = 100, .height = 20, .callback = "Record",
+                                 .value = 2, .items = {{"Синус", 1}, {"Меандр", 2}, {"Пила", 3}}},
+                         CtrlDef{.id = C_TIMER, .kind = CTRL_TIMER, .constName = "TIMER", .label = "", .top = 0,
+                                 .left = 0, .width = 0, .height = 0, .callback = "Record", .interval = 0.01,
+                                 .enabled = 0},
+                         CtrlDef{.id = C_TREE, .kind = CTRL_TREE, .constName = "TREE", .label = "", .top = 30,
+                                 .left = 200, .width = 180, .height = 100, .callback = "Record",
+                                 .columns = {"Имя", "Тип"}},
+                         CtrlDef{.id = C_TEXTBOX, .kind = CTRL_TEXT_BOX, .constName = "FORMULA", .label = "",
+                                 .top = 140, .left = 200, .width = 180, .height = 50, .callback = "Record"},
+                         CtrlDef{.id = C_PICTURE, .kind = CTRL_PICTURE, .constName = "ICON", .label = "",
+                                 .top = 200, .left = 200, .width = 16, .height = 16, .callback = nullptr,
+                                 .image = "core_test_icon"},
+                         CtrlDef{.id = C_SLIDE, .kind = CTRL_SLIDE, .constName = "SLIDE", .label = "", .top = 230,
+                                 .left = 200, .width = 100, .height = 20, .callback = "Record", .value = 5,
+                                 .minValue = 0, .maxValue = 10},
+                         CtrlDef{.id = C_INT, .kind = CTRL_NUMERIC_INT, .constName = "N", .label = "N", .top = 230,
+                                 .left = 10, .width = 80, .height = 20, .callback = "Record", .value = 1024,
+                                 .minValue = 2, .maxValue = 5000000},
+                         CtrlDef{.id = C_LED, .kind = CTRL_LED, .constName = "LED", .label = "", .top = 260,
+                                 .left = 10, .width = 16, .height = 16, .callback = "Record"},
+                         CtrlDef{.id = C_MSG, .kind = CTRL_TEXT_MSG, .constName = "MSG", .label = "",
+                                 .top = 260, .left = 40, .width = 100, .height = 16, .callback = nullptr,
+                                 .text = "Сообщение"},
+                     }},
+            PanelDef{P_CHILD, "PZ2", "Метка", 40, 50, 80, 30, nullptr, {}},
+        },
+        {}};
+    return res;
+}
+
+class Core : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterImage("core_test_icon", 2, 2, kIcon);
+        RegisterCtrlCallback("Record", Record);
+        RegisterPanelCallback("RecordPanel", RecordPanel);
+        RegisterResource(&TestResource());
+        panel = LoadPanelEx(0, "core_test.uir", P_MAIN);
+        ASSERT_GT(panel, 0);
+        g_events.clear();
+        g_order.clear();
+        g_swallowKeys = 0;
+    }
+    void TearDown() override
+    {
+        DiscardPanel(panel);
+        ProcessSystemEvents();
+    }
+    int panel = 0;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+TEST_F(Core, SetCtrlValNeverCallsTheCallback)
+{
+    ASSERT_EQ(SetCtrlVal(panel, C_NUM, 3.25), 0);
+    ASSERT_EQ(SetCtrlVal(panel, C_INT, 77), 0);
+    ASSERT_EQ(SetCtrlVal(panel, C_STR, "новый"), 0);
+    ASSERT_EQ(SetCtrlVal(panel, C_TOGGLE, 1), 0);
+    ASSERT_EQ(SetCtrlVal(panel, C_RING, 3.0), 0);
+    ASSERT_EQ(SetCtrlVal(panel, C_SLIDE, 7.0), 0);
+    ASSERT_EQ(SetCtrlVal(panel, C_LED, 1), 0);
+    ASSERT_EQ(SetCtrlVal(panel, C_TEXTBOX, "a\nb"), 0);
+    ASSERT_EQ(InsertTreeItem(panel, C_TREE, VAL_SIBLING, 0, VAL_LAST, "K1", "1", nullptr, -1), 0);
+    ASSERT_EQ(SetTreeItemAttribute(panel, C_TREE, 0, ATTR_MARK_STATE, 1), 0);
+    ASSERT_EQ(SetCtrlIndex(panel, C_RING, 0), 0);
+    ASSERT_EQ(SetCtrlAttribute(panel, C_NUM, ATTR_MAX_VALUE, 2.0), 0);   // clamps the value
+    ProcessSystemEvents();
+    EXPECT_TRUE(g_events.empty()) << "first event " << g_events[0].event << " on " << g_events[0].control;
+
+    double d = 0;
+    GetCtrlVal(panel, C_NUM, &d);
+    EXPECT_EQ(d, 2.0);
+    int i = 0;
+    GetCtrlVal(panel, C_INT, &i);
+    EXPECT_EQ(i, 77);
+    GetCtrlVal(panel, C_RING, &d);
+    EXPECT_EQ(d, 1.0);
+    GetCtrlVal(panel, C_SLIDE, &d);
+    EXPECT_EQ(d, 7.0);
+    std::string s;
+    GetCtrlVal(panel, C_STR, &s);
+    EXPECT_EQ(s, "новый");
+    int lines = 0;
+    GetNumTextBoxLines(panel, C_TEXTBOX, &lines);
+    EXPECT_EQ(lines, 2);
+}
+
+TEST_F(Core, OperateCtrlFiresValueChangedThenCommit)
+{
+    struct Case {
+        int control;
+        double value;
+    };
+    for (Case c : {Case{C_NUM, 4.5}, Case{C_TOGGLE, 1}, Case{C_RING, 3}, Case{C_SLIDE, 2}}) {
+        g_events.clear();
+        ASSERT_EQ(OperateCtrl(panel, c.control, c.value), 0);
+        EXPECT_EQ(EventsOf(c.control), (std::vector<int>{EVENT_VAL_CHANGED, EVENT_COMMIT})) << c.control;
+        double v = -1;
+        GetCtrlVal(panel, c.control, &v);
+        EXPECT_EQ(v, c.value) << c.control;
+        ASSERT_EQ(g_events.size(), 2u);
+        EXPECT_EQ(g_events[0].panel, panel);
+    }
+    g_events.clear();
+    ASSERT_EQ(OperateCtrl(panel, C_STR, "xyz"), 0);
+    EXPECT_EQ(EventsOf(C_STR), (std::vector<int>{EVENT_VAL_CHANGED, EVENT_COMMIT}));
+    EXPECT_EQ(OperateCtrl(panel, 999, 1.0), UIE_BAD_CONTROL);
+    EXPECT_EQ(OperateCtrl(9999, C_NUM, 1.0), UIE_BAD_PANEL);
+}
+
+TEST_F(Core, TypedNumericCommitsOnEnterAndOnFocusLossOnlyAfterAnEdit)
+{
+    DisplayPanel(panel);
+    auto *box = qobject_cast<QAbstractSpinBox *>(CtrlWidget(panel, C_NUM));
+    ASSERT_NE(box, nullptr);
+    auto *edit = box->findChild<QLineEdit *>();
+    ASSERT_NE(edit, nullptr);
+    edit->selectAll();
+    QTest::keyClicks(edit, "-3.75");
+    EXPECT_EQ(EventsOf(C_NUM).size(), 5u);   // typing: key presses only, nothing committed
+    EXPECT_TRUE(NonKeyEventsOf(C_NUM).empty());
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(NonKeyEventsOf(C_NUM), (std::vector<int>{EVENT_VAL_CHANGED, EVENT_COMMIT}));
+    EXPECT_EQ(EventsOf(C_NUM).size(), 8u);
+    double v = 0;
+    GetCtrlVal(panel, C_NUM, &v);
+    EXPECT_EQ(v, -3.75);
+
+    // Out of range input is coerced into the range; garbage leaves the value as it was.
+    g_events.clear();
+    edit->selectAll();
+    QTest::keyClicks(edit, "25");
+    QTest::keyClick(edit, Qt::Key_Return);
+    GetCtrlVal(panel, C_NUM, &v);
+    EXPECT_EQ(v, 10.0);
+    EXPECT_EQ(edit->text(), "10.00");
+    g_events.clear();
+    edit->selectAll();
+    QTest::keyClicks(edit, "abc");
+    QTest::keyClick(edit, Qt::Key_Return);
+    GetCtrlVal(panel, C_NUM, &v);
+    EXPECT_EQ(v, 10.0);
+    EXPECT_EQ(edit->text(), "10.00");
+    EXPECT_TRUE(NonKeyEventsOf(C_NUM).empty());
+
+    // Focus loss after an edit commits; focus loss without one does not.
+    g_events.clear();
+    edit->selectAll();
+    QTest::keyClicks(edit, "2");
+    CtrlWidget(panel, C_STR)->setFocus();
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(box, &out);
+    EXPECT_EQ(NonKeyEventsOf(C_NUM), (std::vector<int>{EVENT_VAL_CHANGED, EVENT_COMMIT, EVENT_LOST_FOCUS}));
+    GetCtrlVal(panel, C_NUM, &v);
+    EXPECT_EQ(v, 2.0);
+    g_events.clear();
+    QApplication::sendEvent(box, &out);
+    EXPECT_EQ(NonKeyEventsOf(C_NUM), (std::vector<int>{EVENT_LOST_FOCUS}));
+}
+
+TEST_F(Core, NumericPrecisionIsDisplayOnly)
+{
+    auto *box = qobject_cast<QAbstractSpinBox *>(CtrlWidget(panel, C_NUM));
+    ASSERT_NE(box, nullptr);
+    struct Case {
+        int precision;
+        double value;
+        const char *shown;
+    };
+    const Case cases[] = {{2, 1.23456789, "1.23"}, {0, 2.7, "3"}, {6, -0.1234567891, "-0.123457"}, {3, 8e-10, "0.000"}};
+    for (const Case &c : cases) {
+        ASSERT_EQ(SetCtrlAttribute(panel, C_NUM, ATTR_PRECISION, c.precision), 0);
+        ASSERT_EQ(SetCtrlVal(panel, C_NUM, c.value), 0);
+        EXPECT_EQ(box->text().toStdString(), c.shown);
+        double back = 0;
+        GetCtrlVal(panel, C_NUM, &back);
+        EXPECT_EQ(back, c.value);
+    }
+    // An Enter on the unchanged text commits, but keeps the full value rather than the shown one.
+    DisplayPanel(panel);
+    SetCtrlAttribute(panel, C_NUM, ATTR_PRECISION, 2);
+    SetCtrlVal(panel, C_NUM, 1.23456789);
+    g_events.clear();
+    QTest::keyClick(box->findChild<QLineEdit *>(), Qt::Key_Return);
+    double back = 0;
+    GetCtrlVal(panel, C_NUM, &back);
+    EXPECT_EQ(back, 1.23456789);
+    EXPECT_EQ(NonKeyEventsOf(C_NUM), (std::vector<int>{EVENT_COMMIT}));
+    EXPECT_EQ(SetCtrlAttribute(panel, C_NUM, ATTR_PRECISION, 16), UIE_BAD_VALUE);
+}
+
+// ---------------------------------------------------------------------------------------------
+void DeferredMark(void *data) { g_order.push_back(static_cast<const char *>(data)); }
+
+void DeferredReposting(void *)
+{
+    g_order.push_back("first");
+    PostDeferredCall(DeferredMark, const_cast<char *>("second"));
+}
+
+int PostingCallback(int, int, int event, void *, int, int)
+{
+    if (event != EVENT_COMMIT)
+        return 0;
+    PostDeferredCall(DeferredMark, const_cast<char *>("deferred"));
+    g_order.push_back("callback end");
+    return 0;
+}
+
+TEST_F(Core, DeferredCallRunsAfterTheCallbackNotInsideIt)
+{
+    InstallCtrlCallback(panel, C_BTN, PostingCallback, nullptr);
+    OperateCtrl(panel, C_BTN, 0.0);
+    EXPECT_EQ(g_order, (std::vector<std::string>{"callback end"}));
+    ProcessSystemEvents();
+    EXPECT_EQ(g_order, (std::vector<std::string>{"callback end", "deferred"}));
+
+    // A real button click from the event loop.
+    g_order.clear();
+    DisplayPanel(panel);
+    QTest::mouseClick(CtrlWidget(panel, C_BTN), Qt::LeftButton);
+    EXPECT_EQ(g_order, (std::vector<std::string>{"callback end"}));
+    ProcessSystemEvents();
+    EXPECT_EQ(g_order, (std::vector<std::string>{"callback end", "deferred"}));
+}
+
+TEST_F(Core, DeferredCallPostedByADeferredCallWaitsForTheNextPassAndRunsFromTheQtLoop)
+{
+    PostDeferredCall(DeferredReposting, nullptr);
+    ProcessSystemEvents();
+    EXPECT_EQ(g_order.front(), "first");
+    ProcessSystemEvents();
+    EXPECT_EQ(g_order, (std::vector<std::string>{"first", "second"}));
+
+    g_order.clear();
+    PostDeferredCall(DeferredMark, const_cast<char *>("from loop"));
+    QEventLoop loop;
+    QTimer::singleShot(50, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_EQ(g_order, (std::vector<std::string>{"from loop"}));
+    EXPECT_EQ(PostDeferredCall(nullptr, nullptr), UIE_BAD_VALUE);
+}
+
+// ---------------------------------------------------------------------------------------------
+TEST_F(Core, TimerTicksOnlyWhileEnabledAndOnlyFromEventProcessing)
+{
+    auto pump = [](int ms) {
+        double end = Timer() + ms / 1000.0;
+        while (Timer() < end) {
+            ProcessSystemEvents();
+            Sleep(2);
+        }
+    };
+    pump(60);
+    EXPECT_TRUE(EventsOf(C_TIMER).empty());
+
+    ASSERT_EQ(SetCtrlAttribute(panel, C_TIMER, ATTR_ENABLED, 1), 0);
+    Delay(0.06);   // no event processing: no tick
+    EXPECT_TRUE(EventsOf(C_TIMER).empty());
+    pump(80);
+    std::size_t ticks = EventsOf(C_TIMER).size();
+    EXPECT_GE(ticks, 2u);
+    for (int e : EventsOf(C_TIMER))
+        EXPECT_EQ(e, EVENT_TIMER_TICK);
+
+    ASSERT_EQ(SetCtrlAttribute(panel, C_TIMER, ATTR_ENABLED, 0), 0);
+    ticks = EventsOf(C_TIMER).size();
+    pump(60);
+    EXPECT_EQ(EventsOf(C_TIMER).size(), ticks);
+    int enabled = 1;
+    GetCtrlAttribute(panel, C_TIMER, ATTR_ENABLED, &enabled);
+    EXPECT_EQ(enabled, 0);
+    EXPECT_EQ(SetCtrlAttribute(panel, C_TIMER, ATTR_INTERVAL, 0.0), UIE_BAD_VALUE);
+}
+
+// ---------------------------------------------------------------------------------------------
+TEST_F(Core, DuplicateCtrlKeepsKindValueRangePrecisionImageAndCallback)
+{
+    SetCtrlAttribute(panel, C_NUM, ATTR_PRECISION, 4);
+    SetCtrlVal(panel, C_NUM, 3.14159265);
+    int data = 42;
+    SetCtrlAttribute(panel, C_NUM, ATTR_CALLBACK_DATA, static_cast<void *>(&data));
+    int child = LoadPanelEx(panel, "core_test.uir", P_CHILD);
+    ASSERT_GT(child, 0);
+    int copy = DuplicateCtrl(panel, C_NUM, child, "Копия", 5, 6);
+    ASSERT_GT(copy, 0);
+    double v = 0, mn = 0, mx = 0, inc = 0;
+    int prec = 0, top = 0, left = 0;
+    GetCtrlVal(child, copy, &v);
+    GetCtrlAttribute(child, copy, ATTR_MIN_VALUE, &mn);
+    GetCtrlAttribute(child, copy, ATTR_MAX_VALUE, &mx);
+    GetCtrlAttribute(child, copy, ATTR_INCR_VALUE, &inc);
+    GetCtrlAttribute(child, copy, ATTR_PRECISION, &prec);
+    GetCtrlAttribute(child, copy, ATTR_TOP, &top);
+    GetCtrlAttribute(child, copy, ATTR_LEFT, &left);
+    EXPECT_EQ(v, 3.14159265);
+    EXPECT_EQ(mn, -10.0);
+    EXPECT_EQ(mx, 10.0);
+    EXPECT_EQ(inc, 0.5);
+    EXPECT_EQ(prec, 4);
+    EXPECT_EQ(top, 5);
+    EXPECT_EQ(left, 6);
+    char label[32];
+    GetCtrlAttribute(child, copy, ATTR_LABEL_TEXT, label, sizeof label);
+    EXPECT_STREQ(label, "Копия");
+    void *back = nullptr;
+    GetCtrlAttribute(child, copy, ATTR_CALLBACK_DATA, &back);
+    EXPECT_EQ(back, &data);
+    EXPECT_EQ(qobject_cast<QAbstractSpinBox *>(CtrlWidget(child, copy))->text(), "3.1416");
+
+    g_events.clear();
+    OperateCtrl(child, copy, 1.0);
+    ASSERT_EQ(g_events.size(), 2u);
+    EXPECT_EQ(g_events[1].panel, child);
+    EXPECT_EQ(g_events[1].control, copy);
+    EXPECT_EQ(g_events[1].event, EVENT_COMMIT);
+    GetCtrlVal(panel, C_NUM, &v);
+    EXPECT_EQ(v, 3.14159265);   // the template is untouched
+
+    // Pictures keep their image; rings their items.
+    int pic = DuplicateCtrl(panel, C_PICTURE, child, nullptr, 0, 0);
+    auto *l = qobject_cast<QLabel *>(CtrlWidget(child, pic));
+    ASSERT_NE(l, nullptr);
+    QImage img = l->pixmap().toImage();
+    ASSERT_EQ(img.size(), QSize(2, 2));
+    EXPECT_EQ(img.pixel(0, 0), 0xFFFF0000u);
+    EXPECT_EQ(img.pixel(1, 1), 0xFFFFFFFFu);
+    int ring = DuplicateCtrl(panel, C_RING, child, nullptr, 0, 0);
+    int n = 0;
+    GetNumListItems(child, ring, &n);
+    EXPECT_EQ(n, 3);
+    GetCtrlVal(child, ring, &v);
+    EXPECT_EQ(v, 2.0);
+    // Copies get fresh ids: a second copy does not replace the first.
+    int copy2 = DuplicateCtrl(panel, C_NUM, child, nullptr, 0, 0);
+    EXPECT_NE(copy2, copy);
+    EXPECT_NE(CtrlWidget(child, copy), nullptr);
+}
+
+// ---------------------------------------------------------------------------------------------
+TEST_F(Core, GeometryIsExactPixelsForPanelsChildrenAndControls)
+{
+    int t = 0, l = 0, w = 0, h = 0;
+    GetPanelAttribute(panel, ATTR_WIDTH, &w);
+    GetPanelAttribute(panel, ATTR_HEIGHT, &h);
+    EXPECT_EQ(w, 400);
+    EXPECT_EQ(h, 300);
+    ASSERT_EQ(SetPanelPos(panel, 150, 210), 0);
+    GetPanelAttribute(panel, ATTR_TOP, &t);
+    GetPanelAttribute(panel, ATTR_LEFT, &l);
+    EXPECT_EQ(t, 150);
+    EXPECT_EQ(l, 210);
+
+    struct Case {
+        int attr, value;
+    };
+    for (Case c : {Case{ATTR_TOP, 17}, Case{ATTR_LEFT, 23}, Case{ATTR_WIDTH, 111}, Case{ATTR_HEIGHT, 29}}) {
+        ASSERT_EQ(SetCtrlAttribute(panel, C_STR, c.attr, c.value), 0);
+        int back = -1;
+        GetCtrlAttribute(panel, C_STR, c.attr, &back);
+        EXPECT_EQ(back, c.value);
+    }
+    EXPECT_EQ(CtrlWidget(panel, C_STR)->geometry(), QRect(23, 17, 111, 29));
+
+    int child = LoadPanelEx(panel, "core_test.uir", P_CHILD);
+    ASSERT_GT(child, 0);
+    SetPanelPos(child, 60, 70);
+    DisplayPanel(panel);
+    DisplayPanel(child);
+    QWidget *cw = PanelWidget(child);
+    QWidget *mainClient = CtrlWidget(panel, C_STR)->parentWidget();
+    EXPECT_EQ(cw->mapTo(mainClient, QPoint(0, 0)), QPoint(70, 60));
+    GetPanelAttribute(child, ATTR_HEIGHT, &h);
+    EXPECT_EQ(h, 30);
+    int parent = 0;
+    GetPanelAttribute(child, ATTR_PANEL_PARENT, &parent);
+    EXPECT_EQ(parent, panel);
+    // Discarding the parent discards the child.
+    DiscardPanel(panel);
+    EXPECT_EQ(PanelWidget(child), nullptr);
+    panel = LoadPanelEx(0, "core_test.uir", P_MAIN);
+}
+
+TEST_F(Core, ClicksAndMouseStateAreRelativeToTheControl)
+{
+    DisplayPanel(panel);
+    ProcessSystemEvents();
+    QWidget *led = CtrlWidget(panel, C_LED);
+    QTest::mousePress(led, Qt::LeftButton, Qt::NoModifier, QPoint(5, 7));
+    int x = 0, y = 0, left = 0, right = 0, mods = 0;
+    ASSERT_EQ(GetRelativeMouseState(panel, C_LED, &x, &y, &left, &right, &mods), 0);
+    EXPECT_EQ(x, 5);
+    EXPECT_EQ(y, 7);
+    EXPECT_EQ(left, 1);
+    int gx = 0, gy = 0, pt = 0, pl = 0;
+    GetGlobalMouseState(nullptr, &gx, &gy, nullptr, nullptr, nullptr);
+    GetPanelAttribute(panel, ATTR_TOP, &pt);
+    GetPanelAttribute(panel, ATTR_LEFT, &pl);
+    EXPECT_EQ(gx, pl + 10 + 5);   // panel left + control left + x
+    EXPECT_EQ(gy, pt + 260 + 7);
+    QTest::mouseRelease(led, Qt::LeftButton, Qt::NoModifier, QPoint(5, 7));
+    GetRelativeMouseState(panel, C_LED, &x, &y, &left, &right, &mods);
+    EXPECT_EQ(left, 0);
+    QTest::mousePress(led, Qt::RightButton, Qt::NoModifier, QPoint(2, 3));
+    QTest::mouseRelease(led, Qt::RightButton, Qt::NoModifier, QPoint(2, 3));
+    ASSERT_EQ(EventsOf(C_LED), (std::vector<int>{EVENT_LEFT_CLICK, EVENT_LEFT_CLICK_UP, EVENT_RIGHT_CLICK,
+                                                 EVENT_RIGHT_CLICK_UP}));
+    const Event *first = FirstEventOf(C_LED);
+    EXPECT_EQ(first->d1, 260 + 7);   // y in the panel
+    EXPECT_EQ(first->d2, 10 + 5);    // x in the panel
+}
+
+TEST_F(Core, KeysReachTheCallbackWhichMaySwallowThem)
+{
+    DisplayPanel(panel);
+    auto *edit = qobject_cast<QLineEdit *>(CtrlWidget(panel, C_STR));
+    ASSERT_NE(edit, nullptr);
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        int code;
+    };
+    const Case cases[] = {{Qt::Key_Up, Qt::NoModifier, VAL_UP_ARROW_VKEY},
+                          {Qt::Key_PageDown, Qt::NoModifier, VAL_PAGE_DOWN_VKEY},
+                          {Qt::Key_Tab, Qt::ShiftModifier, VAL_TAB_VKEY | VAL_SHIFT_MODIFIER},
+                          {Qt::Key_Home, Qt::NoModifier, VAL_HOME_VKEY},
+                          {Qt::Key_S, Qt::ControlModifier, 'S' | VAL_MENUKEY_MODIFIER}};
+    for (const Case &c : cases) {
+        g_events.clear();
+        QTest::keyClick(edit, c.key, c.mods);
+        const Event *first = FirstEventOf(C_STR);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->event, EVENT_KEYPRESS);
+        EXPECT_EQ(first->d1, c.code) << c.key;   // modifier keys alone are not reported
+    }
+    edit->setText("");
+    g_swallowKeys = 1;
+    QTest::keyClicks(edit, "zz");
+    EXPECT_EQ(edit->text(), "");
+    g_swallowKeys = 0;
+    g_events.clear();
+    QTest::keyClicks(edit, "q");
+    EXPECT_EQ(edit->text(), "q");
+    EXPECT_EQ(EventsOf(C_STR), (std::vector<int>{EVENT_KEYPRESS, EVENT_VAL_CHANGED}));
+}
+
+TEST_F(Core, CloseBoxAsksThePanelCallbackAndClosesNothing)
+{
+    DisplayPanel(panel);
+    PanelWidget(panel)->close();
+    ASSERT_FALSE(g_events.empty());
+    EXPECT_EQ(g_events.back().event, EVENT_CLOSE);
+    EXPECT_EQ(g_events.back().control, 0);
+    EXPECT_TRUE(PanelWidget(panel)->isVisible());
+    int vis = 0;
+    GetPanelAttribute(panel, ATTR_VISIBLE, &vis);
+    EXPECT_EQ(vis, 1);
+    HidePanel(panel);
+    GetPanelAttribute(panel, ATTR_VISIBLE, &vis);
+    EXPECT_EQ(vis, 0);
+}
+
+TEST_F(Core, TreeMarksRowsAndCommitsOperatorMarkChanges)
+{
+    for (const char *name : {"K1", "K2", "K3"})
+        InsertTreeItem(panel, C_TREE, VAL_SIBLING, 0, VAL_LAST, name, "1", nullptr, -1);
+    int n = 0;
+    GetNumTreeItems(panel, C_TREE, &n);
+    EXPECT_EQ(n, 3);
+    SetTreeCellAttribute(panel, C_TREE, 1, 1, ATTR_LABEL_TEXT_CELL, "Формула");
+    char cell[32];
+    GetTreeCellAttribute(panel, C_TREE, 1, 1, ATTR_LABEL_TEXT_CELL, cell, sizeof cell);
+    EXPECT_STREQ(cell, "Формула");
+    SetTreeItemAttribute(panel, C_TREE, 0, ATTR_MARK_STATE, 1);
+    SetTreeItemAttribute(panel, C_TREE, 2, ATTR_MARK_STATE, 1);
+    GetNumCheckedItems(panel, C_TREE, &n);
+    EXPECT_EQ(n, 2);
+    EXPECT_TRUE(g_events.empty());
+
+    // The operator ticks row 1: commit, with row 1 the active item and marked.
+    auto *tw = qobject_cast<QTreeWidget *>(CtrlWidget(panel, C_TREE));
+    ASSERT_NE(tw, nullptr);
+    tw->topLevelItem(1)->setCheckState(0, Qt::Checked);
+    ASSERT_EQ(EventsOf(C_TREE), (std::vector<int>{EVENT_COMMIT}));
+    int active = -1, mark = 0;
+    GetActiveTreeItem(panel, C_TREE, &active);
+    GetTreeItemAttribute(panel, C_TREE, active, ATTR_MARK_STATE, &mark);
+    EXPECT_EQ(active, 1);
+    EXPECT_EQ(mark, 1);
+
+    DeleteListItem(panel, C_TREE, 0, 1);
+    GetTreeCellAttribute(panel, C_TREE, 0, 0, ATTR_LABEL_TEXT_CELL, cell, sizeof cell);
+    EXPECT_STREQ(cell, "K2");
+    GetNumTreeItems(panel, C_TREE, &n);
+    EXPECT_EQ(n, 2);
+    SetTreeColumnAttribute(panel, C_TREE, 1, ATTR_COLUMN_WIDTH, 151);
+    int width = 0;
+    GetTreeColumnAttribute(panel, C_TREE, 1, ATTR_COLUMN_WIDTH, &width);
+    EXPECT_EQ(width, 151);
+    EXPECT_EQ(EventsOf(C_TREE).size(), 1u);   // code changes to the columns fire nothing
+}
+
+TEST_F(Core, TextBoxLinesAndListItems)
+{
+    InsertTextBoxLine(panel, C_TEXTBOX, 0, "");
+    int n = 0;
+    GetNumTextBoxLines(panel, C_TEXTBOX, &n);
+    EXPECT_EQ(n, 1);
+    ReplaceTextBoxLine(panel, C_TEXTBOX, 0, "K1+K2");
+    InsertTextBoxLine(panel, C_TEXTBOX, -1, "second");
+    char line[64];
+    GetTextBoxLine(panel, C_TEXTBOX, 0, line, sizeof line);
+    EXPECT_STREQ(line, "K1+K2");
+    GetTextBoxLine(panel, C_TEXTBOX, 1, line, sizeof line);
+    EXPECT_STREQ(line, "second");
+    EXPECT_EQ(GetTextBoxLine(panel, C_TEXTBOX, 2, line, sizeof line), UIE_BAD_VALUE);
+
+    InsertListItem(panel, C_RING, 0, "Шум", 9);   // selection stays on the same item
+    double v = 0;
+    GetCtrlVal(panel, C_RING, &v);
+    EXPECT_EQ(v, 2.0);
+    DeleteListItem(panel, C_RING, 2, 1);          // deletes the selected item
+    int index = -1;
+    GetCtrlIndex(panel, C_RING, &index);
+    EXPECT_EQ(index, 2);
+    GetLabelFromIndex(panel, C_RING, index, line, sizeof line);
+    EXPECT_STREQ(line, "Пила");
+    EXPECT_EQ(SetCtrlVal(panel, C_RING, 77.0), UIE_BAD_VALUE);
+    EXPECT_TRUE(g_events.empty());
+}
+
+TEST_F(Core, AttributesReportBadIdsAndKinds)
+{
+    int v = 0;
+    EXPECT_EQ(GetCtrlAttribute(panel, 555, ATTR_TOP, &v), UIE_BAD_CONTROL);
+    EXPECT_EQ(GetCtrlAttribute(-5, C_NUM, ATTR_TOP, &v), UIE_BAD_PANEL);
+    EXPECT_EQ(SetCtrlAttribute(panel, C_STR, ATTR_PRECISION, 2), UIE_BAD_ATTRIBUTE);
+    EXPECT_EQ(SetCtrlAttribute(panel, C_STR, ATTR_INTERVAL, 1.0), UIE_BAD_ATTRIBUTE);
+    EXPECT_EQ(LoadPanelEx(0, "core_test.uir", 77), UIE_NOT_FOUND);
+    EXPECT_EQ(LoadPanelEx(0, "nothing.uir", P_MAIN), UIE_NOT_FOUND);
+    EXPECT_EQ(LoadPanelEx(12345, "core_test.uir", P_CHILD), UIE_BAD_PANEL);
+    SetCtrlAttribute(panel, C_NUM, ATTR_DIMMED, 1);
+    EXPECT_FALSE(CtrlWidget(panel, C_NUM)->isEnabled());
+    SetCtrlAttribute(panel, C_NUM, ATTR_VISIBLE, 0);
+    GetCtrlAttribute(panel, C_NUM, ATTR_VISIBLE, &v);
+    EXPECT_EQ(v, 0);
+    EXPECT_EQ(FindPanelByName("MP"), panel);
+    EXPECT_EQ(FindPanelByName("nope"), -1);
+    char msg[64];
+    GetCtrlVal(panel, C_MSG, msg, sizeof msg);
+    EXPECT_STREQ(msg, "Сообщение");
+}
+
+namespace {
+std::thread::id g_ranOn;
+void NoteThread(void *) { g_ranOn = std::this_thread::get_id(); }
+}  // namespace
+
+TEST_F(Core, DeferredCallsPostedFromAnotherThreadRunOnTheUserInterfaceThread)
+{
+    unsigned ui = CurrThreadId();
+    int result = 1;
+    unsigned workerId = 0;
+    std::thread worker([&] {
+        workerId = CurrThreadId();
+        result = PostDeferredCallToThread(NoteThread, nullptr, ui);
+    });
+    worker.join();
+    EXPECT_EQ(result, 0);
+    EXPECT_NE(workerId, ui);
+    EXPECT_EQ(PostDeferredCallToThread(NoteThread, nullptr, workerId), UIE_BAD_VALUE);
+    EXPECT_EQ(g_ranOn, std::thread::id());
+    ProcessSystemEvents();
+    EXPECT_EQ(g_ranOn, std::this_thread::get_id());
+}
+
+TEST_F(Core, DragOverAControlReportsPressMovesAndRelease)
+{
+    DisplayPanel(panel);
+    QWidget *led = CtrlWidget(panel, C_LED);
+    QTest::mouseMove(led, QPoint(3, 3));   // no button: nothing reported
+    QTest::mousePress(led, Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+    QMouseEvent move(QEvent::MouseMove, QPointF(9, 12), led->mapToGlobal(QPointF(9, 12)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(led, &move);
+    int x = 0, y = 0, left = 0;
+    GetRelativeMouseState(panel, C_LED, &x, &y, &left, nullptr, nullptr);
+    EXPECT_EQ(x, 9);
+    EXPECT_EQ(y, 12);
+    EXPECT_EQ(left, 1);
+    QTest::mouseRelease(led, Qt::LeftButton, Qt::NoModifier, QPoint(9, 12));
+    ASSERT_EQ(EventsOf(C_LED), (std::vector<int>{EVENT_LEFT_CLICK, EVENT_MOUSE_POINTER_MOVE, EVENT_LEFT_CLICK_UP}));
+    for (auto &e : g_events)
+        if (e.event == EVENT_MOUSE_POINTER_MOVE) {
+            EXPECT_EQ(e.d1, 12);   // y in the control
+            EXPECT_EQ(e.d2, 9);
+        }
+}
+
+namespace {
+int g_discardEvents = 0;
+int DiscardAgain(int panel, int event, void *, int, int)
+{
+    if (event == EVENT_DISCARD) {
+        ++g_discardEvents;
+        DiscardPanel(panel);   // a callback that discards again must not recurse
+    }
+    return 0;
+}
+int DiscardFromCommit(int panel, int, int event, void *, int, int)
+{
+    if (event == EVENT_COMMIT)
+        DiscardPanel(panel);
+    return 0;
+}
+}  // namespace
+
+TEST_F(Core, PanelsDiscardedFromTheirOwnCallbacksGoCleanly)
+{
+    int other = LoadPanelEx(0, "core_test.uir", P_MAIN);
+    ASSERT_GT(other, 0);
+    InstallPanelCallback(other, DiscardAgain, nullptr);
+    g_discardEvents = 0;
+    EXPECT_EQ(DiscardPanel(other), 0);
+    EXPECT_EQ(g_discardEvents, 1);
+    EXPECT_EQ(DiscardPanel(other), UIE_BAD_PANEL);
+
+    // A button whose callback discards its own panel, clicked by the operator.
+    other = LoadPanelEx(0, "core_test.uir", P_MAIN);
+    InstallCtrlCallback(other, C_BTN, DiscardFromCommit, nullptr);
+    DisplayPanel(other);
+    QTest::mouseClick(CtrlWidget(other, C_BTN), Qt::LeftButton);
+    EXPECT_EQ(PanelWidget(other), nullptr);
+    ProcessSystemEvents();
+    // Same with a string committed by Enter and a timer tick.
+    other = LoadPanelEx(0, "core_test.uir", P_MAIN);
+    InstallCtrlCallback(other, C_STR, DiscardFromCommit, nullptr);
+    DisplayPanel(other);
+    QTest::keyClick(CtrlWidget(other, C_STR), Qt::Key_Return);
+    EXPECT_EQ(PanelWidget(other), nullptr);
+    ProcessSystemEvents();
+}
+
+namespace {
+void QuitWithSeven(void *) { QuitUserInterface(7); }
+}  // namespace
+
+TEST_F(Core, RunUserInterfaceRunsUntilQuitAndReturnsItsCode)
+{
+    PostDeferredCall(QuitWithSeven, nullptr);
+    EXPECT_EQ(RunUserInterface(), 7);
+}
+
+TEST_F(Core, BitmapsCarryImagesBetweenControls)
+{
+    int bitmap = 0;
+    ASSERT_EQ(GetCtrlBitmap(panel, C_PICTURE, 0, &bitmap), 0);
+    int child = LoadPanelEx(panel, "core_test.uir", P_CHILD);
+    int pic = NewCtrl(child, CTRL_PICTURE, "", 0, 0);
+    ASSERT_GT(pic, 0);
+    ASSERT_EQ(SetCtrlBitmap(child, pic, 0, bitmap), 0);
+    QImage img = qobject_cast<QLabel *>(CtrlWidget(child, pic))->pixmap().toImage();
+    ASSERT_EQ(img.size(), QSize(2, 2));
+    EXPECT_EQ(img.pixel(1, 0), 0xFF00FF00u);
+    EXPECT_EQ(img.pixel(0, 1), 0xFF0000FFu);
+    EXPECT_EQ(DiscardBitmap(bitmap), 0);
+    EXPECT_EQ(SetCtrlBitmap(child, pic, 0, bitmap), UIE_BAD_VALUE);
+    EXPECT_EQ(RegisterImage("bad", 0, 2, kIcon), UIE_BAD_VALUE);
+}

@@ -1,0 +1,554 @@
+// The graph widget as the programs and the operator use it: plots by handle, axes and plot
+// area, cursors, mouse and keys, digital lines, and pictures of what is drawn.
+#include "uikit/graph_widget.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+using uikit_graph::GraphWidget;
+
+namespace {
+
+// A graph whose plot area is 750 x 387 pixels, as the editor's main graph.
+constexpr int kWidth = 750 + GRAPH_MARGIN_LEFT + GRAPH_MARGIN_RIGHT;
+constexpr int kHeight = 387 + GRAPH_MARGIN_TOP + GRAPH_MARGIN_BOTTOM;
+
+struct Event {
+    int event, d1, d2;
+    bool operator==(const Event &o) const { return event == o.event && d1 == o.d1 && d2 == o.d2; }
+};
+
+std::ostream &operator<<(std::ostream &os, const Event &e) {
+    return os << "{" << e.event << ", " << e.d1 << ", " << e.d2 << "}";
+}
+
+class GraphTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        graph.resize(kWidth, kHeight);
+        graph.SetEventSink([this](int e, int d1, int d2) {
+            events.push_back({e, d1, d2});
+            return e == swallow ? 1 : 0;
+        });
+    }
+    void Mouse(QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, QPointF(pos), graph.mapToGlobal(QPointF(pos)), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(&graph, &e);
+    }
+    void Key(int key) {
+        QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(&graph, &e);
+    }
+    QImage Grab() { return graph.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    void NoCursors() {
+        graph.SetCursorAttribute(1, ATTR_CURSOR_ENABLED, 0);
+        graph.SetCursorAttribute(2, ATTR_CURSOR_ENABLED, 0);
+    }
+
+    GraphWidget graph;
+    std::vector<Event> events;
+    int swallow = -1;
+};
+
+bool IsTrace(const QImage &img, int x, int y) { return img.pixel(x, y) == qRgb(255, 255, 255); }
+
+}  // namespace
+
+TEST_F(GraphTest, PlotAreaGeometryReadsBackWhatIsDrawn) {
+    int w = 0, h = 0, top = 0, left = 0;
+    ASSERT_EQ(graph.GetAttribute(ATTR_PLOT_AREA_WIDTH, &w), 0);
+    ASSERT_EQ(graph.GetAttribute(ATTR_PLOT_AREA_HEIGHT, &h), 0);
+    ASSERT_EQ(graph.GetAttribute(ATTR_PLOT_AREA_TOP, &top), 0);
+    ASSERT_EQ(graph.GetAttribute(ATTR_PLOT_AREA_LEFT, &left), 0);
+    EXPECT_EQ(w, 750);
+    EXPECT_EQ(h, 387);
+    EXPECT_EQ(top, GRAPH_MARGIN_TOP);
+    EXPECT_EQ(left, GRAPH_MARGIN_LEFT);
+    EXPECT_EQ(graph.SetAttribute(ATTR_PLOT_AREA_WIDTH, 10), UIE_BAD_ATTRIBUTE);
+
+    // The picture: plot background inside exactly that rectangle, frame colour outside.
+    NoCursors();
+    graph.SetAttribute(ATTR_PLOT_BGCOLOR, 0x102030);
+    graph.SetAttribute(ATTR_BACKCOLOR, 0xC0C0C0);
+    const QImage img = Grab();
+    const QRgb plot = qRgb(0x10, 0x20, 0x30);
+    EXPECT_EQ(img.pixel(left + 1, top + 1), plot);
+    EXPECT_EQ(img.pixel(left + w - 2, top + h - 2), plot);
+    EXPECT_NE(img.pixel(left + w + 2, top + 5), plot);
+    EXPECT_NE(img.pixel(left + 5, top + h + 2), plot);
+
+    // Without axes the plot area is the whole control.
+    graph.SetAttribute(ATTR_GRAPH_AXES_VISIBLE, 0);
+    graph.GetAttribute(ATTR_PLOT_AREA_WIDTH, &w);
+    graph.GetAttribute(ATTR_PLOT_AREA_LEFT, &left);
+    EXPECT_EQ(w, kWidth);
+    EXPECT_EQ(left, 0);
+}
+
+TEST_F(GraphTest, PixelValueConversionsFollowTheManualAxes) {
+    ASSERT_EQ(graph.SetAxisScaling(VAL_XAXIS, VAL_MANUAL, 0.0, 7.5), 0);
+    ASSERT_EQ(graph.SetAxisScaling(VAL_LEFT_YAXIS, VAL_MANUAL, -0.5, 0.5), 0);
+    // 750 px for 7.5 s: 0.01 s per pixel; 387 px for 1 V.
+    struct Case {
+        int x, y;
+        double xv, yv;
+    } cases[] = {
+        {GRAPH_MARGIN_LEFT, GRAPH_MARGIN_TOP, 0.0, 0.5},
+        {GRAPH_MARGIN_LEFT + 750, GRAPH_MARGIN_TOP + 387, 7.5, -0.5},
+        {GRAPH_MARGIN_LEFT + 100, GRAPH_MARGIN_TOP + 129, 1.0, 0.5 - 129.0 / 387.0},
+    };
+    for (const Case &c : cases) {
+        double xv = 0, yv = 0;
+        graph.PixelToValue(c.x, c.y, &xv, &yv);
+        EXPECT_NEAR(xv, c.xv, 1e-12);
+        EXPECT_NEAR(yv, c.yv, 1e-12);
+        int x = 0, y = 0;
+        graph.ValueToPixel(c.xv, c.yv, &x, &y);
+        EXPECT_EQ(x, c.x);
+        EXPECT_EQ(y, c.y);
+    }
+    int mode = -1;
+    double lo = 0, hi = 0;
+    graph.GetAxisScaling(VAL_XAXIS, &mode, &lo, &hi);
+    EXPECT_EQ(mode, VAL_MANUAL);
+    EXPECT_EQ(lo, 0.0);
+    EXPECT_EQ(hi, 7.5);
+    // An empty or reversed range is refused and changes nothing.
+    EXPECT_EQ(graph.SetAxisScaling(VAL_XAXIS, VAL_MANUAL, 2.0, 2.0), UIE_BAD_VALUE);
+    EXPECT_EQ(graph.SetAxisScaling(VAL_XAXIS, VAL_MANUAL, 3.0, 1.0), UIE_BAD_VALUE);
+    EXPECT_EQ(graph.SetAxisScaling(VAL_XAXIS, VAL_MANUAL, NAN, 1.0), UIE_BAD_VALUE);
+    graph.GetAxisScaling(VAL_XAXIS, &mode, &lo, &hi);
+    EXPECT_EQ(hi, 7.5);
+}
+
+TEST_F(GraphTest, PlotsKeptByHandle) {
+    const float y[4] = {0, 1, 2, 3};
+    const int a = graph.PlotWaveform(y, 4, VAL_FLOAT, 1, 0, 0, 1, VAL_THIN_LINE, 0, VAL_SOLID, 0xFFFFFF);
+    const int b = graph.PlotRectangle(0, 0, 1, 1, 0xFF, VAL_TRANSPARENT);
+    const int c = graph.PlotPoint(1, 1, VAL_SOLID_SQUARE, 0xFF0000);
+    EXPECT_GT(a, 0);
+    EXPECT_NE(a, b);
+    EXPECT_NE(b, c);
+    EXPECT_EQ(graph.PlotCount(), 3);
+    EXPECT_EQ(graph.DeletePlot(b, VAL_IMMEDIATE_DRAW), 0);
+    EXPECT_EQ(graph.DeletePlot(b, VAL_IMMEDIATE_DRAW), UIE_BAD_PLOT);
+    EXPECT_EQ(graph.PlotCount(), 2);
+    EXPECT_EQ(graph.SetPlotAttribute(a, ATTR_TRACE_COLOR, 0x00FF00), 0);
+    EXPECT_EQ(graph.SetPlotAttribute(b, ATTR_TRACE_COLOR, 0x00FF00), UIE_BAD_PLOT);
+    EXPECT_EQ(graph.DeletePlot(VAL_ALL_PLOTS, VAL_DELAYED_DRAW), 0);
+    EXPECT_EQ(graph.PlotCount(), 0);
+    // A handle is never given out twice.
+    const int d = graph.PlotLine(0, 0, 1, 1, 0xFFFFFF);
+    EXPECT_GT(d, c);
+
+    // Bad input is refused without adding a plot.
+    struct Bad {
+        const void *data;
+        std::size_t n;
+        int type;
+        double dx;
+    } bad[] = {{nullptr, 4, VAL_FLOAT, 1}, {y, 0, VAL_FLOAT, 1}, {y, 4, 99, 1}, {y, 4, VAL_FLOAT, 0},
+               {y, 4, VAL_FLOAT, -1}, {y, 4, VAL_FLOAT, INFINITY}};
+    for (const Bad &x : bad)
+        EXPECT_EQ(graph.PlotWaveform(x.data, x.n, x.type, 1, 0, 0, x.dx, 0, 0, 0, 0), UIE_BAD_VALUE);
+    EXPECT_EQ(graph.PlotCount(), 1);
+}
+
+// The samples are copied: changing the caller's array afterwards changes nothing drawn.
+TEST_F(GraphTest, WaveformDataIsCopied) {
+    NoCursors();
+    graph.SetAxisScaling(VAL_XAXIS, VAL_MANUAL, 0, 749);
+    graph.SetAxisScaling(VAL_LEFT_YAXIS, VAL_MANUAL, -1, 1);
+    std::vector<double> y(750, 0.0);
+    y[300] = 1.0;
+    graph.PlotWaveform(y.data(), y.size(), VAL_DOUBLE, 1, 0, 0, 1, 0, 0, 0, 0xFFFFFF);
+    y[300] = 0.0;
+    const QImage img = Grab();
+    EXPECT_TRUE(IsTrace(img, GRAPH_MARGIN_LEFT + 300, GRAPH_MARGIN_TOP + 50));
+}
+
+// A one-sample spike among 5,000,009 samples shows in its pixel column, and the repaint
+// draws at most one segment per column.
+TEST_F(GraphTest, OneSampleSpikeVisibleInHugePlot) {
+    NoCursors();
+    const std::size_t n = 5000009, spike = 3333333;
+    std::vector<float> y(n, 0.0f);
+    y[spike] = 1.0f;
+    graph.SetAxisScaling(VAL_XAXIS, VAL_MANUAL, 0, static_cast<double>(n - 1));
+    graph.SetAxisScaling(VAL_LEFT_YAXIS, VAL_MANUAL, -1, 1);
+    ASSERT_GT(graph.PlotWaveform(y.data(), n, VAL_FLOAT, 1, 0, 0, 1, 0, 0, 0, 0xFFFFFF), 0);
+    const QImage img = Grab();
+    const int col = static_cast<int>(spike * 750 / (n - 1));   // 499
+    const int x = GRAPH_MARGIN_LEFT + col;
+    EXPECT_TRUE(IsTrace(img, x, GRAPH_MARGIN_TOP + 1));      // value 1 is the top row
+    EXPECT_TRUE(IsTrace(img, x, GRAPH_MARGIN_TOP + 100));
+    EXPECT_FALSE(IsTrace(img, x - 1, GRAPH_MARGIN_TOP + 100));
+    EXPECT_FALSE(IsTrace(img, x + 1, GRAPH_MARGIN_TOP + 100));
+    // The zero line is drawn all along (row of value 0: top + 387 / 2 rounded).
+    const int zeroRow = GRAPH_MARGIN_TOP + 194;
+    for (int c : {0, 1, 200, 498, 500, 749}) EXPECT_TRUE(IsTrace(img, GRAPH_MARGIN_LEFT + c, zeroRow)) << c;
+    const GraphPaintStats first = graph.LastPaintStats();
+    EXPECT_LE(first.segmentsDrawn, 750);
+    EXPECT_LT(first.samplesScanned, 750 * 2 * 64);   // partial blocks only, never the whole plot
+
+    // Unchanged samples: a repaint (a cursor moved) reads no sample at all.
+    graph.SetCursorAttribute(1, ATTR_CURSOR_ENABLED, 1);
+    graph.SetCursor(1, 1000.0, 0.5);
+    Grab();
+    EXPECT_EQ(graph.LastPaintStats().samplesScanned, 0);
+    EXPECT_LE(graph.LastPaintStats().segmentsDrawn, 750);
+}
+
+// Only part of the plot visible: spikes outside the x range are not drawn, inside they are.
+TEST_F(GraphTest, PartialXRangeShowsOnlyItsSamples) {
+    NoCursors();
+    const std::size_t n = 200000;
+    std::vector<std::int16_t> y(n, 0);
+    y[50000] = 1000;    // before the range
+    y[120000] = 1000;   // inside: x = 120000 on an axis 100000 .. 175000
+    y[180000] = -1000;  // after the range
+    graph.SetAxisScaling(VAL_XAXIS, VAL_MANUAL, 100000, 175000);
+    graph.SetAxisScaling(VAL_LEFT_YAXIS, VAL_MANUAL, -1000, 1000);
+    graph.PlotWaveform(y.data(), n, VAL_SHORT_INTEGER, 1, 0, 0, 1, 0, 0, 0, 0xFFFFFF);
+    const QImage img = Grab();
+    const int col = (120000 - 100000) * 750 / 75000;   // 200
+    EXPECT_TRUE(IsTrace(img, GRAPH_MARGIN_LEFT + col, GRAPH_MARGIN_TOP + 20));
+    int high = 0, low = 0;
+    for (int c = 0; c < 750; ++c) {
+        high += IsTrace(img, GRAPH_MARGIN_LEFT + c, GRAPH_MARGIN_TOP + 20);
+        low += IsTrace(img, GRAPH_MARGIN_LEFT + c, GRAPH_MARGIN_TOP + 380);
+    }
+    EXPECT_EQ(high, 1);
+    EXPECT_EQ(low, 0);
+}
+
+// Gain and offset scale the samples: int16 counts shown in volts.
+TEST_F(GraphTest, GainAndOffsetApplied) {
+    NoCursors();
+    std::vector<std::int16_t> y(100000, 0);
+    y[70000] = 8000;   // 8000 * 0.0001 - 0.5 = 0.3 V
+    graph.SetAxisScaling(VAL_XAXIS, VAL_MANUAL, 0, 99999);
+    graph.SetAxisScaling(VAL_LEFT_YAXIS, VAL_MANUAL, -1, 1);
+    graph.PlotWaveform(y.data(), y.size(), VAL_SHORT_INTEGER, 0.0001, -0.5, 0, 1, 0, 0, 0, 0xFFFFFF);
+    const QImage img = Grab();
+    const int col = static_cast<int>(70000LL * 750 / 99999);
+    const int rowPeak = GRAPH_MARGIN_TOP + static_cast<int>(std::lround((1 - 0.3) * 387 / 2));
+    const int rowBase = GRAPH_MARGIN_TOP + static_cast<int>(std::lround((1 + 0.5) * 387 / 2));
+    EXPECT_TRUE(IsTrace(img, GRAPH_MARGIN_LEFT + col, rowPeak));
+    EXPECT_FALSE(IsTrace(img, GRAPH_MARGIN_LEFT + col, rowPeak - 2));
+    EXPECT_TRUE(IsTrace(img, GRAPH_MARGIN_LEFT + 10, rowBase));
+}
+
+// Fewer samples than columns: lines between the samples.
+TEST_F(GraphTest, SparseWaveformJoinsItsSamples) {
+    NoCursors();
+    const float y[3] = {0.0f, 1.0f, 0.0f};
+    graph.SetAxisScaling(VAL_XAXIS, VAL_MANUAL, 0, 2);
+    graph.SetAxisScaling(VAL_LEFT_YAXIS, VAL_MANUAL, 0, 1);
+    graph.PlotWaveform(y, 3, VAL_FLOAT, 1, 0, 0, 1, 0, 0, 0, 0xFFFFFF);
+    const QImage img = Grab();
+    // Halfway between samples 0 and 1 (column 187) the line is at half height.
+    EXPECT_TRUE(IsTrace(img, GRAPH_MARGIN_LEFT + 187, GRAPH_MARGIN_TOP + 193) ||
+                IsTrace(img, GRAPH_MARGIN_LEFT + 187, GRAPH_MARGIN_TOP + 194));
+    EXPECT_EQ(graph.LastPaintStats().segmentsDrawn, 2);
+}
+
+TEST_F(GraphTest, RectanglesFilledAndOutlined) {
+    NoCursors();
+    graph.SetAxisScaling(VAL_XAXIS, VAL_MANUAL, 0, 750);
+    graph.SetAxisScaling(VAL_LEFT_YAXIS, VAL_MANUAL, 0, 387);
+    graph.PlotRectangle(100, 100, 200, 200, 0x6666CC, 0x6666CC);
+    graph.PlotRectangle(400, 100, 500, 200, 0x00CCFF, VAL_TRANSPARENT);
+    const QImage img = Grab();
+    const int l = GRAPH_MARGIN_LEFT, t = GRAPH_MARGIN_TOP;
+    EXPECT_EQ(img.pixel(l + 150, t + 387 - 150), qRgb(0x66, 0x66, 0xCC));
+    EXPECT_EQ(img.pixel(l + 460, t + 387 - 140), qRgb(0, 0, 0));        // inside the outline: not filled
+    EXPECT_EQ(img.pixel(l + 400, t + 387 - 150), qRgb(0x00, 0xCC, 0xFF));  // left edge of the outline
+}
+
+TEST_F(GraphTest, CursorsSetGetAndAttributes) {
+    EXPECT_EQ(graph.SetCursor(1, 0.25, -0.125), 0);
+    EXPECT_EQ(graph.SetCursor(2, 3.5, 1.0), 0);
+    double x = 0, y = 0;
+    graph.GetCursor(1, &x, &y);
+    EXPECT_EQ(x, 0.25);
+    EXPECT_EQ(y, -0.125);
+    graph.GetCursor(2, &x, &y);
+    EXPECT_EQ(x, 3.5);
+    EXPECT_EQ(graph.SetCursor(3, 0, 0), UIE_BAD_VALUE);
+    EXPECT_EQ(graph.SetCursor(0, 0, 0), UIE_BAD_VALUE);
+    EXPECT_EQ(graph.SetCursor(1, NAN, 0), UIE_BAD_VALUE);
+    EXPECT_EQ(graph.SetActiveCursor(2), 0);
+    EXPECT_EQ(graph.ActiveCursor(), 2);
+    EXPECT_EQ(graph.SetActiveCursor(3), UIE_BAD_VALUE);
+
+    struct Attr {
+        int attribute, value;
+    } attrs[] = {{ATTR_CURSOR_COLOR, 0x123456}, {ATTR_CURSOR_POINT_STYLE, VAL_CROSS}, {ATTR_CURSOR_ENABLED, 0},
+                 {ATTR_CURSOR_MODE, VAL_SNAP_TO_POINT}};
+    for (const Attr &a : attrs) {
+        ASSERT_EQ(graph.SetCursorAttribute(2, a.attribute, a.value), 0);
+        int v = -1;
+        graph.GetCursorAttribute(2, a.attribute, &v);
+        EXPECT_EQ(v, a.value) << a.attribute;
+    }
+    EXPECT_EQ(graph.SetCursorAttribute(2, ATTR_CURSOR_MODE, 77), UIE_BAD_VALUE);
+
+    // More cursors when asked.
+    EXPECT_EQ(graph.SetAttribute(ATTR_NUM_CURSORS, 4), 0);
+    EXPECT_EQ(graph.SetCursor(4, 1, 1), 0);
+    int count = 0;
+    graph.GetAttribute(ATTR_NUM_CURSORS, &count);
+    EXPECT_EQ(count, 4);
+}
+
+// A cursor is drawn in its colour across the plot area; a transparent one is not drawn.
+TEST_F(GraphTest, CursorDrawnInItsColour) {
+    graph.SetAxisScaling(VAL_XAXIS, VAL_MANUAL, 0, 750);
+    graph.SetAxisScaling(VAL_LEFT_YAXIS, VAL_MANUAL, 0, 387);
+    graph.SetCursorAttribute(1, ATTR_CURSOR_COLOR, 0xFF0000);
+    graph.SetCursorAttribute(2, ATTR_CURSOR_COLOR, VAL_TRANSPARENT);
+    graph.SetCursor(1, 300, 100);
+    graph.SetCursor(2, 600, 300);
+    const QImage img = Grab();
+    EXPECT_EQ(img.pixel(GRAPH_MARGIN_LEFT + 300, GRAPH_MARGIN_TOP + 20), qRgb(255, 0, 0));
+    EXPECT_EQ(img.pixel(GRAPH_MARGIN_LEFT + 600, GRAPH_MARGIN_TOP + 20), qRgb(0, 0, 0));
+}
+
+// Press, drag and release over the plot area: the active cursor follows the mouse, with the
+// events the programs expect, in order.
+TEST_F(GraphTest, DraggingTheActiveCursor) {
+    graph.SetAxisScaling(VAL_XAXIS, VAL_MANUAL, 0, 7.5);
+    graph.SetAxisScaling(VAL_LEFT_YAXIS, VAL_MANUAL, -0.5, 0.5);
+    graph.SetActiveCursor(2);
+    const QPoint press(GRAPH_MARGIN_LEFT + 100, GRAPH_MARGIN_TOP + 50);
+    const QPoint move(GRAPH_MARGIN_LEFT + 200, GRAPH_MARGIN_TOP + 60);
+    const QPoint outside(kWidth - 2, 2);
+    Mouse(QEvent::MouseButtonPress, press, Qt::LeftButton, Qt::LeftButton);
+    Mouse(QEvent::MouseMove, move, Qt::NoButton, Qt::LeftButton);
+    double x = 0, y = 0;
+    graph.GetCursor(2, &x, &y);
+    EXPECT_NEAR(x, 2.0, 1e-12);                 // 200 px at 0.01 s per px
+    EXPECT_NEAR(y, 0.5 - 60.0 / 387.0, 1e-12);
+    Mouse(QEvent::MouseMove, outside, Qt::NoButton, Qt::LeftButton);
+    graph.GetCursor(2, &x, &y);
+    EXPECT_NEAR(x, 7.5, 1e-12);                 // held at the edge of the plot area
+    EXPECT_NEAR(y, 0.5, 1e-12);
+    Mouse(QEvent::MouseButtonRelease, outside, Qt::LeftButton, Qt::NoButton);
+
+    const std::vector<Event> want = {
+        {EVENT_LEFT_CLICK, press.y(), press.x()},       {EVENT_VAL_CHANGED, press.y(), press.x()},
+        {EVENT_MOUSE_POINTER_MOVE, move.y(), move.x()}, {EVENT_VAL_CHANGED, move.y(), move.x()},
+        {EVENT_MOUSE_POINTER_MOVE, outside.y(), outside.x()}, {EVENT_VAL_CHANGED, outside.y(), outside.x()},
+        {EVENT_COMMIT, outside.y(), outside.x()},       {EVENT_LEFT_CLICK_UP, outside.y(), outside.x()},
+    };
+    EXPECT_EQ(events, want);
+    graph.GetCursor(1, &x, &y);
+    EXPECT_EQ(x, 0.0);   // the other cursor stayed
+}
+
+TEST_F(GraphTest, ClicksThatDoNotMoveACursor) {
+    const QPoint inPlot(GRAPH_MARGIN_LEFT + 100, GRAPH_MARGIN_TOP + 50);
+    struct Case {
+        const char *name;
+        int swallow;
+        bool hot;
+        bool enabled;
+        QPoint pos;
+    } cases[] = {
+        {"callback swallows the click", EVENT_LEFT_CLICK, true, true, inPlot},
+        {"indicator mode", -1, false, true, inPlot},
+        {"active cursor disabled", -1, true, false, inPlot},
+        {"press outside the plot area", -1, true, true, QPoint(5, 5)},
+    };
+    for (const Case &c : cases) {
+        graph.SetCursor(1, 0, 0);
+        graph.SetActiveCursor(1);
+        graph.SetCursorAttribute(1, ATTR_CURSOR_ENABLED, c.enabled);
+        graph.SetAttribute(ATTR_CTRL_MODE, c.hot ? 1 : 0);
+        swallow = c.swallow;
+        events.clear();
+        Mouse(QEvent::MouseButtonPress, c.pos, Qt::LeftButton, Qt::LeftButton);
+        Mouse(QEvent::MouseButtonRelease, c.pos, Qt::LeftButton, Qt::NoButton);
+        double x = 1, y = 1;
+        graph.GetCursor(1, &x, &y);
+        EXPECT_EQ(x, 0.0) << c.name;
+        const std::vector<Event> want = {{EVENT_LEFT_CLICK, c.pos.y(), c.pos.x()},
+                                         {EVENT_LEFT_CLICK_UP, c.pos.y(), c.pos.x()}};
+        EXPECT_EQ(events, want) << c.name;
+    }
+}
+
+TEST_F(GraphTest, RightClickReportsPressAndRelease) {
+    const QPoint pos(GRAPH_MARGIN_LEFT + 10, GRAPH_MARGIN_TOP + 20);
+    Mouse(QEvent::MouseButtonPress, pos, Qt::RightButton, Qt::RightButton);
+    Mouse(QEvent::MouseButtonRelease, pos, Qt::RightButton, Qt::NoButton);
+    const std::vector<Event> want = {{EVENT_RIGHT_CLICK, pos.y(), pos.x()}, {EVENT_RIGHT_CLICK_UP, pos.y(), pos.x()}};
+    EXPECT_EQ(events, want);
+}
+
+// Snapping cursor: a click goes to the nearest sample; arrow keys step sample by sample
+// and report a commit.
+TEST_F(GraphTest, SnappingCursorAndArrowKeys) {
+    std::vector<float> y(751);
+    for (std::size_t i = 0; i < y.size(); ++i) y[i] = static_cast<float>(i) / 1000.0f;
+    graph.SetAxisScaling(VAL_XAXIS, VAL_MANUAL, 0, 0.75);
+    graph.SetAxisScaling(VAL_LEFT_YAXIS, VAL_MANUAL, -1, 1);
+    graph.PlotWaveform(y.data(), y.size(), VAL_FLOAT, 1, 0, 0, 0.001, 0, 0, 0, 0xFFFFFF);
+    graph.SetCursorAttribute(1, ATTR_CURSOR_MODE, VAL_SNAP_TO_POINT);
+    const QPoint pos(GRAPH_MARGIN_LEFT + 300, GRAPH_MARGIN_TOP + 5);
+    Mouse(QEvent::MouseButtonPress, pos, Qt::LeftButton, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, pos, Qt::LeftButton, Qt::NoButton);
+    double x = 0, v = 0;
+    graph.GetCursor(1, &x, &v);
+    EXPECT_NEAR(x, 0.300, 1e-12);
+    EXPECT_FLOAT_EQ(static_cast<float>(v), 0.300f);
+
+    events.clear();
+    Key(Qt::Key_Right);
+    graph.GetCursor(1, &x, &v);
+    EXPECT_NEAR(x, 0.301, 1e-12);
+    EXPECT_FLOAT_EQ(static_cast<float>(v), 0.301f);
+    const std::vector<Event> want = {{EVENT_KEYPRESS, VAL_RIGHT_ARROW_VKEY, 0}, {EVENT_COMMIT, 0, 0}};
+    EXPECT_EQ(events, want);
+    Key(Qt::Key_Left);
+    Key(Qt::Key_Left);
+    graph.GetCursor(1, &x, &v);
+    EXPECT_NEAR(x, 0.299, 1e-12);
+}
+
+// Digital lines: one 0/1 line from 16-bit samples, a single high sample among a million
+// visible in its column; two lines in two bands.
+TEST_F(GraphTest, DigitalLines) {
+    GraphWidget dig(nullptr, true);
+    dig.resize(kWidth, kHeight);
+    dig.SetCursorAttribute(1, ATTR_CURSOR_ENABLED, 0);
+    dig.SetCursorAttribute(2, ATTR_CURSOR_ENABLED, 0);
+    const std::size_t n = 1000001;
+    std::vector<std::int16_t> flags(n, 0);
+    flags[600000] = 1;
+    ASSERT_GT(dig.PlotDigital(flags.data(), n, VAL_SHORT_INTEGER, 1), 0);
+    QImage img = dig.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb green = qRgb(0, 255, 0);
+    const int col = static_cast<int>(600000LL * 750 / (n - 1));   // 450
+    const int high = GRAPH_MARGIN_TOP + 3, low = GRAPH_MARGIN_TOP + 387 - 4;
+    EXPECT_EQ(img.pixel(GRAPH_MARGIN_LEFT + col, high), green);
+    EXPECT_NE(img.pixel(GRAPH_MARGIN_LEFT + col - 2, high), green);
+    EXPECT_EQ(img.pixel(GRAPH_MARGIN_LEFT + 10, low), green);
+    EXPECT_LE(dig.LastPaintStats().segmentsDrawn, 750);
+
+    // Bits 0 and 1 as two lines: bit 1 high over the second half only.
+    dig.DeletePlot(VAL_ALL_PLOTS, VAL_IMMEDIATE_DRAW);
+    std::vector<std::int16_t> two(1000, 1);
+    for (std::size_t i = 500; i < two.size(); ++i) two[i] = 3;
+    dig.PlotDigital(two.data(), two.size(), VAL_SHORT_INTEGER, 2);
+    img = dig.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const int band = 387 / 2;
+    EXPECT_EQ(img.pixel(GRAPH_MARGIN_LEFT + 100, GRAPH_MARGIN_TOP + 3), green);                 // line 0 high
+    EXPECT_EQ(img.pixel(GRAPH_MARGIN_LEFT + 100, GRAPH_MARGIN_TOP + 2 * band - 4), green);      // line 1 low
+    EXPECT_EQ(img.pixel(GRAPH_MARGIN_LEFT + 600, GRAPH_MARGIN_TOP + band + 3), green);          // line 1 high
+}
+
+TEST_F(GraphTest, CloneCopiesPlotsCursorsAndAxes) {
+    const float y[4] = {0, 1, 2, 3};
+    graph.PlotWaveform(y, 4, VAL_FLOAT, 1, 0, 0, 1, 0, 0, 0, 0xFFFFFF);
+    graph.SetCursor(2, 1.5, 2.5);
+    graph.SetAxisScaling(VAL_XAXIS, VAL_MANUAL, -1, 5);
+    std::unique_ptr<GraphWidget> copy(graph.Clone(nullptr));
+    EXPECT_EQ(copy->PlotCount(), 1);
+    double x = 0, v = 0;
+    copy->GetCursor(2, &x, &v);
+    EXPECT_EQ(x, 1.5);
+    EXPECT_EQ(v, 2.5);
+    double lo = 0, hi = 0;
+    copy->GetAxisScaling(VAL_XAXIS, nullptr, &lo, &hi);
+    EXPECT_EQ(lo, -1);
+    EXPECT_EQ(hi, 5);
+    EXPECT_EQ(copy->size(), graph.size());
+    // Deleting in the copy leaves the original alone.
+    copy->DeletePlot(VAL_ALL_PLOTS, VAL_IMMEDIATE_DRAW);
+    EXPECT_EQ(graph.PlotCount(), 1);
+}
+
+// Delete and replot of the same size reuses the storage; the new samples are what is drawn.
+TEST_F(GraphTest, ReplotAfterDeleteDrawsTheNewSamples) {
+    NoCursors();
+    graph.SetAxisScaling(VAL_XAXIS, VAL_MANUAL, 0, 99999);
+    graph.SetAxisScaling(VAL_LEFT_YAXIS, VAL_MANUAL, -1, 1);
+    std::vector<float> y(100000, 0.0f);
+    y[10000] = 1.0f;
+    graph.PlotWaveform(y.data(), y.size(), VAL_FLOAT, 1, 0, 0, 1, 0, 0, 0, 0xFFFFFF);
+    Grab();
+    graph.DeletePlot(VAL_ALL_PLOTS, VAL_DELAYED_DRAW);
+    y[10000] = 0.0f;
+    y[90000] = 1.0f;
+    graph.PlotWaveform(y.data(), y.size(), VAL_FLOAT, 1, 0, 0, 1, 0, 0, 0, 0xFFFFFF);
+    const QImage img = Grab();
+    EXPECT_FALSE(IsTrace(img, GRAPH_MARGIN_LEFT + static_cast<int>(10000LL * 750 / 99999), GRAPH_MARGIN_TOP + 50));
+    EXPECT_TRUE(IsTrace(img, GRAPH_MARGIN_LEFT + static_cast<int>(90000LL * 750 / 99999), GRAPH_MARGIN_TOP + 50));
+}
+
+// Never more segments than columns, from one sample to many, and something is always drawn.
+TEST_F(GraphTest, SegmentsNeverExceedColumns) {
+    NoCursors();
+    for (std::size_t n : {std::size_t{1}, std::size_t{2}, std::size_t{749}, std::size_t{750}, std::size_t{751},
+                          std::size_t{1500}, std::size_t{100003}}) {
+        std::vector<float> y(n);
+        for (std::size_t i = 0; i < n; ++i) y[i] = (i % 2) ? 0.5f : -0.5f;
+        graph.DeletePlot(VAL_ALL_PLOTS, VAL_DELAYED_DRAW);
+        graph.SetAxisScaling(VAL_XAXIS, VAL_MANUAL, 0, n > 1 ? static_cast<double>(n - 1) : 1.0);
+        graph.SetAxisScaling(VAL_LEFT_YAXIS, VAL_MANUAL, -1, 1);
+        graph.PlotWaveform(y.data(), n, VAL_FLOAT, 1, 0, 0, 1, 0, 0, 0, 0xFFFFFF);
+        const QImage img = Grab();
+        const long segs = graph.LastPaintStats().segmentsDrawn;
+        EXPECT_GE(segs, 1) << n;
+        EXPECT_LE(segs, 750) << n;
+        int lit = 0;
+        for (int r = GRAPH_MARGIN_TOP; r < GRAPH_MARGIN_TOP + 387; ++r) lit += IsTrace(img, GRAPH_MARGIN_LEFT, r);
+        EXPECT_GE(lit, 1) << n;   // the first sample is drawn at the left edge
+    }
+}
+
+// Autoscaled axes take the extent of the plots (waveform values with gain and offset).
+TEST_F(GraphTest, AutoscaleFollowsThePlots) {
+    double lo = 0, hi = 0;
+    int mode = -1;
+    graph.GetAxisScaling(VAL_XAXIS, &mode, &lo, &hi);
+    EXPECT_EQ(mode, VAL_AUTOSCALE);
+    const std::int16_t y[4] = {-200, 50, 400, 0};
+    graph.PlotWaveform(y, 4, VAL_SHORT_INTEGER, 0.01, 1.0, 2.0, 0.5, 0, 0, 0, 0xFFFFFF);
+    graph.GetAxisScaling(VAL_XAXIS, nullptr, &lo, &hi);
+    EXPECT_DOUBLE_EQ(lo, 2.0);
+    EXPECT_DOUBLE_EQ(hi, 3.5);
+    graph.GetAxisScaling(VAL_LEFT_YAXIS, nullptr, &lo, &hi);
+    EXPECT_DOUBLE_EQ(lo, -1.0);   // -200 * 0.01 + 1
+    EXPECT_DOUBLE_EQ(hi, 5.0);    // 400 * 0.01 + 1
+    graph.PlotPoint(10.0, -3.0, VAL_SOLID_SQUARE, 0xFF);
+    graph.GetAxisScaling(VAL_XAXIS, nullptr, &lo, &hi);
+    EXPECT_DOUBLE_EQ(hi, 10.0);
+    graph.GetAxisScaling(VAL_LEFT_YAXIS, nullptr, &lo, &hi);
+    EXPECT_DOUBLE_EQ(lo, -3.0);
+}
+
+// XY plot: a line between its points; points in one column merge into one vertical span.
+TEST_F(GraphTest, XYPlotDrawsBetweenItsPoints) {
+    NoCursors();
+    graph.SetAxisScaling(VAL_XAXIS, VAL_MANUAL, 0, 750);
+    graph.SetAxisScaling(VAL_LEFT_YAXIS, VAL_MANUAL, 0, 387);
+    const double x[4] = {100, 100.2, 100.4, 500};
+    const double y[4] = {100, 300, 200, 200};
+    ASSERT_GT(graph.PlotXY(x, y, 4, VAL_DOUBLE, VAL_DOUBLE, VAL_THIN_LINE, 0, VAL_SOLID, 0xFFFFFF), 0);
+    const QImage img = Grab();
+    const int l = GRAPH_MARGIN_LEFT, t = GRAPH_MARGIN_TOP;
+    EXPECT_TRUE(IsTrace(img, l + 100, t + 387 - 250));   // the vertical span 100 .. 300 at x = 100
+    EXPECT_TRUE(IsTrace(img, l + 300, t + 387 - 200));   // the horizontal run to x = 500
+    EXPECT_EQ(graph.LastPaintStats().segmentsDrawn, 2);
+}

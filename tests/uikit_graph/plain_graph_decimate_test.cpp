@@ -1,0 +1,236 @@
+// Column min/max decimation against a naive scan of the same samples.
+#include "uikit/plain_graph_decimate.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <vector>
+
+using graphplain::BlockSummary;
+using graphplain::Reduced;
+
+namespace {
+
+template <class T>
+Reduced<T> NaiveMinMax(const std::vector<T> &v, std::size_t first, std::size_t last) {
+    Reduced<T> r = graphplain::MinMaxOp<T>::Identity();
+    for (std::size_t i = first; i < last; ++i) {
+        if (v[i] < r.lo) r.lo = v[i];
+        if (v[i] > r.hi) r.hi = v[i];
+    }
+    return r;
+}
+
+// Random samples with one-sample spikes far outside the normal band.
+template <class T>
+std::vector<T> NoisyWithSpikes(std::size_t n, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> noise(-100.0, 100.0);
+    std::uniform_int_distribution<std::size_t> pos(0, n ? n - 1 : 0);
+    std::vector<T> v(n);
+    for (auto &x : v) x = static_cast<T>(noise(rng));
+    for (std::size_t k = 0; k < n / 997 + 2 && n; ++k) {
+        const std::size_t i = pos(rng);
+        v[i] = static_cast<T>(k % 2 ? 30000 : -30000);
+    }
+    return v;
+}
+
+template <class T>
+void CheckAllRanges(const std::vector<T> &v, const BlockSummary<T> &s, unsigned seed, int trials) {
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<std::size_t> pos(0, v.size());
+    for (int t = 0; t < trials; ++t) {
+        std::size_t a = pos(rng), b = pos(rng);
+        if (a > b) std::swap(a, b);
+        const Reduced<T> want = NaiveMinMax(v, a, b);
+        const Reduced<T> got = s.Range(v.data(), a, b);
+        ASSERT_EQ(got.lo, want.lo) << "range " << a << ".." << b << " of " << v.size();
+        ASSERT_EQ(got.hi, want.hi) << "range " << a << ".." << b << " of " << v.size();
+    }
+}
+
+}  // namespace
+
+// Ranges of every length around block edges (64, 1024, 16384 samples) and random ranges,
+// for sizes from empty to several levels of blocks.
+TEST(GraphDecimate, RangeEqualsNaiveScanForEverySize) {
+    for (std::size_t n : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{63}, std::size_t{64},
+                          std::size_t{65}, std::size_t{1023}, std::size_t{1024}, std::size_t{1025},
+                          std::size_t{70001}, std::size_t{300007}}) {
+        const std::vector<float> v = NoisyWithSpikes<float>(n, static_cast<unsigned>(n) + 1);
+        BlockSummary<float> s;
+        s.Build(v.data(), n);
+        EXPECT_EQ(s.size(), n);
+        CheckAllRanges(v, s, 7, 400);
+        for (std::size_t edge : {std::size_t{64}, std::size_t{1024}, std::size_t{16384}}) {
+            for (std::size_t a = edge > 3 ? edge - 3 : 0; a <= edge + 3 && a <= n; ++a)
+                for (std::size_t b = a; b <= n && b <= a + 3 * edge; b += 61) {
+                    const Reduced<float> want = NaiveMinMax(v, a, b), got = s.Range(v.data(), a, b);
+                    ASSERT_EQ(got.lo, want.lo) << n << ": " << a << ".." << b;
+                    ASSERT_EQ(got.hi, want.hi) << n << ": " << a << ".." << b;
+                }
+        }
+    }
+}
+
+// A single spike at every position of a block is found by the columns that contain it.
+TEST(GraphDecimate, OneSampleSpikeAtEachPositionOfABlock) {
+    const std::size_t n = 4096;
+    for (std::size_t spike = 60; spike < 70 + 64; ++spike) {
+        std::vector<float> v(n, 0.5f);
+        v[spike] = 9.0f;
+        BlockSummary<float> s;
+        s.Build(v.data(), n);
+        // Columns of 37 samples: only the one holding the spike sees 9.
+        std::vector<std::size_t> bounds;
+        for (std::size_t b = 0; b < n; b += 37) bounds.push_back(b);
+        bounds.push_back(n);
+        std::vector<Reduced<float>> cols(bounds.size() - 1);
+        s.Columns(v.data(), bounds.data(), static_cast<int>(cols.size()), cols.data());
+        for (std::size_t c = 0; c < cols.size(); ++c) {
+            const bool holds = bounds[c] <= spike && spike < bounds[c + 1];
+            EXPECT_EQ(cols[c].hi, holds ? 9.0f : 0.5f) << "spike " << spike << " column " << c;
+            EXPECT_EQ(cols[c].lo, 0.5f);
+        }
+    }
+}
+
+// The copying build gives the same copy and the same answers as a build over the data.
+TEST(GraphDecimate, CopyAndBuildCopiesAndSummarises) {
+    const std::size_t n = 5 * 4096 + 77;
+    const std::vector<double> v = NoisyWithSpikes<double>(n, 3);
+    std::vector<double> copy(n);
+    BlockSummary<double> s;
+    s.CopyAndBuild(v.data(), n, copy.data());
+    EXPECT_EQ(copy, v);
+    CheckAllRanges(copy, s, 11, 300);
+    const Reduced<double> whole = s.Whole(), want = NaiveMinMax(v, 0, n);
+    EXPECT_EQ(whole.lo, want.lo);
+    EXPECT_EQ(whole.hi, want.hi);
+}
+
+TEST(GraphDecimate, IntegerSampleTypes) {
+    const std::size_t n = 100003;
+    const std::vector<std::int16_t> a = NoisyWithSpikes<std::int16_t>(n, 5);
+    BlockSummary<std::int16_t> sa;
+    sa.Build(a.data(), n);
+    CheckAllRanges(a, sa, 13, 300);
+    std::vector<std::int32_t> b(n);
+    for (std::size_t i = 0; i < n; ++i) b[i] = a[i] * 70000;
+    BlockSummary<std::int32_t> sb;
+    sb.Build(b.data(), n);
+    CheckAllRanges(b, sb, 17, 300);
+}
+
+// NaN samples are ignored; a range of NaN only has nothing to draw (lo > hi).
+TEST(GraphDecimate, NanSamplesAreIgnored) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    std::vector<float> v(1000, nan);
+    v[500] = -2.0f;
+    v[700] = 3.0f;
+    BlockSummary<float> s;
+    s.Build(v.data(), v.size());
+    Reduced<float> r = s.Range(v.data(), 0, 1000);
+    EXPECT_EQ(r.lo, -2.0f);
+    EXPECT_EQ(r.hi, 3.0f);
+    r = s.Range(v.data(), 0, 400);
+    EXPECT_GT(r.lo, r.hi);
+}
+
+// Digital lines: AND/OR per range tells whether a bit is ever 0 or ever 1.
+TEST(GraphDecimate, DigitalAndOrSummary) {
+    const std::size_t n = 20000;
+    std::vector<std::uint16_t> v(n, 0x0001);
+    v[12345] = 0x0002;   // bit 0 low and bit 1 high at one sample only
+    BlockSummary<std::uint16_t, graphplain::AndOrOp> s;
+    s.Build(v.data(), n);
+    Reduced<std::uint16_t> r = s.Range(v.data(), 12000, 13000);
+    EXPECT_EQ(r.lo, 0x0000);
+    EXPECT_EQ(r.hi, 0x0003);
+    r = s.Range(v.data(), 12346, 20000);
+    EXPECT_EQ(r.lo, 0x0001);
+    EXPECT_EQ(r.hi, 0x0001);
+}
+
+// Column bounds worked out by hand.
+TEST(GraphDecimate, ColumnBoundsByHand) {
+    struct Case {
+        double x0, dx;
+        std::size_t n;
+        double xmin, xmax;
+        int columns;
+        std::vector<std::size_t> want;
+    };
+    const Case cases[] = {
+        // 10 samples at 0..9 over 0..10 in 5 columns of width 2: {0,1},{2,3},...
+        {0.0, 1.0, 10, 0.0, 10.0, 5, {0, 2, 4, 6, 8, 10}},
+        // Same samples, axis 2..6 in 2 columns: column 0 holds 2,3; column 1 holds 4,5,6 (xmax included).
+        {0.0, 1.0, 10, 2.0, 6.0, 2, {2, 4, 7}},
+        // Plot starting at x0 = 5 on an axis 0..10: the first columns are empty.
+        {5.0, 1.0, 4, 0.0, 10.0, 5, {0, 0, 0, 1, 3, 4}},
+        // Axis entirely left of the plot: every column empty.
+        {100.0, 0.5, 8, 0.0, 10.0, 3, {0, 0, 0, 0}},
+        // Axis entirely right of the plot.
+        {0.0, 0.5, 8, 10.0, 20.0, 2, {8, 8, 8}},
+        // dx 0.25: samples at 0, .25, .5, ... over 0..1 in 2 columns: {0, .25}, {.5, .75, 1}.
+        {0.0, 0.25, 100, 0.0, 1.0, 2, {0, 2, 5}},
+    };
+    for (const Case &c : cases) {
+        std::vector<std::size_t> got(c.columns + 1);
+        graphplain::ColumnBounds(c.x0, c.dx, c.n, c.xmin, c.xmax, c.columns, got.data());
+        EXPECT_EQ(got, c.want) << "x0 " << c.x0 << " axis " << c.xmin << ".." << c.xmax;
+    }
+    std::size_t first = 0, last = 0;
+    graphplain::VisibleRange(0.0, 1.0, 10, 2.5, 6.0, &first, &last);
+    EXPECT_EQ(first, 3u);
+    EXPECT_EQ(last, 7u);
+}
+
+// Whole decimation as the graph does it: a plot seen through a partial x range, columns
+// straddling block edges, compared with a naive scan per column.
+TEST(GraphDecimate, PartialRangeColumnsEqualNaive) {
+    const std::size_t n = 1000003;
+    const std::vector<float> v = NoisyWithSpikes<float>(n, 21);
+    BlockSummary<float> s;
+    s.Build(v.data(), n);
+    const double x0 = 0.0, dx = 1e-6;
+    for (auto range : {std::pair{0.0, 1.0}, std::pair{0.123456, 0.5}, std::pair{0.99, 1.2},
+                       std::pair{-0.1, 0.0004}}) {
+        const int columns = 750;
+        std::vector<std::size_t> bounds(columns + 1);
+        graphplain::ColumnBounds(x0, dx, n, range.first, range.second, columns, bounds.data());
+        std::vector<Reduced<float>> cols(columns);
+        s.Columns(v.data(), bounds.data(), columns, cols.data());
+        for (int c = 0; c < columns; ++c) {
+            const Reduced<float> want = NaiveMinMax(v, bounds[c], bounds[c + 1]);
+            ASSERT_EQ(cols[c].lo, want.lo) << c;
+            ASSERT_EQ(cols[c].hi, want.hi) << c;
+        }
+    }
+}
+
+// The largest plot the programs make.
+TEST(GraphDecimate, HugePlotSpikeFound) {
+    const std::size_t n = 5000009;
+    std::vector<float> v(n, 0.0f);
+    v[n - 1] = 1.0f;          // last sample
+    v[2500000] = -1.0f;       // middle
+    BlockSummary<float> s;
+    std::vector<float> copy(n);
+    s.CopyAndBuild(v.data(), n, copy.data());
+    std::vector<std::size_t> bounds(751);
+    graphplain::ColumnBounds(0.0, 1.0, n, 0.0, static_cast<double>(n - 1), 750, bounds.data());
+    std::vector<Reduced<float>> cols(750);
+    s.Columns(copy.data(), bounds.data(), 750, cols.data());
+    EXPECT_EQ(cols[749].hi, 1.0f);
+    const std::size_t mid = 2500000 * 750 / (n - 1);
+    EXPECT_EQ(cols[mid].lo, -1.0f);
+    for (int c = 0; c < 750; ++c)
+        if (c != static_cast<int>(mid)) {
+            EXPECT_EQ(cols[c].lo, 0.0f) << c;
+        }
+}

@@ -1,0 +1,69 @@
+// Every callback the editor's panels, menu bars and toolbars name, with the run-time's shapes.
+// The shell registers them all by name before the panels are loaded. Callbacks whose behaviour
+// belongs to other parts of the editor have do-nothing default definitions in
+// gui_callback_defaults.cpp (weak symbols): a part that implements one defines it with the same
+// signature in namespace wavsmith, and its definition replaces the default at link time.
+#pragma once
+
+namespace wavsmith {
+
+#define WAVSMITH_CTRL_CB(name) \
+  int name(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
+#define WAVSMITH_PANEL_CB(name) int name(int panel, int event, void *callbackData, int eventData1, int eventData2)
+#define WAVSMITH_MENU_CB(name) void name(int menuBar, int menuItem, void *callbackData, int panel)
+
+// The list of control callbacks: X(name) for each.
+#define WAVSMITH_CTRL_CALLBACKS(X)                                                                          \
+  X(Callback0) X(Callback1) X(Callback2) X(Callback3) X(Callback4) X(Callback22) X(CallbackChastota)         \
+  X(CallbackPeriod) X(CallbackKOORDINAT) X(CollbakColCikl) X(CollbakColCikl_0) X(CollbakColor)              \
+  X(CollbakDeleteSegm2) X(CollbakDiskrety) X(CollbakParamGraf) X(CollbakParamRazmax) X(CollbakPrivjazka)    \
+  X(CollbakRisov) X(CollbakSchagNazad) X(CollbakSchagVpered) X(CollbakSoprjagen) X(CollbakZona)             \
+  X(MenjuReadCompon) X(MenjuReadSignal) X(MenjuSaveSignal) X(MenjuWriteCompon) X(activKursor)              \
+  X(delete_signal) X(masschtab99) X(CollbakCursor1) X(CollbakCursor2) X(CollbakGraf) X(CollbacGGrafDDD)     \
+  X(CollbacPanorama) X(CollbakMarkAll) X(CollbakTimer) X(ClosePanel) X(ClosePanelCallback)                 \
+  X(CollbakDeleteSegm) X(CollbakParamSegm) X(CollbakParamVstavka) X(CollbakKolSegm) X(PaketInput)          \
+  X(PaketReplase) X(CollbakSTART) X(CollbakSchag) X(CollbakSTOP) X(CollbakKomponent) X(CollbakTree)        \
+  X(CollbakAll) X(CollbakDeleteAllK) X(CollbakFormulaStr) X(CollbakFormulaStr2) X(CollbakFormulaStr3)      \
+  X(CollbakDeleteK) X(CollbakColorK) X(CollbakRedakt) X(CollbakSdvig) X(CollbakFunctijaF)                  \
+  X(FormulaDeleteSimvol) X(FormulaDelete) X(ttttttttt) X(CollbakVyborFunk) X(CollbacVybor) X(SignInput)    \
+  X(PolarCallback) X(PolarCallback2) X(PolarCallback3) X(PolarCallback4) X(ColldakMarker)                  \
+  X(CollbakKursor) X(CollbakColor1) X(CollbakSdvigKol) X(CollbakClosePK) X(CollbakDate) X(MoveCalllback)
+
+#define WAVSMITH_PANEL_CALLBACKS(X) X(CloseCallback) X(CollbakPanelKursory) X(CollbakPanel)
+
+// MenjuReadSignal and MenjuSaveSignal serve both a toolbar item and a menu item: the menu shape
+// is an overload of the same name.
+#define WAVSMITH_MENU_CALLBACKS(X) X(MenuCallback) X(MenuCallback2) X(MenjuReadSignal) X(MenjuSaveSignal)
+
+#define WAVSMITH_DECLARE_CTRL(name) WAVSMITH_CTRL_CB(name);
+#define WAVSMITH_DECLARE_PANEL(name) WAVSMITH_PANEL_CB(name);
+#define WAVSMITH_DECLARE_MENU(name) WAVSMITH_MENU_CB(name);
+WAVSMITH_CTRL_CALLBACKS(WAVSMITH_DECLARE_CTRL)
+WAVSMITH_PANEL_CALLBACKS(WAVSMITH_DECLARE_PANEL)
+WAVSMITH_MENU_CALLBACKS(WAVSMITH_DECLARE_MENU)
+#undef WAVSMITH_DECLARE_CTRL
+#undef WAVSMITH_DECLARE_PANEL
+#undef WAVSMITH_DECLARE_MENU
+
+// Operations of other parts that start-up and the shell's callbacks call. Defaults do nothing.
+void MasschtabX();
+void MasschtabPanorama();
+void SetMarkerLimits();
+void KursorUpdate(int which);
+void RedrawFromScroll(void *callbackData);
+// Loads the signal file named in FilePath (the command-line file). Returns 0 on success.
+int MenjuReadSignal22();
+// Creates the horizontal and vertical scroll bars of the main graph (start-up steps 16 and 17)
+// with the callbacks HorizScrollCallback and VertScrollCallback.
+void CreateMainScrollBars(int panel, int hTop, int hLeft, int hWidth, int hMax, int vTop, int vLeft, int vHeight,
+                          int vMax);
+// Sets the maximum of the horizontal scroll bar of the main graph.
+void SetHorizScrollMax(int max);
+
+using CtrlCallbackFn = int (*)(int, int, int, void *, int, int);
+// The control callback registered under a name, or nullptr.
+CtrlCallbackFn FindShellCtrlCallback(const char *name);
+// Registers every callback above with uikit (idempotent).
+void RegisterShellCallbacks();
+
+}  // namespace wavsmith

@@ -1,0 +1,199 @@
+// Start-up of the editor and its polling loop.
+#include "shell/callbacks.h"
+#include "shell/handles.h"
+#include "shell/messages.h"
+#include "shell/shell.h"
+#include "shell/signal_state.h"
+#include "shell/toolbar_tables.h"
+#include "ui/icons.h"
+#include "ui/wavsmith_uir.h"
+#include "uikit/graph.h"
+#include "uikit/toolbar.h"
+#include "uikit/uikit.h"
+
+namespace wavsmith {
+
+int panelMP = 0, panelABOUT = 0, panelPR = 0, panelPZ = 0, panelPZ2a = 0, panelPZ2b = 0, panelPZ3 = 0, panelPZ7 = 0,
+    panelIMAGES = 0, panelMARK = 0, panelKURSORY = 0, panelPAN1 = 0, panelPAN2 = 0, panelPAN3 = 0, panelPM = 0,
+    panelPK = 0, panelDATE = 0;
+int panelPVF = 0;
+int menubar1 = 0, menubar2 = 0;
+int MainTop = 0, MainLeft = 0;
+int PlotWidthGraph2 = 0;
+
+namespace {
+
+struct PanelLoad {
+  int *handle;
+  int resourceId;
+  int *parent;   // nullptr: top level
+};
+
+// The 17 panels in load order with their parents.
+const PanelLoad kPanelLoads[] = {
+    {&panelMP, MP, nullptr},         {&panelABOUT, ABOUT, &panelMP},    {&panelPR, PR, nullptr},
+    {&panelPZ, PZ, &panelMP},        {&panelPZ2a, PZ2, &panelMP},       {&panelPZ2b, PZ2, &panelMP},
+    {&panelPZ3, PZ3, &panelMP},      {&panelPZ7, PZ7, &panelMP},        {&panelIMAGES, IMAGES, nullptr},
+    {&panelMARK, MARK, nullptr},     {&panelKURSORY, KURSORY, nullptr}, {&panelPAN1, PAN1, nullptr},
+    {&panelPAN2, PAN2, &panelPR},    {&panelPAN3, PAN3, nullptr},       {&panelPM, PM, &panelPR},
+    {&panelPK, PK, &panelMP},        {&panelDATE, DATE, nullptr},
+};
+
+int CtrlAttr(int panel, int control, int attribute) {
+  int value = 0;
+  GetCtrlAttribute(panel, control, attribute, &value);
+  return value;
+}
+
+int PanelAttr(int panel, int attribute) {
+  int value = 0;
+  GetPanelAttribute(panel, attribute, &value);
+  return value;
+}
+
+}  // namespace
+
+int WavsmithStartup(int argc, char **argv) {
+  // 1. Run-time engine, then what it loads from: pictures, resource, callbacks by name.
+  if (InitCVIRTEEx(argc, argv) == 0) return -1;
+  RegisterWavsmithIcons();
+  RegisterWavsmithResource();
+  RegisterShellCallbacks();
+
+  // 2. The 17 panels; the first failing load ends start-up.
+  for (const PanelLoad &load : kPanelLoads) {
+    *load.handle = LoadPanelEx(load.parent != nullptr ? *load.parent : 0, kResourceName, load.resourceId);
+    if (*load.handle < 0) return -1;
+  }
+
+  // 3. Composer state.
+  RedaktMode = 0;
+  KomponCounter = 0;
+
+  // 4. Menu bars: the main menu on MP, the zone menu on its hidden host PZ.
+  menubar1 = LoadMenuBar(panelMP, kResourceName, MENUBAR);
+  menubar2 = LoadMenuBar(panelPZ, kResourceName, MENUBAR2);
+
+  // 5. Interface language.
+  LoadfileINI(kSettingsFile);
+
+  // 6. English labels (PZ7 and DATE keep theirs).
+  if (LangFlag == 1) {
+    for (int panel : {panelMP, panelABOUT, panelPR, panelPZ, panelPZ2a, panelPZ2b, panelPZ3, panelIMAGES, panelMARK,
+                      panelKURSORY, panelPAN1, panelPAN2, panelPAN3, panelPM, panelPK})
+      LocalizePanel(panel, kLanguageFile);
+    LocalizeMenuBar(menubar1, kLanguageFile);
+    LocalizeMenuBar(menubar2, kLanguageFile);
+  }
+
+  // 7. Zone menu: paste stays dimmed until something is copied.
+  SetMenuBarAttribute(menubar2, MENUBAR2_SIGNAL, ATTR_MENU_BAR_ATTR, 1);
+  SetMenuBarAttribute(menubar2, MENUBAR2_ZONA_PASTE, ATTR_DIMMED, 1);
+
+  // 8. Defaults of the state record and the flags.
+  SetStartupDefaults();
+
+  // 9. Backgrounds of the one-button toolbars.
+  GetCtrlBitmap(panelIMAGES, IMAGES_CANVAS, 0, &ToolbarBgOn);
+  GetCtrlBitmap(panelIMAGES, IMAGES_OSN1, 0, &ToolbarBgOff);
+
+  // 10. Plot areas.
+  PlotWidth = CtrlAttr(panelMP, MP_GRAPH, ATTR_PLOT_AREA_WIDTH);
+  PlotHeight = CtrlAttr(panelMP, MP_GRAPH, ATTR_PLOT_AREA_HEIGHT);
+  PlotWidthGraph2 = CtrlAttr(panelMP, MP_GRAPH_2, ATTR_PLOT_AREA_WIDTH);
+
+  // 11. Toolbars (also dt and the template copies).
+  BuildToolbars();
+
+  // 12. Nothing plotted yet (the marker-track selections start cleared).
+  SignalPlotHandle = 0;
+
+  // 13. Swing as if committed.
+  CollbakParamRazmax(toolbar2, ctrlAMPLITUDA, EVENT_COMMIT, nullptr, 0, 0);
+  DiapazonY = Razmax;
+  MinY = -DiapazonY / 2;
+  MaxY = DiapazonY / 2;
+
+  // 14. Plot colour, both graph cursors, cursor tool.
+  DateSignal.plotColour = 0xFFFFFF;
+  SetCursorAttribute(panelMP, MP_GRAPH, 1, ATTR_CURSOR_ENABLED, 1);
+  SetCursorAttribute(panelMP, MP_GRAPH, 2, ATTR_CURSOR_ENABLED, 1);
+  GrafMode = kGrafCursors;
+
+  // 15. Geometry.
+  MainTop = PanelAttr(panelMP, ATTR_TOP);
+  MainLeft = PanelAttr(panelMP, ATTR_LEFT);
+  GraphTop = CtrlAttr(panelMP, MP_GRAPH, ATTR_TOP);
+  const int graphHeight = CtrlAttr(panelMP, MP_GRAPH, ATTR_HEIGHT);
+  GraphLeft = CtrlAttr(panelMP, MP_GRAPH, ATTR_LEFT);
+  const int graphWidth = CtrlAttr(panelMP, MP_GRAPH, ATTR_WIDTH);
+
+  // 16, 17. Scroll bars of the main graph.
+  ScrollHMax = graphWidth;
+  double points = 0;
+  GetCtrlVal(toolbar2, ctrlKOL_TOCH, &points);
+  DateSignal.N = static_cast<uint32_t>(points);
+  ScrollVMax = graphHeight;
+  CreateMainScrollBars(panelMP, GraphTop + graphHeight + 123, GraphLeft, graphWidth, graphWidth, GraphTop,
+                       GraphLeft + graphWidth, graphHeight, graphHeight);
+  SetCtrlAttribute(panelDATE, DATE_X2, ATTR_MAX_VALUE, static_cast<int>(DateSignal.N));
+
+  // 18. Duration as if committed: N, T, the window, the segment limits.
+  CollbakParamGraf(toolbar2, ctrlDLINA_SCHKALY, EVENT_COMMIT, nullptr, 0, 0);
+
+  // 19. Segment window title.
+  SetPanelAttribute(panelPR, ATTR_TITLE,
+                    LangFlag == 1 ? "Forming segments  -  SEGMENT 1" : "Формирование сегментов  -  СЕГМЕНТ 1");
+
+  // 20. Cursors at 0.
+  KursorUpdate(3);
+
+  // 21. Sampling frequency.
+  DateSignal.samplingFrequency = 1.25e9;
+
+  // 22. An empty first line in the formula box.
+  InsertTextBoxLine(panelPR, PR_FORMULA, 0, "");
+
+  // 23. Main toolbar items 7 and 8 dimmed.
+  Toolbar_SetItemAttribute(toolbar2, 7, TOOLBAR_ATTR_ITEM_DIMMED, 1);
+  Toolbar_SetItemAttribute(toolbar2, 8, TOOLBAR_ATTR_ITEM_DIMMED, 1);
+
+  // 24. Cursors locked to the signal.
+  KursorMode = 1;
+  SetCtrlVal(toolbar7Items[1].panel, toolbar7Items[1].control, 1);
+
+  // 26. Insertion position.
+  SetCtrlVal(panelPR, PR_VSTAVKA_1, DateSignal.fillPosition * DateSignal.dt);
+  SetCtrlVal(panelPR, PR_VSTAVKA_2, DateSignal.fillPosition);
+
+  // 27. Tooltips in the interface language.
+  ApplyToolbarTooltips();
+
+  // 28. The main window.
+  DisplayPanel(panelMP);
+
+  // 29. The command-line file.
+  if (argc > 1 && argv[1] != nullptr && argv[1][0] != '\0') {
+    if (SetFilePathFromArgument(argv[1]))
+      MenjuReadSignal22();
+    else
+      ShowEditorMessage(Msg::kPathTooLong);
+  }
+  return 0;
+}
+
+int WavsmithRun() {
+  while (QuitFlag == 0) {
+    ProcessSystemEvents();
+    Sleep(50);
+  }
+  DiscardPanel(panelMP);
+  return 0;
+}
+
+int WavsmithMain(int argc, char **argv) {
+  if (WavsmithStartup(argc, argv) < 0) return -1;
+  return WavsmithRun();
+}
+
+}  // namespace wavsmith

@@ -1,0 +1,28 @@
+// The shell's messages: each one in Russian and English, chosen by LangFlag where shown.
+#pragma once
+
+namespace wavsmith {
+
+enum class Msg {
+  kIniRead,             // the settings file cannot be read or holds no language item
+  kIniWrite,            // the settings file cannot be written
+  kLanguageNextStart,   // the language item was stored
+  kPathTooLong,         // the command-line path does not fit FilePath
+  kLengthTooLarge,      // a duration or point count beyond the storage limit
+};
+
+struct MessagePair {
+  const char *english;
+  const char *russian;
+};
+
+inline constexpr MessagePair kEditorTitle{"Signal editor", "Редактор сигналов"};
+
+MessagePair MessageTexts(Msg msg);
+// The text in the language given (english != 0).
+inline const char *Pick(const MessagePair &p, int english) { return english != 0 ? p.english : p.russian; }
+
+// Shows the message with the title "Signal editor" in the interface language (gui side).
+void ShowEditorMessage(Msg msg);
+
+}  // namespace wavsmith

@@ -1,0 +1,34 @@
+// The editor shell: start-up, the polling loop, the settings file and the toolbar build.
+#pragma once
+
+namespace wavsmith {
+
+inline constexpr const char *kSoftVersion = "1.05-1";
+// The help file shown by the help item of the main menu (HTML, beside the program).
+inline constexpr const char *kHelpFile = "Wavsmith.html";
+
+// Start-up up to the main window shown and the command-line file handed to the loader:
+// returns 0, or -1 when the run-time cannot start or a panel of the resource cannot be loaded.
+int WavsmithStartup(int argc, char **argv);
+// Polls for events every 50 ms until QuitFlag is set, then discards the main window.
+int WavsmithRun();
+// The program: start-up, then the loop.
+int WavsmithMain(int argc, char **argv);
+
+// Settings file: reads the language into LangFlag and the language check marks; writes it.
+int LoadfileINI(const char *path);
+int SavefileINI(const char *path, int english);
+
+// Builds the ten toolbars from their item tables (start-up step 11) and gives their items the
+// tooltips of the interface language (step 27).
+void BuildToolbars();
+void ApplyToolbarTooltips();
+
+// Steps of other parts reached from the shell; the shell's defaults are weak: a part that
+// implements one defines it with this signature.
+void OpenSegmentWindowFromMenu();   // main menu "Формирование сигнала" (default: shows PR)
+int CloseSavePrompt();              // close: offer to save; 1 = end the program, 0 = stay (default 1)
+void KursoryFollowMainWindow();     // main window moved or sized: docked cursor panel follows
+int ShowHtmlHelp(const char *file, int command, int data);   // default: nothing
+
+}  // namespace wavsmith

@@ -1,0 +1,137 @@
+#include "shell/signal_state.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace wavsmith {
+
+DateSignalRecord DateSignal{};
+std::vector<float> MasSignal;
+std::vector<float> MasSignalOkno;
+
+int32_t WinStart = 0;
+double Razmax = 0;
+double DiapazonY = 0;
+double MinY = 0;
+double MaxY = 0;
+int32_t PlotWidth = 0;
+int32_t PlotHeight = 0;
+int32_t ScrollHMax = 0;
+int32_t ScrollVMax = 0;
+int32_t GraphLeft = 0;
+int32_t GraphTop = 0;
+int32_t SignalPlotHandle = 0;
+
+int32_t QuitFlag = 0;
+int32_t SignalFormed = 0;
+int32_t MarkersPresent = 0;
+int32_t GrafMode = 0;
+int32_t ResultCode = 0;
+int32_t LangFlag = 0;
+int32_t KursorMode = 0;
+int32_t ShowDiskrety = 0;
+int32_t ZonaExists = 0;
+
+char FilePath[kFilePathSize] = {};
+char FileDir[kFilePathSize] = {};
+
+namespace {
+
+bool Grow(std::vector<float> &v, uint32_t n) {
+  if (n > static_cast<uint32_t>(MAX_POINTS)) return false;
+  const std::size_t want = static_cast<std::size_t>(n) + 1;
+  if (v.size() < want) v.resize(want, 0.0f);
+  return true;
+}
+
+}  // namespace
+
+bool EnsureSignalCapacity(uint32_t n) { return Grow(MasSignal, n); }
+bool EnsureWindowCapacity(uint32_t visible) { return Grow(MasSignalOkno, visible); }
+
+uint32_t RoundToMultipleOf16(uint32_t n) {
+  const uint32_t r = n % 16;
+  return r >= 8 ? n - r + 16 : n - r;
+}
+
+LengthCommit LengthFromDuration(double T, double dt, bool multipleOf16) {
+  LengthCommit c;
+  c.T = T;
+  const double points = T / dt;
+  if (!(points >= 0) || points > static_cast<double>(MAX_POINTS)) {
+    c.ok = false;
+    return c;
+  }
+  c.N = static_cast<uint32_t>(points);
+  if (multipleOf16) c.N = RoundToMultipleOf16(c.N);
+  if (c.N > static_cast<uint32_t>(MAX_POINTS)) c.ok = false;
+  return c;
+}
+
+LengthCommit LengthFromPointCount(double n, double dt, bool multipleOf16) {
+  LengthCommit c;
+  if (!(n >= 0) || n > static_cast<double>(MAX_POINTS)) {
+    c.ok = false;
+    return c;
+  }
+  c.N = static_cast<uint32_t>(n);
+  if (multipleOf16) c.N = RoundToMultipleOf16(c.N);
+  if (c.N > static_cast<uint32_t>(MAX_POINTS)) {
+    c.ok = false;
+    return c;
+  }
+  c.T = c.N * dt;
+  c.durationPrecision = c.T < 1e-6 ? 1 : (c.T < 1e-3 ? 4 : 7);
+  return c;
+}
+
+void ApplyLength(const LengthCommit &c) {
+  if (!c.ok) return;
+  if (!EnsureSignalCapacity(c.N) || !EnsureWindowCapacity(c.N)) return;
+  DateSignal.N = c.N;
+  DateSignal.T = c.T;
+  DateSignal.columnTime = c.T / 750.0;
+  DateSignal.windowStart = 0.0;
+  DateSignal.windowEnd = c.T;
+  DateSignal.windowWidth = c.T;
+  DateSignal.visiblePoints = static_cast<int32_t>(c.N);
+  WinStart = 0;
+  ScrollHMax = static_cast<int32_t>(c.N);
+}
+
+void ApplySwing(double razmax) {
+  Razmax = razmax;
+  DiapazonY = Razmax;
+  MinY = -DiapazonY / 2;
+  MaxY = DiapazonY / 2;
+}
+
+void SetStartupDefaults() {
+  DateSignal.segment.componentCount = 0;
+  DateSignal.segment.treeItemCount = 0;
+  DateSignal.fillPosition = 0;
+  SignalFormed = 0;
+  DateSignal.segment.spare = 0.5;
+  DateSignal.plotColour = 0xFFFFFF;
+  DateSignal.samplingFrequency = 1.25e9;
+  DateSignal.dt = 8e-10;
+  MarkersPresent = 0;
+  SignalPlotHandle = 0;
+  GrafMode = kGrafCursors;
+  KursorMode = 1;
+  ShowDiskrety = 0;
+  ZonaExists = 0;
+  ApplySwing(1.0);
+  ApplyLength(LengthFromDuration(819.2e-9, DateSignal.dt, false));
+}
+
+bool SetFilePathFromArgument(const char *argument) {
+  FilePath[0] = '\0';
+  if (argument == nullptr) return false;
+  const std::size_t len = std::strlen(argument);
+  if (len == 0 || len >= kFilePathSize) return false;
+  std::memcpy(FilePath, argument, len + 1);
+  return true;
+}
+
+}  // namespace wavsmith

@@ -1,0 +1,147 @@
+// The editor's working data: the state record `DateSignal` (header, current segment state and
+// five undo copies), the signal and its window copy, the view state of the main graph and the
+// editor-wide flags. All of it lives for the whole process; every part of the editor reads and
+// writes it in place.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "composer/composer_state.h"
+#include "composer/limits.h"
+#include "composer/segment_state.h"
+
+namespace wavsmith {
+
+// Header of the state record, followed by the segment states. Written whole into ".cmn" files,
+// so the layout is fixed byte for byte.
+struct DateSignalRecord {
+  int32_t plotColour;         // 0xRRGGBB of the signal curve
+  int32_t reserved0;          // padding, zero
+  double dt;                  // sampling period, s
+  double columnTime;          // visible window width / 750, s
+  double rowVolts;            // DiapazonY / 387, V
+  double samplingFrequency;   // Hz
+  double reserved1;           // not used
+  double windowStart;         // s
+  double windowEnd;           // s
+  double T;                   // signal duration, s
+  double windowWidth;         // s
+  uint32_t N;                 // signal points
+  int32_t visiblePoints;      // samples in the visible window
+  int32_t fillPosition;       // next insertion index; 0 = empty signal
+  int32_t hScrollPos;         // horizontal scroll bar value
+  int32_t vScrollPos;         // vertical scroll bar value
+  int32_t KomponMap[MAX_KOMPON_NUMBERS];   // entry n-1: slot + 1 of component Kn
+  SegmentState segment;                    // the current segment state
+  SegmentState history[MAX_HISTORY];       // undo copies
+};
+
+static_assert(offsetof(DateSignalRecord, plotColour) == 0);
+static_assert(offsetof(DateSignalRecord, dt) == 8);
+static_assert(offsetof(DateSignalRecord, columnTime) == 16);
+static_assert(offsetof(DateSignalRecord, rowVolts) == 24);
+static_assert(offsetof(DateSignalRecord, samplingFrequency) == 32);
+static_assert(offsetof(DateSignalRecord, reserved1) == 40);
+static_assert(offsetof(DateSignalRecord, windowStart) == 48);
+static_assert(offsetof(DateSignalRecord, windowEnd) == 56);
+static_assert(offsetof(DateSignalRecord, T) == 64);
+static_assert(offsetof(DateSignalRecord, windowWidth) == 72);
+static_assert(offsetof(DateSignalRecord, N) == 80);
+static_assert(offsetof(DateSignalRecord, visiblePoints) == 84);
+static_assert(offsetof(DateSignalRecord, fillPosition) == 88);
+static_assert(offsetof(DateSignalRecord, hScrollPos) == 92);
+static_assert(offsetof(DateSignalRecord, vScrollPos) == 96);
+static_assert(offsetof(DateSignalRecord, KomponMap) == 100);
+static_assert(offsetof(DateSignalRecord, segment) == 224);
+static_assert(offsetof(DateSignalRecord, history) == 12976);
+static_assert(sizeof(DateSignalRecord) == 76736);
+
+inline constexpr std::size_t kDateSignalHeaderSize = 224;
+
+extern DateSignalRecord DateSignal;
+
+// The edited signal and the plotted copy of its visible window. Both are sized to what is used:
+// they grow to the largest N + 1 (visible points + 1) asked for and never shrink, so samples past
+// the current N stay as they were (as in fixed storage), and the element just past the last
+// sample ever stored is zero. Readers may index 0 .. N inclusive.
+extern std::vector<float> MasSignal;
+extern std::vector<float> MasSignalOkno;
+
+// Makes MasSignal hold at least n + 1 elements (n <= MAX_POINTS); new elements are zero.
+// Returns false (and changes nothing) when n exceeds MAX_POINTS.
+bool EnsureSignalCapacity(uint32_t n);
+// Same for the window copy: at least visible + 1 elements.
+bool EnsureWindowCapacity(uint32_t visible);
+
+// View state of the main graph.
+extern int32_t WinStart;
+extern double Razmax;
+extern double DiapazonY;
+extern double MinY;
+extern double MaxY;
+extern int32_t PlotWidth;
+extern int32_t PlotHeight;
+extern int32_t ScrollHMax;
+extern int32_t ScrollVMax;
+extern int32_t GraphLeft;
+extern int32_t GraphTop;
+extern int32_t SignalPlotHandle;
+
+// Editor-wide flags.
+extern int32_t QuitFlag;
+extern int32_t SignalFormed;
+extern int32_t MarkersPresent;
+extern int32_t GrafMode;
+extern int32_t ResultCode;
+extern int32_t LangFlag;
+extern int32_t KursorMode;
+extern int32_t ShowDiskrety;
+extern int32_t ZonaExists;
+
+// Pointer tools of the main graph (values of GrafMode).
+enum GrafModeValue : int32_t {
+  kGrafFreehand = 0,
+  kGrafHorizontal = 1,
+  kGrafStraight = 2,
+  kGrafCursors = 7,
+  kGrafZone = 9,
+  kGrafIdle = 22,
+  kGrafZoom = 99,
+};
+
+// The path of the last chosen or command-line file: 259 characters and the terminating zero.
+inline constexpr std::size_t kFilePathSize = 260;
+extern char FilePath[kFilePathSize];
+extern char FileDir[kFilePathSize];
+
+// Puts the defaults of a fresh start into the header record and the view state:
+// white plot colour, 1.25 GHz, dt = 0.8 ns, 1024 points over 819.2 ns, the whole signal visible,
+// swing 1 V, cursor tool, cursors locked, empty segment (spare value 0.5), fill position 0.
+void SetStartupDefaults();
+
+// Result of the commit of the duration or the point-count field.
+struct LengthCommit {
+  uint32_t N = 0;
+  double T = 0;
+  int durationPrecision = -1;   // display precision for the duration field; -1 = unchanged
+  bool ok = true;               // false: the value would exceed the storage limit; nothing changes
+};
+
+// "Кратность 16": remainder 8 and above rounds up, below rounds down.
+uint32_t RoundToMultipleOf16(uint32_t n);
+// Duration typed: N = trunc(T / dt) (rounded to 16 when asked); T keeps the typed value.
+LengthCommit LengthFromDuration(double T, double dt, bool multipleOf16);
+// Point count typed: N (rounded to 16 when asked); T = N * dt; precision 1 / 4 / 7 digits.
+LengthCommit LengthFromPointCount(double n, double dt, bool multipleOf16);
+// Writes a commit into the header: N, T, column time, whole signal visible; grows the storage.
+void ApplyLength(const LengthCommit &c);
+// The swing: Razmax, DiapazonY and the symmetric Y range.
+void ApplySwing(double razmax);
+
+// Copies a command-line path into FilePath. A path that does not fit (259 characters) is refused:
+// returns false and leaves FilePath empty, so no cut path is ever handed to the loader.
+bool SetFilePathFromArgument(const char *argument);
+
+}  // namespace wavsmith
