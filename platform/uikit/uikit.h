@@ -443,8 +443,11 @@ int MessagePopup(const char *title, const char *message);
 int ConfirmPopup(const char *title, const char *message);   // 1 yes, 0 no
 int GenericMessagePopup(const char *title, const char *message, const char *button1, const char *button2,
                         const char *button3);                // 1-based button pressed
+// Returns VAL_*_SELECTED; a chosen path that does not fit pathName counts as nothing selected
+// (a cut path would name another file).
 int FileSelectPopup(const char *defaultDirectory, const char *defaultFileSpec, const char *fileTypeList,
                     const char *title, int buttonKind, char *pathName, std::size_t capacity);
+// 0 when text was entered (copied into response, cut to fit), -1 when the operator cancelled.
 int PromptPopup(const char *title, const char *message, char *response, std::size_t capacity);
 
 // ---------------------------------------------------------------------------------------------

@@ -89,6 +89,15 @@ Panel *FindPanel(int handle)
     return it == m.end() ? nullptr : it->second.get();
 }
 
+std::vector<Panel *> AllPanels()
+{
+    std::vector<Panel *> out;
+    out.reserve(S().panels.size());
+    for (auto &kv : S().panels)
+        out.push_back(kv.second.get());
+    return out;
+}
+
 Ctrl *FindCtrl(int panel, int control)
 {
     Panel *p = FindPanel(panel);
@@ -1104,10 +1113,10 @@ int LocalizePanel(int panel, const char *languageFile)
         return UIE_BAD_PANEL;
     std::string error;
     const uikit_lang::LanguageTable *t = uikit_lang::LoadLanguageFile(languageFile, &error);
-    if (!t) {
-        std::fprintf(stderr, "uikit: %s\n", error.c_str());
+    if (!error.empty())
+        std::fprintf(stderr, "uikit: %s\n", error.c_str());   // unreadable file or skipped lines
+    if (!t)
         return UIE_NOT_FOUND;
-    }
     if (const std::string *title = t->Find(p->constName))
         SetPanelAttribute(panel, ATTR_TITLE, title->c_str());
     std::string key;
@@ -1149,10 +1158,10 @@ int LocalizeMenuBar(int menuBar, const char *languageFile)
 {
     std::string error;
     const uikit_lang::LanguageTable *t = uikit_lang::LoadLanguageFile(languageFile, &error);
-    if (!t) {
-        std::fprintf(stderr, "uikit: %s\n", error.c_str());
+    if (!error.empty())
+        std::fprintf(stderr, "uikit: %s\n", error.c_str());   // unreadable file or skipped lines
+    if (!t)
         return UIE_NOT_FOUND;
-    }
     return LocalizeMenuBarFromTable(menuBar, t);
 }
 

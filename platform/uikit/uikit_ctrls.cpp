@@ -997,8 +997,8 @@ int SetAttrNumber(Ctrl *c, int attribute, double v, bool isInt)
         c->incr = v;
         RefreshDisplay(c);
         return 0;
-    case ATTR_PRECISION:
-        if (c->kind != CTRL_NUMERIC)
+    case ATTR_PRECISION:   // shown by floating-point numerics; kept for the other numeric kinds
+        if (c->kind != CTRL_NUMERIC && c->kind != CTRL_NUMERIC_INT && c->kind != CTRL_SLIDE)
             return UIE_BAD_ATTRIBUTE;
         if (iv < 0 || iv > 15)
             return UIE_BAD_VALUE;
@@ -1085,7 +1085,11 @@ int GetAttrNumber(Ctrl *c, int attribute, double *out, bool isInt)
     case ATTR_MIN_VALUE: if (!IsNumericKind(c->kind)) return UIE_BAD_ATTRIBUTE; *out = c->minV; return 0;
     case ATTR_MAX_VALUE: if (!IsNumericKind(c->kind)) return UIE_BAD_ATTRIBUTE; *out = c->maxV; return 0;
     case ATTR_INCR_VALUE: if (!IsNumericKind(c->kind)) return UIE_BAD_ATTRIBUTE; *out = c->incr; return 0;
-    case ATTR_PRECISION: if (c->kind != CTRL_NUMERIC) return UIE_BAD_ATTRIBUTE; *out = c->precision; return 0;
+    case ATTR_PRECISION:
+        if (c->kind != CTRL_NUMERIC && c->kind != CTRL_NUMERIC_INT && c->kind != CTRL_SLIDE)
+            return UIE_BAD_ATTRIBUTE;
+        *out = c->precision;
+        return 0;
     case ATTR_INTERVAL: if (c->kind != CTRL_TIMER) return UIE_BAD_ATTRIBUTE; *out = c->interval; return 0;
     case ATTR_ENABLED: if (c->kind != CTRL_TIMER) return UIE_BAD_ATTRIBUTE; *out = c->enabled; return 0;
     case ATTR_TOTAL_LINES:

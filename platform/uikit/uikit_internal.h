@@ -93,6 +93,8 @@ protected:
 
 Panel *FindPanel(int handle);
 Ctrl *FindCtrl(int panel, int control);
+template <class F> void ForEachCtrl(F &&f);   // defined below
+std::vector<Panel *> AllPanels();
 Ctrl *CtrlOfWidget(const QObject *widget);
 
 // Calls a control's callback; returns its result (0 when none).
@@ -129,5 +131,12 @@ const QImage *RegisteredImage(const std::string &name);
 // Mouse tracking (uikit_core.cpp)
 void NoteMouseEvent(const QPoint &global, Qt::MouseButtons buttons, Qt::KeyboardModifiers mods);
 int KeyCodeOf(int qtKey, Qt::KeyboardModifiers mods, const QString &text);
+
+template <class F> void ForEachCtrl(F &&f)
+{
+    for (Panel *p : AllPanels())
+        for (auto &kv : p->ctrls)
+            f(kv.second.get());
+}
 
 }  // namespace uikit_detail

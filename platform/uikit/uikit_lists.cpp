@@ -1053,5 +1053,12 @@ int RegisterImage(const char *name, int width, int height, const std::uint32_t *
     for (int y = 0; y < height; ++y)
         std::memcpy(img.scanLine(y), argbPixels + static_cast<std::size_t>(y) * width, width * 4u);
     Bitmaps().named[name] = img;
+    // Pictures loaded before their image was registered show it now.
+    ForEachCtrl([&](Ctrl *c) {
+        if (c->imageName == name && (c->kind == CTRL_PICTURE || c->kind == CTRL_PICTURE_BUTTON)) {
+            c->image = img;
+            RefreshDisplay(c);
+        }
+    });
     return 0;
 }

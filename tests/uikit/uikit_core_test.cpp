@@ -765,4 +765,11 @@ TEST_F(Core, BitmapsCarryImagesBetweenControls)
     EXPECT_EQ(DiscardBitmap(bitmap), 0);
     EXPECT_EQ(SetCtrlBitmap(child, pic, 0, bitmap), UIE_BAD_VALUE);
     EXPECT_EQ(RegisterImage("bad", 0, 2, kIcon), UIE_BAD_VALUE);
+
+    // Registering an image again updates the pictures that name it.
+    const std::uint32_t black[4] = {0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000};
+    ASSERT_EQ(RegisterImage("core_test_icon", 2, 2, black), 0);
+    img = qobject_cast<QLabel *>(CtrlWidget(panel, C_PICTURE))->pixmap().toImage();
+    EXPECT_EQ(img.pixel(0, 0), 0xFF000000u);
+    RegisterImage("core_test_icon", 2, 2, kIcon);
 }
