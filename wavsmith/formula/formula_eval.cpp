@@ -1,0 +1,444 @@
+#include "formula/formula_eval.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <thread>
+
+#include "formula/formula_functions.h"
+
+namespace wavsmith {
+
+namespace formula_detail {
+
+double NumberOf(const char *text) {
+  double v = 0.0;
+  const char *end = text + std::strlen(text);
+  std::from_chars(text, end, v, std::chars_format::fixed);
+  return v;
+}
+
+}  // namespace formula_detail
+
+using namespace formula_detail;
+
+namespace {
+
+// Samples per block: every register is one block of doubles.
+constexpr std::size_t kBlock = 512;
+// Distance of registers in the work area: a little more than a block, so that
+// loads and stores of neighbouring registers do not alias on 4 KiB pages.
+constexpr std::size_t kStride = kBlock + 8;
+// Register number of the time row (read in place, never written).
+constexpr int kTimeReg = -1;
+
+}  // namespace
+
+double RunningTime(double t, double dt, std::size_t index) {
+  for (std::size_t i = 0; i < index; ++i) t += dt;
+  return t;
+}
+
+namespace {
+
+double Fold(char op, double a, double b) {
+  switch (op) {
+    case '^': return Power(a, b);
+    case '*': return a * b;
+    case '/': return a / b;
+    case '+': return a + b;
+    case '-': return a - b;
+  }
+  return a;
+}
+
+// Builds the operation list of a program from the node tables.
+class Builder {
+ public:
+  using Value = FormulaProgram::Value;
+  using Instr = FormulaProgram::Instr;
+
+  Builder(const CompiledFormula &f, const FormulaComponents &c, double dt,
+          std::vector<Instr> &code)
+      : f_(f), c_(c), dt_(dt), code_(code) {}
+
+  Value Build() {
+    Value call[kFormulaMaxNodes], ww[kFormulaMaxNodes], mm[kFormulaMaxNodes];
+    for (int n = 0; n < f_.Formula.count; ++n) {
+      for (int k = 0; k < f_.wwCount[n]; ++k) {
+        const int m = f_.wwFirst[n] + k;
+        ww[m] = Keep(Node(f_.FormulaWW.nodes[m], call, ww, mm));
+      }
+      const FormulaNode &node = f_.Formula.nodes[n];
+      const int fn = f_.function[n];
+      if (fn == kFnShift) {
+        call[n] = Keep(ShiftNode(node));
+      } else {
+        call[n] = Keep(ApplyFunction(fn, Node(node, call, ww, mm)));
+      }
+    }
+    for (int g = 0; g < f_.FormulaMM.count; ++g) {
+      mm[g] = Keep(Node(f_.FormulaMM.nodes[g], call, ww, mm));
+    }
+    return f_.FormulaMM.count > 0 ? mm[f_.FormulaMM.count - 1] : Value{};
+  }
+
+  int Registers() const { return registers_; }
+
+ private:
+  int NewReg() {
+    if (!free_.empty()) {
+      const int r = free_.back();
+      free_.pop_back();
+      return r;
+    }
+    return registers_++;
+  }
+  void Release(const Value &v) {
+    if (v.vector && v.owned) free_.push_back(v.reg);
+  }
+  static Value Keep(Value v) {
+    v.owned = false;  // a node's value: later nodes read it, never write it
+    return v;
+  }
+  static Value Scalar(double s) { return Value{false, s, 0, false}; }
+
+  Value Component(int number) {
+    for (auto &[n, reg] : gathered_) {
+      if (n == number) return Value{true, 0.0, reg, false};
+    }
+    const int slot = c_.SlotOf(number);
+    std::span<const double> row;
+    if (slot >= 0 && c_.row) row = c_.row(slot);
+    Instr in{};
+    in.kind = Instr::Gather;
+    in.dst = NewReg();
+    in.scalar = dt_;
+    in.row = row.empty() ? nullptr : row.data();
+    in.rowLen = static_cast<int64_t>(row.size());
+    code_.push_back(in);
+    gathered_.push_back({number, in.dst});
+    return Value{true, 0.0, in.dst, false};
+  }
+
+  Value Load(const FormulaToken &t, const Value *call, const Value *ww, const Value *mm) {
+    const char c = t.text[0];
+    if (c >= '0' && c <= '9') return Scalar(NumberOf(t.text));
+    switch (c) {
+      case 'x': case 'X': case 't': return Value{true, 0.0, kTimeReg, false};
+      case 'K': return Component(t.ref);
+      case 'f': return call[t.ref];
+      case 'm': return mm[t.ref];
+      case 'w': return ww[t.ref];
+      case 'P': return Scalar(3.14159265358979323846);
+      case 'e': return Scalar(2.71828182845904523536);
+      default: return Scalar(0.0);
+    }
+  }
+
+  Value Negate(Value v) {
+    if (!v.vector) return Scalar(-v.scalar);
+    Instr in{};
+    in.kind = Instr::Negate;
+    in.a = v.reg;
+    in.dst = v.owned ? v.reg : NewReg();
+    code_.push_back(in);
+    return Value{true, 0.0, in.dst, true};
+  }
+
+  Value Combine(char op, Value a, Value b) {
+    if (!a.vector && !b.vector) return Scalar(Fold(op, a.scalar, b.scalar));
+    Instr in{};
+    in.kind = Instr::Binary;
+    in.op = op;
+    if (a.vector && b.vector) {
+      in.mode = 0;
+      in.a = a.reg;
+      in.b = b.reg;
+    } else if (a.vector) {
+      in.mode = 1;
+      in.a = a.reg;
+      in.scalar = b.scalar;
+    } else {
+      in.mode = 2;
+      in.b = b.reg;
+      in.scalar = a.scalar;
+    }
+    // Element-wise: the result may overwrite either operand's temporary.
+    if (a.vector && a.owned) {
+      in.dst = a.reg;
+      Release(b);
+    } else if (b.vector && b.owned) {
+      in.dst = b.reg;
+    } else {
+      in.dst = NewReg();
+    }
+    code_.push_back(in);
+    return Value{true, 0.0, in.dst, true};
+  }
+
+  // The folding of one node, in the evaluator's order: the leading sign,
+  // powers left to right, products and quotients, sums and differences.
+  Value Node(const FormulaNode &node, const Value *call, const Value *ww, const Value *mm) {
+    int n = std::clamp<int>(node.count, 1, kFormulaMaxOperands);
+    Value v[kFormulaMaxOperands];
+    char op[kFormulaMaxOperands] = {};
+    for (int i = 0; i < n; ++i) {
+      v[i] = Load(node.tokens[i], call, ww, mm);
+      op[i] = node.tokens[i].op;
+    }
+    const bool minus = op[0] == '-';
+    const bool powerAfterFirst = n > 1 && op[1] == '^';
+    if (minus && !powerAfterFirst) v[0] = Negate(v[0]);
+
+    auto pass = [&](auto matches) {
+      for (int i = 1; i < n;) {
+        if (matches(op[i])) {
+          v[i - 1] = Combine(op[i], v[i - 1], v[i]);
+          for (int k = i; k + 1 < n; ++k) {
+            v[k] = v[k + 1];
+            op[k] = op[k + 1];
+          }
+          --n;
+        } else {
+          ++i;
+        }
+      }
+    };
+    pass([](char o) { return o == '^'; });
+    if (minus && powerAfterFirst) v[0] = Negate(v[0]);
+    pass([](char o) { return o == '*' || o == '/'; });
+    pass([](char o) { return o == '+' || o == '-'; });
+    // Operators other than these (none are compiled) leave their operand out.
+    for (int i = 1; i < n; ++i) Release(v[i]);
+    return v[0];
+  }
+
+  Value ApplyFunction(int fn, Value arg) {
+    if (!arg.vector) return Scalar(Apply(fn, arg.scalar, dt_ / 2));
+    Instr in{};
+    in.kind = Instr::Function;
+    in.function = static_cast<int16_t>(fn);
+    in.a = arg.reg;
+    in.dst = arg.owned ? arg.reg : NewReg();
+    in.scalar = dt_ / 2;
+    code_.push_back(in);
+    return Value{true, 0.0, in.dst, true};
+  }
+
+  Value ShiftNode(const FormulaNode &node) {
+    Instr in{};
+    in.kind = Instr::Shift;
+    const int slot = node.tokens[0].text[0] == 'K' ? c_.SlotOf(node.tokens[0].ref) : -1;
+    std::span<const double> row;
+    if (slot >= 0 && c_.row) row = c_.row(slot);
+    in.row = row.empty() ? nullptr : row.data();
+    in.rowLen = static_cast<int64_t>(row.size());
+    if (node.count > 1) {
+      in.shift = ShiftOf(node.tokens[1].text);
+      in.advance = node.tokens[1].op == '-';
+    }
+    in.dst = NewReg();
+    code_.push_back(in);
+    return Value{true, 0.0, in.dst, true};
+  }
+
+  const CompiledFormula &f_;
+  const FormulaComponents &c_;
+  double dt_;
+  std::vector<Instr> &code_;
+  int registers_ = 0;
+  std::vector<int> free_;
+  std::vector<std::pair<int, int>> gathered_;
+};
+
+template <class F>
+void BinaryLoop(const FormulaProgram::Instr &in, double *d, const double *a,
+                const double *b, std::size_t n, F f) {
+  const double s = in.scalar;
+  switch (in.mode) {
+    case 0:
+      for (std::size_t j = 0; j < n; ++j) d[j] = f(a[j], b[j]);
+      break;
+    case 1:
+      for (std::size_t j = 0; j < n; ++j) d[j] = f(a[j], s);
+      break;
+    default:
+      for (std::size_t j = 0; j < n; ++j) d[j] = f(s, b[j]);
+      break;
+  }
+}
+
+// d = f(a) over a block; with `next`, the sample times of the next block are
+// formed in the same loop, so the running sum's chain of additions overlaps
+// the function's work instead of waiting in a loop of its own.
+template <int F>
+void FunctionLoop(double *d, const double *a, std::size_t n, double halfDt, double *next,
+                  std::size_t nextCount, double &t, double dt) {
+  std::size_t j = 0;
+  if (next != nullptr) {
+    const std::size_t both = std::min(n, nextCount);
+    for (; j < both; ++j) {
+      d[j] = Apply(F, a[j], halfDt);
+      next[j] = t;
+      t += dt;
+    }
+    for (std::size_t k = both; k < nextCount; ++k) {
+      next[k] = t;
+      t += dt;
+    }
+  }
+  for (; j < n; ++j) d[j] = Apply(F, a[j], halfDt);
+}
+
+void FillTimes(double *times, std::size_t n, double &t, double dt) {
+  for (std::size_t j = 0; j < n; ++j) {
+    times[j] = t;
+    t += dt;
+  }
+}
+
+}  // namespace
+
+FormulaProgram::FormulaProgram(const CompiledFormula &formula,
+                               const FormulaComponents &components, double dt)
+    : dt_(dt) {
+  Builder builder(formula, components, dt, code_);
+  result_ = builder.Build();
+  registers_ = builder.Registers();
+  for (std::size_t i = 0; i < code_.size(); ++i) {
+    if (code_[i].kind == Instr::Function) {
+      fuseAt_ = static_cast<int>(i);
+      break;
+    }
+  }
+}
+
+void FormulaProgram::RunRange(std::size_t from, std::size_t to, double t,
+                              std::span<double> out) const {
+  const int64_t nseg = static_cast<int64_t>(out.size()) - 1;
+  // Registers, then two blocks of sample times: this block's and the next.
+  std::vector<double> arena((static_cast<std::size_t>(registers_) + 2) * kStride);
+  double *times = arena.data() + static_cast<std::size_t>(registers_) * kStride;
+  double *nextTimes = times + kStride;
+  FillTimes(times, std::min(kBlock, to - from), t, dt_);
+  for (std::size_t start = from; start < to; start += kBlock) {
+    const std::size_t n = std::min(kBlock, to - start);
+    const std::size_t nextCount = start + n < to ? std::min(kBlock, to - start - n) : 0;
+    auto reg = [&](int r) -> const double * {
+      return r == kTimeReg ? times : arena.data() + static_cast<std::size_t>(r) * kStride;
+    };
+    for (std::size_t pc = 0; pc < code_.size(); ++pc) {
+      const Instr &in = code_[pc];
+      double *d = arena.data() + static_cast<std::size_t>(in.dst) * kStride;
+      switch (in.kind) {
+        case Instr::Gather:
+          for (std::size_t j = 0; j < n; ++j) {
+            d[j] = ComponentAt(in.row, in.rowLen, times[j], in.scalar);
+          }
+          break;
+        case Instr::Shift:
+          for (std::size_t j = 0; j < n; ++j) {
+            d[j] = ShiftedAt(in.row, in.rowLen, static_cast<int64_t>(start + j), in.shift,
+                             in.advance, nseg);
+          }
+          break;
+        case Instr::Negate: {
+          const double *a = reg(in.a);
+          for (std::size_t j = 0; j < n; ++j) d[j] = -a[j];
+          break;
+        }
+        case Instr::Binary: {
+          const double *a = in.mode == 2 ? nullptr : reg(in.a);
+          const double *b = in.mode == 1 ? nullptr : reg(in.b);
+          switch (in.op) {
+            case '+': BinaryLoop(in, d, a, b, n, [](double x, double y) { return x + y; }); break;
+            case '-': BinaryLoop(in, d, a, b, n, [](double x, double y) { return x - y; }); break;
+            case '*': BinaryLoop(in, d, a, b, n, [](double x, double y) { return x * y; }); break;
+            case '/': BinaryLoop(in, d, a, b, n, [](double x, double y) { return x / y; }); break;
+            case '^':
+              if (in.mode == 1 && in.scalar == 2.0) {
+                for (std::size_t j = 0; j < n; ++j) d[j] = a[j] * a[j];
+              } else {
+                BinaryLoop(in, d, a, b, n, [](double x, double y) { return Power(x, y); });
+              }
+              break;
+          }
+          break;
+        }
+        case Instr::Function: {
+          const double *a = reg(in.a);
+          const double h = in.scalar;
+          double *next = static_cast<int>(pc) == fuseAt_ ? nextTimes : nullptr;
+          const std::size_t nn = next != nullptr ? nextCount : 0;
+          switch (in.function) {
+            case kFnSin: FunctionLoop<kFnSin>(d, a, n, h, next, nn, t, dt_); break;
+            case kFnCos: FunctionLoop<kFnCos>(d, a, n, h, next, nn, t, dt_); break;
+            case kFnCtg: FunctionLoop<kFnCtg>(d, a, n, h, next, nn, t, dt_); break;
+            case kFnTg: FunctionLoop<kFnTg>(d, a, n, h, next, nn, t, dt_); break;
+            case kFnTan: FunctionLoop<kFnTan>(d, a, n, h, next, nn, t, dt_); break;
+            case kFnLog10: FunctionLoop<kFnLog10>(d, a, n, h, next, nn, t, dt_); break;
+            case kFnLn: FunctionLoop<kFnLn>(d, a, n, h, next, nn, t, dt_); break;
+            case kFnExp: FunctionLoop<kFnExp>(d, a, n, h, next, nn, t, dt_); break;
+            case kFnSqrt: FunctionLoop<kFnSqrt>(d, a, n, h, next, nn, t, dt_); break;
+            case kFnImpulse: FunctionLoop<kFnImpulse>(d, a, n, h, next, nn, t, dt_); break;
+            case kFnStep: FunctionLoop<kFnStep>(d, a, n, h, next, nn, t, dt_); break;
+            case kFnAbs: FunctionLoop<kFnAbs>(d, a, n, h, next, nn, t, dt_); break;
+            case kFnFix: FunctionLoop<kFnFix>(d, a, n, h, next, nn, t, dt_); break;
+            default:
+              std::fill(d, d + n, 0.0);
+              if (next != nullptr) FillTimes(next, nn, t, dt_);
+              break;
+          }
+          break;
+        }
+      }
+    }
+    const double *r = reg(result_.reg);
+    std::copy(r, r + n, out.data() + start);
+    if (fuseAt_ < 0) FillTimes(nextTimes, nextCount, t, dt_);
+    std::swap(times, nextTimes);
+  }
+}
+
+void FormulaProgram::Evaluate(std::span<double> out, unsigned threads) const {
+  const std::size_t total = out.size();
+  if (total == 0) return;
+  if (!result_.vector) {
+    std::fill(out.begin(), out.end(), result_.scalar);
+    return;
+  }
+  const std::size_t blocks = (total + kBlock - 1) / kBlock;
+  unsigned workers = threads == 0 ? std::max(1u, std::thread::hardware_concurrency()) : threads;
+  workers = static_cast<unsigned>(std::min<std::size_t>(workers, blocks));
+  if (workers <= 1) {
+    RunRange(0, total, 0.0, out);
+    return;
+  }
+  // Each share starts at the running time where it begins; the sum up to
+  // there is formed here while the earlier shares already run.
+  std::vector<std::thread> pool;
+  pool.reserve(workers);
+  double t = 0.0;
+  std::size_t at = 0;
+  for (unsigned w = 0; w < workers; ++w) {
+    const std::size_t from = std::min(total, blocks * w / workers * kBlock);
+    const std::size_t to = std::min(total, blocks * (w + 1) / workers * kBlock);
+    t = RunningTime(t, dt_, from - at);
+    at = from;
+    if (w + 1 < workers) {
+      pool.emplace_back(&FormulaProgram::RunRange, this, from, to, t, out);
+    } else {
+      RunRange(from, to, t, out);
+    }
+  }
+  for (std::thread &th : pool) th.join();
+}
+
+void EvaluateFormula(const CompiledFormula &formula, const FormulaComponents &components,
+                     double dt, std::span<double> out, unsigned threads) {
+  FormulaProgram(formula, components, dt).Evaluate(out, threads);
+}
+
+}  // namespace wavsmith

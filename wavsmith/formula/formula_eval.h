@@ -1,0 +1,96 @@
+// Evaluation of a compiled formula over the sample times of a segment.
+//
+// The sample time is a running sum: t starts at 0 and grows by dt added once
+// per sample, so sample i sees the sum of i additions, not i * dt. The sum is
+// formed once per evaluation, block by block, and shared by every node; the
+// nodes are evaluated over blocks of samples in tight loops, never by
+// reading the text again.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "formula/formula_compiler.h"
+
+namespace wavsmith {
+
+// Time of sample `index` of a segment that started at `t` at sample 0,
+// as the running sum reaches it (index additions of dt).
+double RunningTime(double t, double dt, std::size_t index);
+
+// A compiled formula turned into a straight list of block operations.
+// Component rows are looked up once, here; they must stay in place while
+// Evaluate runs.
+class FormulaProgram {
+ public:
+  FormulaProgram(const CompiledFormula &formula, const FormulaComponents &components,
+                 double dt);
+
+  // Writes out.size() samples (normally nseg + 1), sample i at the running
+  // time of i additions of dt. threads > 1 spreads the samples over that many
+  // threads (each starting from the running time where its share begins);
+  // the samples are the same whatever the thread count. threads 0 uses every
+  // core.
+  void Evaluate(std::span<double> out, unsigned threads = 1) const;
+
+  // Register count and operation count, for tests of the program's shape.
+  int Registers() const { return registers_; }
+  std::size_t Operations() const { return code_.size(); }
+
+  // One block operation. Registers are blocks of samples; register -1 is the
+  // block of sample times.
+  struct Instr {
+    enum Kind : uint8_t { Gather, Binary, Negate, Function, Shift };
+    Kind kind = Gather;
+    char op = 0;        // Binary: + - * / ^
+    uint8_t mode = 0;   // Binary: 0 vector-vector, 1 vector-scalar, 2 scalar-vector
+    int16_t function = 0;
+    bool advance = false;  // Shift: advance (D with a minus) or delay
+    int dst = 0, a = 0, b = 0;
+    double scalar = 0.0;  // Binary: the scalar operand; Gather: dt; Function: dt / 2
+    const double *row = nullptr;  // Gather, Shift: the component's samples
+    int64_t rowLen = 0;
+    int64_t shift = 0;
+  };
+  struct Value {
+    bool vector = false;
+    double scalar = 0.0;
+    int reg = 0;
+    bool owned = false;  // a temporary of the node being built
+  };
+
+ private:
+  void RunRange(std::size_t from, std::size_t to, double t, std::span<double> out) const;
+
+  std::vector<Instr> code_;
+  int registers_ = 0;
+  double dt_ = 0.0;
+  int fuseAt_ = -1;  // the operation that also forms the next block's times
+  Value result_;
+};
+
+// Evaluates an already compiled formula into `out` (nseg + 1 samples).
+void EvaluateFormula(const CompiledFormula &formula, const FormulaComponents &components,
+                     double dt, std::span<double> out, unsigned threads = 1);
+
+// The node-by-node evaluation, one sample at a time, exactly in the order of
+// the node tables: each call node's argument groups, then the call, then the
+// groups, the top level last. It serves as the plain description of the
+// semantics; EvaluateFormula gives the same samples much faster.
+struct FormulaNodeContext {
+  CompiledFormula *formula = nullptr;
+  const FormulaComponents *components = nullptr;
+  double dt = 0.0;
+};
+
+// Value of one node at time t. table: 0 group nodes, 1 call nodes (the
+// call's argument), 2 argument-group nodes. Returns 0; -1 when count is out
+// of 1 .. kFormulaMaxOperands (nothing is read then).
+int EvalFormulaNode(const FormulaNodeContext &context, int count, int table, int node,
+                    double t, double &result);
+
+void EvaluateFormulaByNodes(CompiledFormula &formula, const FormulaComponents &components,
+                            double dt, std::span<double> out);
+
+}  // namespace wavsmith

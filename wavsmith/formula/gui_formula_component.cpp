@@ -1,0 +1,164 @@
+// FormulaToComponent: the formula engine's one entry on the segment panel. It compiles a
+// formula, evaluates it at every sample of the segment into the slot's row, smooths the row
+// when asked, and registers the slot as a new component or updates the component under edit.
+// A failure shows its message and leaves the row, the record and the panel as they were.
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <cstdio>
+#include <memory>
+#include <new>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "composer/composer_state.h"
+#include "composer/formula_hook.h"
+#include "composer/gui_composer.h"
+#include "formula/formula_compiler.h"
+#include "formula/formula_eval.h"
+#include "formula/formula_smooth.h"
+#include "formula/gui_formula.h"
+#include "shell/handles.h"
+#include "shell/signal_state.h"
+#include "ui/wavsmith_uir.h"
+#include "uikit/graph.h"
+#include "uikit/uikit.h"
+
+namespace wavsmith {
+
+namespace {
+
+void ShowFailure(const FormulaOutcome &outcome) {
+  // The caller shows the busy cursor while the formula is worked on; an error message is read
+  // with the normal one. An empty text leaves the cursor alone.
+  if (outcome.result < 0) SetMouseCursor(VAL_DEFAULT_CURSOR);
+  MessagePopup(outcome.title.c_str(), outcome.text.c_str());
+}
+
+FormulaOutcome NoRoomFailure(bool english) {
+  FormulaOutcome f = FormulaFailure(FormulaError::TooLong, english);
+  f.text = english ? "No room for the samples of the segment." : "Нет места для отсчётов сегмента.";
+  return f;
+}
+
+// The components a formula in `slot` may name: those on the segment now. Map entries that
+// still point at slots the list no longer holds (the list was emptied) name nothing.
+struct SegmentComponents {
+  std::array<int32_t, kFormulaKomponNumbers> map{};
+  FormulaComponents components;
+
+  explicit SegmentComponents(int slot) {
+    const int32_t inUse = DateSignal.segment.componentCount;
+    for (int n = 0; n < kFormulaKomponNumbers; ++n) {
+      const int32_t entry = DateSignal.KomponMap[n];
+      const int32_t s = entry - 1;
+      const bool onSegment = entry > 0 && s < MAX_KOMPON && (s < inUse || s == slot);
+      map[static_cast<std::size_t>(n)] = onSegment ? entry : 0;
+    }
+    components.komponMap = map.data();
+    components.ownSlot = slot;
+    components.row = [](int s) -> std::span<const double> {
+      const double *row = MasDateKOMPON.Row(s);
+      if (row == nullptr) return {};
+      return {row, MasDateKOMPON.Samples(s)};
+    };
+  }
+};
+
+void PlotSlot(int slot, std::size_t samples, int colour) {
+  const double *row = MasDateKOMPON.Row(slot);
+  if (row == nullptr) return;
+  PlotWaveform(panelPR, PR_GRAPH, row, samples, VAL_DOUBLE, 1.0, 0.0, 0.0, DateSignal.dt, VAL_THIN_LINE,
+               VAL_SOLID_SQUARE, VAL_SOLID, 1, colour);
+}
+
+// A new component in `slot`: name button, tree item, row controls, plot and the counts.
+void Register(int slot, std::size_t samples) {
+  SegmentState &seg = DateSignal.segment;
+  KomponentRec &rec = seg.records[slot];
+  char label[16];
+  std::snprintf(label, sizeof label, "K%d", rec.number);
+  SetCtrlAttribute(panelPR, PR_C[slot], ATTR_LABEL_TEXT, label);
+  InsertTreeItem(panelPR, PR_TREE, VAL_SIBLING, 0, VAL_LAST, label, "1", nullptr, -1);
+  rec.type = -1;
+  rec.brokenRef = 0;
+  for (int c : {PR_C[slot], PR_DELETE_K[slot], PR_COLOR_K[slot], PR_RED_K[slot]})
+    SetCtrlAttribute(panelPR, c, ATTR_VISIBLE, 1);
+  SetCtrlAttribute(panelPR, PR_DELET_K_0, ATTR_VISIBLE, 1);
+  rec.creationCounter = KomponCounter;
+  SetCtrlVal(panelPR, PR_COLOR_K[slot], rec.colour);
+  SetTreeItemAttribute(panelPR, PR_TREE, slot, ATTR_MARK_STATE, rec.shown);
+  // Column 1 names the kind in Russian in both interface languages.
+  SetTreeCellAttribute(panelPR, PR_TREE, slot, 1, ATTR_LABEL_TEXT_CELL, "Формула");
+  const std::string text(rec.text, strnlen(rec.text, sizeof rec.text));
+  SetTreeCellAttribute(panelPR, PR_TREE, slot, 2, ATTR_LABEL_TEXT_CELL, text.c_str());
+  PlotSlot(slot, samples, rec.colour);
+  ++seg.componentCount;
+  ++seg.treeItemCount;
+  ++KomponCounter;
+}
+
+// The component under edit was computed again: end the edit unless it stays open, replot,
+// and show the formula in its tree item.
+void Update(int slot, const char *text) {
+  if (RedaktSticky == 0) {
+    if (RedaktIndex >= 0 && RedaktIndex < MAX_KOMPON) SetCtrlVal(panelPR, PR_RED_K[RedaktIndex], 0);
+    if (panelPAN2 > 0) HidePanel(panelPAN2);
+  }
+  PlotKomponents();
+  SetTreeCellAttribute(panelPR, PR_TREE, slot, 2, ATTR_LABEL_TEXT_CELL, text);
+}
+
+}  // namespace
+
+int FormulaToComponent(const char *text, int slot) {
+  const bool english = LangFlag != 0;
+  const std::string_view typed = text != nullptr ? std::string_view(text) : std::string_view();
+  if (typed.empty()) {
+    ShowFailure(FormulaFailure(FormulaError::Empty, english));
+    return 1;
+  }
+  if (slot < 0 || slot >= MAX_KOMPON) return -1;
+
+  // A stored text may still carry its smoothing prefix (undo, a component-set file, a segment
+  // change): it keeps its smoothing. A text the apply button stripped comes with SmoothMode.
+  SmoothingSplit split = SplitSmoothingPrefix(typed);
+  const int smooth = split.mode != kSmoothNone ? split.mode : SmoothMode;
+
+  const SegmentComponents segment(slot);
+  auto compiled = std::make_unique<CompiledFormula>();
+  const FormulaOutcome outcome = CompileFormula(split.formula, segment.components, english, *compiled);
+  if (outcome.result != 0) {
+    ShowFailure(outcome);
+    return outcome.result;
+  }
+
+  const int32_t nseg = DateSignal.segment.Nseg;
+  double *row = nullptr;
+  try {
+    row = MasDateKOMPON.Prepare(slot, nseg);
+  } catch (const std::bad_alloc &) {
+    row = nullptr;
+  }
+  if (row == nullptr) {
+    ShowFailure(NoRoomFailure(english));
+    return -1;
+  }
+  const std::size_t samples = static_cast<std::size_t>(nseg) + 1;
+  const std::span<double> out(row, samples);
+  EvaluateFormula(*compiled, segment.components, DateSignal.dt, out,
+                  samples >= kFormulaParallelSamples ? 0u : 1u);
+  SmoothRow(out, smooth);
+
+  KomponentRec &rec = DateSignal.segment.records[slot];
+  rec.brokenRef = 0;
+  if (RedaktMode == 0) {
+    Register(slot, samples);
+  } else if (RedaktMode == 1) {
+    Update(slot, text);
+  }
+  return 0;
+}
+
+}  // namespace wavsmith
