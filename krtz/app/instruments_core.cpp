@@ -1,0 +1,47 @@
+#include "instruments.h"
+
+#include <cstdio>
+#include <algorithm>
+#include <cstring>
+
+namespace krtz {
+
+InstrumentRow InstrumentTable[kInstrumentRows] = {};
+int InstrumentCount = 0;
+uint32_t DriverSession = 1;
+int SelectedInstrRow = kNoSelectedRow;
+
+std::string FormatInstrItem(const InstrumentRow &row) {
+  char last[16];
+  if (row.interfaceType == 6)
+    std::snprintf(last, sizeof last, "vexcase");
+  else if (row.interfaceType == 7)
+    std::snprintf(last, sizeof last, "usb");
+  else
+    std::snprintf(last, sizeof last, "%d", row.mezzanine);
+  char model[sizeof row.model + 1] = {};
+  std::memcpy(model, row.model, sizeof row.model);
+  char text[256];
+  std::snprintf(text, sizeof text, "\033fg000080\033p0l%s\033p60l%i\033p105l%i\033p145l%i\033p190l%i\033p225l%s",
+                model, row.interfaceNumber, row.mainframeAddress, row.logicalAddress, row.slot, last);
+  return text;
+}
+
+void BuildDisplayName(char *out, std::size_t capacity, const char *text, int mezzanine) {
+  if (out == nullptr || capacity == 0) return;
+  char suffix[32];
+  const int suffixLength = std::snprintf(suffix, sizeof suffix, ", мез.№ %d", mezzanine);
+  if (text == nullptr) text = "";
+  std::size_t room = capacity - 1;
+  std::size_t keep = std::strlen(text);
+  const std::size_t needed = static_cast<std::size_t>(suffixLength);
+  keep = needed >= room ? 0 : std::min(keep, room - needed);
+  // Do not cut a multi-byte character: step back over continuation bytes.
+  while (keep > 0 && keep < std::strlen(text) && (static_cast<unsigned char>(text[keep]) & 0xC0) == 0x80) --keep;
+  std::memcpy(out, text, keep);
+  std::size_t n = keep;
+  for (int i = 0; i < suffixLength && n < room; ++i) out[n++] = suffix[i];
+  out[n] = '\0';
+}
+
+}  // namespace krtz

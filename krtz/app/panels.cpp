@@ -1,0 +1,251 @@
+// Loading and placing the front panel's panels, the shared popups, the close of the main panel
+// and of the service panels, and the first opening of the channel windows.
+#include <dlfcn.h>
+
+#include <cstring>
+#include <string>
+
+#include "callbacks.h"
+#include "front_state.h"
+#include "settings.h"
+#include "sys/fileinfo.h"
+#include "sys/sysfolders.h"
+#include "uikit/easytab.h"
+#include "uikit/uikit.h"
+#include "vexnor_32.h"
+
+namespace krtz {
+
+int PanelQuitFlag = 0;
+int panelMP = 0, panelSI = 0, panelABOUT = 0, panelSTAT_INSTR = 0, panelCH_AWG = 0, panelCH_AFG = 0, panelADC = 0,
+    panelDDS = 0;
+int panelAWG_File = 0;
+int TypePanelsAFG[kAfgTypePanels] = {};
+int TypePanelsAWG[kAwgTypePanels] = {};
+int TabCountAFG = 0, TabCountAWG = 0;
+int EditorProcess = kNoEditor;
+int CurrentType = 0, CurrentTypePanel = 0, ActiveChannelPanel = 0;
+int ChannelShownAFG = 0, ChannelShownAWG = 0;
+std::FILE *ParamFileAFG = nullptr;
+std::FILE *ParamFileAWG = nullptr;
+std::string WorkingFolder;
+int LastPlotHandle = 0;
+int GenStateAFG = 0, GenStateAWG = 0;
+std::vector<double> AwgSamples, AfgSamples;
+HostTiming Timing;
+
+void ShowDriverMessage(int status) {
+  char text[512] = "";
+  vexnor_error_message(0, status, text);
+  text[sizeof text - 1] = '\0';
+  MessagePopup(kDriverMessageTitle, text);
+}
+
+void PanelMessage(const char *text) { MessagePopup(kPanelMessageTitle, text ? text : ""); }
+
+namespace {
+
+// The English language file: in the settings folder (the current folder at load time) when it
+// lies there, else beside this library, where it is shipped.
+std::string LanguageFilePath() {
+  if (sys::FileExists(kLanguageFile)) return kLanguageFile;
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<void *>(&LoadAllPanels), &info) != 0 && info.dli_fname != nullptr) {
+    std::string library = info.dli_fname;
+    const std::size_t slash = library.rfind('/');
+    if (slash != std::string::npos) return library.substr(0, slash + 1) + kLanguageFile;
+  }
+  return kLanguageFile;
+}
+
+// Loads one panel of the resource in the current language; the handle or a negative status.
+int LoadOne(int parent, int panelId, const std::string &languageFile) {
+  if (LanguageFlag == 1) {
+    int handle = 0;
+    LoadLocalizedPanel(parent, kResourceName, panelId, languageFile.c_str(), &handle);
+    return handle;
+  }
+  return LoadPanelEx(parent, kResourceName, panelId, nullptr);
+}
+
+int LoadChild(int parent, int panelId, const std::string &languageFile, int top) {
+  const int handle = LoadOne(parent, panelId, languageFile);
+  if (handle < 0) return handle;
+  SetPanelPos(handle, top, 5);
+  SetPanelSize(handle, 125, 490);
+  return handle;
+}
+
+void ConvertTabs(int panel, int canvas) {
+  EasyTab_ConvertFromCanvas(panel, canvas);
+  EasyTab_SetAttribute(panel, canvas, ATTR_EASY_TAB_STRETCH_TO_FIT, 0);
+  EasyTab_SetAttribute(panel, canvas, ATTR_EASY_TAB_ACTIVE_COLOR, 0x000080);
+}
+
+}  // namespace
+
+int LoadAllPanels() {
+  RegisterKrtzUserInterface();
+  const std::string languageFile = LanguageFilePath();
+  // A panel that cannot be loaded ends the load in either language.
+  struct TopLevel {
+    int *handle;
+    int id;
+  };
+  const TopLevel panels[] = {{&panelMP, MP},         {&panelSI, SI},         {&panelABOUT, ABOUT},
+                             {&panelSTAT_INSTR, STAT_INSTR}, {&panelCH_AWG, CH_AWG}, {&panelCH_AFG, CH_AFG},
+                             {&panelADC, ADC},       {&panelDDS, pnDDS}};
+  for (const TopLevel &p : panels) {
+    const int handle = LoadOne(0, p.id, languageFile);
+    if (handle < 0) return -1;
+    *p.handle = handle;
+    if (p.id == MP) {
+      SetPanelPos(handle, 50, 400);
+      const int bar = LoadMenuBar(handle, kResourceName, MENUBAR);
+      if (bar > 0 && LanguageFlag == 1) LocalizeMenuBar(bar, languageFile.c_str());
+    }
+  }
+  SetPanelPos(panelCH_AFG, 200, 10);
+  SetPanelPos(panelCH_AWG, 200, 750);
+
+  // AFG type panels: the types from 0 up to the first one without a panel.
+  for (int type = 0; type < kAfgTypePanels && kTypePanelIds[type] != 0; ++type) {
+    const int handle = LoadChild(panelCH_AFG, kTypePanelIds[type], languageFile, 260);
+    if (handle < 0) return -1;
+    TypePanelsAFG[type] = handle;
+  }
+  // AWG type panels: every type that has one.
+  for (int type = 0; type < kAwgTypePanels; ++type) {
+    if (kTypePanelIds[type] == 0) continue;
+    const int handle = LoadChild(panelCH_AWG, kTypePanelIds[type], languageFile, 272);
+    if (handle < 0) return -1;
+    TypePanelsAWG[type] = handle;
+  }
+  panelAWG_File = LoadChild(panelCH_AWG, AWG_File, languageFile, 272);
+  if (panelAWG_File < 0) return -1;
+
+  ConvertTabs(panelCH_AFG, CH_AFG_AFG_CANVAS);
+  ConvertTabs(panelCH_AWG, CH_AWG_AWG_CANVAS);
+  TabCountAFG = 0;
+  TabCountAWG = 0;
+  return 0;
+}
+
+void DiscardAllPanels() {
+  // Child panels go with their parents.
+  for (int *handle : {&panelCH_AWG, &panelCH_AFG, &panelSTAT_INSTR, &panelSI, &panelABOUT, &panelADC, &panelDDS,
+                      &panelMP}) {
+    if (*handle > 0) DiscardPanel(*handle);
+    *handle = 0;
+  }
+  for (int &h : TypePanelsAFG) h = 0;
+  for (int &h : TypePanelsAWG) h = 0;
+  panelAWG_File = 0;
+}
+
+void CloseMainPanel() {
+  if (PanelQuitFlag != 0) return;  // already closed in this display session
+  if (GenStateAFG != 0 || GenStateAWG != 0) {
+    MessagePopup("Панель инструмента", "Остановите процессы генерации в КРТЗ");
+    return;
+  }
+  if (DriverSession != 0) {
+    GenStateAFG = 0;
+    vexnor_reset(DriverSession);
+    vexnor_close(DriverSession);
+  }
+  AfgSamples.clear();
+  AfgSamples.shrink_to_fit();
+  AwgSamples.clear();
+  AwgSamples.shrink_to_fit();
+  QuitUserInterface(0);
+  PanelQuitFlag = 1;
+  // The channel tables go back into their files, which are flushed and closed here.
+  WriteTableFile(ParamFileAWG, SignalTableAWG, kAwgRecords, kAwgFileBytes);
+  WriteTableFile(ParamFileAFG, SignalTableAFG, kAfgRecords, kAfgFileBytes);
+}
+
+int CloseCallback(int panel, int event, void *, int, int) {
+  const bool channel = panel == panelCH_AFG || panel == panelCH_AWG;
+  if ((event == EVENT_LEFT_CLICK || event == EVENT_PANEL_ACTIVATE) && panel != ActiveChannelPanel) {
+    AlignChanPanels();
+    if (channel) SetActivPanelCh_CtrlCh(panel, 0);
+    return 0;
+  }
+  if (event != EVENT_CLOSE) return 0;
+  if (panel == panelMP) {
+    CloseMainPanel();
+  } else if (channel) {
+    if (panel == panelCH_AFG) ChannelShownAFG = 0;
+    if (panel == panelCH_AWG) ChannelShownAWG = 0;
+    HidePanel(panel);
+  }
+  return 0;
+}
+
+int CloseCallback1(int, int, int event, void *, int, int) {
+  if (event == EVENT_COMMIT) CloseCallback(panelMP, EVENT_CLOSE, nullptr, 0, 0);
+  return 0;
+}
+
+int ClosePanelCallback(int panel, int, int event, void *, int, int) {
+  if (event != EVENT_COMMIT) return 0;
+  if (panel == panelADC) {
+    SetCtrlVal(panelADC, ADC_StADC, 0);
+    vexnor_setADCMode(DriverSession, 0, 0);
+  }
+  HidePanel(panel);
+  return 0;
+}
+
+int W1(int panel, int control, int event, void *, int, int) {
+  if (event == EVENT_LEFT_CLICK) {
+    SetMouseCursor(VAL_DEFAULT_CURSOR);
+    SetCtrlVal(panel, control, 0);
+  }
+  return 0;
+}
+
+namespace {
+
+// Shows a channel window; at its first opening in a display session its table file is opened
+// and read.
+void OpenChannelWindow(int panel, int &shown, std::FILE *&file, int &tabCount, const char *fileName,
+                       SignalRecord *table, int count, std::size_t fileBytes) {
+  DisplayPanel(panel);
+  ActiveChannelPanel = panel;
+  shown = 1;
+  if (file == nullptr) {
+    tabCount = 0;
+    std::string folder, message;
+    if (MakeSettingsPath(folder, &message)) {
+      file = OpenTableFile(folder + fileName, table, count, fileBytes, &message);
+      if (file == nullptr) std::fprintf(stderr, "KRTZ: %s\n", message.c_str());
+    } else {
+      std::fprintf(stderr, "KRTZ: settings folder: %s\n", message.c_str());
+    }
+  }
+  AlignChanPanels();
+}
+
+}  // namespace
+
+int DisplayCHAFG(int, int, int event, void *, int, int) {
+  if (event != EVENT_COMMIT) return 0;
+  OpenChannelWindow(panelCH_AFG, ChannelShownAFG, ParamFileAFG, TabCountAFG, kAfgTableFile, SignalTableAFG,
+                    kAfgRecords, kAfgFileBytes);
+  ActivateChanAFG();
+  ProcessSystemEvents();
+  return 0;
+}
+
+int DisplayCHAWG(int, int, int event, void *, int, int) {
+  if (event != EVENT_COMMIT) return 0;
+  OpenChannelWindow(panelCH_AWG, ChannelShownAWG, ParamFileAWG, TabCountAWG, kAwgTableFile, SignalTableAWG,
+                    kAwgRecords, kAwgFileBytes);
+  ActivateChanAWG();
+  ProcessSystemEvents();
+  return 0;
+}
+
+}  // namespace krtz

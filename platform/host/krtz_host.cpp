@@ -1,0 +1,264 @@
+// krtz_host: a small instrument-panel host. It opens a simulated carrier, loads the front panel
+// libKRTZ.so from its own folder, opens the module with krtz_init and shows the front panel with
+// krtz_display; its own panel offers to show the front panel again, hide it, close it, and exit.
+//
+// Options:
+//   --interface lan|vxi|usb  kind of carrier (default lan)
+//   --mezzanine N            position of the module on the carrier (default 1)
+//   --close-after MS         close the front panel MS milliseconds after it is shown and exit
+//                            when it has closed (unattended runs)
+//   --answer-popups          answer every popup with its first button and print it to stdout
+//                            instead of showing a dialog (unattended runs)
+//
+// The host provides the user-interface run-time to the front panel: libKRTZ.so takes uikit from
+// this program, so both share one event loop, one set of panel handles and one popup responder.
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "krtz.h"
+#include "uikit/uikit.h"
+#include "vexsim_control.h"
+
+namespace {
+
+enum { HOST = 1 };
+enum { HOST_DISPLAY = 2, HOST_HIDE = 3, HOST_CLOSE = 4, HOST_EXIT = 5, HOST_STATE = 6, HOST_TIMER = 7 };
+
+struct HostState {
+  KrtzInitFn init = nullptr;
+  KrtzDisplayFn display = nullptr;
+  KrtzHideFn hide = nullptr;
+  KrtzCloseFn close = nullptr;
+  ViSession carrier = 0;
+  uint16_t mezzanine = 1;
+  int panel = 0;
+  void *session = nullptr;  // the front panel's handle while its display runs
+  bool displaying = false;
+  bool quit = false;
+  bool exitAfterDisplay = false;
+  int closeAfterMs = 0;
+  int exitCode = 0;
+};
+HostState host;
+
+void SetState(const char *text) { SetCtrlVal(host.panel, HOST_STATE, text); }
+
+// Opens the module and runs the front panel until it closes.
+void RunFrontPanel() {
+  if (host.displaying) {  // shown again while its loop runs
+    host.display(host.session);
+    return;
+  }
+  void *data = reinterpret_cast<void *>(static_cast<intptr_t>(host.panel));
+  const int32_t status = host.init(host.carrier, host.mezzanine, 1, 0, &data);
+  if (status != 0) {
+    char text[128];
+    std::snprintf(text, sizeof text, "krtz_init: статус %d (0x%08X)", status, static_cast<unsigned>(status));
+    SetState(text);
+    MessagePopup("Хост КРТЗ", text);
+    host.exitCode = 1;
+    if (host.exitAfterDisplay) host.quit = true;
+    return;
+  }
+  host.session = data;
+  host.displaying = true;
+  SetState("Панель КРТЗ открыта");
+  if (host.closeAfterMs > 0) SetCtrlAttribute(host.panel, HOST_TIMER, ATTR_ENABLED, 1);
+  const int32_t result = host.display(host.session);
+  // The handle is dead once the display has returned.
+  host.session = nullptr;
+  host.displaying = false;
+  SetCtrlAttribute(host.panel, HOST_TIMER, ATTR_ENABLED, 0);
+  if (result != 0) {
+    SetState("Панель КРТЗ не загружена");
+    host.exitCode = 1;
+  } else {
+    SetState("Панель КРТЗ закрыта");
+  }
+  DisplayPanel(host.panel);
+  if (host.exitAfterDisplay) host.quit = true;
+}
+
+int HostButton(int, int control, int event, void *, int, int) {
+  if (event != EVENT_COMMIT) return 0;
+  switch (control) {
+  case HOST_DISPLAY:
+    RunFrontPanel();
+    break;
+  case HOST_HIDE:
+    if (host.displaying) host.hide(host.session);
+    break;
+  case HOST_CLOSE:
+    if (host.displaying) host.close(&host.session);
+    break;
+  case HOST_EXIT:
+    if (host.displaying) {
+      host.exitAfterDisplay = true;
+      host.close(&host.session);
+    } else {
+      host.quit = true;
+    }
+    break;
+  }
+  return 0;
+}
+
+int HostTimer(int panel, int control, int event, void *, int, int) {
+  if (event != EVENT_TIMER_TICK) return 0;
+  SetCtrlAttribute(panel, control, ATTR_ENABLED, 0);  // once
+  if (host.displaying) host.close(&host.session);
+  return 0;
+}
+
+int HostPanelCallback(int, int event, void *, int, int) {
+  if (event == EVENT_CLOSE) HostButton(host.panel, HOST_EXIT, EVENT_COMMIT, nullptr, 0, 0);
+  return 0;
+}
+
+const Resource &HostResource() {
+  static const Resource resource = [] {
+    Resource r{"krtz_host.uir", {}, {}};
+    PanelDef p{HOST, "HOST", "Хост инструментальных панелей", 60, 20, 330, 200, "HostPanelCallback", {}};
+    auto button = [](int id, const char *name, const char *label, int top) {
+      CtrlDef c{id, CTRL_COMMAND_BUTTON, name, label, top, 20, 290, 26, "HostButton"};
+      c.text = label;
+      return c;
+    };
+    p.controls.push_back(button(HOST_DISPLAY, "DISPLAY", "Показать панель КРТЗ", 14));
+    p.controls.push_back(button(HOST_HIDE, "HIDE", "Скрыть панель КРТЗ", 46));
+    p.controls.push_back(button(HOST_CLOSE, "CLOSE", "Закрыть панель КРТЗ", 78));
+    p.controls.push_back(button(HOST_EXIT, "EXIT", "Выход", 110));
+    CtrlDef state{HOST_STATE, CTRL_STRING, "STATE", "", 150, 20, 290, 22, nullptr};
+    state.mode = 0;
+    state.text = "";
+    p.controls.push_back(state);
+    CtrlDef timer{HOST_TIMER, CTRL_TIMER, "TIMER", "", 0, 0, 0, 0, "HostTimer"};
+    timer.enabled = 0;
+    p.controls.push_back(timer);
+    r.panels.push_back(p);
+    return r;
+  }();
+  return resource;
+}
+
+std::string ProgramFolder() {
+  char path[PATH_MAX] = "";
+  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n <= 0) return ".";
+  path[n] = '\0';
+  std::string s = path;
+  const std::size_t slash = s.rfind('/');
+  return slash == std::string::npos ? std::string(".") : s.substr(0, slash);
+}
+
+int Usage(const char *program) {
+  std::fprintf(stderr,
+               "usage: %s [--interface lan|vxi|usb] [--mezzanine N] [--close-after MS] [--answer-popups]\n",
+               program);
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  vexsim::CarrierConfig carrier;
+  bool answerPopups = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (arg == "--interface" && hasValue) {
+      const std::string kind = argv[++i];
+      if (kind == "vxi") {
+        carrier.resourceName = "VXI0::16::INSTR";
+        carrier.interfaceType = VI_INTF_VXI;
+        carrier.logicalAddress = 16;
+        carrier.slot = 5;
+      } else if (kind == "usb") {
+        carrier.resourceName = "USB0::0x1AB1::0x0641::KR0001::INSTR";
+        carrier.interfaceType = VI_INTF_USB;
+      } else if (kind != "lan") {
+        return Usage(argv[0]);
+      }
+    } else if (arg == "--mezzanine" && hasValue) {
+      host.mezzanine = static_cast<uint16_t>(std::atoi(argv[++i]));
+    } else if (arg == "--close-after" && hasValue) {
+      host.closeAfterMs = std::atoi(argv[++i]);
+      if (host.closeAfterMs <= 0) return Usage(argv[0]);
+      host.exitAfterDisplay = true;
+    } else if (arg == "--answer-popups") {
+      answerPopups = true;
+    } else {
+      return Usage(argv[0]);
+    }
+  }
+
+  if (InitCVIRTEEx(argc, argv) == 0) {
+    std::fprintf(stderr, "krtz_host: cannot start the user-interface run-time\n");
+    return 1;
+  }
+  if (answerPopups) {
+    SetPopupResponder([](const PopupRequest &request) {
+      std::printf("popup: %s: %s\n", request.title.c_str(), request.text.c_str());
+      std::fflush(stdout);
+      PopupAnswer answer;
+      answer.result = 1;
+      return answer;
+    });
+  }
+
+  // The programs of the system are installed in one folder, which is on the search path of
+  // the programs it starts and of the front panel's search for the math library.
+  const std::string folder = ProgramFolder();
+  const char *path = std::getenv("PATH");
+  const std::string searchPath = folder + (path && *path ? std::string(":") + path : std::string());
+  setenv("PATH", searchPath.c_str(), 1);
+
+  const std::string library = folder + "/libKRTZ.so";
+  void *module = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (module == nullptr) {
+    std::fprintf(stderr, "krtz_host: cannot load %s: %s\n", library.c_str(), dlerror());
+    return 1;
+  }
+  host.init = reinterpret_cast<KrtzInitFn>(dlsym(module, "krtz_init"));
+  host.display = reinterpret_cast<KrtzDisplayFn>(dlsym(module, "krtz_display"));
+  host.hide = reinterpret_cast<KrtzHideFn>(dlsym(module, "krtz_hide"));
+  host.close = reinterpret_cast<KrtzCloseFn>(dlsym(module, "krtz_close"));
+  if (!host.init || !host.display || !host.hide || !host.close) {
+    std::fprintf(stderr, "krtz_host: %s lacks one of the four calls of the front panel\n", library.c_str());
+    return 1;
+  }
+
+  ViSession session = 0;
+  if (vexsim::OpenCarrier(carrier, &session) != 0) {
+    std::fprintf(stderr, "krtz_host: cannot open the simulated carrier\n");
+    return 1;
+  }
+  host.carrier = session;
+
+  RegisterCtrlCallback("HostButton", &HostButton);
+  RegisterCtrlCallback("HostTimer", &HostTimer);
+  RegisterPanelCallback("HostPanelCallback", &HostPanelCallback);
+  RegisterResource(&HostResource());
+  host.panel = LoadPanel(0, "krtz_host.uir", HOST);
+  if (host.panel < 0) {
+    std::fprintf(stderr, "krtz_host: cannot load its panel\n");
+    return 1;
+  }
+  if (host.closeAfterMs > 0) SetCtrlAttribute(host.panel, HOST_TIMER, ATTR_INTERVAL, host.closeAfterMs / 1000.0);
+  DisplayPanel(host.panel);
+
+  RunFrontPanel();
+  while (!host.quit) {
+    ProcessSystemEvents();
+    Sleep(20);
+  }
+  DiscardPanel(host.panel);
+  return host.exitCode;
+}

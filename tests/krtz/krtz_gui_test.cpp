@@ -1,0 +1,589 @@
+// The front panel driven as a host drives it: the four calls on the simulated module, the
+// display loop, the close and its refusal, the table files, the language and the
+// identification of the math library. Offscreen, popups answered by a script.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <QTimer>
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "front_state.h"
+#include "krtz.h"
+#include "session.h"
+#include "sys/sysfolders.h"
+#include "uikit/uikit.h"
+#include "veltmar_crc32.h"
+#include "vexnor_32.h"
+#include "vexsim_control.h"
+
+namespace fs = std::filesystem;
+using namespace krtz;
+
+namespace {
+
+struct Shown {
+  std::string title, text;
+};
+
+class FrontPanel : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    savedFolder_ = fs::current_path();
+    const char *path = std::getenv("PATH");
+    savedPath_ = path ? path : "";
+    home_ = fs::temp_directory_path() /
+            ("krtz_gui_" + std::to_string(::getpid()) + "_" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(home_);
+    fs::create_directories(home_);
+    setenv(sys::kDataHomeEnv, home_.c_str(), 1);
+    setenv("PATH", (home_ / "nothing-here").c_str(), 1);  // no math library unless a test puts one
+    vexsim::ResetAll();
+    Timing.hideWait = Timing.closeWait = Timing.endWait = 0.01;
+    LanguageFlag = 0;
+    DriverSession = 1;
+    GenStateAFG = GenStateAWG = 0;
+    PanelQuitFlag = 0;
+    for (SignalRecord &r : SignalTableAFG) r = SignalRecord{};
+    for (SignalRecord &r : SignalTableAWG) r = SignalRecord{};
+    shown_.clear();
+    previous_ = SetPopupResponder([this](const PopupRequest &request) {
+      shown_.push_back({request.title, request.text});
+      PopupAnswer answer;
+      answer.result = 1;
+      return answer;
+    });
+  }
+  void TearDown() override {
+    SetPopupResponder(previous_);
+    fs::current_path(savedFolder_);
+    setenv("PATH", savedPath_.c_str(), 1);
+    unsetenv(sys::kDataHomeEnv);
+    fs::remove_all(home_);
+    LanguageFlag = 0;
+  }
+
+  ViSession OpenCarrier(uint16_t type = VI_INTF_TCPIP) {
+    vexsim::CarrierConfig config;
+    config.interfaceType = type;
+    if (type == VI_INTF_VXI) {
+      config.resourceName = "VXI0::16::INSTR";
+      config.logicalAddress = 16;
+      config.slot = 5;
+    }
+    ViSession carrier = 0;
+    EXPECT_EQ(vexsim::OpenCarrier(config, &carrier), 0);
+    return carrier;
+  }
+
+  void *Init(ViSession carrier, uint16_t mezzanine = 1, int hostPanel = 0) {
+    void *data = reinterpret_cast<void *>(static_cast<intptr_t>(hostPanel));
+    EXPECT_EQ(krtz_init(carrier, mezzanine, 1, 0, &data), 0);
+    return data;
+  }
+
+  // Runs krtz_display with steps that run inside its loop at the given times (ms after the
+  // display starts); a watchdog ends a loop that does not close.
+  int32_t Display(void *vg, std::vector<std::pair<int, std::function<void()>>> steps) {
+    QObject context;
+    for (auto &[ms, step] : steps) QTimer::singleShot(ms, &context, step);
+    QTimer::singleShot(15000, &context, [] {
+      ADD_FAILURE() << "the display loop did not end";
+      PanelQuitFlag = 1;
+    });
+    return krtz_display(vg);
+  }
+
+  static KrtzSession *S(void *vg) { return static_cast<KrtzSession *>(vg); }
+  static ViSession ModuleOf(void *vg) { return S(vg)->driverSession; }
+
+  bool WasShown(const std::string &title, const std::string &textPart) const {
+    return std::any_of(shown_.begin(), shown_.end(), [&](const Shown &s) {
+      return s.title == title && s.text.find(textPart) != std::string::npos;
+    });
+  }
+
+  fs::path Settings() const { return home_ / "Veltamer" / "KRTZ"; }
+
+  fs::path savedFolder_, home_;
+  std::string savedPath_;
+  std::vector<Shown> shown_;
+  PopupResponder previous_;
+};
+
+// Number of journalled calls of a driver function on a session.
+long Calls(const std::string &function, ViSession session) {
+  const auto journal = vexsim::Journal();
+  return std::count_if(journal.begin(), journal.end(),
+                       [&](const vexsim::Call &c) { return c.function == function && c.session == session; });
+}
+
+std::string Ctrl(int panel, int control) {
+  std::string s;
+  GetCtrlVal(panel, control, &s);
+  return s;
+}
+
+int Visible(int panel, int control) {
+  int v = -1;
+  GetCtrlAttribute(panel, control, ATTR_VISIBLE, &v);
+  return v;
+}
+
+// ------------------------------------------------------------------------------------------
+TEST_F(FrontPanel, CallsRefuseNullArgumentsAndCallNothing) {
+  EXPECT_EQ(krtz_init(OpenCarrier(), 1, 1, 0, nullptr), -1);
+  vexsim::ClearJournal();
+  EXPECT_EQ(krtz_init(123, 1, 1, 0, nullptr), -1);
+  EXPECT_EQ(krtz_display(nullptr), -1);
+  EXPECT_EQ(krtz_hide(nullptr), -1);
+  EXPECT_EQ(krtz_close(nullptr), -1);
+  void *none = nullptr;
+  EXPECT_EQ(krtz_close(&none), -1);
+  EXPECT_TRUE(vexsim::Journal().empty());
+  EXPECT_TRUE(shown_.empty());
+}
+
+TEST_F(FrontPanel, UnreadableCarrierNameReturnsItsStatus) {
+  const ViSession carrier = OpenCarrier();
+  vexsim::Inject("viGetAttribute:VI_ATTR_RSRC_NAME", VISA_STATUS_INVALID_SESSION);
+  vexsim::ClearJournal();
+  void *data = reinterpret_cast<void *>(intptr_t{7});
+  EXPECT_EQ(krtz_init(carrier, 1, 1, 0, &data), VISA_STATUS_INVALID_SESSION);
+  EXPECT_EQ(data, nullptr);
+  const auto names = vexsim::JournalNames();
+  EXPECT_EQ(std::count(names.begin(), names.end(), "vexnor_init"), 0);
+}
+
+TEST_F(FrontPanel, FailedConnectOrInitClosesTheModuleSession) {
+  const ViSession carrier = OpenCarrier();
+  vexsim::Inject("vexnor_connect", VEXNOR_ERROR_NO_MODULE);
+  vexsim::ClearJournal();
+  void *data = nullptr;
+  EXPECT_EQ(krtz_init(carrier, 1, 1, 0, &data), VEXNOR_ERROR_NO_MODULE);
+  EXPECT_EQ(data, nullptr);
+  const auto calls = vexsim::Journal();
+  auto connect = std::find_if(calls.begin(), calls.end(), [](const vexsim::Call &c) { return c.function == "vexnor_connect"; });
+  ASSERT_NE(connect, calls.end());
+  EXPECT_FALSE(vexsim::Module(connect->session).open);
+  EXPECT_EQ(vexsim::JournalNames().back(), "vexnor_close");
+}
+
+TEST_F(FrontPanel, LanCarrierNamesTheModuleAndHasNoAddress) {
+  void *vg = Init(OpenCarrier(VI_INTF_TCPIP), 2, 5);
+  ASSERT_NE(vg, nullptr);
+  const vexsim::ModuleState module = vexsim::Module(ModuleOf(vg));
+  EXPECT_TRUE(module.open);
+  EXPECT_EQ(std::string(S(vg)->displayName), module.resourceName + ", мез.№ 2");
+  EXPECT_EQ(S(vg)->interfaceType, 6);
+  EXPECT_EQ(S(vg)->mainframeAddress, 0);
+  EXPECT_EQ(S(vg)->slot, 0);
+  EXPECT_EQ(S(vg)->mezzanine, 2);
+  EXPECT_EQ(S(vg)->hostPanel, 5);
+  EXPECT_EQ(S(vg)->displayed, 0);
+  Display(vg, {{50, [&] { krtz_close(&vg); }}});
+}
+
+TEST_F(FrontPanel, VxiCarrierReadsItsAddressesOrFailsCleanly) {
+  void *vg = Init(OpenCarrier(VI_INTF_VXI), 2);
+  ASSERT_NE(vg, nullptr);
+  EXPECT_EQ(S(vg)->interfaceType, 2);
+  EXPECT_EQ(S(vg)->slot, 5);
+  EXPECT_EQ(S(vg)->logicalAddress, 16);
+  EXPECT_EQ(std::string(S(vg)->displayName), "Носитель мезонинов НМ-4, мез.№ 2");
+  // The main panel shows the address fields of a VXI module, and no carrier label.
+  int k = -1, slot = -1, mez = -1, vexcase = -1, usb = -1;
+  std::string item;
+  Display(vg, {{50, [&] {
+                  GetCtrlVal(panelMP, MP_K, &k);
+                  GetCtrlVal(panelMP, MP_S, &slot);
+                  GetCtrlVal(panelMP, MP_Mez, &mez);
+                  vexcase = Visible(panelMP, MP_VEXCASE);
+                  usb = Visible(panelMP, MP_USB);
+                  char text[256] = "";
+                  GetLabelFromIndex(panelSI, SI_LIST, 0, text, sizeof text);
+                  item = text;
+                  krtz_close(&vg);
+                }}});
+  EXPECT_EQ(k, 0);
+  EXPECT_EQ(slot, 5);
+  EXPECT_EQ(mez, 2);
+  EXPECT_EQ(vexcase, 0);
+  EXPECT_EQ(usb, 0);
+  EXPECT_EQ(item.substr(item.size() - 7), "\x1bp225l2");
+
+  const ViSession carrier = OpenCarrier(VI_INTF_VXI);
+  vexsim::Inject("viGetAttribute:VI_ATTR_SLOT", VISA_STATUS_ATTR_NOT_SUPPORTED);
+  void *data = nullptr;
+  EXPECT_EQ(krtz_init(carrier, 2, 1, 0, &data), VISA_STATUS_ATTR_NOT_SUPPORTED);
+  EXPECT_EQ(data, nullptr);
+  EXPECT_TRUE(WasShown("КРТЗ", "Не возможно узнать атрибут"));
+  EXPECT_EQ(vexsim::JournalNames().back(), "vexnor_close");
+}
+
+TEST_F(FrontPanel, DisplayRunsUntilClosedAndShowsTheInstrument) {
+  void *vg = Init(OpenCarrier(VI_INTF_TCPIP), 2);
+  const ViSession module = ModuleOf(vg);
+  vexsim::SetTemperatures(module, 40.5, 42.25);
+  int32_t second = 99;
+  int displayedInLoop = 0;
+  double tc = 0, tp = 0;
+  std::string item;
+  const int32_t result = Display(vg, {{30, [&] {
+                                         displayedInLoop = S(vg)->displayed;
+                                         second = krtz_display(vg);  // shows the panels again
+                                       }},
+                                      {600,
+                                       [&] {
+                                         GetCtrlVal(panelMP, MP_Tc, &tc);
+                                         GetCtrlVal(panelMP, MP_Tp, &tp);
+                                         char text[256] = "";
+                                         GetLabelFromIndex(panelSI, SI_LIST, 0, text, sizeof text);
+                                         item = text;
+                                         EXPECT_EQ(DriverSession, module);
+                                         EXPECT_EQ(Visible(panelMP, MP_VEXCASE), 1);
+                                         EXPECT_EQ(Visible(panelMP, MP_USB), 0);
+                                         EXPECT_EQ(Visible(panelMP, MP_K), 0);
+                                         int led = 0;
+                                         GetCtrlVal(panelMP, MP_LED, &led);
+                                         EXPECT_EQ(led, 1);
+                                         krtz_close(&vg);
+                                       }}});
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(second, 0);
+  EXPECT_EQ(displayedInLoop, 1);
+  EXPECT_DOUBLE_EQ(tc, 40.5);
+  EXPECT_DOUBLE_EQ(tp, 42.25);
+  EXPECT_NE(item.find("vexcase"), std::string::npos);
+  // The close reset and closed the module; the session is gone.
+  EXPECT_FALSE(vexsim::Module(module).open);
+  EXPECT_EQ(Calls("vexnor_reset", module), 1);
+  EXPECT_EQ(Calls("vexnor_close", module), 1);
+  EXPECT_FALSE(IsLiveSession(vg));
+  EXPECT_EQ(panelMP, 0);
+  EXPECT_EQ(SelectedInstrRow, kNoSelectedRow);
+}
+
+TEST_F(FrontPanel, CloseIsRefusedWhileAChannelGenerates) {
+  void *vg = Init(OpenCarrier());
+  const ViSession module = ModuleOf(vg);
+  int quitAfterRefusal = -1;
+  uint32_t resetsAfterRefusal = 99;
+  const int32_t result = Display(vg, {{50,
+                                       [&] {
+                                         // The AWG waits for a trigger on the module.
+                                         vexnor_start(module, VEXNOR_CHANNEL_AWG);
+                                         GenStateAWG = 3;
+                                         krtz_close(&vg);
+                                         SendCtrlEvent(panelMP, MP_CLOSE, EVENT_COMMIT, 0, 0);
+                                         quitAfterRefusal = PanelQuitFlag;
+                                         resetsAfterRefusal = vexsim::Module(module).resets;
+                                       }},
+                                      {150,
+                                       [&] {
+                                         GenStateAWG = 0;  // stopped
+                                         krtz_close(&vg);
+                                       }}});
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(quitAfterRefusal, 0);
+  EXPECT_EQ(resetsAfterRefusal, 0u);
+  EXPECT_EQ(Calls("vexnor_reset", module), 1);
+  EXPECT_EQ(std::count_if(shown_.begin(), shown_.end(),
+                          [](const Shown &s) {
+                            return s.title == "Панель инструмента" && s.text == "Остановите процессы генерации в КРТЗ";
+                          }),
+            2);
+  EXPECT_FALSE(vexsim::Module(module).open);
+}
+
+TEST_F(FrontPanel, TableFilesOfOpenedChannelsAreWrittenAtClose) {
+  void *vg = Init(OpenCarrier());
+  const int32_t result = Display(vg, {{50,
+                                       [&] {
+                                         SendCtrlEvent(panelMP, MP_DisplPafg, EVENT_COMMIT, 0, 0);
+                                         SendCtrlEvent(panelMP, MP_DisplPawg, EVENT_COMMIT, 0, 0);
+                                         EXPECT_EQ(ChannelShownAFG, 1);
+                                         EXPECT_EQ(ChannelShownAWG, 1);
+                                         // A missing file reads as "no signal" everywhere.
+                                         EXPECT_EQ(SignalTableAFG[13].type, kTypeNone);
+                                         SignalTableAFG[1].slot = 1;
+                                         SignalTableAFG[1].type = 0;
+                                         SignalTableAFG[1].amplitude = 0.5;
+                                         SignalTableAWG[2].slot = 2;
+                                         SignalTableAWG[2].type = 100;
+                                         std::strcpy(SignalTableAWG[2].path, "/data/signal.wfe");
+                                         krtz_close(&vg);
+                                       }}});
+  ASSERT_EQ(result, 0);
+  EXPECT_EQ(ParamFileAFG, nullptr);
+  EXPECT_EQ(ParamFileAWG, nullptr);
+  ASSERT_EQ(fs::file_size(Settings() / "param.afg"), 5754u);
+  ASSERT_EQ(fs::file_size(Settings() / "param.awg"), 5343u);
+
+  // The next display session reads the tables back.
+  for (SignalRecord &r : SignalTableAFG) r = SignalRecord{};
+  for (SignalRecord &r : SignalTableAWG) r = SignalRecord{};
+  vg = Init(OpenCarrier());
+  Display(vg, {{50, [&] {
+                  SendCtrlEvent(panelMP, MP_DisplPafg, EVENT_COMMIT, 0, 0);
+                  SendCtrlEvent(panelMP, MP_DisplPawg, EVENT_COMMIT, 0, 0);
+                  krtz_close(&vg);
+                }}});
+  EXPECT_EQ(SignalTableAFG[1].slot, 1);
+  EXPECT_EQ(SignalTableAFG[1].type, 0);
+  EXPECT_DOUBLE_EQ(SignalTableAFG[1].amplitude, 0.5);
+  EXPECT_EQ(SignalTableAFG[2].type, kTypeNone);
+  EXPECT_EQ(SignalTableAWG[2].type, 100);
+  EXPECT_STREQ(SignalTableAWG[2].path, "/data/signal.wfe");
+}
+
+TEST_F(FrontPanel, HostCallsAfterTheDisplayReturnedAreRefused) {
+  void *vg = Init(OpenCarrier());
+  const ViSession module = ModuleOf(vg);
+  ASSERT_EQ(Display(vg, {{50, [&] { krtz_close(&vg); }}}), 0);
+  EXPECT_EQ(Calls("vexnor_reset", module), 1);
+  vexsim::ClearJournal();
+  // vg is the host's stale copy of the freed handle.
+  EXPECT_EQ(krtz_hide(vg), -1);
+  EXPECT_EQ(krtz_close(&vg), -1);
+  EXPECT_EQ(krtz_display(vg), -1);
+  EXPECT_TRUE(vexsim::Journal().empty());
+  EXPECT_EQ(PanelQuitFlag, 0);
+  EXPECT_EQ(Calls("vexnor_reset", module), 0);
+}
+
+TEST_F(FrontPanel, CloseBeforeDisplayDoesNotEndTheNextDisplay) {
+  void *vg = Init(OpenCarrier());
+  const ViSession module = ModuleOf(vg);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(krtz_close(&vg), 0);
+  EXPECT_EQ(krtz_hide(vg), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "close\nhide\n");
+  EXPECT_TRUE(vexsim::Module(module).open);
+  EXPECT_EQ(vexsim::Module(module).resets, 0u);
+  EXPECT_EQ(PanelQuitFlag, 0);
+  bool running = false;
+  Display(vg, {{100, [&] {
+                  running = PanelQuitFlag == 0 && panelMP > 0;
+                  krtz_close(&vg);
+                }}});
+  EXPECT_TRUE(running);
+}
+
+TEST_F(FrontPanel, HideHidesTheShownPanels) {
+  void *vg = Init(OpenCarrier());
+  int mpVisibleAfterHide = -1, afgVisibleAfterHide = -1, mpVisibleAgain = -1;
+  Display(vg, {{50,
+                [&] {
+                  SendCtrlEvent(panelMP, MP_DisplPafg, EVENT_COMMIT, 0, 0);
+                  krtz_hide(vg);
+                  GetPanelAttribute(panelMP, ATTR_VISIBLE, &mpVisibleAfterHide);
+                  GetPanelAttribute(panelCH_AFG, ATTR_VISIBLE, &afgVisibleAfterHide);
+                  krtz_display(vg);
+                  GetPanelAttribute(panelMP, ATTR_VISIBLE, &mpVisibleAgain);
+                  krtz_close(&vg);
+                }}});
+  EXPECT_EQ(mpVisibleAfterHide, 0);
+  EXPECT_EQ(afgVisibleAfterHide, 0);
+  EXPECT_EQ(mpVisibleAgain, 1);
+}
+
+TEST_F(FrontPanel, ServicePanelsCloseAndFieldsClearOnClick) {
+  void *vg = Init(OpenCarrier());
+  const ViSession module = ModuleOf(vg);
+  int adcVisible = -1, stAdc = -1, siVisible = -1, led = -1;
+  ViSession session = 0;
+  Display(vg, {{50, [&] {
+                  // The ADC panel switches the ADC off when it closes.
+                  DisplayPanel(panelADC);
+                  SetCtrlVal(panelADC, ADC_StADC, 1);
+                  vexnor_setADCMode(DriverSession, 1, 3);
+                  SendCtrlEvent(panelADC, ADC_CLOSE, EVENT_COMMIT, 0, 0);
+                  GetPanelAttribute(panelADC, ATTR_VISIBLE, &adcVisible);
+                  GetCtrlVal(panelADC, ADC_StADC, &stAdc);
+                  // OK on the row already selected keeps the instrument and hides the list.
+                  DisplayPanel(panelSI);
+                  SendCtrlEvent(panelSI, SI_OK, EVENT_COMMIT, 0, 0);
+                  GetPanelAttribute(panelSI, ATTR_VISIBLE, &siVisible);
+                  session = DriverSession;
+                  // A click on the LED clears it.
+                  SendCtrlEvent(panelMP, MP_LED, EVENT_LEFT_CLICK, 0, 0);
+                  GetCtrlVal(panelMP, MP_LED, &led);
+                  EXPECT_EQ(vexsim::Module(module).adcMode, 0);
+                  krtz_close(&vg);
+                }}});
+  EXPECT_EQ(adcVisible, 0);
+  EXPECT_EQ(stAdc, 0);
+  EXPECT_EQ(siVisible, 0);
+  EXPECT_EQ(session, module);
+  EXPECT_EQ(led, 0);
+}
+
+TEST_F(FrontPanel, HostPanelIsShownAgainWhenTheDisplayEnds) {
+  static const Resource hostResource{"krtz_gui_test_host.uir",
+                                     {PanelDef{1, "HOSTP", "Host", 10, 10, 100, 60, nullptr, {}}},
+                                     {}};
+  RegisterResource(&hostResource);
+  const int hostPanel = LoadPanel(0, "krtz_gui_test_host.uir", 1);
+  ASSERT_GT(hostPanel, 0);
+  HidePanel(hostPanel);
+  void *vg = Init(OpenCarrier(), 1, hostPanel);
+  Display(vg, {{50, [&] { krtz_close(&vg); }}});
+  int visible = 0;
+  GetPanelAttribute(hostPanel, ATTR_VISIBLE, &visible);
+  EXPECT_EQ(visible, 1);
+  DiscardPanel(hostPanel);
+}
+
+TEST_F(FrontPanel, MissingSettingsGiveRussianAndANewFile) {
+  void *vg = Init(OpenCarrier());
+  std::string title;
+  Display(vg, {{50, [&] {
+                  char text[128] = "";
+                  GetPanelAttribute(panelMP, ATTR_TITLE, text, sizeof text);
+                  title = text;
+                  krtz_close(&vg);
+                }}});
+  EXPECT_EQ(title, "КРТЗ");
+  std::ifstream in(Settings() / "krtz.ini");
+  const std::string ini((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(ini.find("\"Russian\""), std::string::npos) << ini;
+}
+
+TEST_F(FrontPanel, EnglishSettingsRelabelThePanelsAndTexts) {
+  fs::create_directories(Settings());
+  std::ofstream(Settings() / "krtz.ini") << "[LANGUAGE]\nLanguage = \"English\"\n";
+  fs::copy_file(fs::path(SUITE_SOURCE_DIR) / "krtz/ui/krtz_english.lwl", Settings() / "krtz_english.lwl");
+  void *vg = Init(OpenCarrier());
+  std::string title, afgTitle, slot0;
+  int engChecked = -1, rusChecked = -1;
+  Display(vg, {{50, [&] {
+                  char text[128] = "";
+                  GetPanelAttribute(panelMP, ATTR_TITLE, text, sizeof text);
+                  title = text;
+                  GetPanelAttribute(panelCH_AFG, ATTR_TITLE, text, sizeof text);
+                  afgTitle = text;
+                  slot0 = Msg(0);
+                  const int bar = GetPanelMenuBar(panelMP);
+                  GetMenuBarAttribute(bar, MENUBAR_ENG, ATTR_CHECKED, &engChecked);
+                  GetMenuBarAttribute(bar, MENUBAR_RUS, ATTR_CHECKED, &rusChecked);
+                  krtz_close(&vg);
+                }}});
+  EXPECT_EQ(title, "KRTX");
+  EXPECT_EQ(afgTitle, "AFG CHANNEL");
+  EXPECT_EQ(slot0, "Message to the operator");
+  EXPECT_EQ(engChecked, 1);
+  EXPECT_EQ(rusChecked, 0);
+  std::ifstream in(Settings() / "krtz.ini");
+  const std::string ini((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(ini.find("\"English\""), std::string::npos) << ini;
+}
+
+// ------------------------------------------------------------------------------------------
+// A small file that carries the checksum marker, stamped.
+fs::path MakeMathLibrary(const fs::path &folder) {
+  fs::create_directories(folder);
+  const fs::path file = folder / kMathLibraryFile;
+  std::string bytes = "\x7f" "ELF some code ";
+  bytes += kEmbeddedCrcMarker;
+  bytes += std::string("00000000") + '\0';
+  bytes += " more code and data";
+  std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  EXPECT_EQ(WriteEmbeddedCRC32(file.string()), 0);
+  return file;
+}
+
+TEST_F(FrontPanel, IdentificationReportsAMissingLibrary) {
+  void *vg = Init(OpenCarrier());
+  std::string cert = "unset";
+  Display(vg, {{50, [&] {
+                  cert = Ctrl(panelABOUT, ABOUT_CERT_MSG);
+                  krtz_close(&vg);
+                }}});
+  EXPECT_TRUE(WasShown("ВНИМАНИЕ!", "не найден"));
+  EXPECT_EQ(cert, "");
+}
+
+TEST_F(FrontPanel, IdentificationShowsTheLibraryFoundOnTheSearchPath) {
+  const fs::path file = MakeMathLibrary(home_ / "lib");
+  setenv("PATH", ((home_ / "empty").string() + ":" + (home_ / "lib").string() + "/").c_str(), 1);
+  uint32_t whole = 0;
+  ASSERT_EQ(CheckEmbeddedCRC32(file.string(), nullptr, nullptr, &whole), 0);
+  char expectedCrc[16];
+  std::snprintf(expectedCrc, sizeof expectedCrc, "CRC32=%08X", whole);
+  void *vg = Init(OpenCarrier());
+  std::string cert;
+  Display(vg, {{50, [&] {
+                  cert = Ctrl(panelABOUT, ABOUT_CERT_MSG);
+                  krtz_close(&vg);
+                }}});
+  EXPECT_FALSE(WasShown("ВНИМАНИЕ!", ""));
+  EXPECT_NE(cert.find(expectedCrc), std::string::npos) << cert;
+
+  // Digits changed by hand: the warning names both values, the version line is still shown.
+  {
+    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(f)), {});
+    const std::size_t at = bytes.find(kEmbeddedCrcMarker) + kEmbeddedCrcMarkerSize;
+    f.seekp(static_cast<std::streamoff>(at));
+    f.write(bytes[at] == '1' ? "2" : "1", 1);
+  }
+  vg = Init(OpenCarrier());
+  cert.clear();
+  Display(vg, {{50, [&] {
+                  cert = Ctrl(panelABOUT, ABOUT_CERT_MSG);
+                  krtz_close(&vg);
+                }}});
+  EXPECT_TRUE(WasShown("ВНИМАНИЕ!", "Некорректная контрольная сумма"));
+  EXPECT_NE(cert.find("CRC32="), std::string::npos) << cert;
+}
+
+// ------------------------------------------------------------------------------------------
+double CpuSeconds() {
+  rusage r{};
+  getrusage(RUSAGE_SELF, &r);
+  return static_cast<double>(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
+         (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
+}
+
+TEST_F(FrontPanel, DisplayLoopIdlesBelowTwoPercentOfACore) {
+  // Baseline of the same run: the bare pass (sleep 10 ms, process events) with no panel.
+  const double baseStart = Timer(), baseCpu = CpuSeconds();
+  while (Timer() - baseStart < 1.5) {
+    Sleep(10);
+    ProcessSystemEvents();
+  }
+  const double baseline = (CpuSeconds() - baseCpu) / (Timer() - baseStart);
+
+  void *vg = Init(OpenCarrier());
+  rusage before{}, after{};
+  double start = 0, end = 0;
+  Display(vg, {{300,
+                [&] {
+                  getrusage(RUSAGE_SELF, &before);
+                  start = Timer();
+                }},
+               {3300, [&] {
+                  getrusage(RUSAGE_SELF, &after);
+                  end = Timer();
+                  krtz_close(&vg);
+                }}});
+  auto seconds = [](const timeval &t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  const double cpu = seconds(after.ru_utime) + seconds(after.ru_stime) - seconds(before.ru_utime) -
+                     seconds(before.ru_stime);
+  const double share = cpu / (end - start);
+  std::printf("display loop idle: %.4f s CPU over %.2f s = %.2f%% of one core (bare loop %.2f%%)\n", cpu,
+              end - start, 100 * share, 100 * baseline);
+  RecordProperty("idle_cpu_percent", std::to_string(100 * share));
+  EXPECT_LT(share, 0.02);
+}
+
+}  // namespace
