@@ -6,7 +6,9 @@
 // so repaints after a cursor move or a rectangle added cost nothing in the sample count.
 //
 // Operator actions reach the control's callback with eventData1 = y and eventData2 = x, pixels
-// relative to the control:
+// relative to the panel's client area, as clicks on every control (uikit.h); only
+// EVENT_MOUSE_POINTER_MOVE gives them relative to the graph. GetRelativeMouseState and
+// GraphPixelToValue work in pixels relative to the graph:
 // - left press: EVENT_LEFT_CLICK. Then, unless the callback returned non-zero, when the graph
 //   is hot (ATTR_CTRL_MODE 1), the press lies in the plot area and the active cursor (as the
 //   callback left it) is enabled, that cursor jumps to the mouse: EVENT_VAL_CHANGED;

@@ -847,22 +847,29 @@ void GraphWidget::MoveActiveCursorTo(const QPoint &pos) {
     update();
 }
 
+// Positions reported with clicks are relative to the panel's client area (the parent of
+// the graph), as for every control; pointer moves are relative to the graph.
+QPoint GraphWidget::InPanel(const QPoint &pos) const {
+    return parentWidget() != nullptr ? mapTo(parentWidget(), pos) : pos;
+}
+
 void GraphWidget::mousePressEvent(QMouseEvent *event) {
     const QPoint pos = event->position().toPoint();
+    const QPoint at = InPanel(pos);
     if (event->button() == Qt::LeftButton) {
         leftDown_ = true;
-        if (Send(EVENT_LEFT_CLICK, pos.y(), pos.x()) != 0) return;
+        if (Send(EVENT_LEFT_CLICK, at.y(), at.x()) != 0) return;
         // The active cursor (chosen, possibly, by the callback just run) jumps to the press.
         if (Hot() && PlotArea().contains(pos) && activeCursor_ >= 1 &&
             activeCursor_ <= static_cast<int>(cursors_.size()) &&
             cursors_[static_cast<std::size_t>(activeCursor_ - 1)].enabled) {
             cursorDrag_ = true;
             MoveActiveCursorTo(pos);
-            Send(EVENT_VAL_CHANGED, pos.y(), pos.x());
+            Send(EVENT_VAL_CHANGED, at.y(), at.x());
         }
     } else if (event->button() == Qt::RightButton) {
         rightDown_ = true;
-        Send(EVENT_RIGHT_CLICK, pos.y(), pos.x());
+        Send(EVENT_RIGHT_CLICK, at.y(), at.x());
     }
 }
 
@@ -872,30 +879,31 @@ void GraphWidget::mouseMoveEvent(QMouseEvent *event) {
     Send(EVENT_MOUSE_POINTER_MOVE, pos.y(), pos.x());
     if (cursorDrag_) {
         MoveActiveCursorTo(pos);
-        Send(EVENT_VAL_CHANGED, pos.y(), pos.x());
+        const QPoint at = InPanel(pos);
+        Send(EVENT_VAL_CHANGED, at.y(), at.x());
     }
 }
 
 void GraphWidget::mouseReleaseEvent(QMouseEvent *event) {
-    const QPoint pos = event->position().toPoint();
+    const QPoint at = InPanel(event->position().toPoint());
     if (event->button() == Qt::LeftButton) {
         leftDown_ = false;
         if (cursorDrag_) {
             cursorDrag_ = false;
-            Send(EVENT_COMMIT, pos.y(), pos.x());
+            Send(EVENT_COMMIT, at.y(), at.x());
         }
-        Send(EVENT_LEFT_CLICK_UP, pos.y(), pos.x());
+        Send(EVENT_LEFT_CLICK_UP, at.y(), at.x());
     } else if (event->button() == Qt::RightButton) {
         rightDown_ = false;
-        Send(EVENT_RIGHT_CLICK_UP, pos.y(), pos.x());
+        Send(EVENT_RIGHT_CLICK_UP, at.y(), at.x());
     }
 }
 
 void GraphWidget::mouseDoubleClickEvent(QMouseEvent *event) {
     mousePressEvent(event);
     if (event->button() == Qt::LeftButton) {
-        const QPoint pos = event->position().toPoint();
-        Send(EVENT_LEFT_DOUBLE_CLICK, pos.y(), pos.x());
+        const QPoint at = InPanel(event->position().toPoint());
+        Send(EVENT_LEFT_DOUBLE_CLICK, at.y(), at.x());
     }
 }
 

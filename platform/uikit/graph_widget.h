@@ -104,6 +104,7 @@ private:
     int Send(int event, int data1, int data2);
     bool Hot() const { return ctrlMode_ != 0; }
     void MoveActiveCursorTo(const QPoint &pos);
+    QPoint InPanel(const QPoint &pos) const;
     void RecycleWave(std::shared_ptr<WaveData> &wave);
 
     bool digital_ = false;

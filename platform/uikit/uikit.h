@@ -26,14 +26,17 @@ enum {
     UIE_NOT_FOUND = -46,          // resource panel or menu bar not found
     UIE_BAD_MENU = -47,           // menu bar, menu or item id does not exist
     UIE_BAD_PLOT = -48,           // plot handle does not exist
+    UIE_CANNOT_OPEN = -49,        // no program could open the file
     UIE_NO_MEMORY = -12,
     UIE_NOT_INITIALISED = -1,
 };
 
 // ---------------------------------------------------------------------------------------------
-// Events passed to control and panel callbacks. Clicks carry the mouse position relative to the
-// panel's client area: eventData1 = y, eventData2 = x. A callback returning non-zero for a click or
-// a key press swallows it (the control does not react to it).
+// Events passed to control and panel callbacks. Clicks (presses, releases, double clicks, of
+// every control, graphs included) carry the mouse position relative to the panel's client area:
+// eventData1 = y, eventData2 = x. EVENT_MOUSE_POINTER_MOVE alone carries it relative to the
+// control. Code that needs a position on the control reads GetRelativeMouseState. A callback
+// returning non-zero for a click or a key press swallows it (the control does not react to it).
 enum {
     EVENT_NONE = 0,
     EVENT_COMMIT = 1,
@@ -151,6 +154,7 @@ struct CtrlDef {
     double interval = 0.1;       // timer interval, s
     int enabled = 1;             // timer enabled at load
     int toggle = 0;              // picture buttons: 1 = stays pressed (value 0/1), 0 = command
+    int format = 0;              // ATTR_FORMAT of numerics (VAL_FLOATING_PT_FORMAT; integer kinds: decimal)
 };
 
 struct PanelDef {
@@ -272,6 +276,21 @@ enum {
     ATTR_FRAME_COLOR = 44,
     ATTR_ON_COLOR = 45,           // LED
     ATTR_OFF_COLOR = 46,
+    ATTR_FORMAT = 741,            // numerics: display format (VAL_*_FORMAT below)
+    ATTR_TOOLTIP_TEXT = 2100,     // string shown while the pointer rests on the control ("" none)
+};
+
+// Display formats of numerics (ATTR_FORMAT). Display only: the stored value keeps full
+// precision. Floating-point controls take the first three (ATTR_PRECISION = digits after the
+// point), integer controls the last two; any other pairing is refused with UIE_BAD_VALUE.
+// Texts never depend on the user's locale; typed text is read back in any of the forms, so
+// "819.2E-9", "8.192e-7" and "0.0000008192" all give the same value.
+enum {
+    VAL_FLOATING_PT_FORMAT = 0,   // 0.0000008 (precision 7)
+    VAL_SCIENTIFIC_FORMAT = 1,    // 8.192E-7 (precision 3): one digit before the point
+    VAL_ENGINEERING_FORMAT = 2,   // 819.2E-9 (precision 1): mantissa 1 .. 999, exponent a multiple of 3
+    VAL_DECIMAL_FORMAT = 3,       // integers: 255
+    VAL_HEX_FORMAT = 4,           // integers: FF (typed text may start with 0x)
 };
 
 int SetPanelAttribute(int panel, int attribute, int value);
@@ -464,6 +483,12 @@ int LocalizeMenuBar(int menuBar, const char *languageFile);
 // negative status). Returns the handle or a negative status.
 int LoadLocalizedPanel(int parentPanel, const char *resourceName, int panelResourceId, const char *languageFile,
                        int *panel);
+
+// ---------------------------------------------------------------------------------------------
+// Help. Opens an HTML help file with the desktop's viewer. A relative name is looked for
+// beside the program. Returns 0 when the viewer was started, a negative status (and shows
+// nothing) when the file is missing or no viewer could open it.
+int ShowHtmlHelp(const char *file);
 
 // ---------------------------------------------------------------------------------------------
 // Test and program support

@@ -320,9 +320,12 @@ private:
                 return false;   // graphs report their own mouse events
             if (!c->w || !c->w->isEnabled())
                 return false;
-            QPoint inPanel = c->w->mapTo(c->panel->client, c->w->mapFrom(w, me->position().toPoint()));
+            // The receiver is the control's body or a widget inside it (the editor of a
+            // numeric, the viewport of a list): map up through its parents.
+            const QPoint at = me->position().toPoint();
+            QPoint inCtrl = w == c->w.data() ? at : w->mapTo(c->w.data(), at);
+            QPoint inPanel = c->w->mapTo(c->panel->client, inCtrl);
             if (me->type() == QEvent::MouseMove) {
-                QPoint inCtrl = c->w->mapFrom(w, me->position().toPoint());
                 FireCtrl(c, EVENT_MOUSE_POINTER_MOVE, inCtrl.y(), inCtrl.x());
                 return false;
             }
@@ -593,6 +596,11 @@ Ctrl *AddCtrlFromDef(Panel *p, const CtrlDef &def, int id)
     raw->maxV = def.maxValue;
     raw->incr = def.increment;
     raw->precision = def.precision;
+    // A definition's format that the kind cannot show leaves the kind's own default.
+    if (def.kind == CTRL_NUMERIC_INT)
+        raw->format = def.format == VAL_HEX_FORMAT ? VAL_HEX_FORMAT : VAL_DECIMAL_FORMAT;
+    else if (def.format == VAL_SCIENTIFIC_FORMAT || def.format == VAL_ENGINEERING_FORMAT)
+        raw->format = def.format;
     raw->text = def.text ? def.text : "";
     for (const RingItemDef &it : def.items)
         raw->items.emplace_back(it.label ? it.label : "", it.value);

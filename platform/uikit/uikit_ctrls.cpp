@@ -59,12 +59,75 @@ bool HasOuterLabel(CtrlKind k)
     }
 }
 
+// Splits QString::number(v, 'e', digits) (always in the C locale, v >= 0) into the mantissa
+// digits without the point and the decimal exponent.
+void SplitExponent(double v, int digits, QString *mantissaDigits, int *exponent)
+{
+    QString s = QString::number(v, 'e', digits);
+    int e = s.indexOf(QLatin1Char('e'));
+    *exponent = s.mid(e + 1).toInt();
+    *mantissaDigits = s.left(e).remove(QLatin1Char('.'));
+}
+
+// d.ddd (precision digits after the point) E exponent, as "8.192E-7".
+QString Scientific(double v, int prec)
+{
+    QString sign = v < 0 ? QStringLiteral("-") : QString();
+    QString s = QString::number(std::fabs(v), 'e', prec);
+    int e = s.indexOf(QLatin1Char('e'));
+    return sign + s.left(e) + QLatin1Char('E') + QString::number(s.mid(e + 1).toInt());
+}
+
+// Mantissa 1 .. 999 with precision digits after the point and an exponent that is a multiple
+// of 3, as "819.2E-9". The value is rounded once, at the last digit shown.
+QString Engineering(double v, int prec)
+{
+    QString sign = v < 0 ? QStringLiteral("-") : QString();
+    double a = std::fabs(v);
+    QString digits;
+    int exact = 0;
+    SplitExponent(a, 16, &digits, &exact);   // the exponent of the value itself
+    if (a == 0)
+        exact = 0;
+    auto group = [](int e) { return e >= 0 ? e / 3 * 3 : -((-e + 2) / 3) * 3; };
+    int shift = exact - group(exact);        // digits before the point beyond the first (0..2)
+    int e = 0;
+    SplitExponent(a, prec + shift, &digits, &e);
+    if (a == 0)
+        e = 0;
+    if (e != exact) {
+        // Rounding carried into the next power of ten: the shown value is exactly 10^e, its
+        // digits a 1 and zeros, whatever the group it now falls in.
+        digits = QLatin1Char('1') + QString(digits.size() - 1, QLatin1Char('0'));
+        shift = e - group(e);
+    }
+    while (digits.size() < shift + 1 + prec)   // only zeros are ever added or dropped here
+        digits += QLatin1Char('0');
+    QString text = sign + digits.left(shift + 1);
+    if (prec > 0)
+        text += QLatin1Char('.') + digits.mid(shift + 1, prec);
+    return text + QLatin1Char('E') + QString::number(group(e));
+}
+
 QString FormatNumber(const Ctrl *c)
 {
-    if (c->kind == CTRL_NUMERIC_INT)
-        return QString::number(static_cast<long long>(std::llround(c->value)));
+    if (c->kind == CTRL_NUMERIC_INT) {
+        long long n = std::llround(c->value);
+        if (c->format == VAL_HEX_FORMAT) {
+            unsigned long long magnitude = n < 0 ? 0ULL - static_cast<unsigned long long>(n)
+                                                 : static_cast<unsigned long long>(n);
+            return (n < 0 ? QStringLiteral("-") : QString()) + QString::number(magnitude, 16).toUpper();
+        }
+        return QString::number(n);
+    }
     int prec = c->precision < 0 ? 0 : c->precision > 15 ? 15 : c->precision;
-    return QString::number(c->value, 'f', prec);
+    if (!std::isfinite(c->value))
+        return QString::number(c->value, 'f', prec);
+    switch (c->format) {
+    case VAL_SCIENTIFIC_FORMAT: return Scientific(c->value, prec);
+    case VAL_ENGINEERING_FORMAT: return Engineering(c->value, prec);
+    default: return QString::number(c->value, 'f', prec);
+    }
 }
 
 bool ParseNumber(QString text, double *out)
@@ -77,6 +140,41 @@ bool ParseNumber(QString text, double *out)
         return false;
     *out = v;
     return true;
+}
+
+// Reads text typed into a numeric: hexadecimal digits (an optional sign and 0x) in a hex
+// integer control, a decimal number in any notation otherwise.
+bool ParseShown(const Ctrl *c, QString text, double *out)
+{
+    if (c->kind != CTRL_NUMERIC_INT || c->format != VAL_HEX_FORMAT)
+        return ParseNumber(text, out);
+    text = text.trimmed();
+    bool negative = text.startsWith(QLatin1Char('-'));
+    if (negative || text.startsWith(QLatin1Char('+')))
+        text.remove(0, 1);
+    if (text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+        text.remove(0, 2);
+    if (text.isEmpty())
+        return false;
+    for (QChar ch : text)
+        if (!ch.isDigit() && !(ch.toLower() >= QLatin1Char('a') && ch.toLower() <= QLatin1Char('f')))
+            return false;
+    bool ok = false;
+    qulonglong n = text.toULongLong(&ok, 16);
+    if (!ok)
+        return false;
+    *out = negative ? -static_cast<double>(n) : static_cast<double>(n);
+    return true;
+}
+
+// The formats a kind of control can show.
+bool FormatFits(CtrlKind kind, int format)
+{
+    if (kind == CTRL_NUMERIC_INT)
+        return format == VAL_DECIMAL_FORMAT || format == VAL_HEX_FORMAT;
+    if (kind == CTRL_NUMERIC)
+        return format == VAL_FLOATING_PT_FORMAT || format == VAL_SCIENTIFIC_FORMAT || format == VAL_ENGINEERING_FORMAT;
+    return false;
 }
 
 // Fires VAL_CHANGED (when changed) then COMMIT; the record may vanish inside a callback.
@@ -237,7 +335,7 @@ void CommitEdit(Ctrl *c, bool enter)
     if (c->kind == CTRL_NUMERIC || c->kind == CTRL_NUMERIC_INT) {
         auto *nb = static_cast<QAbstractSpinBox *>(c->w.data());
         double v;
-        if (!ParseNumber(nb->text(), &v)) {
+        if (!ParseShown(c, nb->text(), &v)) {
             RefreshDisplay(c);   // bad input: the stored value stays and is shown again
             return;
         }
@@ -832,7 +930,7 @@ int SetCtrlVal(int panel, int control, const char *value)
         return UIE_BAD_VALUE;
     default: {
         double v;
-        if (!ParseNumber(Q(value), &v))
+        if (!ParseShown(c, Q(value), &v))
             return UIE_BAD_VALUE;
         return SetValueNumber(c, v);
     }
@@ -1005,6 +1103,14 @@ int SetAttrNumber(Ctrl *c, int attribute, double v, bool isInt)
         c->precision = iv;
         RefreshDisplay(c);
         return 0;
+    case ATTR_FORMAT:
+        if (c->kind != CTRL_NUMERIC && c->kind != CTRL_NUMERIC_INT)
+            return UIE_BAD_ATTRIBUTE;
+        if (!FormatFits(c->kind, iv) || iv != v)
+            return UIE_BAD_VALUE;
+        c->format = iv;
+        RefreshDisplay(c);
+        return 0;
     case ATTR_INTERVAL:
         if (c->kind != CTRL_TIMER)
             return UIE_BAD_ATTRIBUTE;
@@ -1090,6 +1196,11 @@ int GetAttrNumber(Ctrl *c, int attribute, double *out, bool isInt)
             return UIE_BAD_ATTRIBUTE;
         *out = c->precision;
         return 0;
+    case ATTR_FORMAT:
+        if (c->kind != CTRL_NUMERIC && c->kind != CTRL_NUMERIC_INT)
+            return UIE_BAD_ATTRIBUTE;
+        *out = c->format;
+        return 0;
     case ATTR_INTERVAL: if (c->kind != CTRL_TIMER) return UIE_BAD_ATTRIBUTE; *out = c->interval; return 0;
     case ATTR_ENABLED: if (c->kind != CTRL_TIMER) return UIE_BAD_ATTRIBUTE; *out = c->enabled; return 0;
     case ATTR_TOTAL_LINES:
@@ -1154,6 +1265,11 @@ int SetCtrlAttribute(int panel, int control, int attribute, const char *value)
             RefreshDisplay(c);
         return 0;
     case ATTR_CTRL_VAL: return SetCtrlVal(panel, control, value);
+    case ATTR_TOOLTIP_TEXT:
+        c->tooltip = value;
+        if (c->w)
+            c->w->setToolTip(Q(c->tooltip));
+        return 0;
     default: return UIE_BAD_ATTRIBUTE;
     }
 }
@@ -1205,6 +1321,7 @@ int GetCtrlAttribute(int panel, int control, int attribute, char *value, std::si
     switch (attribute) {
     case ATTR_LABEL_TEXT: return CopyString(c->kind == CTRL_TEXT_MSG ? c->text : c->labelText, value, capacity);
     case ATTR_CTRL_VAL: return GetCtrlVal(panel, control, value, capacity);
+    case ATTR_TOOLTIP_TEXT: return CopyString(c->tooltip, value, capacity);
     default: return UIE_BAD_ATTRIBUTE;
     }
 }
@@ -1250,6 +1367,7 @@ void FillDefFrom(const Ctrl *c, CtrlDef &d, const char *label)
     d.maxValue = c->maxV;
     d.increment = c->incr;
     d.precision = c->precision;
+    d.format = c->format;
     d.text = (c->kind == CTRL_TOGGLE_BUTTON && c->w && dynamic_cast<QCheckBox *>(c->w.data()) == nullptr)
                  ? (c->text.empty() ? " " : c->text.c_str())
                  : (c->text.empty() ? nullptr : c->text.c_str());
@@ -1329,6 +1447,11 @@ int DuplicateCtrl(int sourcePanel, int sourceControl, int destPanel, const char 
     }
     c->cb = src->cb;
     c->cbData = src->cbData;
+    if (!src->tooltip.empty()) {
+        c->tooltip = src->tooltip;
+        if (c->w)
+            c->w->setToolTip(Q(c->tooltip));
+    }
     return id;
 }
 

@@ -35,6 +35,8 @@ struct Ctrl {
     double value = 0;             // numeric kinds: full precision, never rounded for display
     double minV = -1e300, maxV = 1e300, incr = 1;
     int precision = 3;
+    int format = VAL_FLOATING_PT_FORMAT;   // numerics: display format (ATTR_FORMAT)
+    std::string tooltip;          // ATTR_TOOLTIP_TEXT
     std::string text;             // string kinds
     std::vector<std::pair<std::string, double>> items;   // rings, list boxes
     int index = -1;               // rings, list boxes: selected item

@@ -2,10 +2,14 @@
 #include "uikit/uikit_internal.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QUrl>
 
 namespace {
 
@@ -155,4 +159,17 @@ int PromptPopup(const char *title, const char *message, char *response, std::siz
         return UIE_BAD_VALUE;
     uikit_detail::CopyString(a.result ? a.path : std::string(), response, capacity);
     return a.result ? 0 : -1;
+}
+
+int ShowHtmlHelp(const char *file)
+{
+    if (!file || !*file)
+        return UIE_BAD_VALUE;
+    QString name = QString::fromUtf8(file);
+    QFileInfo info(name);
+    if (info.isRelative())
+        info = QFileInfo(QDir(QCoreApplication::applicationDirPath()), name);
+    if (!info.isFile())
+        return UIE_NOT_FOUND;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath())) ? 0 : UIE_CANNOT_OPEN;
 }

@@ -142,19 +142,21 @@ TEST_F(GraphApiTest, PlotsCursorsAndStatuses) {
 }
 
 // The operator drags on the graph: the callback sees the click with y/x relative to the
-// control, chooses the cursor, and that cursor follows the mouse to the release.
+// panel (the graph sits at top 20, left 30), chooses the cursor, and that cursor follows the
+// mouse to the release; pointer moves come relative to the graph.
 TEST_F(GraphApiTest, OperatorDragReachesTheCallback) {
     SetAxisScalingMode(panel, GRAPH, VAL_XAXIS, VAL_MANUAL, 0, 750);
     SetAxisScalingMode(panel, GRAPH, VAL_LEFT_YAXIS, VAL_MANUAL, 0, 387);
     g_cursorOnClick = 2;
     const QPoint a(GRAPH_MARGIN_LEFT + 10, GRAPH_MARGIN_TOP + 300), b(GRAPH_MARGIN_LEFT + 400, GRAPH_MARGIN_TOP + 87);
+    const QPoint pa = a + QPoint(30, 20), pb = b + QPoint(30, 20);   // on the panel
     Mouse(QEvent::MouseButtonPress, a, Qt::LeftButton, Qt::LeftButton);
     Mouse(QEvent::MouseMove, b, Qt::NoButton, Qt::LeftButton);
     Mouse(QEvent::MouseButtonRelease, b, Qt::LeftButton, Qt::NoButton);
     const std::vector<Seen> want = {
-        {GRAPH, EVENT_LEFT_CLICK, a.y(), a.x()},       {GRAPH, EVENT_VAL_CHANGED, a.y(), a.x()},
-        {GRAPH, EVENT_MOUSE_POINTER_MOVE, b.y(), b.x()}, {GRAPH, EVENT_VAL_CHANGED, b.y(), b.x()},
-        {GRAPH, EVENT_COMMIT, b.y(), b.x()},           {GRAPH, EVENT_LEFT_CLICK_UP, b.y(), b.x()},
+        {GRAPH, EVENT_LEFT_CLICK, pa.y(), pa.x()},       {GRAPH, EVENT_VAL_CHANGED, pa.y(), pa.x()},
+        {GRAPH, EVENT_MOUSE_POINTER_MOVE, b.y(), b.x()}, {GRAPH, EVENT_VAL_CHANGED, pb.y(), pb.x()},
+        {GRAPH, EVENT_COMMIT, pb.y(), pb.x()},           {GRAPH, EVENT_LEFT_CLICK_UP, pb.y(), pb.x()},
     };
     EXPECT_EQ(g_seen, want);
     double x = 0, y = 0;
@@ -170,6 +172,57 @@ TEST_F(GraphApiTest, OperatorDragReachesTheCallback) {
     Mouse(QEvent::MouseButtonRelease, a, Qt::LeftButton, Qt::NoButton);
     GetGraphCursor(panel, GRAPH, 2, &x, &y);
     EXPECT_DOUBLE_EQ(x, 400.0);
+}
+
+// A click on a graph and a click on a plain control at the same spot of the panel report the
+// same position; so do right clicks, double clicks and releases, and a copy of the graph placed
+// elsewhere reports positions on its own panel.
+TEST_F(GraphApiTest, ClicksOnGraphsAndPlainControlsShareThePanelFrame) {
+    InstallCtrlCallback(panel, NUMBER, GraphCallback, nullptr);
+    SetCtrlAttribute(panel, NUMBER, ATTR_TOP, 20 + 40);
+    SetCtrlAttribute(panel, NUMBER, ATTR_LEFT, 30 + kWidth + 20);   // right of the graph
+    const QPoint onPanel(30 + kWidth + 25, 20 + 45);
+    QWidget *number = CtrlWidget(panel, NUMBER);
+    QWidget *inner = number->childAt(5, 5) ? number->childAt(5, 5) : number;   // the spin box's editor
+    const QPointF innerPos = inner->mapFrom(number, QPointF(5, 5));
+    QMouseEvent press(QEvent::MouseButtonPress, innerPos, inner->mapToGlobal(innerPos), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(inner, &press);
+    ASSERT_FALSE(g_seen.empty());
+    EXPECT_EQ(g_seen.front(), (Seen{NUMBER, EVENT_LEFT_CLICK, onPanel.y(), onPanel.x()}));
+
+    // Same question for the graph: a point 7 px right and 9 px below its corner.
+    struct Case {
+        QEvent::Type type;
+        Qt::MouseButton button;
+        Qt::MouseButtons buttons;
+        int event;
+    } cases[] = {
+        {QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, EVENT_RIGHT_CLICK},
+        {QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, EVENT_RIGHT_CLICK_UP},
+        {QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, EVENT_LEFT_CLICK},
+        {QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, EVENT_LEFT_CLICK_UP},
+    };
+    for (const Case &c : cases) {
+        g_seen.clear();
+        Mouse(c.type, QPoint(7, 9), c.button, c.buttons);
+        ASSERT_FALSE(g_seen.empty()) << c.event;
+        EXPECT_EQ(g_seen.front(), (Seen{GRAPH, c.event, 20 + 9, 30 + 7}));
+    }
+
+    const int other = LoadPanel(0, "graph_api_test.uir", PANEL);
+    ASSERT_GT(other, 0);
+    const int copy = DuplicateCtrl(panel, GRAPH, other, "copy", 100, 200);
+    ASSERT_GT(copy, 0);
+    InstallCtrlCallback(other, copy, GraphCallback, nullptr);
+    g_seen.clear();
+    QWidget *w = CtrlWidget(other, copy);
+    QMouseEvent copyPress(QEvent::MouseButtonPress, QPointF(7, 9), w->mapToGlobal(QPointF(7, 9)), Qt::RightButton,
+                          Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &copyPress);
+    ASSERT_FALSE(g_seen.empty());
+    EXPECT_EQ(g_seen.front(), (Seen{copy, EVENT_RIGHT_CLICK, 100 + 9, 200 + 7}));
+    DiscardPanel(other);
 }
 
 TEST_F(GraphApiTest, DuplicatedGraphKeepsPlotsAndCursors) {

@@ -552,3 +552,35 @@ TEST_F(GraphTest, XYPlotDrawsBetweenItsPoints) {
     EXPECT_TRUE(IsTrace(img, l + 300, t + 387 - 200));   // the horizontal run to x = 500
     EXPECT_EQ(graph.LastPaintStats().segmentsDrawn, 2);
 }
+
+// Inside a parent (the panel's client area) clicks and the cursor changes they cause report the
+// position in the parent; pointer moves report it in the graph.
+TEST(GraphInParent, ClicksReportPositionsInTheParent) {
+    QWidget host;
+    host.resize(kWidth + 100, kHeight + 100);
+    GraphWidget graph(&host);
+    graph.setGeometry(40, 25, kWidth, kHeight);
+    std::vector<Event> events;
+    graph.SetEventSink([&](int e, int d1, int d2) {
+        events.push_back({e, d1, d2});
+        return 0;
+    });
+    graph.SetActiveCursor(1);
+    const auto mouse = [&](QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, QPointF(pos), graph.mapToGlobal(QPointF(pos)), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(&graph, &e);
+    };
+    const QPoint a(GRAPH_MARGIN_LEFT + 10, GRAPH_MARGIN_TOP + 20), b(GRAPH_MARGIN_LEFT + 30, GRAPH_MARGIN_TOP + 40);
+    mouse(QEvent::MouseButtonPress, a, Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseMove, b, Qt::NoButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, b, Qt::LeftButton, Qt::NoButton);
+    mouse(QEvent::MouseButtonDblClick, a, Qt::LeftButton, Qt::LeftButton);
+    const std::vector<Event> want = {
+        {EVENT_LEFT_CLICK, a.y() + 25, a.x() + 40},       {EVENT_VAL_CHANGED, a.y() + 25, a.x() + 40},
+        {EVENT_MOUSE_POINTER_MOVE, b.y(), b.x()},         {EVENT_VAL_CHANGED, b.y() + 25, b.x() + 40},
+        {EVENT_COMMIT, b.y() + 25, b.x() + 40},           {EVENT_LEFT_CLICK_UP, b.y() + 25, b.x() + 40},
+        {EVENT_LEFT_CLICK, a.y() + 25, a.x() + 40},       {EVENT_VAL_CHANGED, a.y() + 25, a.x() + 40},
+        {EVENT_LEFT_DOUBLE_CLICK, a.y() + 25, a.x() + 40},
+    };
+    EXPECT_EQ(events, want);
+}

@@ -52,6 +52,7 @@ struct Shown {
   std::string title, text;
 };
 std::vector<Shown> gPopups;
+std::vector<Shown> gStartupPopups;   // what start-up itself showed
 int gStartResult = 1;
 fs::path gDir;
 
@@ -95,6 +96,7 @@ void StartOnce() {
   static char program[] = "wavsmith";
   static char *argv[] = {program, arg.empty() ? nullptr : arg.data(), nullptr};
   gStartResult = WavsmithStartup(arg.empty() ? 1 : 2, argv);
+  gStartupPopups = gPopups;
 }
 
 class Startup : public ::testing::Test {
@@ -336,14 +338,15 @@ TEST_F(Startup, TemplateCopiesCarryTheirCallbacks) {
   GetCtrlVal(panelPR, PR_KOL_TOCH, &segPoints);
   EXPECT_EQ(segPoints, 2048);
 
-  // "Multiple of 16" from the menu, then 1000 points typed: 1008.
+  // "Multiple of 16" from the menu, then 1032 points typed: 1040 (remainder 8 goes up; the point
+  // count never goes below 1024, so the rule is shown above that).
   OperateMenuItem(menubar1, MENUBAR_OPCII_KRATN);
   EXPECT_EQ(MenuChecked(menubar1, MENUBAR_OPCII_KRATN), 1);
-  OperateCtrl(toolbar2, ctrlKOL_TOCH, 1000.0);
-  EXPECT_EQ(DateSignal.N, 1008u);
+  OperateCtrl(toolbar2, ctrlKOL_TOCH, 1032.0);
+  EXPECT_EQ(DateSignal.N, 1040u);
   double shown = 0;
   GetCtrlVal(toolbar2, ctrlKOL_TOCH, &shown);
-  EXPECT_EQ(shown, 1008);
+  EXPECT_EQ(shown, 1040);
   OperateMenuItem(menubar1, MENUBAR_OPCII_KRATN);
   OperateCtrl(toolbar2, ctrlKOL_TOCH, 1024.0);
 
@@ -387,8 +390,8 @@ TEST_F(Startup, CommandLinePath) {
   if (SCENARIO == SCENARIO_LONG_PATH) {
     EXPECT_TRUE(gLoaderCalls.empty());
     EXPECT_STREQ(FilePath, "");
-    ASSERT_FALSE(gPopups.empty());
-    EXPECT_EQ(gPopups.back().text, "Путь к файлу длиннее 259 символов; файл не загружен.");
+    ASSERT_FALSE(gStartupPopups.empty());
+    EXPECT_EQ(gStartupPopups.back().text, "Путь к файлу длиннее 259 символов; файл не загружен.");
   } else if (SCENARIO == SCENARIO_PATH_259) {
     ASSERT_EQ(gLoaderCalls.size(), 1u);
     EXPECT_EQ(gLoaderCalls[0], ArgumentOfLength(259));

@@ -2,10 +2,8 @@
 // formula, evaluates it at every sample of the segment into the slot's row, smooths the row
 // when asked, and registers the slot as a new component or updates the component under edit.
 // A failure shows its message and leaves the row, the record and the panel as they were.
-#include <algorithm>
 #include <array>
 #include <cstring>
-#include <cstdio>
 #include <memory>
 #include <new>
 #include <span>
@@ -16,6 +14,7 @@
 #include "composer/formula_hook.h"
 #include "composer/gui_composer.h"
 #include "formula/formula_compiler.h"
+#include "formula/formula_component.h"
 #include "formula/formula_eval.h"
 #include "formula/formula_smooth.h"
 #include "formula/gui_formula.h"
@@ -77,22 +76,21 @@ void PlotSlot(int slot, std::size_t samples, int colour) {
 void Register(int slot, std::size_t samples) {
   SegmentState &seg = DateSignal.segment;
   KomponentRec &rec = seg.records[slot];
-  char label[16];
-  std::snprintf(label, sizeof label, "K%d", rec.number);
-  SetCtrlAttribute(panelPR, PR_C[slot], ATTR_LABEL_TEXT, label);
-  InsertTreeItem(panelPR, PR_TREE, VAL_SIBLING, 0, VAL_LAST, label, "1", nullptr, -1);
-  rec.type = -1;
-  rec.brokenRef = 0;
+  const FormulaRegistration g =
+      MakeFormulaRegistration(rec.number, KomponCounter, std::string_view(rec.text, strnlen(rec.text, sizeof rec.text)));
+  SetCtrlAttribute(panelPR, PR_C[slot], ATTR_LABEL_TEXT, g.label.c_str());
+  InsertTreeItem(panelPR, PR_TREE, VAL_SIBLING, 0, VAL_LAST, g.label.c_str(), "1", nullptr, -1);
+  rec.type = g.type;
+  rec.brokenRef = g.brokenRef;
   for (int c : {PR_C[slot], PR_DELETE_K[slot], PR_COLOR_K[slot], PR_RED_K[slot]})
     SetCtrlAttribute(panelPR, c, ATTR_VISIBLE, 1);
   SetCtrlAttribute(panelPR, PR_DELET_K_0, ATTR_VISIBLE, 1);
-  rec.creationCounter = KomponCounter;
+  rec.creationCounter = g.creationCounter;
   SetCtrlVal(panelPR, PR_COLOR_K[slot], rec.colour);
   SetTreeItemAttribute(panelPR, PR_TREE, slot, ATTR_MARK_STATE, rec.shown);
-  // Column 1 names the kind in Russian in both interface languages.
-  SetTreeCellAttribute(panelPR, PR_TREE, slot, 1, ATTR_LABEL_TEXT_CELL, "Формула");
-  const std::string text(rec.text, strnlen(rec.text, sizeof rec.text));
-  SetTreeCellAttribute(panelPR, PR_TREE, slot, 2, ATTR_LABEL_TEXT_CELL, text.c_str());
+  // Column 1 names the kind in Russian in both interface languages; column 2 shows the text.
+  SetTreeCellAttribute(panelPR, PR_TREE, slot, 1, ATTR_LABEL_TEXT_CELL, g.column1.c_str());
+  SetTreeCellAttribute(panelPR, PR_TREE, slot, 2, ATTR_LABEL_TEXT_CELL, g.column2.c_str());
   PlotSlot(slot, samples, rec.colour);
   ++seg.componentCount;
   ++seg.treeItemCount;
@@ -123,7 +121,7 @@ int FormulaToComponent(const char *text, int slot) {
 
   // A stored text may still carry its smoothing prefix (undo, a component-set file, a segment
   // change): it keeps its smoothing. A text the apply button stripped comes with SmoothMode.
-  SmoothingSplit split = SplitSmoothingPrefix(typed);
+  const SmoothingSplit split = SplitSmoothingPrefix(typed);
   const int smooth = split.mode != kSmoothNone ? split.mode : SmoothMode;
 
   const SegmentComponents segment(slot);

@@ -45,7 +45,9 @@ WAVSMITH_MENU_CALLBACKS(WAVSMITH_DECLARE_MENU)
 #undef WAVSMITH_DECLARE_PANEL
 #undef WAVSMITH_DECLARE_MENU
 
-// Operations of other parts that start-up and the shell's callbacks call. Defaults do nothing.
+// Operations that start-up and the shell's callbacks call. The signal view (gui_signal_view.cpp)
+// defines MasschtabX, MasschtabPanorama, RedrawFromScroll, CreateMainScrollBars and
+// SetHorizScrollMax; the others have do-nothing defaults until their parts define them.
 void MasschtabX();
 void MasschtabPanorama();
 void SetMarkerLimits();

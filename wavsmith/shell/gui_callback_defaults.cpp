@@ -13,20 +13,20 @@ namespace wavsmith {
 // Control callbacks implemented elsewhere.
 #define WAVSMITH_DEFAULT_CTRL(name) \
   WAVSMITH_WEAK int name(int, int, int, void *, int, int) { return 0; }
-#define WAVSMITH_DEFAULT_CTRL_CALLBACKS(X)                                                                  \
-  X(Callback0) X(Callback1) X(Callback2) X(Callback3) X(Callback4) X(CallbackChastota) X(CallbackPeriod)   \
-  X(CallbackKOORDINAT) X(CollbakColCikl) X(CollbakColCikl_0) X(CollbakColor) X(CollbakDeleteSegm2)         \
-  X(CollbakDiskrety) X(CollbakPrivjazka) X(CollbakRisov) X(CollbakSchagNazad) X(CollbakSchagVpered)        \
-  X(CollbakSoprjagen) X(CollbakZona) X(MenjuReadCompon) X(MenjuReadSignal) X(MenjuSaveSignal)              \
-  X(MenjuWriteCompon) X(activKursor) X(delete_signal) X(masschtab99) X(CollbakCursor1) X(CollbakCursor2)    \
-  X(CollbakGraf) X(CollbacGGrafDDD) X(CollbacPanorama) X(CollbakMarkAll) X(CollbakTimer)                   \
-  X(CollbakDeleteSegm) X(CollbakParamSegm) X(CollbakParamVstavka) X(CollbakKolSegm) X(PaketInput)          \
-  X(PaketReplase) X(CollbakSTART) X(CollbakSchag) X(CollbakSTOP) X(CollbakKomponent) X(CollbakTree)        \
-  X(CollbakAll) X(CollbakDeleteAllK) X(CollbakFormulaStr) X(CollbakFormulaStr2) X(CollbakFormulaStr3)      \
-  X(CollbakDeleteK) X(CollbakColorK) X(CollbakRedakt) X(CollbakSdvig) X(CollbakFunctijaF)                  \
-  X(FormulaDeleteSimvol) X(FormulaDelete) X(ttttttttt) X(CollbakVyborFunk) X(CollbacVybor) X(SignInput)    \
-  X(PolarCallback) X(PolarCallback2) X(PolarCallback3) X(PolarCallback4) X(ColldakMarker)                  \
-  X(CollbakKursor) X(CollbakColor1) X(CollbakSdvigKol) X(CollbakClosePK) X(CollbakDate) X(MoveCalllback)
+#define WAVSMITH_DEFAULT_CTRL_CALLBACKS(X)                                                             \
+  X(Callback0) X(Callback1) X(Callback2) X(Callback3) X(Callback4) X(CallbackKOORDINAT)                \
+  X(CollbakColCikl) X(CollbakColCikl_0) X(CollbakDeleteSegm2) X(CollbakPrivjazka) X(CollbakRisov)      \
+  X(CollbakSchagNazad) X(CollbakSchagVpered) X(CollbakSoprjagen) X(CollbakZona) X(MenjuReadCompon)     \
+  X(MenjuReadSignal) X(MenjuSaveSignal) X(MenjuWriteCompon) X(activKursor) X(delete_signal)            \
+  X(CollbakCursor1) X(CollbakCursor2) X(CollbakGraf) X(CollbacGGrafDDD) X(CollbakMarkAll)              \
+  X(CollbakTimer) X(CollbakDeleteSegm) X(CollbakParamSegm) X(CollbakParamVstavka) X(CollbakKolSegm)    \
+  X(PaketInput) X(PaketReplase) X(CollbakSTART) X(CollbakSchag) X(CollbakSTOP) X(CollbakKomponent)     \
+  X(CollbakTree) X(CollbakAll) X(CollbakDeleteAllK) X(CollbakFormulaStr) X(CollbakFormulaStr2)         \
+  X(CollbakFormulaStr3) X(CollbakDeleteK) X(CollbakColorK) X(CollbakRedakt) X(CollbakSdvig)            \
+  X(CollbakFunctijaF) X(FormulaDeleteSimvol) X(FormulaDelete) X(ttttttttt) X(CollbakVyborFunk)         \
+  X(CollbacVybor) X(SignInput) X(PolarCallback) X(PolarCallback2) X(PolarCallback3) X(PolarCallback4)  \
+  X(ColldakMarker) X(CollbakKursor) X(CollbakColor1) X(CollbakSdvigKol) X(CollbakClosePK)              \
+  X(CollbakDate) X(MoveCalllback)
 WAVSMITH_DEFAULT_CTRL_CALLBACKS(WAVSMITH_DEFAULT_CTRL)
 
 WAVSMITH_WEAK int CollbakPanelKursory(int, int, void *, int, int) { return 0; }
@@ -34,14 +34,9 @@ WAVSMITH_WEAK void MenuCallback2(int, int, void *, int) {}
 WAVSMITH_WEAK void MenjuReadSignal(int, int, void *, int) {}
 WAVSMITH_WEAK void MenjuSaveSignal(int, int, void *, int) {}
 
-WAVSMITH_WEAK void MasschtabX() {}
-WAVSMITH_WEAK void MasschtabPanorama() {}
 WAVSMITH_WEAK void SetMarkerLimits() {}
 WAVSMITH_WEAK void KursorUpdate(int) {}
-WAVSMITH_WEAK void RedrawFromScroll(void *) {}
 WAVSMITH_WEAK int MenjuReadSignal22() { return 0; }
-WAVSMITH_WEAK void CreateMainScrollBars(int, int, int, int, int, int, int, int, int) {}
-WAVSMITH_WEAK void SetHorizScrollMax(int) {}
 
 namespace {
 

@@ -1,22 +1,50 @@
-// Commits of the swing, duration and point-count fields of the main toolbar: the part start-up
-// needs (signal length, Y range, the segment window following the length). Weak: the complete
-// signal-parameter callbacks replace these where they are linked in.
-#include <cstdio>
-
+// Signal parameters on the main toolbar: the swing, the duration and the point count, the
+// sampling rate and its period. A change of length or rate resets the view to the whole signal
+// and carries the new limits into the segment window and the parameter rows.
 #include "uikit/graph.h"
 #include "shell/callbacks.h"
+#include "shell/gui_scrollbar.h"
 #include "shell/handles.h"
-#include "shell/messages.h"
 #include "shell/signal_state.h"
+#include "shell/signal_view.h"
+#include "shell/toolbar_tables.h"
+#include "shell/view_math.h"
 #include "ui/wavsmith_uir.h"
 #include "uikit/uikit.h"
 
 namespace wavsmith {
 
-__attribute__((weak)) int CollbakParamRazmax(int, int, int event, void *, int, int) {
+namespace {
+
+// Rates of the ring "Частота дискретизации, Гц" by item value, and their periods as shown.
+constexpr double ChastotaTab[2] = {1.25e9, 2.5e9};
+constexpr const char *PeriodTab[2] = {"0.8E-9", "0.4E-9"};
+
+// Index into the tables of the rate ring's current item.
+int RateIndex() {
+  int index = 0;
+  double value = 0;
+  GetCtrlIndex(toolbar2, ctrlCHASTOTA_DISKR, &index);
+  if (GetValueFromIndex(toolbar2, ctrlCHASTOTA_DISKR, index, &value) < 0) value = index;
+  return value >= 0.5 ? 1 : 0;
+}
+
+void ShowPeriod(int k) {
+  const ToolbarItemRec &period = toolbar2Items[19];
+  SetCtrlVal(period.panel, period.control, PeriodTab[k]);
+}
+
+void Increment(int panel, int control, double value) {
+  if (panel > 0 && control > 0) SetCtrlAttribute(panel, control, ATTR_INCR_VALUE, value);
+}
+
+}  // namespace
+
+int CollbakParamRazmax(int, int, int event, void *, int, int) {
   if (event != EVENT_COMMIT) return 0;
   double razmax = 1.0;
   GetCtrlVal(toolbar2, ctrlAMPLITUDA, &razmax);
+  if (!(razmax > 0)) razmax = Razmax > 0 ? Razmax : 1.0;
   ApplySwing(razmax);
   const double half = Razmax / 2;
   SetCtrlAttribute(panelMP, MP_KoordY, ATTR_MIN_VALUE, -half);
@@ -30,43 +58,35 @@ __attribute__((weak)) int CollbakParamRazmax(int, int, int event, void *, int, i
   return 0;
 }
 
-namespace {
-
-// Writes the header's length back into the two fields of the main toolbar.
-void ShowLength() {
-  SetCtrlVal(toolbar2, ctrlKOL_TOCH, static_cast<double>(DateSignal.N));
-  SetCtrlVal(toolbar2, ctrlDLINA_SCHKALY, DateSignal.T);
-}
-
-}  // namespace
-
-__attribute__((weak)) int CollbakParamGraf(int, int control, int event, void *, int, int) {
+int CollbakParamGraf(int, int control, int event, void *, int, int) {
   if (event != EVENT_COMMIT) return 0;
   int m16 = 0;
   GetMenuBarAttribute(menubar1, MENUBAR_OPCII_KRATN, ATTR_CHECKED, &m16);
   const double dt = DateSignal.dt;
-  LengthCommit commit;
+  view::Length length;
   if (control == ctrlKOL_TOCH) {
     double n = 0;
     GetCtrlVal(toolbar2, ctrlKOL_TOCH, &n);
-    commit = LengthFromPointCount(n, dt, m16 != 0);
+    length = view::LengthFromPoints(n, dt, m16 != 0);
   } else {
     double t = 0;
     GetCtrlVal(toolbar2, ctrlDLINA_SCHKALY, &t);
-    commit = LengthFromDuration(t, dt, m16 != 0);
+    length = view::LengthFromDuration(t, dt, m16 != 0);
   }
-  if (!commit.ok) {
-    ShowEditorMessage(Msg::kLengthTooLarge);
-    ShowLength();
-    return 0;
-  }
+  LengthCommit commit;
+  commit.N = length.N;
+  commit.T = length.T;
   ApplyLength(commit);
-  SetCtrlVal(toolbar2, ctrlKOL_TOCH, static_cast<double>(commit.N));
-  if (control == ctrlKOL_TOCH) {
-    SetCtrlAttribute(toolbar2, ctrlDLINA_SCHKALY, ATTR_PRECISION, commit.durationPrecision);
-    SetCtrlVal(toolbar2, ctrlDLINA_SCHKALY, commit.T);
+  SetCtrlVal(toolbar2, ctrlKOL_TOCH, static_cast<double>(DateSignal.N));
+  if (length.durationPrecision >= 0) {
+    SetCtrlAttribute(toolbar2, ctrlDLINA_SCHKALY, ATTR_PRECISION, length.durationPrecision);
+    SetCtrlVal(toolbar2, ctrlDLINA_SCHKALY, DateSignal.T);
   }
+
+  // The view shows the whole signal.
+  DateSignal.hScrollPos = 0;
   SetHorizScrollMax(ScrollHMax);
+  if (HScrollBar > 0) ScrollBar_SetAttribute(panelMP, HScrollBar, kScrollAttrValue, 0);
   MasschtabX();
   MasschtabPanorama();
 
@@ -87,6 +107,58 @@ __attribute__((weak)) int CollbakParamGraf(int, int control, int event, void *, 
   SetCtrlAttribute(panelPR, PR_KOL, ATTR_MAX_VALUE, T / DateSignal.segment.segmentDuration);
   SetMarkerLimits();
   if (SignalPlotHandle != 0) PostDeferredCall(RedrawFromScroll, &ResultCode);
+  return 0;
+}
+
+int CallbackChastota(int, int, int event, void *, int, int) {
+  if (event != EVENT_COMMIT) return 0;
+  const int k = RateIndex();
+  DateSignal.samplingFrequency = ChastotaTab[k];
+  DateSignal.dt = 1.0 / ChastotaTab[k];
+  const double dt = DateSignal.dt;
+
+  ShowPeriod(k);
+  int lines = 0;
+  GetNumTextBoxLines(panelPR, PR_PERIOD_DISKR, &lines);
+  if (lines > 0)
+    ReplaceTextBoxLine(panelPR, PR_PERIOD_DISKR, 0, PeriodTab[k]);
+  else
+    InsertTextBoxLine(panelPR, PR_PERIOD_DISKR, 0, PeriodTab[k]);
+
+  // The duration field takes 1024 .. 5,000,009 periods; its present value is pulled inside, so
+  // the point count it gives stays in range at the new rate.
+  SetCtrlAttribute(toolbar2, ctrlDLINA_SCHKALY, ATTR_MAX_VALUE, view::MaxDuration(dt));
+  SetCtrlAttribute(toolbar2, ctrlDLINA_SCHKALY, ATTR_MIN_VALUE, view::MinDuration(dt));
+  SetCtrlAttribute(toolbar2, ctrlDLINA_SCHKALY, ATTR_INCR_VALUE, dt);
+  double duration = DateSignal.T;
+  GetCtrlVal(toolbar2, ctrlDLINA_SCHKALY, &duration);
+  const double inside = view::DurationWithinLimits(duration, dt);
+  if (inside != duration) SetCtrlVal(toolbar2, ctrlDLINA_SCHKALY, inside);
+
+  Increment(toolbar5[0], ctrlFREGUENC_5_0, 1.0 / dt);
+  Increment(toolbar5[1], ctrlPERIOD_KOMP_5_1, dt);
+  Increment(toolbar6[2], ctrlDLINA_IMP_6_2, dt);
+  Increment(toolbar6[2], ctrlDLINA_FRONTA, dt);
+  Increment(toolbar6[3], ctrlDLINA_SREZA, dt);
+  Increment(toolbar6[3], ctrlDLINA_IMP_6_3, dt);
+  Increment(toolbar6[1], ctrlDLINA_IMPULS, dt);
+  Increment(toolbar6[1], ctrlDO_IMP, dt);
+  Increment(panelKURSORY, KURSORY_X1, dt);
+  Increment(panelKURSORY, KURSORY_X2, dt);
+  SetCtrlAttribute(panelPR, PR_DLINA_SCHKALY, ATTR_INCR_VALUE, dt);
+  SetCtrlAttribute(panelPR, PR_DLINA_SCHKALY, ATTR_MIN_VALUE, dt);
+  SetCtrlAttribute(panelPR, PR_DLINA_SCHKALY, ATTR_MAX_VALUE, DateSignal.T);
+  Increment(panelPAN1, PAN1_SDVIG1, dt);
+  if (toolbar5[0] > 0 && ctrlFREGUENC_5_0 > 0)
+    SetCtrlAttribute(toolbar5[0], ctrlFREGUENC_5_0, ATTR_MAX_VALUE, k == 0 ? 5e8 : 1e9);
+
+  CollbakParamGraf(toolbar2, ctrlDLINA_SCHKALY, EVENT_COMMIT, nullptr, 0, 0);
+  return 0;
+}
+
+int CallbackPeriod(int, int, int event, void *, int, int) {
+  if (event != EVENT_COMMIT) return 0;
+  ShowPeriod(RateIndex());
   return 0;
 }
 

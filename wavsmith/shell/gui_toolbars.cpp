@@ -90,13 +90,30 @@ int CtrlLeft(int panel, int control) {
   return left;
 }
 
+// Template copies and the toolbar rows whose items they cover.
+struct CoveringCopy {
+  const ToolbarItemRec *row;
+  int control;
+};
+std::vector<CoveringCopy> coveringCopies;
+
 // Copies a template of IMAGES onto the panel of a row's own control.
 int CopyTemplate(int templ, const ToolbarItemRec &row, int top, int left, const char *label = "") {
-  return DuplicateCtrl(panelIMAGES, templ, row.panel, label, top, left);
+  const int copy = DuplicateCtrl(panelIMAGES, templ, row.panel, label, top, left);
+  if (copy > 0) coveringCopies.push_back({&row, copy});
+  return copy;
+}
+
+// A copy lies over its item's control, so the pointer rests on the copy: it shows the item's
+// tooltip in the interface language.
+void TooltipsOfTemplateCopies(bool english) {
+  for (const CoveringCopy &c : coveringCopies)
+    SetCtrlAttribute(c.row->panel, c.control, ATTR_TOOLTIP_TEXT, ToolbarTooltip(*c.row, english));
 }
 
 // Template copies of the main toolbar.
 void CopyMainToolbarTemplates() {
+  coveringCopies.clear();
   const auto at = [](int item) -> const ToolbarItemRec & { return toolbar2Items[item - 1]; };
   const auto copy = [&](int templ, int item) {
     return CopyTemplate(templ, at(item), 1, CtrlLeft(at(item).panel, at(item).control));
@@ -278,6 +295,7 @@ void ApplyToolbarTooltips() {
       Toolbar_SetItemAttribute(tb, item, TOOLBAR_ATTR_ITEM_DESCRIPTION, ToolbarTooltip(table.rows[r], english));
     }
   }
+  TooltipsOfTemplateCopies(english);
 }
 
 }  // namespace wavsmith

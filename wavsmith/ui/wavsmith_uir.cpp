@@ -74,6 +74,15 @@ CtrlDef Indicator(CtrlDef c) {
   return c;
 }
 
+// Seconds and hertz of the signal's scale (down to fractions of a nanosecond): shown as a
+// mantissa 1 .. 999 with an exponent in thousands, "819.2E-9", with `precision` digits after
+// the point.
+CtrlDef Engineering(CtrlDef c, int precision) {
+  c.format = VAL_ENGINEERING_FORMAT;
+  c.precision = precision;
+  return c;
+}
+
 // ------------------------------------------------------------------------------------------
 // MP: the main window. The main toolbar runs across the top, the one-button toolbars down the
 // left edge; the main graph takes the middle (plot area about 750 x 387), the marker window
@@ -110,11 +119,11 @@ PanelDef MakeMP() {
   c.push_back(Text(MP_TEXTMSG_6, "TEXTMSG_6", "M1", 756, 12, 26, 16, "CollbakMarkAll"));
   c.push_back(Text(MP_TEXTMSG_3, "TEXTMSG_3", "M2", 802, 12, 26, 16, "CollbakMarkAll"));
   // Coordinate scales and readouts in the right-hand column.
-  c.push_back(Indicator(Num(MP_KoordX, "KoordX", "X, с", 110, 880, 110, 0, 0, 819.2e-9, kDt, 10)));
+  c.push_back(Indicator(Engineering(Num(MP_KoordX, "KoordX", "X, с", 110, 880, 110, 0, 0, 819.2e-9, kDt, 10), 4)));
   c.push_back(Indicator(Num(MP_KoordY, "KoordY", "Y, В", 160, 880, 110, 0, -0.5, 0.5, 0.001, 4)));
-  c.push_back(Indicator(Num(MP_KoordX_2, "KoordX_2", "X, с", 530, 880, 110, 0, 0, 819.2e-9, kDt, 10)));
-  c.push_back(Indicator(Num(MP_KoordX_4, "KoordX_4", "X, с", 668, 880, 110, 0, 0, 819.2e-9, kDt, 10)));
-  c.push_back(Indicator(Num(MP_KoordX_6, "KoordX_6", "X, с", 712, 880, 110, 0, 0, 819.2e-9, kDt, 10)));
+  c.push_back(Indicator(Engineering(Num(MP_KoordX_2, "KoordX_2", "X, с", 530, 880, 110, 0, 0, 819.2e-9, kDt, 10), 4)));
+  c.push_back(Indicator(Engineering(Num(MP_KoordX_4, "KoordX_4", "X, с", 668, 880, 110, 0, 0, 819.2e-9, kDt, 10), 4)));
+  c.push_back(Indicator(Engineering(Num(MP_KoordX_6, "KoordX_6", "X, с", 712, 880, 110, 0, 0, 819.2e-9, kDt, 10), 4)));
   c.push_back(Text(MP_TEXTMSG11, "TEXTMSG11", "Маркер 1", 580, 880, 110));
   c.push_back(Text(MP_TEXTMSG21, "TEXTMSG21", "Маркер 2", 598, 880, 110));
   c.push_back(Text(MP_TEXTMSG12, "TEXTMSG12", "Маркер 1", 756, 880, 110));
@@ -152,13 +161,13 @@ PanelDef MakePR() {
   // The composer toolbar (toolbar11) takes the top 29 pixels.
   // Segment graph and its coordinates.
   c.push_back(Graph(PR_GRAPH, "GRAPH", 34, 8, 600, 290, nullptr));
-  c.push_back(Indicator(Num(PR_KoordX, "KoordX", "X, с", 330, 30, 110, 0, 0, 819.2e-9, kDt, 10)));
+  c.push_back(Indicator(Engineering(Num(PR_KoordX, "KoordX", "X, с", 330, 30, 110, 0, 0, 819.2e-9, kDt, 10), 4)));
   c.push_back(Indicator(Num(PR_KoordY, "KoordY", "Y, В", 330, 160, 110, 0, -0.5, 0.5, 0.001, 4)));
   CtrlDef del = Button(PR_DELET_SEGM, "DELET_SEGM", "Очистить график", 330, 480, 126, 22, "CollbakDeleteSegm");
   c.push_back(del);
   // Segment length and the insertion into the signal.
-  c.push_back(Num(PR_DLINA_SCHKALY, "DLINA_SCHKALY", "Длительность сегмента, с", 52, 630, 150, 819.2e-9, kDt,
-                  819.2e-9, kDt, 10, "CollbakParamSegm"));
+  c.push_back(Engineering(Num(PR_DLINA_SCHKALY, "DLINA_SCHKALY", "Длительность сегмента, с", 52, 630, 150, 819.2e-9, kDt,
+                  819.2e-9, kDt, 10, "CollbakParamSegm"), 4));
   c.push_back(Int(PR_KOL_TOCH, "KOL_TOCH", "Точек в сегменте", 52, 800, 110, 1024, 1, kMaxPoints,
                   "CollbakParamSegm"));
   CtrlDef period = Ctrl(PR_PERIOD_DISKR, CTRL_TEXT_BOX, "PERIOD_DISKR", "Период дискретизации, с", 100, 630, 150, 22);
@@ -166,8 +175,8 @@ PanelDef MakePR() {
   period.mode = 0;
   period.bgColor = 0xE0E0E0;
   c.push_back(period);
-  c.push_back(Num(PR_VSTAVKA_1, "VSTAVKA_1", "Позиция вставки, с", 148, 630, 150, 0, 0, 1.0, kDt, 10,
-                  "CollbakParamVstavka"));
+  c.push_back(Engineering(Num(PR_VSTAVKA_1, "VSTAVKA_1", "Позиция вставки, с", 148, 630, 150, 0, 0, 1.0, kDt, 10,
+                  "CollbakParamVstavka"), 4));
   CtrlDef v2 = Int(PR_VSTAVKA_2, "VSTAVKA_2", "Позиция вставки, точек", 148, 800, 110, 0, 0, kMaxPoints,
                    "CollbakParamVstavka");
   c.push_back(v2);
@@ -292,6 +301,7 @@ PanelDef MakePR() {
       {PR_TEXTMSG_84, "TEXTMSG_84", "Uи", kTop, 640},
       {PR_TEXTMSG_71, "TEXTMSG_71", "Uн", kTop, 640},
       {PR_TEXTMSG_16, "TEXTMSG_16", "В", kTop, 788},
+      {PR_TEXTMSG_711, "TEXTMSG_711", "В", kTop, 788},
       // row 1
       {PR_TEXTMSG_27, "TEXTMSG_27", "φн", kTop + kRow, 640},
       {PR_TEXTMSG_96, "TEXTMSG_96", "φн", kTop + kRow, 640},
@@ -382,51 +392,51 @@ PanelDef MakeIMAGES() {
   PanelDef p{IMAGES, "IMAGES", "Шаблоны", 0, 0, 900, 500, nullptr, {}};
   auto &c = p.controls;
   c.push_back(Num(IMAGES_AMPLITUDA, "AMPLITUDA", "", 10, 10, 70, 1.0, 0.001, 20.0, 0.1, 3, "CollbakParamRazmax"));
-  c.push_back(Num(IMAGES_DLINA_SCHKALY, "DLINA_SCHKALY", "", 10, 90, 111, 819.2e-9, 1024 * kDt, kMaxPoints * kDt, kDt,
-                  1, "CollbakParamGraf"));
+  c.push_back(Engineering(Num(IMAGES_DLINA_SCHKALY, "DLINA_SCHKALY", "", 10, 90, 111, 819.2e-9, 1024 * kDt, kMaxPoints * kDt, kDt,
+                  1, "CollbakParamGraf"), 1));
   c.push_back(Int(IMAGES_KOL_TOCH, "KOL_TOCH", "", 10, 210, 84, 1024, 16, kMaxPoints, "CollbakParamGraf"));
   CtrlDef rate = Ctrl(IMAGES_CHASTOTA_DISKR, CTRL_RING, "CHASTOTA_DISKR", "", 10, 300, 84, 20, "CallbackChastota");
   rate.items = {{"1.25E9", 0}, {"2.5E9", 1}};
   rate.value = 0;
   c.push_back(rate);
-  c.push_back(Num(IMAGES_KoordXX, "KoordXX", "", 10, 390, 97, 0, 0, kMaxPoints * kDt, kDt, 10, "CallbackKOORDINAT"));
+  c.push_back(Engineering(Num(IMAGES_KoordXX, "KoordXX", "", 10, 390, 97, 0, 0, kMaxPoints * kDt, kDt, 10, "CallbackKOORDINAT"), 4));
   c.push_back(Num(IMAGES_KoordYY, "KoordYY", "", 10, 490, 97, 0, -10, 10, 0.001, 4, "CallbackKOORDINAT"));
   // Upper parameter rows
-  c.push_back(Num(IMAGES_FREGUENC, "FREGUENC", "", 40, 10, 100, 1.0 / 819.2e-9, 0, 5e8, 1.0 / kDt, 3,
-                  "CollbakColCikl"));
-  c.push_back(Num(IMAGES_FREGUENC_0, "FREGUENC_0", "", 40, 120, 100, 1.0 / 819.2e-9, 0, 5e8, 1.0 / kDt, 3,
-                  "CollbakColCikl_0"));
+  c.push_back(Engineering(Num(IMAGES_FREGUENC, "FREGUENC", "", 40, 10, 100, 1.0 / 819.2e-9, 0, 5e8, 1.0 / kDt, 3,
+                  "CollbakColCikl"), 4));
+  c.push_back(Engineering(Num(IMAGES_FREGUENC_0, "FREGUENC_0", "", 40, 120, 100, 1.0 / 819.2e-9, 0, 5e8, 1.0 / kDt, 3,
+                  "CollbakColCikl_0"), 4));
   c.push_back(Num(IMAGES_OFFS, "OFFS", "", 40, 230, 100, 0, -10, 10, 0.01, 3));
-  c.push_back(Num(IMAGES_PERIOD_KOMP, "PERIOD_KOMP", "", 40, 340, 100, 819.2e-9, kDt, 1.0, kDt, 10, "CollbakColCikl"));
-  c.push_back(Num(IMAGES_PERIOD_KOMP_0, "PERIOD_KOMP_0", "", 40, 450, 100, 819.2e-9, kDt, 1.0, kDt, 10,
-                  "CollbakColCikl_0"));
+  c.push_back(Engineering(Num(IMAGES_PERIOD_KOMP, "PERIOD_KOMP", "", 40, 340, 100, 819.2e-9, kDt, 1.0, kDt, 10, "CollbakColCikl"), 4));
+  c.push_back(Engineering(Num(IMAGES_PERIOD_KOMP_0, "PERIOD_KOMP_0", "", 40, 450, 100, 819.2e-9, kDt, 1.0, kDt, 10,
+                  "CollbakColCikl_0"), 4));
   c.push_back(Num(IMAGES_KOL_CIKL, "KOL_CIKL", "", 40, 560, 100, 1, 0, kMaxPoints, 1, 3, "CollbakColCikl"));
   // Lower parameter rows
   c.push_back(Num(IMAGES_AMPLITUDA2, "AMPLITUDA2", "", 70, 10, 100, 1.0, 0, 20, 0.1, 3));
   c.push_back(Num(IMAGES_UROVENI, "UROVENI", "", 70, 120, 100, 0.5, -10, 10, 0.1, 3));
   c.push_back(Num(IMAGES_Urov1, "Urov1", "", 70, 230, 100, 0.5, 0, 10, 0.1, 3));
-  c.push_back(Num(IMAGES_DELAY, "DELAY", "", 100, 10, 100, 0, -1, 1, kDt, 10));
+  c.push_back(Engineering(Num(IMAGES_DELAY, "DELAY", "", 100, 10, 100, 0, -1, 1, kDt, 10), 4));
   c.push_back(Num(IMAGES_Urov2, "Urov2", "", 100, 120, 100, 0.5, 0, 10, 0.1, 3));
-  c.push_back(Num(IMAGES_BEGIN_FREG, "BEGIN_FREG", "", 100, 230, 100, 1e6, 0, 5e8, 1e3, 3));
-  c.push_back(Num(IMAGES_DO_IMP, "DO_IMP", "", 100, 340, 100, 0, 0, 1, kDt, 10));
+  c.push_back(Engineering(Num(IMAGES_BEGIN_FREG, "BEGIN_FREG", "", 100, 230, 100, 1e6, 0, 5e8, 1e3, 3), 4));
+  c.push_back(Engineering(Num(IMAGES_DO_IMP, "DO_IMP", "", 100, 340, 100, 0, 0, 1, kDt, 10), 4));
   c.push_back(Num(IMAGES_FASA, "FASA", "", 100, 450, 100, 0, -1e6, 1e6, 1, 3, "CollbakColCikl_0"));
-  c.push_back(Num(IMAGES_DLINA_IMPULS, "DLINA_IMPULS", "", 100, 560, 100, 100 * kDt, kDt, 1, kDt, 10));
-  c.push_back(Num(IMAGES_Dt, "Dt", "", 130, 10, 100, 10 * kDt, kDt, 1, kDt, 10));
+  c.push_back(Engineering(Num(IMAGES_DLINA_IMPULS, "DLINA_IMPULS", "", 100, 560, 100, 100 * kDt, kDt, 1, kDt, 10), 4));
+  c.push_back(Engineering(Num(IMAGES_Dt, "Dt", "", 130, 10, 100, 10 * kDt, kDt, 1, kDt, 10), 4));
   c.push_back(Num(IMAGES_FASA2, "FASA2", "", 130, 120, 100, 0, -1e6, 1e6, 1, 3, "CollbakColCikl_0"));
-  c.push_back(Num(IMAGES_END_FREG, "END_FREG", "", 130, 230, 100, 1e7, 0, 5e8, 1e3, 3));
-  c.push_back(Num(IMAGES_DLINA_IMP, "DLINA_IMP", "", 130, 340, 100, 100 * kDt, kDt, 1, kDt, 10));
+  c.push_back(Engineering(Num(IMAGES_END_FREG, "END_FREG", "", 130, 230, 100, 1e7, 0, 5e8, 1e3, 3), 4));
+  c.push_back(Engineering(Num(IMAGES_DLINA_IMP, "DLINA_IMP", "", 130, 340, 100, 100 * kDt, kDt, 1, kDt, 10), 4));
   CtrlDef ring1 = Ctrl(IMAGES_RING1, CTRL_RING, "RING1", "", 130, 450, 100, 20);
   ring1.items = {{"рад", 1}, {"град", 2}};
   ring1.value = 1;
   c.push_back(ring1);
-  c.push_back(Num(IMAGES_DLINA_FRONTA, "DLINA_FRONTA", "", 130, 560, 100, 10 * kDt, kDt, 1, kDt, 10));
+  c.push_back(Engineering(Num(IMAGES_DLINA_FRONTA, "DLINA_FRONTA", "", 130, 560, 100, 10 * kDt, kDt, 1, kDt, 10), 4));
   CtrlDef ring2 = ring1;
   ring2.id = IMAGES_RING2;
   ring2.constName = "RING2";
   ring2.top = 160;
   ring2.left = 10;
   c.push_back(ring2);
-  c.push_back(Num(IMAGES_DLINA_SREZA, "DLINA_SREZA", "", 160, 120, 100, 10 * kDt, kDt, 1, kDt, 10));
+  c.push_back(Engineering(Num(IMAGES_DLINA_SREZA, "DLINA_SREZA", "", 160, 120, 100, 10 * kDt, kDt, 1, kDt, 10), 4));
   c.push_back(Num(IMAGES_SKVAJN, "SKVAJN", "", 160, 230, 100, 50, 0, 100, 1, 2));
   // The two-state toggles of the lower row 4: one picture button per state.
   struct Pic {
@@ -475,10 +485,10 @@ PanelDef MakeIMAGES() {
 
 PanelDef MakeMARK() {
   PanelDef p{MARK, "MARK", " Маркеры ", 200, 300, 300, 150, nullptr, {}};
-  p.controls.push_back(Num(MARK_DLINA_MARKER, "DLINA_MARKER", "Длительность импульса, с", 30, 20, 130, 16 * kDt, 16 * kDt,
-                           819.2e-9, 16 * kDt, 10));
-  p.controls.push_back(Num(MARK_PERIOD_MARKER, "PERIOD_MARKER", "Период импульсов, с", 30, 160, 130, 32 * kDt,
-                           32 * kDt, 819.2e-9, 16 * kDt, 10));
+  p.controls.push_back(Engineering(Num(MARK_DLINA_MARKER, "DLINA_MARKER", "Длительность импульса, с", 30, 20, 130, 16 * kDt, 16 * kDt,
+                           819.2e-9, 16 * kDt, 10), 4));
+  p.controls.push_back(Engineering(Num(MARK_PERIOD_MARKER, "PERIOD_MARKER", "Период импульсов, с", 30, 160, 130, 32 * kDt,
+                           32 * kDt, 819.2e-9, 16 * kDt, 10), 4));
   p.controls.push_back(Button(MARK_COMMANDBUTTON, "COMMANDBUTTON", "Сформировать", 100, 20, 120, 26, "ColldakMarker"));
   p.controls.push_back(Button(MARK_CLOSE, "CLOSE", "Закрыть", 100, 190, 90, 26, "ClosePanelCallback"));
   return p;
@@ -487,11 +497,11 @@ PanelDef MakeMARK() {
 PanelDef MakeKURSORY(int id, const char *name, const char *panelCallback) {
   PanelDef p{id, name, "  Координаты курсоров  ", 120, 1030, 250, 250, panelCallback, {}};
   auto &c = p.controls;
-  c.push_back(Num(KURSORY_X1, "X1", "X1, с", 24, 10, 110, 0, 0, 819.2e-9, kDt, 10, "CollbakKursor"));
+  c.push_back(Engineering(Num(KURSORY_X1, "X1", "X1, с", 24, 10, 110, 0, 0, 819.2e-9, kDt, 10, "CollbakKursor"), 4));
   c.push_back(Num(KURSORY_Y1, "Y1", "Y1, В", 24, 130, 110, 0, -10, 10, 0.001, 4, "CollbakKursor"));
-  c.push_back(Num(KURSORY_X2, "X2", "X2, с", 70, 10, 110, 0, 0, 819.2e-9, kDt, 10, "CollbakKursor"));
+  c.push_back(Engineering(Num(KURSORY_X2, "X2", "X2, с", 70, 10, 110, 0, 0, 819.2e-9, kDt, 10, "CollbakKursor"), 4));
   c.push_back(Num(KURSORY_Y2, "Y2", "Y2, В", 70, 130, 110, 0, -10, 10, 0.001, 4, "CollbakKursor"));
-  c.push_back(Indicator(Num(KURSORY_X12, "X12", "X2 - X1, с", 116, 10, 110, 0, -1, 1, kDt, 10)));
+  c.push_back(Indicator(Engineering(Num(KURSORY_X12, "X12", "X2 - X1, с", 116, 10, 110, 0, -1, 1, kDt, 10), 4)));
   c.push_back(Indicator(Num(KURSORY_Y12, "Y12", "Y2 - Y1, В", 116, 130, 110, 0, -20, 20, 0.001, 4)));
   CtrlDef c1 = Ctrl(KURSORY_COLOR_1, CTRL_COLOR_NUMERIC, "COLOR_1", "Курсор 1", 162, 10, 50, 20, "CollbakColor1");
   c1.value = 0xFFFF00;
@@ -507,14 +517,18 @@ PanelDef MakePAN1() {
   PanelDef p{PAN1, "PAN1", "Сдвиг", 300, 300, 320, 170, nullptr, {}};
   auto &c = p.controls;
   CtrlDef comp = Ctrl(PAN1_RING, CTRL_RING, "RING", "Компонента", 24, 10, 90, 20);
-  comp.items = {{"K1", 1}};
+  // Every component number a segment can hold, K1 .. K31.
+  static const char *kNumbers[31] = {"K1",  "K2",  "K3",  "K4",  "K5",  "K6",  "K7",  "K8",  "K9",  "K10", "K11",
+                                     "K12", "K13", "K14", "K15", "K16", "K17", "K18", "K19", "K20", "K21", "K22",
+                                     "K23", "K24", "K25", "K26", "K27", "K28", "K29", "K30", "K31"};
+  for (int n = 1; n <= 31; ++n) comp.items.push_back({kNumbers[n - 1], static_cast<double>(n)});
   comp.value = 1;
   c.push_back(comp);
   CtrlDef dir = Ctrl(PAN1_RING2, CTRL_RING, "RING2", "Направление", 24, 160, 140, 20);
   dir.items = {{"задержка", 0}, {"опережение", 1}};
   c.push_back(dir);
   c.push_back(Int(PAN1_SDVIG2, "SDVIG2", "Сдвиг, точек", 70, 10, 110, 0, 0, kMaxPoints, "CollbakSdvigKol"));
-  c.push_back(Num(PAN1_SDVIG1, "SDVIG1", "Сдвиг, с", 70, 160, 140, 0, 0, kMaxPoints * kDt, kDt, 10, "CollbakSdvigKol"));
+  c.push_back(Engineering(Num(PAN1_SDVIG1, "SDVIG1", "Сдвиг, с", 70, 160, 140, 0, 0, kMaxPoints * kDt, kDt, 10, "CollbakSdvigKol"), 4));
   c.push_back(Button(PAN1_ADDformula, "ADDformula", "Добавить", 125, 40, 100, 26, "CollbakFormulaStr2"));
   c.push_back(Button(PAN1_VYXOD, "VYXOD", "Выход", 125, 180, 100, 26, "CollbakFormulaStr2"));
   return p;

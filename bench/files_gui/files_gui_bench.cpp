@@ -1,0 +1,130 @@
+// Loading and saving a 5,000,009-sample signal with both marker tracks through the editor's
+// commands (started as the program starts, offscreen). Figures are relative to the codecs alone
+// reading or writing the same file in the same run ("vs_codec" = time / time of the codec).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "files/gui_files.h"
+#include "files/signal_files.h"
+#include "shell/callbacks.h"
+#include "shell/handles.h"
+#include "shell/shell.h"
+#include "shell/signal_state.h"
+#include "shell/toolbar_tables.h"
+#include "uikit/uikit.h"
+
+using namespace wavsmith;
+
+namespace {
+
+constexpr uint32_t kN = 5000009;
+std::filesystem::path gDir;
+
+std::string Path(const char *name) { return (gDir / name).string(); }
+
+// Starts the editor once and writes the file the loads read: kN samples, both tracks.
+void Start() {
+  static bool started = false;
+  if (started) return;
+  started = true;
+  if (!std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  char pattern[] = "/tmp/wavsmith_files_bench_XXXXXX";
+  gDir = mkdtemp(pattern);
+  std::ofstream(gDir / "wavsmith.ini") << "[ENGLISH]\nENGLISH = 0\n";
+  std::filesystem::current_path(gDir);
+  // Save dialogs choose a new file; every other popup is acknowledged.
+  SetPopupResponder([](const PopupRequest &r) {
+    PopupAnswer a{1, {}};
+    if (r.kind == PopupRequest::FileSelect) a = {VAL_NEW_FILE_SELECTED, Path("saved.wfe")};
+    return a;
+  });
+  static char program[] = "wavsmith";
+  static char *argv[] = {program, nullptr};
+  if (WavsmithStartup(1, argv) != 0) std::abort();
+
+  std::vector<float> s(kN);
+  std::vector<int16_t> m1(kN), m2(kN);
+  for (uint32_t i = 0; i < kN; ++i) {
+    s[i] = static_cast<float>((i % 1000) / 1000.0 - 0.5);
+    m1[i] = (i / 64) % 2;
+    m2[i] = (i / 100) % 3 == 0;
+  }
+  files::SignalView view;
+  view.samples = s.data();
+  view.count = kN;
+  view.markersPresent = 1;
+  view.marker1 = m1.data();
+  view.marker2 = m2.data();
+  if (!files::WriteSignalFile(Path("big.wfe"), view)) std::abort();
+}
+
+double Median(const std::function<void()> &f) {
+  std::vector<double> runs;
+  for (int r = 0; r < 5; ++r) {
+    const auto a = std::chrono::steady_clock::now();
+    f();
+    runs.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count());
+  }
+  std::sort(runs.begin(), runs.end());
+  return runs[runs.size() / 2];
+}
+
+void CodecRead() {
+  files::LoadedSignal loaded;
+  if (!files::ReadSignalFile(Path("big.wfe"), {}, loaded)) std::abort();
+  benchmark::DoNotOptimize(loaded.samples.data());
+}
+
+void CodecWrite() {
+  files::SignalView view;
+  view.samples = MasSignal.data();
+  view.count = DateSignal.N;
+  view.markersPresent = 1;
+  view.marker1 = MasMarker[0].flags.data();
+  view.marker2 = MasMarker[1].flags.data();
+  if (!files::WriteSignalFile(Path("codec.wfe"), view)) std::abort();
+}
+
+void EditorLoad() {
+  std::strcpy(FilePath, Path("big.wfe").c_str());
+  if (MenjuReadSignal22() != 0) std::abort();
+}
+
+void Report(benchmark::State &state, double baseline, const std::function<void()> &f) {
+  double total = 0;
+  for (auto _ : state) {
+    const auto a = std::chrono::steady_clock::now();
+    f();
+    const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count();
+    state.SetIterationTime(t);
+    total += t;
+  }
+  state.counters["vs_codec"] = total / static_cast<double>(state.iterations()) / baseline;
+}
+
+void BM_LoadCommand(benchmark::State &state) {
+  Start();
+  static const double baseline = Median(CodecRead);
+  Report(state, baseline, EditorLoad);
+}
+BENCHMARK(BM_LoadCommand)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_SaveCommand(benchmark::State &state) {
+  Start();
+  EditorLoad();
+  static const double baseline = Median(CodecWrite);
+  Report(state, baseline, [] { MenjuSaveSignal(1, 4, nullptr, 0); });
+}
+BENCHMARK(BM_SaveCommand)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace

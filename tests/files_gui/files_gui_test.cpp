@@ -1,0 +1,975 @@
+// Saving and loading the signal, the command-line file and the insertion into the signal, as an
+// operator meets them: the editor is started once per program, commands are run through their
+// controls and menu callbacks, and every popup is answered by a script that records it.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "composer/composer_state.h"
+#include "files/gui_files.h"
+#include "shell/callbacks.h"
+#include "shell/handles.h"
+#include "shell/shell.h"
+#include "shell/signal_state.h"
+#include "shell/toolbar_tables.h"
+#include "ui/wavsmith_uir.h"
+#include "uikit/graph.h"
+#include "uikit/uikit.h"
+
+namespace fs = std::filesystem;
+using namespace wavsmith;
+
+// Helpers shared by the scenarios (each program uses some of them).
+namespace files_gui_test {
+
+#define SCENARIO_PANELS 1
+#define SCENARIO_CMDLINE 2
+#define SCENARIO_LONG_PATH 3
+#ifndef SCENARIO
+#define SCENARIO SCENARIO_PANELS
+#endif
+
+// ------------------------------------------------------------------ popups
+
+struct Shown {
+  PopupRequest::Kind kind;
+  std::string title, text;
+  std::vector<std::string> buttons;
+};
+std::vector<Shown> gPopups;
+// Answers of the file dialogs and of the generic (two-button) popups, in order.
+std::deque<PopupAnswer> gFileAnswers;
+std::deque<int> gButtonAnswers;
+
+PopupAnswer Respond(const PopupRequest &r) {
+  gPopups.push_back({r.kind, r.title, r.text, r.buttons});
+  PopupAnswer a;
+  if (r.kind == PopupRequest::FileSelect) {
+    if (!gFileAnswers.empty()) {
+      a = gFileAnswers.front();
+      gFileAnswers.pop_front();
+    }
+  } else if (r.kind == PopupRequest::Generic) {
+    a.result = gButtonAnswers.empty() ? 1 : gButtonAnswers.front();
+    if (!gButtonAnswers.empty()) gButtonAnswers.pop_front();
+  } else {
+    a.result = 1;
+  }
+  return a;
+}
+
+void ChooseFile(const fs::path &p, int result) { gFileAnswers.push_back({result, p.string()}); }
+
+std::vector<Shown> Messages() {
+  std::vector<Shown> m;
+  for (const Shown &s : gPopups)
+    if (s.kind == PopupRequest::Message) m.push_back(s);
+  return m;
+}
+
+int CountKind(PopupRequest::Kind k) {
+  int n = 0;
+  for (const Shown &s : gPopups) n += s.kind == k;
+  return n;
+}
+
+bool StartsWith(const std::string &s, const std::string &prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
+
+// ------------------------------------------------------------------ files written by hand
+
+template <class T>
+void Put(std::string &b, T v) {
+  char raw[sizeof v];
+  std::memcpy(raw, &v, sizeof v);
+  b.append(raw, sizeof v);
+}
+
+std::string WfmBytes(int32_t channels, uint32_t n, double dt, int32_t colour, const std::vector<double> &samples) {
+  std::string b;
+  Put<int32_t>(b, channels);
+  Put<uint32_t>(b, n);
+  Put<double>(b, dt);
+  Put<int32_t>(b, 8);
+  Put<double>(b, 0.5);
+  Put<double>(b, 0.0);
+  Put<double>(b, 0.0);
+  Put<int32_t>(b, colour);
+  for (double s : samples) Put<double>(b, s);
+  return b;
+}
+
+std::string WfeBytes(int32_t flag, double dt, const std::vector<double> &samples) {
+  std::string b;
+  Put<int32_t>(b, flag);
+  Put<double>(b, dt);
+  for (double s : samples) Put<double>(b, s);
+  return b;
+}
+
+// One 64-byte ".csv" record holding `text` (ASCII here).
+std::string CsvRecord(const std::string &text) {
+  std::string r = text;
+  r += '\n';
+  r += '\0';
+  r.resize(62, ' ');
+  r += '\0';
+  r += '\0';
+  return r;
+}
+
+std::string CsvBytes(const std::vector<std::string> &sampleTexts) {
+  std::string b;
+  for (const char *h : {"1;x", "4;x", "8e-10;x", "0.5;x", "0.0;x", "0.0;x", "FFFFFF;x", "", "x"}) b += CsvRecord(h);
+  for (const std::string &t : sampleTexts) b += CsvRecord(t);
+  return b;
+}
+
+void WriteBytes(const fs::path &p, const std::string &bytes) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string ReadBytes(const fs::path &p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+double DoubleAt(const std::string &b, std::size_t offset) {
+  double v = 0;
+  std::memcpy(&v, b.data() + offset, sizeof v);
+  return v;
+}
+
+// ------------------------------------------------------------------ the editor
+
+fs::path gDir;
+int gStartResult = 1;
+// The command-line file of the CMDLINE scenario: 40 samples k/64 - 0.25 at 0.4 ns, marker 2 on
+// the even samples.
+constexpr int kCmdSamples = 40;
+
+double CmdSample(int k) { return k / 64.0 - 0.25; }
+
+std::string LongArgument() {
+  std::string s = "/tmp/";
+  s.resize(296, 'x');
+  return s + ".wfe";
+}
+
+void StartOnce() {
+  if (gStartResult != 1) return;
+  char pattern[] = "/tmp/wavsmith_files_gui_XXXXXX";
+  gDir = mkdtemp(pattern);
+  std::ofstream(gDir / "wavsmith.ini") << "[ENGLISH]\nENGLISH = 0\n";
+  fs::current_path(gDir);
+  SetPopupResponder(Respond);
+  static std::string arg;
+  if (SCENARIO == SCENARIO_CMDLINE) {
+    std::vector<double> s;
+    for (int k = 0; k < kCmdSamples; ++k) {
+      const double v = CmdSample(k);
+      // Marker 2 on the even samples: the magnitude moves up by 32768, the sign stays.
+      s.push_back(k % 2 == 0 ? (v >= 0 ? v + 32768.0 : v - 32768.0) : v);
+    }
+    WriteBytes(gDir / "start.wfe", WfeBytes(1, 4e-10, s));
+    arg = (gDir / "start.wfe").string();
+  }
+  if (SCENARIO == SCENARIO_LONG_PATH) arg = LongArgument();
+  static char program[] = "wavsmith";
+  static char *argv[] = {program, arg.empty() ? nullptr : arg.data(), nullptr};
+  gStartResult = WavsmithStartup(arg.empty() ? 1 : 2, argv);
+}
+
+std::string PanelTitle(int panel) {
+  char title[512] = {};
+  GetPanelAttribute(panel, ATTR_TITLE, title, sizeof title);
+  return title;
+}
+
+double Val(int panel, int control) {
+  double v = 0;
+  GetCtrlVal(panel, control, &v);
+  return v;
+}
+
+int Visible(int panel, int control) {
+  int v = -1;
+  GetCtrlAttribute(panel, control, ATTR_VISIBLE, &v);
+  return v;
+}
+
+// Start, back, forward, stop.
+std::vector<int> NavButtons() {
+  return {Visible(panelPR, PR_COMMANDBUTTON_9), Visible(panelPR, PR_PICTUREBUTTON1),
+          Visible(panelPR, PR_PICTUREBUTTON2), Visible(panelPR, PR_COMMANDBUTTON_10)};
+}
+
+int RingIndex() {
+  int i = -1;
+  GetCtrlIndex(toolbar2, ctrlCHASTOTA_DISKR, &i);
+  return i;
+}
+
+std::string PeriodText() {
+  char t[64] = {};
+  GetCtrlVal(toolbar2Items[19].panel, toolbar2Items[19].control, t, sizeof t);
+  return t;
+}
+
+int PlotCount(int control) {
+  int n = -1;
+  GetPlotCount(panelMP, control, &n);
+  return n;
+}
+
+// Puts the signal to `n` points at 1.25 GHz, as the operator types the point count.
+void SetPoints(uint32_t n) {
+  SetCtrlIndex(toolbar2, ctrlCHASTOTA_DISKR, 0);
+  DateSignal.dt = 8e-10;
+  DateSignal.samplingFrequency = 1.25e9;
+  OperateCtrl(toolbar2, ctrlKOL_TOCH, static_cast<double>(n));
+}
+
+// A segment of `nseg` points and one component in slot 0 with the given samples; `marked`
+// sets its mark in the component tree.
+void MakeComponent(uint32_t nseg, double (*sample)(uint32_t), bool marked = true) {
+  DateSignal.segment.Nseg = static_cast<int32_t>(nseg);
+  DateSignal.segment.segmentDuration = nseg * DateSignal.dt;
+  double *row = MasDateKOMPON.Prepare(0, static_cast<int32_t>(nseg));
+  for (uint32_t i = 0; i <= nseg; ++i) row[i] = sample(i);
+  ClearTree(panelPR, PR_TREE);
+  InsertTreeItem(panelPR, PR_TREE, VAL_SIBLING, -1, VAL_LAST, "K1", nullptr, nullptr, 0);
+  SetTreeItemAttribute(panelPR, PR_TREE, 0, ATTR_MARK_STATE, marked ? 1 : 0);
+  SetCtrlAttribute(panelPR, PR_KOL, ATTR_MAX_VALUE, DateSignal.T / DateSignal.segment.segmentDuration);
+}
+
+// Sample values exact in single precision, in ".csv" five decimals, and after the marker coding
+// (multiples of 1/32 below 1 in magnitude).
+double Ramp(uint32_t i) { return static_cast<double>(i % 32) / 32.0 - 0.5; }
+
+void Press(int control) { SendCtrlEvent(panelPR, control, EVENT_COMMIT, 0, 0); }
+
+void SetInsertion(uint32_t point, double kol) {
+  SetCtrlVal(panelPR, PR_VSTAVKA_2, point);
+  SetCtrlVal(panelPR, PR_VSTAVKA_1, point * DateSignal.dt);
+  SetCtrlVal(panelPR, PR_KOL, kol);
+  KolLast = kol;
+}
+
+struct Snapshot {
+  uint32_t N;
+  double dt, T;
+  int32_t colour, markersPresent, signalFormed, fill;
+  std::vector<float> samples;
+  std::vector<int16_t> m1, m2;
+  std::string title, filePath, period;
+  int ring;
+};
+
+Snapshot Take() {
+  Snapshot s;
+  s.N = DateSignal.N;
+  s.dt = DateSignal.dt;
+  s.T = DateSignal.T;
+  s.colour = DateSignal.plotColour;
+  s.markersPresent = MarkersPresent;
+  s.signalFormed = SignalFormed;
+  s.fill = DateSignal.fillPosition;
+  s.samples.assign(MasSignal.begin(), MasSignal.begin() + s.N);
+  EnsureMarkerCapacity(s.N);
+  s.m1.assign(MasMarker[0].flags.begin(), MasMarker[0].flags.begin() + s.N);
+  s.m2.assign(MasMarker[1].flags.begin(), MasMarker[1].flags.begin() + s.N);
+  s.title = PanelTitle(panelMP);
+  s.filePath = FilePath;
+  s.period = PeriodText();
+  s.ring = RingIndex();
+  return s;
+}
+
+void ExpectUnchanged(const Snapshot &a, const Snapshot &b) {
+  EXPECT_EQ(a.N, b.N);
+  EXPECT_EQ(a.dt, b.dt);
+  EXPECT_EQ(a.T, b.T);
+  EXPECT_EQ(a.colour, b.colour);
+  EXPECT_EQ(a.markersPresent, b.markersPresent);
+  EXPECT_EQ(a.signalFormed, b.signalFormed);
+  EXPECT_EQ(a.fill, b.fill);
+  EXPECT_EQ(a.samples, b.samples);
+  EXPECT_EQ(a.m1, b.m1);
+  EXPECT_EQ(a.m2, b.m2);
+  EXPECT_EQ(a.title, b.title);
+  EXPECT_EQ(a.period, b.period);
+  EXPECT_EQ(a.ring, b.ring);
+}
+
+class Editor : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { StartOnce(); }
+  void SetUp() override {
+    ASSERT_EQ(gStartResult, 0);
+    if (SCENARIO != SCENARIO_PANELS) return;
+    LangFlag = 0;
+    QuitFlag = 0;
+    SetPoints(1024);
+    std::fill(MasSignal.begin(), MasSignal.end(), 0.0f);
+    EnsureMarkerCapacity(DateSignal.N);
+    for (MarkerTrack &t : MasMarker) std::fill(t.flags.begin(), t.flags.end(), int16_t(0));
+    MarkersPresent = 0;
+    SignalFormed = 0;
+    DateSignal.fillPosition = 0;
+    DateSignal.plotColour = 0xFFFFFF;
+    VstavkaShown = 0;
+    ZonaEditMode = 0;
+    SetPanelAttribute(panelMP, ATTR_TITLE, "Редактор сигналов");
+    std::strcpy(FilePath, "");
+    SetInsertion(0, 1.0);
+    ClearTree(panelPR, PR_TREE);
+    MasDateKOMPON.Clear();
+    gPopups.clear();
+    gFileAnswers.clear();
+    gButtonAnswers.clear();
+  }
+};
+
+}  // namespace files_gui_test
+
+using namespace files_gui_test;
+
+#if SCENARIO == SCENARIO_PANELS
+
+// ------------------------------------------------------------------ insertion
+
+TEST_F(Editor, InsertAppendsThenShiftsTheTail) {
+  SetPoints(2000);
+  MakeComponent(100, Ramp);
+  SetInsertion(0, 3.0);
+  Press(PR_COMMANDBUTTON);
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_EQ(DateSignal.fillPosition, 300);
+  EXPECT_EQ(Val(panelPR, PR_VSTAVKA_2), 300);
+  EXPECT_DOUBLE_EQ(Val(panelPR, PR_VSTAVKA_1), 300 * 8e-10);
+  EXPECT_EQ(NavButtons(), (std::vector<int>{1, 1, 1, 1}));
+  EXPECT_EQ(SignalFormed, 1);
+  for (uint32_t i = 0; i < 300; ++i) ASSERT_EQ(MasSignal[i], static_cast<float>(Ramp(i % 100))) << i;
+  EXPECT_EQ(MasSignal[300], 0.0f);
+
+  // A different component at 100: it takes 100 .. 399, the old 100 .. 299 move to 400 .. 599.
+  MakeComponent(100, [](uint32_t) { return 0.25; });
+  MasSignal[600] = 0.125f;
+  SetInsertion(100, 3.0);
+  Press(PR_COMMANDBUTTON);
+  EXPECT_EQ(DateSignal.fillPosition, 600);
+  EXPECT_EQ(Val(panelPR, PR_VSTAVKA_2), 400);
+  for (uint32_t i = 100; i < 400; ++i) ASSERT_EQ(MasSignal[i], 0.25f) << i;
+  for (uint32_t i = 400; i < 600; ++i) ASSERT_EQ(MasSignal[i], static_cast<float>(Ramp(i % 100))) << i;
+  EXPECT_EQ(MasSignal[600], 0.125f);
+  EXPECT_EQ(PanelTitle(panelPR), "Формирование сегментов  -  СЕГМЕНТ 1");
+}
+
+TEST_F(Editor, FillPositionNeverPassesTheEnd) {
+  SetPoints(2008);
+  MakeComponent(100, Ramp);
+  // 4 segments, again and again: the sixth append reaches the end of the signal, the seventh
+  // press inserts at the last position.
+  for (int press = 0; press < 7; ++press) {
+    SetCtrlVal(panelPR, PR_KOL, 4.0);
+    Press(PR_COMMANDBUTTON);
+    ASSERT_LE(DateSignal.fillPosition, 2008);
+  }
+  EXPECT_EQ(DateSignal.fillPosition, 2008);
+  // The point goes to the last position: (ceil(2008 / 100) - 4) x 100 = 1700.
+  EXPECT_EQ(Val(panelPR, PR_VSTAVKA_2), 1700);
+  EXPECT_EQ(NavButtons(), (std::vector<int>{1, 1, 0, 0}));
+  for (uint32_t i = 0; i < 2008; ++i) ASSERT_EQ(MasSignal[i], static_cast<float>(Ramp(i % 100))) << i;
+}
+
+TEST_F(Editor, InsertionWithoutOneMarkedComponentChangesNothing) {
+  const struct {
+    int marked;          // components marked in the tree
+    int32_t rowPoints;   // points the marked row was computed for (the segment has 100)
+    bool writeOver;
+    const char *text;
+  } cases[] = {
+      {0, 100, false, "Не отмечена ни одна компонента"},
+      {0, 100, true, "Не отмечена ни одна компонента"},
+      {2, 100, false, "За один раз вставить в общий сигнал можно только одну компоненту."},
+      {2, 100, true, "Для обновления редактируемой зоны сигнала выберите только один сигнал."},
+      {1, 50, false, "Отмеченная компонента рассчитана для другой длины сегмента."},
+      {1, 50, true, "Отмеченная компонента рассчитана для другой длины сегмента."},
+  };
+  for (const auto &c : cases) {
+    SetUp();
+    MakeComponent(100, Ramp, c.marked > 0);
+    if (c.rowPoints != 100) {
+      MasDateKOMPON.Clear();
+      MasDateKOMPON.Prepare(0, c.rowPoints);
+    }
+    if (c.marked == 2) {
+      MasDateKOMPON.Prepare(1, 100);
+      InsertTreeItem(panelPR, PR_TREE, VAL_SIBLING, -1, VAL_LAST, "K2", nullptr, nullptr, 0);
+      SetTreeItemAttribute(panelPR, PR_TREE, 1, ATTR_MARK_STATE, 1);
+    }
+    SetInsertion(0, 2.0);
+    const Snapshot before = Take();
+    Press(c.writeOver ? PR_COMMANDBUTTON_8 : PR_COMMANDBUTTON);
+    const auto shown = Messages();
+    ASSERT_EQ(shown.size(), 1u) << c.text;
+    EXPECT_EQ(shown[0].title, "Редактор сигналов");
+    EXPECT_TRUE(StartsWith(shown[0].text, c.text)) << shown[0].text;
+    ExpectUnchanged(before, Take());
+    EXPECT_EQ(Val(panelPR, PR_VSTAVKA_2), 0);
+  }
+}
+
+TEST_F(Editor, WriteOverKeepsTheFillAndStopsAtTheEnd) {
+  SetPoints(2008);
+  MakeComponent(100, Ramp);
+  DateSignal.fillPosition = 50;
+  SetInsertion(1950, 2.0);
+  Press(PR_COMMANDBUTTON_8);
+  // 58 samples fit; nothing is written past the end, the point goes to the last position
+  // ((ceil(2008 / 100) - 2) x 100 = 1900) and the fill position to N.
+  for (uint32_t i = 1950; i < 2008; ++i) ASSERT_EQ(MasSignal[i], static_cast<float>(Ramp(i - 1950))) << i;
+  EXPECT_EQ(MasSignal[1949], 0.0f);
+  EXPECT_EQ(MasSignal[2008], 0.0f);
+  EXPECT_EQ(DateSignal.fillPosition, 2008);
+  EXPECT_EQ(Val(panelPR, PR_VSTAVKA_2), 1900);
+  EXPECT_EQ(NavButtons(), (std::vector<int>{1, 1, 0, 0}));
+}
+
+TEST_F(Editor, NavigationButtons) {
+  SetPoints(2008);
+  MakeComponent(100, Ramp);
+  const double dt = DateSignal.dt;
+  // Last position with 2 segments: (ceil(2008 / 100) - 2) x 100 = 1900.
+  struct Step {
+    int control;
+    uint32_t point;
+    std::vector<int> buttons;
+  };
+  // From 150 back by one segment (the time, so 50), and on.
+  const Step steps[] = {
+      {PR_PICTUREBUTTON1, 50, {1, 1, 1, 1}},
+      {PR_PICTUREBUTTON1, 0, {1, 1, 1, 1}},        // not below 0
+      {PR_PICTUREBUTTON1, 0, {0, 0, 1, 1}},        // at 0: the start side hides
+      {PR_COMMANDBUTTON_10, 1900, {1, 1, 0, 0}},   // to the last position
+      {PR_PICTUREBUTTON2, 1900, {1, 1, 0, 0}},     // at L: stays, the end side hides
+      {PR_COMMANDBUTTON_9, 0, {0, 0, 1, 1}},       // to the start
+      {PR_PICTUREBUTTON2, 100, {1, 1, 1, 1}},      // one segment on
+  };
+  SetInsertion(150, 2.0);
+  for (const Step &s : steps) {
+    Press(s.control);
+    EXPECT_EQ(Val(panelPR, PR_VSTAVKA_2), s.point) << s.control;
+    EXPECT_NEAR(Val(panelPR, PR_VSTAVKA_1), s.point * dt, 1e-15) << s.control;
+    EXPECT_EQ(NavButtons(), s.buttons) << s.control;
+  }
+}
+
+TEST_F(Editor, InsertionPointFieldsFollowEachOther) {
+  const double dt = DateSignal.dt;
+  OperateCtrl(panelPR, PR_VSTAVKA_1, 123.7 * dt);
+  EXPECT_EQ(Val(panelPR, PR_VSTAVKA_2), 123);
+  OperateCtrl(panelPR, PR_VSTAVKA_2, 40);
+  EXPECT_DOUBLE_EQ(Val(panelPR, PR_VSTAVKA_1), 40 * dt);
+}
+
+TEST_F(Editor, SegmentCountIsKeptWhole) {
+  SetPoints(2008);
+  MakeComponent(100, Ramp);
+  // Typing exactly the maximum T / seg (20.08) keeps it.
+  const double maximum = DateSignal.T / DateSignal.segment.segmentDuration;
+  const struct {
+    double last, typed, want;
+  } cases[] = {{3, 2.7, 3}, {2, 2.7, 2}, {2, maximum, maximum}};
+  for (const auto &c : cases) {
+    KolLast = c.last;
+    OperateCtrl(panelPR, PR_KOL, c.typed);
+    EXPECT_DOUBLE_EQ(Val(panelPR, PR_KOL), c.want) << c.typed;
+    EXPECT_DOUBLE_EQ(KolLast, c.want) << c.typed;
+  }
+}
+
+TEST_F(Editor, ZoneFrameIsDrawnOnBothGraphs) {
+  SetPoints(2008);
+  MakeComponent(100, Ramp);
+  DeleteGraphPlot(panelMP, MP_GRAPH, VAL_ALL_PLOTS, VAL_IMMEDIATE_DRAW);
+  DeleteGraphPlot(panelMP, MP_GRAPH_4, VAL_ALL_PLOTS, VAL_IMMEDIATE_DRAW);
+  SetInsertion(100, 2.0);
+  SetCtrlVal(panelPR, PR_CHECKBOX_2, 1);
+  SendCtrlEvent(panelPR, PR_CHECKBOX_2, EVENT_COMMIT, 0, 0);
+  EXPECT_EQ(VstavkaShown, 1);
+  // Four edges on each graph.
+  EXPECT_EQ(PlotCount(MP_GRAPH), 4);
+  EXPECT_EQ(PlotCount(MP_GRAPH_4), 4);
+  // A zone shorter than one sample draws nothing.
+  DrawVstavkaZone(0.0, 0.001);
+  EXPECT_EQ(PlotCount(MP_GRAPH), 4);
+}
+
+// ------------------------------------------------------------------ save and load
+
+// Builds a signal by inserting a component, marks some samples, saves it in each layout, clears
+// the editor, loads it back and compares.
+TEST_F(Editor, RoundTripThroughEachLayout) {
+  const struct {
+    const char *name;
+    bool keepsMarkers;  // the file carries the marker tracks
+    bool keepsCount;    // the file carries N
+  } layouts[] = {{"signal.wfm", false, true}, {"signal.wfe", true, true}, {"signal.csv", false, false}};
+  for (const auto &l : layouts) {
+    SetUp();
+    SetPoints(2008);
+    MakeComponent(100, Ramp);
+    SetInsertion(0, 20.0);
+    Press(PR_COMMANDBUTTON);
+    ASSERT_EQ(DateSignal.fillPosition, 2000);
+    DateSignal.plotColour = 0x0000FF;
+    MarkersPresent = 1;
+    EnsureMarkerCapacity(DateSignal.N);
+    for (uint32_t i = 0; i < 2008; ++i) {
+      MasMarker[0].flags[i] = i % 3 == 0;
+      MasMarker[1].flags[i] = i % 5 == 0;
+    }
+    const Snapshot saved = Take();
+    const fs::path path = gDir / l.name;
+    fs::remove(path);
+    gPopups.clear();
+    ChooseFile(path, VAL_NEW_FILE_SELECTED);
+    MenjuSaveSignal(1, 4, nullptr, 0);
+    ASSERT_TRUE(Messages().empty()) << l.name << ": " << Messages()[0].text;
+    EXPECT_EQ(PanelTitle(panelMP), "Редактор сигналов  -  " + path.string());
+    EXPECT_EQ(FilePath, path.string());
+    ASSERT_TRUE(fs::exists(path));
+    // A save changes no signal state.
+    EXPECT_EQ(MarkersPresent, 1);
+
+    // Clear: another length, other samples, no markers.
+    SetPoints(l.keepsCount ? 1024 : 2008);
+    std::fill(MasSignal.begin(), MasSignal.end(), 0.75f);
+    for (MarkerTrack &t : MasMarker) std::fill(t.flags.begin(), t.flags.end(), int16_t(0));
+    MarkersPresent = 0;
+    DateSignal.plotColour = 0xFFFFFF;
+    SignalFormed = 0;
+    SetPanelAttribute(panelMP, ATTR_TITLE, "Редактор сигналов");
+
+    gPopups.clear();
+    ChooseFile(path, VAL_EXISTING_FILE_SELECTED);
+    MenjuReadSignal(1, 3, nullptr, 0);
+    ASSERT_TRUE(Messages().empty()) << l.name << ": " << Messages()[0].text;
+    ASSERT_EQ(DateSignal.N, 2008u) << l.name;
+    EXPECT_EQ(SignalFormed, 1);
+    EXPECT_DOUBLE_EQ(DateSignal.dt, 8e-10);
+    EXPECT_NEAR(DateSignal.T, 2008 * 8e-10, 1e-18);
+    EXPECT_EQ(PanelTitle(panelMP), "Редактор сигналов  -  " + path.string());
+    for (uint32_t i = 0; i < 2008; ++i) ASSERT_EQ(MasSignal[i], saved.samples[i]) << l.name << " sample " << i;
+    double shownPoints = 0;
+    GetCtrlVal(toolbar2, ctrlKOL_TOCH, &shownPoints);
+    EXPECT_EQ(shownPoints, 2008);
+    if (std::string(l.name) == "signal.wfm") {
+      EXPECT_EQ(DateSignal.plotColour, 0x0000FF);
+    }
+    if (l.keepsMarkers) {
+      EXPECT_EQ(MarkersPresent, 1);
+      for (uint32_t i = 0; i < 2008; ++i) {
+        ASSERT_EQ(MasMarker[0].flags[i], saved.m1[i]) << i;
+        ASSERT_EQ(MasMarker[1].flags[i], saved.m2[i]) << i;
+      }
+    } else {
+      // The tracks are not in the file: they keep what the editor held.
+      EXPECT_EQ(MarkersPresent, 0);
+      for (uint32_t i = 0; i < 2008; ++i) ASSERT_EQ(MasMarker[0].flags[i], 0) << i;
+    }
+  }
+}
+
+TEST_F(Editor, SavedFileBytes) {
+  SetPoints(1024);
+  MasSignal[0] = 0.25f;
+  MasSignal[1] = -0.25f;
+  MasSignal[2] = 0.0f;
+  MarkersPresent = 1;
+  MasMarker[0].flags[0] = 1;
+  MasMarker[0].flags[1] = 1;
+  MasMarker[1].flags[1] = 1;
+  MasMarker[1].flags[2] = 1;
+  const fs::path path = gDir / "bytes.wfe";
+  ChooseFile(path, VAL_NEW_FILE_SELECTED);
+  MenjuSaveSignal(1, 4, nullptr, 0);
+  const std::string b = ReadBytes(path);
+  ASSERT_EQ(b.size(), 12u + 8u * 1024u);
+  int32_t flag = 0;
+  std::memcpy(&flag, b.data(), 4);
+  EXPECT_EQ(flag, 1);
+  EXPECT_EQ(DoubleAt(b, 4), 8e-10);
+  EXPECT_EQ(DoubleAt(b, 12), 16384.25);
+  EXPECT_EQ(DoubleAt(b, 20), -49152.25);
+  EXPECT_EQ(DoubleAt(b, 28), 32768.0);
+  EXPECT_EQ(DoubleAt(b, 36), 0.0);
+}
+
+TEST_F(Editor, LoadedPeriodIsSnappedToARate) {
+  const struct {
+    double fileDt;
+    int ring;
+    double dt;
+    const char *period;
+  } cases[] = {{4e-10, 1, 4e-10, "0.4E-9"},
+               {8e-10, 0, 8e-10, "0.8E-9"},
+               {5e-10, 1, 4e-10, "0.4E-9"},
+               {1e-9, 0, 8e-10, "0.8E-9"}};
+  for (const auto &c : cases) {
+    SetUp();
+    const fs::path path = gDir / "rate.wfe";
+    WriteBytes(path, WfeBytes(0, c.fileDt, std::vector<double>(2048, 0.125)));
+    std::strcpy(FilePath, path.c_str());
+    EXPECT_EQ(MenjuReadSignal22(), 0);
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(RingIndex(), c.ring) << c.fileDt;
+    EXPECT_EQ(DateSignal.dt, c.dt) << c.fileDt;
+    EXPECT_EQ(DateSignal.samplingFrequency, 1.0 / c.dt == 2.5e9 ? 2.5e9 : 1.25e9);
+    EXPECT_EQ(PeriodText(), c.period);
+    char line[64] = {};
+    GetTextBoxLine(panelPR, PR_PERIOD_DISKR, 0, line, sizeof line);
+    EXPECT_STREQ(line, c.period);
+    double max = 0;
+    GetCtrlAttribute(toolbar2, ctrlDLINA_SCHKALY, ATTR_MAX_VALUE, &max);
+    EXPECT_DOUBLE_EQ(max, 5000009 * c.dt);
+    EXPECT_EQ(DateSignal.N, 2048u);
+    EXPECT_EQ(MasSignal[2047], 0.125f);
+  }
+}
+
+TEST_F(Editor, FlaggedWfeWithoutMarkerBitsClearsTheTracks) {
+  std::fill(MasSignal.begin(), MasSignal.end(), 0.75f);
+  for (MarkerTrack &t : MasMarker) std::fill(t.flags.begin(), t.flags.end(), int16_t(1));
+  const fs::path path = gDir / "clear.wfe";
+  WriteBytes(path, WfeBytes(1, 8e-10, std::vector<double>(32, -0.5)));
+  std::strcpy(FilePath, path.c_str());
+  EXPECT_EQ(MenjuReadSignal22(), 0);
+  EXPECT_EQ(MarkersPresent, 1);
+  for (int i = 0; i < 32; ++i) {
+    ASSERT_EQ(MasMarker[0].flags[i], 0);
+    ASSERT_EQ(MasMarker[1].flags[i], 0);
+    ASSERT_EQ(MasSignal[i], -0.5f);
+  }
+  // Where the point count's own limits lengthen the signal, what lies beyond the file is zero,
+  // not the old samples and flags.
+  ASSERT_GE(DateSignal.N, 32u);
+  for (uint32_t i = 32; i < DateSignal.N; ++i) {
+    ASSERT_EQ(MasSignal[i], 0.0f) << i;
+    ASSERT_EQ(MasMarker[0].flags[i], 0) << i;
+    ASSERT_EQ(MasMarker[1].flags[i], 0) << i;
+  }
+}
+
+TEST_F(Editor, BadFilesChangeNothing) {
+  const std::vector<double> ten(10, 0.1);
+  std::vector<std::string> records(1024, "0.5");
+  records[1] = "abc";
+  const struct {
+    const char *name;
+    std::string bytes;
+    const char *detail;  // in the English message
+  } cases[] = {
+      // The header announces 100 samples, 10 follow.
+      {"short.wfm", WfmBytes(1, 100, 8e-10, 0xFF, ten), "10 of the 100"},
+      // More samples than the editor holds, in the header alone.
+      {"huge.wfm", WfmBytes(1, 5000010, 8e-10, 0xFF, ten), "5000010"},
+      // A ".wfm" that ends inside its header.
+      {"head.wfm", std::string(20, '\0'), "20 bytes"},
+      // A ".wfe" under 12 bytes has no sample count.
+      {"tiny.wfe", std::string(11, '\0'), "11 bytes"},
+      // A ".csv" whose second sample record is no number (the signal has 1024 points).
+      {"bad.csv", CsvBytes(records), "\"abc\""},
+      // A ".csv" with fewer sample records than the signal has points.
+      {"few.csv", CsvBytes({"0.5", "0.25"}), "2 of the 1024"},
+  };
+  for (const auto &c : cases) {
+    for (int lang : {0, 1}) {
+      SetUp();
+      LangFlag = lang;
+      MasSignal[0] = 0.375f;
+      MarkersPresent = 1;
+      MasMarker[1].flags[3] = 1;
+      SetPanelAttribute(panelMP, ATTR_TITLE, "Редактор сигналов  -  old.wfe");
+      const Snapshot before = Take();
+      const fs::path path = gDir / c.name;
+      WriteBytes(path, c.bytes);
+      ChooseFile(path, VAL_EXISTING_FILE_SELECTED);
+      MenjuReadSignal(1, 3, nullptr, 0);
+      const auto shown = Messages();
+      ASSERT_EQ(shown.size(), 1u) << c.name;
+      EXPECT_EQ(shown[0].title, lang ? "ERROR" : "ОШИБКА");
+      EXPECT_TRUE(StartsWith(shown[0].text, lang ? "Error reading file" : "Ошибка чтения файла!")) << shown[0].text;
+      EXPECT_NE(shown[0].text.find(path.string()), std::string::npos) << shown[0].text;
+      if (lang) {
+        EXPECT_NE(shown[0].text.find(c.detail), std::string::npos) << shown[0].text;
+      }
+      Snapshot after = Take();
+      after.filePath = before.filePath;
+      ExpectUnchanged(before, after);
+      // The wait panel is gone again.
+      int visible = 1;
+      GetPanelAttribute(panelPM, ATTR_VISIBLE, &visible);
+      EXPECT_EQ(visible, 0);
+    }
+  }
+}
+
+TEST_F(Editor, MissingFileAndNamelessPathAreRefused) {
+  const Snapshot before = Take();
+  const struct {
+    const char *name;
+    const char *first;
+  } cases[] = {{"absent.wfe", "Ошибка при открытии файла!"}, {"signal.dat", "Ошибка чтения файла!"}};
+  for (const auto &c : cases) {
+    gPopups.clear();
+    std::strcpy(FilePath, (gDir / c.name).c_str());
+    EXPECT_NE(MenjuReadSignal22(), 0);
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_TRUE(StartsWith(Messages()[0].text, c.first)) << Messages()[0].text;
+    Snapshot after = Take();
+    after.filePath = before.filePath;
+    ExpectUnchanged(before, after);
+  }
+}
+
+TEST_F(Editor, EmptyFileLoadsWithoutDividingByZero) {
+  const struct {
+    const char *name;
+    std::string bytes;
+  } cases[] = {{"empty.wfe", WfeBytes(0, 8e-10, {})}, {"empty.wfm", WfmBytes(1, 0, 8e-10, 0xFFFFFF, {})}};
+  for (const auto &c : cases) {
+    SetUp();
+    const fs::path path = gDir / c.name;
+    WriteBytes(path, c.bytes);
+    std::strcpy(FilePath, path.c_str());
+    EXPECT_EQ(MenjuReadSignal22(), 0) << c.name;
+    EXPECT_TRUE(Messages().empty());
+    // The point count keeps its own minimum; whatever the length, it is finite and every
+    // sample beyond the (empty) file is zero.
+    EXPECT_GT(DateSignal.N, 0u);
+    EXPECT_TRUE(std::isfinite(DateSignal.T));
+    for (uint32_t i = 0; i < DateSignal.N; ++i) ASSERT_EQ(MasSignal[i], 0.0f) << i;
+    // Navigation and insertion on it stay within the signal.
+    MakeComponent(std::max<uint32_t>(DateSignal.N, 1), Ramp);
+    Press(PR_COMMANDBUTTON_10);
+    Press(PR_PICTUREBUTTON2);
+    Press(PR_COMMANDBUTTON);
+    EXPECT_LE(static_cast<uint32_t>(DateSignal.fillPosition), DateSignal.N);
+    EXPECT_LE(Val(panelPR, PR_VSTAVKA_2), DateSignal.N);
+    EXPECT_TRUE(std::isfinite(Val(panelPR, PR_VSTAVKA_1)));
+  }
+}
+
+TEST_F(Editor, MultiChannelWfmAsksForTheChannelAndCannotBeReentered) {
+  // Three channels of 32 samples, one block each.
+  std::vector<double> s;
+  for (int ch = 1; ch <= 3; ++ch)
+    for (int i = 0; i < 32; ++i) s.push_back(ch / 8.0 + i / 256.0);
+  const fs::path path = gDir / "three.wfm";
+  WriteBytes(path, WfmBytes(3, 32, 8e-10, 0x00FF00, s));
+  static int seenMax = 0, seenVisible = 0, seenActive = 0;
+  static std::vector<Shown> seenPopups;
+  seenMax = seenVisible = seenActive = 0;
+  // The operator, while the question is open: tries to open another file, then picks channel 2.
+  PostDeferredCall(
+      [](void *) {
+        double max = 0;
+        GetCtrlAttribute(panelPK, PK_KANAL, ATTR_MAX_VALUE, &max);
+        seenMax = static_cast<int>(max);
+        GetPanelAttribute(panelPK, ATTR_VISIBLE, &seenVisible);
+        seenActive = FileCommandActive();
+        ChooseFile(gDir / "other.wfe", VAL_EXISTING_FILE_SELECTED);
+        MenjuReadSignal(1, 3, nullptr, 0);
+        MenjuSaveSignal(1, 4, nullptr, 0);
+        seenPopups = gPopups;
+        gFileAnswers.clear();
+        OperateCtrl(panelPK, PK_KANAL, 2);
+        SendCtrlEvent(panelPK, PK_CLOSE, EVENT_COMMIT, 0, 0);
+      },
+      nullptr);
+  std::strcpy(FilePath, path.c_str());
+  EXPECT_EQ(MenjuReadSignal22(), 0);
+  EXPECT_EQ(seenMax, 3);
+  EXPECT_EQ(seenVisible, 1);
+  EXPECT_EQ(seenActive, 1);
+  // Both commands were refused with a message each, and neither opened its dialog.
+  ASSERT_EQ(seenPopups.size(), 2u);
+  for (const Shown &p : seenPopups) {
+    EXPECT_EQ(p.kind, PopupRequest::Message);
+    EXPECT_TRUE(StartsWith(p.text, "Выполняется операция с файлом.")) << p.text;
+  }
+  EXPECT_FALSE(FileCommandActive());
+  EXPECT_EQ(PKClosed, 1);
+  int visible = 1;
+  GetPanelAttribute(panelPK, ATTR_VISIBLE, &visible);
+  EXPECT_EQ(visible, 0);
+  for (int i = 0; i < 32; ++i) EXPECT_EQ(MasSignal[i], static_cast<float>(2 / 8.0 + i / 256.0)) << i;
+  for (uint32_t i = 32; i < DateSignal.N; ++i) ASSERT_EQ(MasSignal[i], 0.0f) << i;
+  EXPECT_EQ(DateSignal.plotColour, 0x00FF00);
+}
+
+TEST_F(Editor, ClosingTheProgramDuringTheChannelQuestionLoadsNothing) {
+  const fs::path path = gDir / "two.wfm";
+  WriteBytes(path, WfmBytes(2, 16, 8e-10, 0, std::vector<double>(32, 0.5)));
+  const Snapshot before = Take();
+  PostDeferredCall([](void *) { QuitFlag = 1; }, nullptr);
+  std::strcpy(FilePath, path.c_str());
+  EXPECT_NE(MenjuReadSignal22(), 0);
+  QuitFlag = 0;
+  Snapshot after = Take();
+  after.filePath = before.filePath;
+  ExpectUnchanged(before, after);
+  EXPECT_FALSE(FileCommandActive());
+}
+
+TEST_F(Editor, SaveDialogCancelOverwriteAndNoLayout) {
+  MasSignal[0] = 0.5f;
+  const fs::path existing = gDir / "exists.wfm";
+  WriteBytes(existing, "old contents");
+  std::strcpy(FilePath, "/kept/path.wfe");
+
+  // Cancel: nothing shown but the dialog, no path taken, no file written.
+  ChooseFile(gDir / "never.wfe", VAL_NO_FILE_SELECTED);
+  MenjuSaveSignal(1, 4, nullptr, 0);
+  EXPECT_EQ(gPopups.size(), 1u);
+  EXPECT_EQ(gPopups[0].title, "Записать в файл");
+  EXPECT_STREQ(FilePath, "/kept/path.wfe");
+  EXPECT_FALSE(fs::exists(gDir / "never.wfe"));
+  EXPECT_EQ(PanelTitle(panelMP), "Редактор сигналов");
+
+  // An existing file, "Нет": the dialog again (cancelled there); the file is untouched.
+  gPopups.clear();
+  ChooseFile(existing, VAL_EXISTING_FILE_SELECTED);
+  ChooseFile(existing, VAL_NO_FILE_SELECTED);
+  gButtonAnswers = {2};
+  MenjuSaveSignal(1, 4, nullptr, 0);
+  ASSERT_EQ(gPopups.size(), 3u);
+  EXPECT_EQ(gPopups[1].kind, PopupRequest::Generic);
+  EXPECT_EQ(gPopups[1].title, "Редактор сигналов");
+  EXPECT_EQ(gPopups[1].text, "Файл с таким именем уже существует. Сохранить компоненты в файле?");
+  EXPECT_EQ(gPopups[1].buttons, (std::vector<std::string>{"Да", "Нет"}));
+  EXPECT_EQ(gPopups[2].kind, PopupRequest::FileSelect);
+  EXPECT_EQ(ReadBytes(existing), "old contents");
+
+  // "Да": rewritten.
+  gPopups.clear();
+  ChooseFile(existing, VAL_EXISTING_FILE_SELECTED);
+  gButtonAnswers = {1};
+  MenjuSaveSignal(1, 4, nullptr, 0);
+  EXPECT_EQ(ReadBytes(existing).size(), 48u + 8u * 1024u);
+  EXPECT_EQ(DoubleAt(ReadBytes(existing), 48), 0.5);
+  EXPECT_EQ(PanelTitle(panelMP), "Редактор сигналов  -  " + existing.string());
+
+  // A name that names no layout: refused with a message, no file made, title unchanged.
+  SetPanelAttribute(panelMP, ATTR_TITLE, "Редактор сигналов");
+  gPopups.clear();
+  const fs::path nameless = gDir / "signal.dat";
+  ChooseFile(nameless, VAL_NEW_FILE_SELECTED);
+  MenjuSaveSignal(1, 4, nullptr, 0);
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0].title, "ОШИБКА");
+  EXPECT_TRUE(StartsWith(Messages()[0].text, "Ошибка записи в файл!")) << Messages()[0].text;
+  EXPECT_FALSE(fs::exists(nameless));
+  EXPECT_EQ(PanelTitle(panelMP), "Редактор сигналов");
+  // The English prompt buttons.
+  LangFlag = 1;
+  gPopups.clear();
+  ChooseFile(existing, VAL_EXISTING_FILE_SELECTED);
+  gButtonAnswers = {1};
+  MenjuSaveSignal(1, 4, nullptr, 0);
+  ASSERT_GE(gPopups.size(), 2u);
+  EXPECT_EQ(gPopups[0].title, "Write to file");
+  EXPECT_EQ(gPopups[1].buttons, (std::vector<std::string>{"Yes ", " No"}));
+  EXPECT_EQ(PanelTitle(panelMP), "Signal editor  -  " + existing.string());
+}
+
+TEST_F(Editor, ShortWriteIsReportedAsAFailure) {
+  // Files may not grow past 4 KB: the samples of a 1024-point ".wfm" (8240 bytes) are cut short.
+  struct rlimit old {};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const fs::path path = gDir / "cut.wfm";
+  ChooseFile(path, VAL_NEW_FILE_SELECTED);
+  MenjuSaveSignal(1, 4, nullptr, 0);
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldHandler);
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0].title, "ОШИБКА");
+  EXPECT_TRUE(StartsWith(Messages()[0].text, "Ошибка записи в файл!")) << Messages()[0].text;
+  EXPECT_EQ(PanelTitle(panelMP), "Редактор сигналов");
+  int visible = 1;
+  GetPanelAttribute(panelPM, ATTR_VISIBLE, &visible);
+  EXPECT_EQ(visible, 0);
+}
+
+TEST_F(Editor, ToolbarButtonsRunTheCommands) {
+  const fs::path path = gDir / "toolbar.wfe";
+  MasSignal[5] = -0.125f;
+  ChooseFile(path, VAL_NEW_FILE_SELECTED);
+  MenjuSaveSignal(toolbar2, 3, EVENT_COMMIT, nullptr, 0, 0);
+  ASSERT_TRUE(fs::exists(path));
+  MasSignal[5] = 0.0f;
+  ChooseFile(path, VAL_EXISTING_FILE_SELECTED);
+  MenjuReadSignal(toolbar2, 1, EVENT_COMMIT, nullptr, 0, 0);
+  EXPECT_EQ(MasSignal[5], -0.125f);
+  EXPECT_EQ(CountKind(PopupRequest::FileSelect), 2);
+  EXPECT_EQ(gPopups[1].title, "Читать из файла");
+}
+
+#elif SCENARIO == SCENARIO_CMDLINE
+
+TEST_F(Editor, CommandLineFileOpensAtStart) {
+  EXPECT_TRUE(Messages().empty());
+  // 40 samples; where the point count's own limits lengthen the signal, with zeros.
+  ASSERT_GE(DateSignal.N, static_cast<uint32_t>(kCmdSamples));
+  for (uint32_t k = kCmdSamples; k < DateSignal.N; ++k) {
+    ASSERT_EQ(MasSignal[k], 0.0f) << k;
+    ASSERT_EQ(MasMarker[1].flags[k], 0) << k;
+  }
+  EXPECT_DOUBLE_EQ(DateSignal.dt, 4e-10);
+  EXPECT_EQ(RingIndex(), 1);
+  EXPECT_EQ(MarkersPresent, 1);
+  EXPECT_EQ(SignalFormed, 1);
+  for (int k = 0; k < kCmdSamples; ++k) {
+    // Marked samples come back on the 2^-8 grid of the coded magnitude; these lie on it.
+    EXPECT_EQ(MasSignal[k], static_cast<float>(CmdSample(k))) << k;
+    EXPECT_EQ(MasMarker[0].flags[k], 0) << k;
+    EXPECT_EQ(MasMarker[1].flags[k], k % 2 == 0 ? 1 : 0) << k;
+  }
+  EXPECT_EQ(PanelTitle(panelMP), "Редактор сигналов  -  " + (gDir / "start.wfe").string());
+}
+
+#elif SCENARIO == SCENARIO_LONG_PATH
+
+TEST_F(Editor, OverlongCommandLinePathIsRefused) {
+  // One message, the default signal, no path taken.
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0].title, "Редактор сигналов");
+  EXPECT_EQ(Messages()[0].text, "Путь к файлу длиннее 259 символов; файл не загружен.");
+  EXPECT_EQ(DateSignal.N, 1024u);
+  EXPECT_STREQ(FilePath, "");
+  EXPECT_EQ(SignalFormed, 0);
+  EXPECT_EQ(PanelTitle(panelMP), "Редактор сигналов");
+}
+
+#endif

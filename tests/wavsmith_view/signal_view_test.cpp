@@ -1,0 +1,467 @@
+// The signal view of the editor's main window, started as the program starts: scroll bars beside
+// the main graph, redraws, scrolling, the overview click, zoom, the vertical view, the discrete
+// points, and a screenshot of a 5,000,009-sample signal scrolled to the middle.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+#include <fstream>
+
+#include "shell/callbacks.h"
+#include "shell/gui_scrollbar.h"
+#include "shell/handles.h"
+#include "shell/shell.h"
+#include "shell/signal_state.h"
+#include "shell/signal_view.h"
+#include "shell/toolbar_tables.h"
+#include "ui/wavsmith_uir.h"
+#include "uikit/graph.h"
+#include "uikit/toolbar.h"
+#include "uikit/uikit.h"
+
+namespace fs = std::filesystem;
+using namespace wavsmith;
+
+// No file is named on the command line; the loader is not needed here. The marker tracks are the
+// test's own.
+namespace wavsmith {
+int MenjuReadSignal22() { return 0; }
+static std::vector<uint16_t> gTracks[2];
+const uint16_t *MarkerTrackFlags(int track, std::size_t *count) {
+  *count = gTracks[track].size();
+  return gTracks[track].empty() ? nullptr : gTracks[track].data();
+}
+}  // namespace wavsmith
+
+namespace {
+
+int gStart = 1;
+
+void StartOnce() {
+  if (gStart != 1) return;
+  char pattern[] = "/tmp/wavsmith_view_XXXXXX";
+  const fs::path dir = mkdtemp(pattern);
+  std::ofstream(dir / "wavsmith.ini") << "[ENGLISH]\nENGLISH = 0\n";
+  fs::current_path(dir);
+  SetPopupResponder([](const PopupRequest &) {
+    PopupAnswer a;
+    a.result = 1;
+    return a;
+  });
+  static char program[] = "wavsmith";
+  static char *argv[] = {program, nullptr};
+  gStart = WavsmithStartup(1, argv);
+}
+
+// Lets the deferred redraw and its plot run.
+void Pump() {
+  for (int i = 0; i < 4; ++i) ProcessSystemEvents();
+}
+
+int PlotCount(int control) {
+  int n = -1;
+  GetPlotCount(panelMP, control, &n);
+  return n;
+}
+
+int BarValue(int bar) {
+  int v = -1;
+  ScrollBar_GetAttribute(panelMP, bar, kScrollAttrValue, &v);
+  return v;
+}
+
+void SetPoints(double n) {
+  ASSERT_EQ(OperateCtrl(toolbar2, ctrlKOL_TOCH, n), 0);
+  Pump();
+}
+
+// A signal whose envelope is easy to recognise: a sine of growing amplitude.
+void FillSignal() {
+  const uint32_t N = DateSignal.N;
+  for (uint32_t i = 0; i < N; ++i)
+    MasSignal[i] = static_cast<float>(0.45 * (double(i) / N) * std::sin(2 * M_PI * 40.0 * i / N));
+  MasSignal[N] = 0.0f;
+}
+
+void ZoomTool(int item, int on) {
+  ASSERT_EQ(OperateCtrl(toolbar1Items[item].panel, toolbar1Items[item].control, static_cast<double>(on)), 0);
+}
+
+// A 5,000,009-sample signal, the window zoomed six times (to 78,126 samples) around the middle.
+void ZoomedMiddleOf5M() {
+  SetPoints(5000009);
+  ASSERT_EQ(DateSignal.N, 5000009u);
+  FillSignal();
+  ResetMasschtab();
+  Pump();
+  ZoomTool(0, 1);
+  ASSERT_EQ(GrafMode, kGrafZoom);
+  for (int i = 0; i < 6; ++i) ZoomAtPoint(PlotWidth / 2, PlotHeight / 2, false);
+  Pump();
+}
+
+int ItemDimmed(int item) {
+  int v = -1;
+  Toolbar_GetItemAttribute(toolbar1[item], 1, TOOLBAR_ATTR_ITEM_DIMMED, &v);
+  return v;
+}
+
+class SignalView : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { StartOnce(); }
+  void SetUp() override {
+    ASSERT_EQ(gStart, 0);
+    ASSERT_GT(HScrollBar, 0);
+    ASSERT_GT(VScrollBar, 0);
+  }
+};
+
+}  // namespace
+
+TEST_F(SignalView, ScrollBarsSitBesideTheMainGraph) {
+  int gTop = 0, gLeft = 0, gWidth = 0, gHeight = 0;
+  GetCtrlAttribute(panelMP, MP_GRAPH, ATTR_TOP, &gTop);
+  GetCtrlAttribute(panelMP, MP_GRAPH, ATTR_LEFT, &gLeft);
+  GetCtrlAttribute(panelMP, MP_GRAPH, ATTR_WIDTH, &gWidth);
+  GetCtrlAttribute(panelMP, MP_GRAPH, ATTR_HEIGHT, &gHeight);
+  int top = 0, left = 0, width = 0, height = 0;
+  GetCtrlAttribute(panelMP, HScrollBar, ATTR_TOP, &top);
+  GetCtrlAttribute(panelMP, HScrollBar, ATTR_LEFT, &left);
+  GetCtrlAttribute(panelMP, HScrollBar, ATTR_WIDTH, &width);
+  EXPECT_EQ(top, gTop + gHeight + 123);
+  EXPECT_EQ(left, gLeft);
+  EXPECT_EQ(width, gWidth);
+  GetCtrlAttribute(panelMP, VScrollBar, ATTR_TOP, &top);
+  GetCtrlAttribute(panelMP, VScrollBar, ATTR_LEFT, &left);
+  GetCtrlAttribute(panelMP, VScrollBar, ATTR_HEIGHT, &height);
+  EXPECT_EQ(top, gTop);
+  EXPECT_EQ(left, gLeft + gWidth);
+  EXPECT_EQ(height, gHeight);
+  int max = 0, colour = 0, vertical = -1;
+  ScrollBar_GetAttribute(panelMP, HScrollBar, kScrollAttrMaximum, &max);
+  ScrollBar_GetAttribute(panelMP, HScrollBar, kScrollAttrColour, &colour);
+  EXPECT_EQ(max, 1024);   // the point count after the duration's commit
+  EXPECT_EQ(colour, 0x999999);
+  ScrollBar_GetAttribute(panelMP, VScrollBar, kScrollAttrMaximum, &max);
+  ScrollBar_GetAttribute(panelMP, VScrollBar, kScrollAttrVertical, &vertical);
+  EXPECT_EQ(max, gHeight);
+  EXPECT_EQ(vertical, 1);
+}
+
+TEST_F(SignalView, SeveralRedrawsInOneEventCostOneScan) {
+  SetPoints(5000009);
+  ASSERT_EQ(DateSignal.N, 5000009u);
+  FillSignal();
+  PlotSignalView();
+  const SignalViewStats before = GetSignalViewStats();
+  for (int i = 0; i < 5; ++i) PostDeferredCall(RedrawFromScroll, &ResultCode);
+  Pump();
+  const SignalViewStats after = GetSignalViewStats();
+  // Whole signal visible: one pass over it serves the window and the overview.
+  EXPECT_EQ(after.windowScans - before.windowScans, 1);
+  EXPECT_EQ(after.overviewScans - before.overviewScans, 0);
+  EXPECT_GT(SignalPlotHandle, 0);
+  EXPECT_EQ(PlotCount(MP_GRAPH_4), 2);   // curve and frame
+  EXPECT_EQ(MasSignalOkno[2500000], MasSignal[2500000]);
+  EXPECT_EQ(MasSignalOkno[5000009], MasSignal[5000009]);   // one past the last sample
+}
+
+TEST_F(SignalView, ZoomInXHalvesTheWindowAndScrollingKeepsTheOverview) {
+  ZoomedMiddleOf5M();
+  // Each halving rounds to whole samples: 2500005, 1250003, 625002, 312501, 156251, 78126.
+  EXPECT_EQ(DateSignal.visiblePoints, 78126);
+  EXPECT_EQ(ItemDimmed(1), 0);   // zoom out and restore now possible
+  EXPECT_EQ(ItemDimmed(4), 0);
+  const int32_t visible = DateSignal.visiblePoints;
+  const int32_t start = WinStart;
+  EXPECT_NEAR(start + visible / 2, 2500004, 2);
+
+  // The increment arrow steps half a window forward; only the window is scanned again.
+  const SignalViewStats before = GetSignalViewStats();
+  int width = 0;
+  GetCtrlAttribute(panelMP, HScrollBar, ATTR_WIDTH, &width);
+  SendCtrlEvent(panelMP, HScrollBar, EVENT_LEFT_CLICK, 8, width - 5);
+  SendCtrlEvent(panelMP, HScrollBar, EVENT_LEFT_CLICK_UP, 8, width - 5);
+  Pump();
+  EXPECT_NEAR(WinStart - start, visible / 2, 1);
+  const SignalViewStats after = GetSignalViewStats();
+  EXPECT_EQ(after.overviewScans, before.overviewScans);
+  EXPECT_EQ(PlotCount(MP_GRAPH_4), 2);
+  // The frame follows the window.
+  EXPECT_NEAR(DateSignal.windowStart, WinStart * DateSignal.dt, 1e-15);
+}
+
+TEST_F(SignalView, FirstThumbMoveAfterARedrawDoesNotRedrawTheSecondDoes) {
+  PlotSignalView();
+  ASSERT_EQ(LastScrollCode, 6);
+  HScrollPending = 0;
+  HorizScrollCallback(panelMP, HScrollBar, kScrollThumb, nullptr, 100, nullptr);
+  EXPECT_EQ(HScrollPending, 0);
+  HorizScrollCallback(panelMP, HScrollBar, kScrollThumb, nullptr, 200, nullptr);
+  EXPECT_EQ(HScrollPending, 1);
+  Pump();
+  EXPECT_EQ(LastScrollCode, 6);
+  EXPECT_EQ(HScrollPending, 0);
+}
+
+TEST_F(SignalView, TrackClickAndOverviewClickPlaceTheWindow) {
+  ZoomedMiddleOf5M();
+  const int32_t visible = DateSignal.visiblePoints;
+  int width = 0;
+  GetCtrlAttribute(panelMP, HScrollBar, ATTR_WIDTH, &width);
+  ScrollBarView bar;
+  ScrollBar_Inspect(panelMP, HScrollBar, &bar);
+  // A press on the track right of the thumb (not within 15 pixels of the end).
+  const int x = (bar.thumbHigh + width - 16) / 2;
+  SendCtrlEvent(panelMP, HScrollBar, EVENT_LEFT_CLICK, 8, x);
+  SendCtrlEvent(panelMP, HScrollBar, EVENT_LEFT_CLICK_UP, 8, x);
+  Pump();
+  const int64_t expectedH = int64_t(x - 16) * 5000009 / (width - 33);
+  EXPECT_NEAR(WinStart + visible / 2, std::min<int64_t>(expectedH, 5000009 - visible / 2), 2);
+
+  // The overview: a click at the middle of its plot area centres the window on the middle.
+  int left = 0, pw = 0;
+  GetCtrlAttribute(panelMP, MP_GRAPH_4, ATTR_PLOT_AREA_LEFT, &left);
+  GetCtrlAttribute(panelMP, MP_GRAPH_4, ATTR_PLOT_AREA_WIDTH, &pw);
+  SendCtrlEvent(panelMP, MP_GRAPH_4, EVENT_LEFT_CLICK, 40, left + pw / 2);
+  Pump();
+  EXPECT_NEAR(WinStart + visible / 2, int64_t(pw / 2) * 5000009 / pw, 2);
+  EXPECT_EQ(BarValue(HScrollBar), DateSignal.hScrollPos);
+}
+
+TEST_F(SignalView, ScreenshotOfTheMiddleOfA5MSignal) {
+  ZoomedMiddleOf5M();
+  // Scrolled away and back to the middle with a click on the overview.
+  HScrollPending = 1;
+  ScrollStepForward(ViewOnlyTag());
+  Pump();
+  int left = 0, pw = 0;
+  GetCtrlAttribute(panelMP, MP_GRAPH_4, ATTR_PLOT_AREA_LEFT, &left);
+  GetCtrlAttribute(panelMP, MP_GRAPH_4, ATTR_PLOT_AREA_WIDTH, &pw);
+  SendCtrlEvent(panelMP, MP_GRAPH_4, EVENT_LEFT_CLICK, 40, left + pw / 2);
+  Pump();
+  QWidget *w = PanelWidget(panelMP);
+  ASSERT_NE(w, nullptr);
+  w->show();
+  const QPixmap shot = w->grab();
+  ASSERT_FALSE(shot.isNull());
+  // Into the documentation when asked (WAVSMITH_DOCS_SCREENSHOT=1), else beside the test's files.
+  const bool docs = std::getenv("WAVSMITH_DOCS_SCREENSHOT") != nullptr;
+  const fs::path out = (docs ? fs::path(SUITE_SOURCE_DIR) / "docs" : fs::current_path()) / "editor-5M-middle.png";
+  fs::create_directories(out.parent_path());
+  EXPECT_TRUE(shot.save(QString::fromStdString(out.string())));
+  // The window, 1/64 of the signal, is in the middle of it.
+  EXPECT_EQ(DateSignal.visiblePoints, 78126);
+  EXPECT_NEAR((DateSignal.windowStart + DateSignal.windowEnd) / 2, DateSignal.T / 2, DateSignal.T / 1000);
+}
+
+TEST_F(SignalView, RestoreAndZoomLimitsAtTheDefaultLength) {
+  SetPoints(1024);
+  FillSignal();
+  ResetMasschtab();
+  Pump();
+  EXPECT_EQ(DateSignal.visiblePoints, 1024);
+  EXPECT_DOUBLE_EQ(MinY, -0.5);
+  EXPECT_DOUBLE_EQ(MaxY, 0.5);
+  EXPECT_EQ(ItemDimmed(1), 1);
+  EXPECT_EQ(ItemDimmed(4), 1);
+  ZoomTool(0, 1);
+  const int32_t expected[] = {512, 256, 128, 64, 32, 16, 10};
+  for (int32_t e : expected) {
+    ZoomAtPoint(PlotWidth / 3, PlotHeight / 2, false);
+    EXPECT_EQ(DateSignal.visiblePoints, e);
+  }
+  EXPECT_EQ(ItemDimmed(0), 1);   // the zoom in switched itself off
+  EXPECT_EQ(GrafMode, kGrafIdle);
+  Pump();
+  // Zoom out back to the whole signal.
+  ZoomTool(1, 1);
+  for (int i = 0; i < 8 && GrafMode == kGrafZoom; ++i) ZoomAtPoint(PlotWidth / 2, PlotHeight / 2, false);
+  EXPECT_EQ(DateSignal.visiblePoints, 1024);
+  EXPECT_EQ(ItemDimmed(1), 1);
+  EXPECT_EQ(GrafMode, kGrafIdle);
+  // A right click while a zoom tool waits gives the cursor tool.
+  ZoomTool(2, 1);
+  ZoomAtPoint(0, 0, true);
+  EXPECT_EQ(GrafMode, kGrafCursors);
+  Pump();
+}
+
+TEST_F(SignalView, VerticalViewFollowsTheSwing) {
+  ResetMasschtab();
+  ASSERT_EQ(OperateCtrl(toolbar2, ctrlAMPLITUDA, 4.0), 0);
+  Pump();
+  EXPECT_DOUBLE_EQ(MinY, -2.0);
+  EXPECT_DOUBLE_EQ(MaxY, 2.0);
+  ZoomTool(2, 1);
+  ZoomAtPoint(PlotWidth / 2, 1, false);   // near the top
+  EXPECT_DOUBLE_EQ(DiapazonY, 2.0);
+  EXPECT_DOUBLE_EQ(MaxY, 2.0);            // the top of a 4 V swing, not 0.5 V
+  EXPECT_DOUBLE_EQ(MinY, 0.0);
+  Pump();
+  // The vertical bar: Home puts the window at the top, End at the bottom of the swing.
+  SendCtrlEvent(panelMP, VScrollBar, EVENT_KEYPRESS, VAL_END_VKEY, 0);
+  Pump();
+  EXPECT_DOUBLE_EQ(MinY, -2.0);
+  EXPECT_DOUBLE_EQ(MaxY, 0.0);
+  SendCtrlEvent(panelMP, VScrollBar, EVENT_KEYPRESS, VAL_HOME_VKEY, 0);
+  Pump();
+  EXPECT_DOUBLE_EQ(MaxY, 2.0);
+  double lo = 0, hi = 0;
+  int mode = 0;
+  GetAxisScalingMode(panelMP, MP_GRAPH, VAL_LEFT_YAXIS, &mode, &lo, &hi);
+  EXPECT_DOUBLE_EQ(lo, 0.0);
+  EXPECT_DOUBLE_EQ(hi, 2.0);
+  ZoomTool(2, 0);
+  ASSERT_EQ(OperateCtrl(toolbar2, ctrlAMPLITUDA, 1.0), 0);
+  ResetMasschtab();
+  Pump();
+}
+
+TEST_F(SignalView, DiscretePointsStayInsideTheGridAndTheShownRange) {
+  FillSignal();
+  PlotSignalView();
+  const ToolbarItemRec &item = toolbar7Items[2];
+  ASSERT_EQ(OperateCtrl(item.panel, item.control, 1.0), 0);
+  EXPECT_EQ(ShowDiskrety, 1);
+  const int withPoints = PlotCount(MP_GRAPH);
+  // 1025 samples over 750 columns: at least one point per column, never more than the samples.
+  EXPECT_GE(withPoints, 1 + 750);
+  EXPECT_LE(withPoints, 1 + 1025);
+  // Samples far outside the shown range give no points and touch no cell outside the grid.
+  for (uint32_t i = 0; i <= DateSignal.N; ++i) MasSignal[i] = (i % 2) ? 50.0f : -50.0f;
+  PlotSignalView();
+  EXPECT_EQ(PlotCount(MP_GRAPH), 1);
+  ASSERT_EQ(OperateCtrl(item.panel, item.control, 0.0), 0);
+  EXPECT_EQ(ShowDiskrety, 0);
+  EXPECT_EQ(PlotCount(MP_GRAPH), 1);
+}
+
+namespace {
+
+std::string PeriodText() {
+  char text[64] = {};
+  GetCtrlVal(toolbar2Items[19].panel, toolbar2Items[19].control, text, sizeof text);
+  return text;
+}
+
+std::string SegmentPeriodText() {
+  char text[64] = {};
+  GetTextBoxLine(panelPR, PR_PERIOD_DISKR, 0, text, sizeof text);
+  return text;
+}
+
+double Duration() {
+  double t = 0;
+  GetCtrlVal(toolbar2, ctrlDLINA_SCHKALY, &t);
+  return t;
+}
+
+int Multiple16() {
+  int v = 0;
+  GetMenuBarAttribute(menubar1, MENUBAR_OPCII_KRATN, ATTR_CHECKED, &v);
+  return v;
+}
+
+void SetMultiple16(int on) {
+  if (Multiple16() != on) OperateMenuItem(menubar1, MENUBAR_OPCII_KRATN);
+  ASSERT_EQ(Multiple16(), on);
+}
+
+}  // namespace
+
+TEST_F(SignalView, RateChangeKeepsTheDurationAndFollowsWithThePointCount) {
+  SetMultiple16(0);
+  SetPoints(1024);
+  ASSERT_EQ(OperateCtrl(toolbar2, ctrlCHASTOTA_DISKR, 1.0), 0);
+  Pump();
+  EXPECT_DOUBLE_EQ(DateSignal.dt, 0.4e-9);
+  EXPECT_DOUBLE_EQ(DateSignal.samplingFrequency, 2.5e9);
+  EXPECT_EQ(DateSignal.N, 2048u);
+  EXPECT_NEAR(DateSignal.T, 819.2e-9, 1e-20);
+  EXPECT_EQ(PeriodText(), "0.4E-9");
+  EXPECT_EQ(SegmentPeriodText(), "0.4E-9");
+  int max = 0;
+  ScrollBar_GetAttribute(panelMP, HScrollBar, kScrollAttrMaximum, &max);
+  EXPECT_EQ(max, 2048);
+  // The duration field refuses less than 1024 periods at the new rate.
+  double lo = 0, hi = 0;
+  GetCtrlAttribute(toolbar2, ctrlDLINA_SCHKALY, ATTR_MIN_VALUE, &lo);
+  GetCtrlAttribute(toolbar2, ctrlDLINA_SCHKALY, ATTR_MAX_VALUE, &hi);
+  EXPECT_NEAR(lo, 409.6e-9, 1e-20);
+  EXPECT_NEAR(hi, 2.0000036e-3, 1e-12);
+  // Typing into the period item only restores the period of the chosen rate.
+  ASSERT_EQ(OperateCtrl(toolbar2Items[19].panel, toolbar2Items[19].control, "1E-9"), 0);
+  EXPECT_EQ(PeriodText(), "0.4E-9");
+  // Back to 1.25 GHz: same duration, half the points.
+  ASSERT_EQ(OperateCtrl(toolbar2, ctrlCHASTOTA_DISKR, 0.0), 0);
+  EXPECT_EQ(DateSignal.N, 1024u);
+  EXPECT_EQ(PeriodText(), "0.8E-9");
+}
+
+TEST_F(SignalView, RateChangePullsALongSignalBackIntoRange) {
+  SetMultiple16(0);
+  SetPoints(5000009);
+  ASSERT_NEAR(DateSignal.T, 4.0000072e-3, 1e-12);
+  ASSERT_EQ(OperateCtrl(toolbar2, ctrlCHASTOTA_DISKR, 1.0), 0);
+  // 4 ms at 2.5 GHz would be 10,000,018 points: the duration comes back to 5,000,009 periods.
+  EXPECT_EQ(DateSignal.N, 5000009u);
+  EXPECT_NEAR(Duration(), 2.0000036e-3, 1e-12);
+  EXPECT_NEAR(DateSignal.T, 2.0000036e-3, 1e-12);
+  ASSERT_EQ(OperateCtrl(toolbar2, ctrlCHASTOTA_DISKR, 0.0), 0);
+  EXPECT_EQ(DateSignal.N, 2500004u);   // 2.0000036 ms at 0.8 ns, the half period dropped
+  Pump();
+}
+
+TEST_F(SignalView, MultipleOf16KeepsThePointCountInRange) {
+  SetMultiple16(1);
+  struct Case {
+    double points;
+    uint32_t N;
+  };
+  const Case cases[] = {{1032, 1040}, {1031, 1024}, {1040, 1040}, {1000, 1024}, {5000009, 5000000}, {5000005, 5000000}};
+  for (const Case &c : cases) {
+    SetPoints(c.points);
+    EXPECT_EQ(DateSignal.N, c.N) << c.points;
+    double shown = 0;
+    GetCtrlVal(toolbar2, ctrlKOL_TOCH, &shown);
+    EXPECT_EQ(shown, c.N);
+    EXPECT_NEAR(DateSignal.T, c.N * DateSignal.dt, 1e-15);
+  }
+  // A duration of 1208 periods: 1216 points, the typed duration stays.
+  ASSERT_EQ(OperateCtrl(toolbar2, ctrlDLINA_SCHKALY, 1208 * 0.8e-9), 0);
+  EXPECT_EQ(DateSignal.N, 1216u);
+  EXPECT_NEAR(Duration(), 966.4e-9, 1e-18);
+  EXPECT_NEAR(DateSignal.T, 966.4e-9, 1e-18);
+  SetMultiple16(0);
+  SetPoints(1024);
+}
+
+TEST_F(SignalView, MarkerViewsShowTheTracksAndTheWindowFrame) {
+  SetPoints(1024);
+  for (int t = 0; t < 2; ++t) {
+    gTracks[t].assign(DateSignal.N + 1, 0);
+    for (int i = 100 * (t + 1); i < 200 * (t + 1); ++i) gTracks[t][static_cast<std::size_t>(i)] = 1;
+  }
+  MarkersPresent = 1;
+  PlotSignalView();
+  for (int t = 0; t < 2; ++t) {
+    EXPECT_EQ(PlotCount(MP_GRAPH22[t]), 2) << t;    // the track and the window frame
+    EXPECT_EQ(PlotCount(MP_DIGGRAPH[t]), 1) << t;   // the window's flags
+  }
+  // Scrolling replots them from what was computed; nothing is lost.
+  VScrollPending = 1;
+  RedrawFromScroll(ViewOnlyTag());
+  Pump();
+  for (int t = 0; t < 2; ++t) EXPECT_EQ(PlotCount(MP_GRAPH22[t]), 2) << t;
+  MarkersPresent = 0;
+  gTracks[0].clear();
+  gTracks[1].clear();
+  PlotSignalView();
+}

@@ -1,0 +1,47 @@
+// The segment composer's panel side: parameter rows, the synthesis frame, the type chooser
+// and the add / apply buttons. Callbacks with the run-time's shapes are declared in
+// shell/callbacks.h; these are the operations other parts of the editor call.
+#pragma once
+
+#include "composer/param_layout.h"
+#include "composer/synthesis.h"
+#include "composer/user_message.h"
+
+namespace wavsmith {
+
+// Shows and describes the parameter rows of a type (1..20); any other type hides every row.
+int SetParamRows(int type);
+// Layout of the upper stack (mode 0..4); called by SetParamRows.
+int ParamLabels(int mode);
+
+// Computes slot KomponIndex in the mode RedaktMode selects (0 add, 1 edit, 2 rebuild).
+// Returns 0.
+int KomponentCalc();
+// Redraws the segment graph from the stored rows of the shown components. Returns 0.
+int PlotKomponents();
+
+// Deferred apply of the type chooser (posted by a click on one of its rows). Returns 0.
+int VyborFunkApply(void *callbackData);
+
+// Gives the type table of the segment panel its one row when it has none (the sine type).
+void EnsureTypeTable();
+
+// Reads the values of every parameter row (and the phase rings and toggles).
+void ReadParamRows(ParamRows &rows);
+// Writes back the rows whose values differ between `before` and `after` (snapped values).
+void WriteParamRowsBack(const ParamRows &before, const ParamRows &after);
+// Notes the value the period row shows now, as the previous period of the next commit on it.
+// Call after writing the period row from elsewhere.
+void RememberShownPeriod();
+
+// The panel and control of a row copy.
+int RowPanel(RowCtrl c);
+int RowControl(RowCtrl c);
+
+// A message with the editor's title ("Signal editor" / "Редактор сигналов") and the text of `m`
+// in the interface language.
+void ShowComposerMessage(const UserMessage &m);
+// A message with its own title and text in the interface language.
+void ShowUserMessage(const UserMessage &m);
+
+}  // namespace wavsmith

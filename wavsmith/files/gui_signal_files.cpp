@@ -1,0 +1,336 @@
+// Saving and loading the edited signal from the main window: the file dialog, the overwrite
+// question, the wait panel, the channel question of a multi-channel ".wfm", and bringing the
+// editor's parameters, limits and views in line with a loaded signal. The codecs are in
+// files/signal_files.h: they read into temporaries, so a bad file changes nothing here.
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <utility>
+
+#include "composer/limits.h"
+#include "files/gui_files.h"
+#include "files/signal_files.h"
+#include "shell/callbacks.h"
+#include "shell/handles.h"
+#include "shell/signal_state.h"
+#include "shell/signal_view.h"
+#include "shell/toolbar_tables.h"
+#include "ui/wavsmith_uir.h"
+#include "uikit/uikit.h"
+
+namespace wavsmith {
+
+MarkerTrack MasMarker[2];
+int32_t PKClosed = 0;
+
+bool EnsureMarkerCapacity(uint32_t n) {
+  if (n > static_cast<uint32_t>(MAX_POINTS)) return false;
+  const std::size_t want = static_cast<std::size_t>(n) + 1;
+  for (MarkerTrack &t : MasMarker)
+    if (t.flags.size() < want) t.flags.resize(want, 0);
+  return true;
+}
+
+namespace {
+
+// Sampling rates of the rate ring (by item value) and the period texts shown with them.
+constexpr double kChastotaTab[2] = {1.25e9, 2.5e9};
+constexpr const char *kPeriodTab[2] = {"0.8E-9", "0.4E-9"};
+
+constexpr const char *kDefaultSpec = "*.wfe";
+constexpr const char *kTypeList = "*.wfm;*.wfe;*.csv";
+
+bool gFileCommandActive = false;
+
+// Marks a file command as running for its whole length, the waits inside it included.
+class FileCommandScope {
+ public:
+  FileCommandScope() { gFileCommandActive = true; }
+  ~FileCommandScope() { gFileCommandActive = false; }
+  FileCommandScope(const FileCommandScope &) = delete;
+  FileCommandScope &operator=(const FileCommandScope &) = delete;
+};
+
+const char *Pick(int lang, const char *english, const char *russian) { return lang ? english : russian; }
+
+void ShowResult(const files::FileResult &r) { MessagePopup(r.Title(LangFlag).c_str(), r.Text(LangFlag).c_str()); }
+
+// Refuses a file command started while another one runs (from inside the channel question).
+bool RefuseWhileBusy() {
+  if (!gFileCommandActive) return false;
+  MessagePopup(Pick(LangFlag, "Signal editor", "Редактор сигналов"),
+               Pick(LangFlag, "A file operation is in progress. Finish it first (choose the channel and press OK).",
+                    "Выполняется операция с файлом. Сначала завершите её (выберите канал и нажмите OK)."));
+  return true;
+}
+
+void SetMainTitle() {
+  std::string title = Pick(LangFlag, "Signal editor  -  ", "Редактор сигналов  -  ");
+  title += FilePath;
+  SetPanelAttribute(panelMP, ATTR_TITLE, title.c_str());
+}
+
+void ShowWaitPanel(const char *text) {
+  SetCtrlVal(panelPM, PM_TEXTMSG, text);
+  DisplayPanel(panelPM);
+  ProcessDrawEvents();
+}
+
+// Hides the wait panel on every way out of a command.
+class WaitPanel {
+ public:
+  explicit WaitPanel(const char *text) { ShowWaitPanel(text); }
+  ~WaitPanel() { HidePanel(panelPM); }
+  WaitPanel(const WaitPanel &) = delete;
+  WaitPanel &operator=(const WaitPanel &) = delete;
+};
+
+bool PanelVisible(int panel) {
+  int visible = 0;
+  return GetPanelAttribute(panel, ATTR_VISIBLE, &visible) == 0 && visible != 0;
+}
+
+// Asks which channel of a multi-channel ".wfm" to load: shows PK with its channel field limited
+// to the file's channels and waits, processing events, until its CLOSE button was pressed.
+// Returns the channel, or 0 when the question ended otherwise (the panel hidden without its
+// button, or the program closing): then nothing is loaded.
+int AskChannel(int channels) {
+  SetCtrlAttribute(panelPK, PK_KANAL, ATTR_MAX_VALUE, channels);
+  PKClosed = 0;
+  DisplayPanel(panelPK);
+  while (PKClosed == 0) {
+    ProcessSystemEvents();
+    if (PKClosed != 0) break;
+    if (QuitFlag != 0 || !PanelVisible(panelPK)) {
+      HidePanel(panelPK);
+      return 0;
+    }
+    Delay(0.001);
+  }
+  double channel = 1.0;
+  GetCtrlVal(panelPK, PK_KANAL, &channel);
+  return std::clamp(static_cast<int>(channel), 1, channels);
+}
+
+// The rate ring of the main toolbar and the fields whose limits follow the sampling period:
+// the ring item chosen by the period, then the rate, the period texts and the limits as a change
+// of the rate sets them.
+void ApplySamplingRate(double fileDt) {
+  const files::SnappedRate snap = files::SnapSamplePeriod(fileDt);
+  SetCtrlIndex(toolbar2, ctrlCHASTOTA_DISKR, snap.ringIndex);
+  SetCtrlVal(toolbar2, ctrlKOL_TOCH, static_cast<double>(DateSignal.N));
+
+  int index = 0;
+  double value = 0.0;
+  GetCtrlIndex(toolbar2, ctrlCHASTOTA_DISKR, &index);
+  GetValueFromIndex(toolbar2, ctrlCHASTOTA_DISKR, index, &value);
+  const int v = value >= 0.5 ? 1 : 0;
+  DateSignal.samplingFrequency = kChastotaTab[v];
+  const double dt = 1.0 / kChastotaTab[v];
+  DateSignal.dt = dt;
+
+  const ToolbarItemRec &period = toolbar2Items[19];
+  SetCtrlVal(period.panel, period.control, kPeriodTab[v]);
+  ReplaceTextBoxLine(panelPR, PR_PERIOD_DISKR, 0, kPeriodTab[v]);
+
+  SetCtrlAttribute(toolbar2, ctrlDLINA_SCHKALY, ATTR_MAX_VALUE, static_cast<double>(MAX_POINTS) * dt);
+  SetCtrlAttribute(toolbar2, ctrlDLINA_SCHKALY, ATTR_MIN_VALUE, 1024.0 * dt);
+  SetCtrlAttribute(toolbar2, ctrlDLINA_SCHKALY, ATTR_INCR_VALUE, dt);
+  SetCtrlAttribute(toolbar5[0], ctrlFREGUENC_5_0, ATTR_INCR_VALUE, 1.0 / dt);
+  SetCtrlAttribute(toolbar5[1], ctrlPERIOD_KOMP_5_1, ATTR_INCR_VALUE, dt);
+  const std::pair<int, int> timeFields[] = {{toolbar6[2], ctrlDLINA_IMP_6_2}, {toolbar6[2], ctrlDLINA_FRONTA},
+                                            {toolbar6[3], ctrlDLINA_SREZA},   {toolbar6[3], ctrlDLINA_IMP_6_3},
+                                            {toolbar6[1], ctrlDLINA_IMPULS},  {toolbar6[1], ctrlDO_IMP}};
+  for (const auto &[panel, control] : timeFields) SetCtrlAttribute(panel, control, ATTR_INCR_VALUE, dt);
+  SetCtrlAttribute(panelKURSORY, KURSORY_X1, ATTR_INCR_VALUE, dt);
+  SetCtrlAttribute(panelKURSORY, KURSORY_X2, ATTR_INCR_VALUE, dt);
+  SetCtrlAttribute(panelPAN1, PAN1_SDVIG1, ATTR_INCR_VALUE, dt);
+  SetCtrlAttribute(toolbar5[0], ctrlFREGUENC_5_0, ATTR_MAX_VALUE, v == 1 ? 1e9 : 5e8);
+}
+
+// Takes a loaded signal over: samples, point count, period and colour as the file gave them,
+// the marker tracks of a flagged ".wfe".
+void TakeOver(files::LoadedSignal &loaded) {
+  const uint32_t n = loaded.count;
+  if (loaded.layout == files::Layout::Csv) {
+    // The count was the editor's own; samples past it stay as they were.
+    EnsureSignalCapacity(n);
+    std::copy(loaded.samples.begin(), loaded.samples.end(), MasSignal.begin());
+  } else {
+    // The reader left room for the zero guard element after the last sample.
+    loaded.samples.push_back(0.0f);
+    MasSignal = std::move(loaded.samples);
+    DateSignal.N = n;
+  }
+  if (loaded.hasDt) DateSignal.dt = loaded.dt;
+  if (loaded.hasPlotColour) {
+    DateSignal.plotColour = loaded.plotColour;
+    const ToolbarItemRec &colour = toolbar4Items[0];
+    SetCtrlVal(colour.panel, colour.control, loaded.plotColour);
+  }
+  if (loaded.hasMarkersFlag) {
+    MarkersPresent = loaded.markersPresent;
+    if (loaded.markersPresent != 0 && n > 0) {
+      EnsureMarkerCapacity(n);
+      std::memcpy(MasMarker[0].flags.data(), loaded.marker1.data(), n * sizeof(int16_t));
+      std::memcpy(MasMarker[1].flags.data(), loaded.marker2.data(), n * sizeof(int16_t));
+    }
+  }
+}
+
+// What every complete load ends with: the rate and limits, the length committed as if typed,
+// the view at the start of the signal, the segment emptied of components, the redraw and the
+// path in the main window's title. `loaded` is the sample count the file gave and `tracks`
+// whether it carried the marker tracks.
+void AfterLoad(uint32_t loaded, bool tracks) {
+  ApplySamplingRate(DateSignal.dt);
+  CollbakParamGraf(toolbar2, ctrlKOL_TOCH, EVENT_COMMIT, nullptr, 0, 0);
+  // The commit may lengthen the signal (the point count has a minimum, and may be rounded to 16):
+  // the samples beyond the file are zero, and so are the flags beyond it when the file brought
+  // its tracks, so nothing of the signal before the load shows through.
+  EnsureSignalCapacity(DateSignal.N);
+  EnsureMarkerCapacity(DateSignal.N);
+  if (tracks && DateSignal.N > loaded)
+    for (MarkerTrack &t : MasMarker) std::fill(t.flags.begin() + loaded, t.flags.begin() + DateSignal.N, int16_t(0));
+  SignalFormed = 1;
+  DateSignal.hScrollPos = 0;
+  if (HScrollBar > 0) ScrollBar_SetAttribute(panelMP, HScrollBar, kScrollAttrValue, 0);
+  DateSignal.segment.componentCount = 0;
+  DateSignal.segment.treeItemCount = 0;
+  PostDeferredCall(RedrawFromScroll, &ResultCode);
+  SetMainTitle();
+}
+
+// Loads FilePath: the header's channel question first (no file is held open while it is asked),
+// then the whole file into temporaries, and only a good file replaces the signal.
+int LoadSignal() {
+  const std::string path = FilePath;
+  files::ReadOptions options;
+  options.csvSampleCount = DateSignal.N;
+  const files::Layout layout = files::LayoutOfPath(path);
+  if (layout == files::Layout::Wfm) {
+    files::WfmHeader header;
+    if (files::FileResult r = files::ReadWfmHeaderFile(path, header); !r) {
+      ShowResult(r);
+      return -1;
+    }
+    if (header.channelCount > 1) {
+      options.wfmChannel = AskChannel(header.channelCount);
+      if (options.wfmChannel == 0) return -1;
+    }
+  }
+  files::LoadedSignal loaded;
+  if (files::FileResult r = files::ReadSignalFile(path, options, loaded); !r) {
+    ShowResult(r);
+    return -1;
+  }
+  const bool tracks = loaded.hasMarkersFlag && loaded.markersPresent != 0;
+  const uint32_t count = loaded.count;
+  TakeOver(loaded);
+  AfterLoad(count, tracks);
+  return 0;
+}
+
+void SaveSignal() {
+  char chosen[kFilePathSize] = {};
+  for (;;) {
+    const int r = FileSelectPopup(FileDir, kDefaultSpec, kTypeList, Pick(LangFlag, "Write to file", "Записать в файл"),
+                                  VAL_SAVE_BUTTON, chosen, sizeof chosen);
+    if (r < 0) {
+      MessagePopup(Pick(LangFlag, "ERROR", "ОШИБКА"), Pick(LangFlag, "File selection error!", "Ошибка при выборе файла!"));
+      return;
+    }
+    if (r == VAL_NO_FILE_SELECTED) return;
+    std::memcpy(FilePath, chosen, sizeof FilePath);
+    if (r != VAL_EXISTING_FILE_SELECTED) break;
+    const int answer = GenericMessagePopup(
+        Pick(LangFlag, "Signal editor", "Редактор сигналов"),
+        Pick(LangFlag, "A file with this name already exists. Save into this file?",
+             "Файл с таким именем уже существует. Сохранить компоненты в файле?"),
+        Pick(LangFlag, "Yes ", "Да"), Pick(LangFlag, " No", "Нет"), nullptr);
+    if (answer == VAL_GENERIC_POPUP_BTN1) break;
+  }
+
+  const uint32_t n = DateSignal.N;
+  if (!EnsureSignalCapacity(n)) return;
+  if (MarkersPresent != 0) EnsureMarkerCapacity(n);
+  files::SignalView view;
+  view.samples = MasSignal.data();
+  view.count = n;
+  view.dt = DateSignal.dt;
+  view.plotColour = DateSignal.plotColour;
+  view.markersPresent = MarkersPresent;
+  view.marker1 = MasMarker[0].flags.empty() ? nullptr : MasMarker[0].flags.data();
+  view.marker2 = MasMarker[1].flags.empty() ? nullptr : MasMarker[1].flags.data();
+
+  files::FileResult result;
+  {
+    WaitPanel wait(Pick(LangFlag, "Wait, loading data into the file!", "Ждите, идёт загрузка данных в файл!"));
+    result = files::WriteSignalFile(FilePath, view);
+  }
+  if (!result) {
+    ShowResult(result);
+    return;
+  }
+  SetMainTitle();
+}
+
+}  // namespace
+
+bool FileCommandActive() { return gFileCommandActive; }
+
+const uint16_t *MarkerTrackFlags(int track, std::size_t *count) {
+  const bool valid = track == 0 || track == 1;
+  if (count != nullptr) *count = valid ? MasMarker[track].flags.size() : 0;
+  if (!valid || MasMarker[track].flags.empty()) return nullptr;
+  // The flags are 0 or 1: the same values read as unsigned.
+  return reinterpret_cast<const uint16_t *>(MasMarker[track].flags.data());
+}
+
+void MenjuSaveSignal(int, int, void *, int) {
+  if (RefuseWhileBusy()) return;
+  FileCommandScope scope;
+  SaveSignal();
+}
+
+int MenjuSaveSignal(int, int, int event, void *, int, int) {
+  if (event == EVENT_COMMIT) MenjuSaveSignal(1, 4, nullptr, 0);
+  return 0;
+}
+
+void MenjuReadSignal(int, int, void *, int) {
+  if (RefuseWhileBusy()) return;
+  FileCommandScope scope;
+  char chosen[kFilePathSize] = {};
+  const int r = FileSelectPopup(FileDir, kDefaultSpec, kTypeList, Pick(LangFlag, "Read from file", "Читать из файла"),
+                                VAL_LOAD_BUTTON, chosen, sizeof chosen);
+  if (r < 0) {
+    MessagePopup(Pick(LangFlag, "Signal editor", "Редактор сигналов"),
+                 Pick(LangFlag, "Error selecting file", "Ошибка при выборе файла!"));
+    return;
+  }
+  if (r == VAL_NO_FILE_SELECTED) return;
+  std::memcpy(FilePath, chosen, sizeof FilePath);
+  WaitPanel wait(Pick(LangFlag, "Wait, file loading is in progress", "Ждите, идёт загрузка данных из файла!"));
+  LoadSignal();
+}
+
+int MenjuReadSignal(int, int, int event, void *, int, int) {
+  if (event == EVENT_COMMIT) MenjuReadSignal(1, 3, nullptr, 0);
+  return 0;
+}
+
+int MenjuReadSignal22() {
+  if (RefuseWhileBusy()) return -1;
+  FileCommandScope scope;
+  return LoadSignal();
+}
+
+int CollbakClosePK(int, int, int event, void *, int, int) {
+  if (event != EVENT_COMMIT) return 0;
+  PKClosed = 1;
+  HidePanel(panelPK);
+  return 0;
+}
+
+}  // namespace wavsmith

@@ -1,0 +1,558 @@
+// The signal view of the main window: redraw, plots, scroll bars, overview click, discrete
+// points, plot colour and the axis functions.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "shell/callbacks.h"
+#include "shell/gui_scrollbar.h"
+#include "shell/handles.h"
+#include "shell/signal_state.h"
+#include "shell/signal_view.h"
+#include "shell/toolbar_tables.h"
+#include "shell/view_math.h"
+#include "composer/composer_state.h"
+#include "composer/segment_state.h"
+#include "ui/wavsmith_uir.h"
+#include "uikit/graph.h"
+#include "uikit/toolbar.h"
+#include "uikit/uikit.h"
+
+namespace wavsmith {
+
+// Kept by the pointer tools; these definitions stand until those tools define them.
+__attribute__((weak)) double ZonaStart = 0.0;
+__attribute__((weak)) double ZonaEnd = 0.0;
+__attribute__((weak)) int32_t ZonaTool = 0;
+
+__attribute__((weak)) const uint16_t *MarkerTrackFlags(int, std::size_t *count) {
+  if (count != nullptr) *count = 0;
+  return nullptr;
+}
+
+__attribute__((weak)) void DrawVstavkaZone(double, double) {}
+
+int HScrollBar = 0, VScrollBar = 0;
+int32_t HScrollPending = 0, VScrollPending = 0, HPosPrev = 0, LastScrollCode = 6;
+
+namespace {
+
+constexpr int kFrameColour = 0x00CCFF;
+constexpr int kZoneColour = ColorKompon[30];
+constexpr int kDiscreteColour = 0xFF0000;
+// A window of more samples than this many per pixel column is plotted from its envelope.
+constexpr std::size_t kEnvelopeFactor = 4;
+
+int gViewOnly = 0;
+
+// Per-column envelope of a waveform with the geometry it was computed for.
+struct EnvelopeCache {
+  bool valid = false;
+  bool envelope = false;   // false: the samples are plotted as they are
+  std::size_t first = 0, n = 0;
+  double x0 = 0, dx = 0, xmin = 0, xmax = 0;
+  int columns = 0;
+  std::vector<float> env;
+  view::EnvelopeLayout layout;
+
+  bool Same(std::size_t f, std::size_t count, double a0, double d, double lo, double hi, int cols) const {
+    return valid && first == f && n == count && x0 == a0 && dx == d && xmin == lo && xmax == hi && columns == cols;
+  }
+  void Set(std::size_t f, std::size_t count, double a0, double d, double lo, double hi, int cols) {
+    valid = true;
+    first = f;
+    n = count;
+    x0 = a0;
+    dx = d;
+    xmin = lo;
+    xmax = hi;
+    columns = cols;
+    layout = view::EnvelopeGeometry(lo, hi, cols);
+  }
+};
+
+EnvelopeCache gWindowCache;
+EnvelopeCache gOverviewCache;
+EnvelopeCache gMarkerCache[2];
+
+bool gContentChanged = true;   // the signal may differ from what the envelopes were made of
+bool gPlotWanted = false;      // RedrawFromScroll left a plot to do
+bool gFlushPosted = false;
+bool gInDiscretePass = false;
+int gOverviewFrame = 0;        // plot handle of the frame on the overview
+SignalViewStats gStats;
+
+std::vector<int16_t> gDiskretGrid;   // DiskretGrid: 752 x 390 cells, 1 = a point was drawn there
+
+int PlotAreaWidth(int control) {
+  int w = 0;
+  GetCtrlAttribute(panelMP, control, ATTR_PLOT_AREA_WIDTH, &w);
+  return w;
+}
+
+void PlotZoneRectangle(int control) {
+  if (ZonaExists)
+    PlotRectangle(panelMP, control, ZonaStart, Razmax / 2, ZonaEnd, -Razmax / 2, kZoneColour, kZoneColour);
+}
+
+int PlotCache(int control, const EnvelopeCache &c, const float *samples) {
+  ++gStats.plots;
+  if (c.envelope)
+    return PlotWaveform(panelMP, control, c.env.data(), c.env.size(), VAL_FLOAT, 1.0, 0.0, c.layout.x0,
+                        c.layout.dx, VAL_THIN_LINE, VAL_EMPTY_SQUARE, VAL_SOLID, 1, DateSignal.plotColour);
+  return PlotWaveform(panelMP, control, samples, c.n, VAL_FLOAT, 1.0, 0.0, c.x0, c.dx, VAL_THIN_LINE,
+                      VAL_EMPTY_SQUARE, VAL_SOLID, 1, DateSignal.plotColour);
+}
+
+// Number of samples of the window copy: visible + 1, as far as the signal storage reaches.
+std::size_t WindowCount() {
+  const std::size_t start = static_cast<std::size_t>(std::max(WinStart, 0));
+  const std::size_t want = static_cast<std::size_t>(std::max(DateSignal.visiblePoints, 0)) + 1;
+  if (start >= MasSignal.size()) return 0;
+  return std::min(want, MasSignal.size() - start);
+}
+
+// Step 2 of the plot: the window copy, with its envelope when it is dense.
+void PrepareWindow(bool changed) {
+  const std::size_t start = static_cast<std::size_t>(std::max(WinStart, 0));
+  const std::size_t n = WindowCount();
+  const double x0 = start * DateSignal.dt;
+  const double xmin = DateSignal.windowStart, xmax = DateSignal.windowEnd;
+  const int columns = PlotAreaWidth(MP_GRAPH);
+  if (!changed && gWindowCache.Same(start, n, x0, DateSignal.dt, xmin, xmax, columns)) return;
+  EnsureWindowCapacity(static_cast<uint32_t>(n > 0 ? n - 1 : 0));
+  gWindowCache.Set(start, n, x0, DateSignal.dt, xmin, xmax, columns);
+  gWindowCache.envelope = columns > 0 && xmax > xmin && n > kEnvelopeFactor * static_cast<std::size_t>(columns);
+  if (n == 0) return;
+  if (gWindowCache.envelope) {
+    gWindowCache.env.resize(2 * static_cast<std::size_t>(columns));
+    view::CopyWithEnvelope(MasSignal.data() + start, n, MasSignalOkno.data(), x0, DateSignal.dt, xmin, xmax,
+                           columns, gWindowCache.env.data());
+    ++gStats.windowScans;
+  } else {
+    std::memcpy(MasSignalOkno.data(), MasSignal.data() + start, n * sizeof(float));
+  }
+}
+
+void PrepareOverview(bool changed) {
+  const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(DateSignal.N) + 1, MasSignal.size());
+  const double T = DateSignal.T;
+  const int columns = PlotAreaWidth(MP_GRAPH_4);
+  if (!changed && gOverviewCache.Same(0, n, 0.0, DateSignal.dt, 0.0, T, columns)) return;
+  gOverviewCache.Set(0, n, 0.0, DateSignal.dt, 0.0, T, columns);
+  gOverviewCache.envelope = columns > 0 && T > 0 && n > kEnvelopeFactor * static_cast<std::size_t>(columns);
+  if (!gOverviewCache.envelope) return;
+  // The whole signal in the window with the same partition: the window's envelope serves.
+  if (gWindowCache.envelope && gWindowCache.Same(0, n, 0.0, DateSignal.dt, 0.0, T, columns)) {
+    gOverviewCache.env = gWindowCache.env;
+    return;
+  }
+  gOverviewCache.env.resize(2 * static_cast<std::size_t>(columns));
+  view::Envelope(MasSignal.data(), n, 0.0, DateSignal.dt, 0.0, T, columns, gOverviewCache.env.data());
+  ++gStats.overviewScans;
+}
+
+void PlotWindowCurve() {
+  if (gWindowCache.n == 0) {
+    SignalPlotHandle = 0;
+    return;
+  }
+  const int h = PlotCache(MP_GRAPH, gWindowCache, MasSignalOkno.data());
+  SignalPlotHandle = h > 0 ? h : 0;
+}
+
+// The main graph: zone, window curve.
+void PlotMainGraph() {
+  DeleteGraphPlot(panelMP, MP_GRAPH, VAL_ALL_PLOTS, VAL_DELAYED_DRAW);
+  PlotZoneRectangle(MP_GRAPH);
+  PlotWindowCurve();
+}
+
+void PlotOverviewFrame() {
+  const double width = DateSignal.windowWidth;
+  const int k = view::OverviewFrameWidening(DateSignal.T, width);
+  const int h = PlotRectangle(panelMP, MP_GRAPH_4, DateSignal.windowStart - k * width, MaxY + 0.05,
+                              DateSignal.windowEnd + k * width, MinY - 0.05, kFrameColour, VAL_TRANSPARENT);
+  gOverviewFrame = h > 0 ? h : 0;
+}
+
+void PlotOverview() {
+  DeleteGraphPlot(panelMP, MP_GRAPH_4, VAL_ALL_PLOTS, VAL_IMMEDIATE_DRAW);
+  PlotZoneRectangle(MP_GRAPH_4);
+  if (gOverviewCache.n > 0) PlotCache(MP_GRAPH_4, gOverviewCache, MasSignal.data());
+  PlotOverviewFrame();
+}
+
+// Digital views of the window (one per track).
+void PlotMarkerWindows() {
+  for (int t = 0; t < 2; ++t) {
+    std::size_t count = 0;
+    const uint16_t *flags = MarkerTrackFlags(t, &count);
+    ClearDigitalGraph(panelMP, MP_DIGGRAPH[t]);
+    const std::size_t start = static_cast<std::size_t>(std::max(WinStart, 0));
+    if (flags == nullptr || start >= count) continue;
+    const std::size_t n = std::min(static_cast<std::size_t>(DateSignal.visiblePoints) + 1, count - start);
+    PlotDigitalLines(panelMP, MP_DIGGRAPH[t], flags + start, n, VAL_SHORT_INTEGER, 1);
+  }
+}
+
+// Whole-track views with the window frame.
+void PlotMarkerTracks(bool changed) {
+  const double T = DateSignal.T, width = DateSignal.windowWidth;
+  for (int t = 0; t < 2; ++t) {
+    const int control = MP_GRAPH22[t];
+    DeleteGraphPlot(panelMP, control, VAL_ALL_PLOTS, VAL_IMMEDIATE_DRAW);
+    std::size_t count = 0;
+    const uint16_t *flags = MarkerTrackFlags(t, &count);
+    if (flags == nullptr) continue;
+    const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(DateSignal.N) + 1, count);
+    const int columns = PlotAreaWidth(control);
+    EnvelopeCache &c = gMarkerCache[t];
+    if (changed || !c.Same(0, n, 0.0, DateSignal.dt, 0.0, T, columns)) {
+      c.Set(0, n, 0.0, DateSignal.dt, 0.0, T, columns);
+      c.envelope = columns > 0 && T > 0 && n > 0;
+      if (c.envelope) {
+        c.env.resize(2 * static_cast<std::size_t>(columns));
+        view::Envelope(flags, n, 0.0, DateSignal.dt, 0.0, T, columns, c.env.data());
+      }
+    }
+    if (c.envelope)
+      PlotWaveform(panelMP, control, c.env.data(), c.env.size(), VAL_FLOAT, 1.0, 0.0, c.layout.x0, c.layout.dx,
+                   VAL_THIN_LINE, VAL_EMPTY_SQUARE, VAL_SOLID, 1, DateSignal.plotColour);
+    const int k = view::MarkerFrameWidening(T, width);
+    PlotRectangle(panelMP, control, DateSignal.windowStart - k * width, 1.05, DateSignal.windowEnd + k * width,
+                  -0.05, kFrameColour, VAL_TRANSPARENT);
+  }
+}
+
+// The discrete-points pass over the window copy. Stops early when the operator switches the
+// display off meanwhile (events are processed now and then).
+void DiscretePass(double rowVolts) {
+  if (gInDiscretePass) return;
+  gInDiscretePass = true;
+  gDiskretGrid.assign(static_cast<std::size_t>(view::kGridColumns) * view::kGridRows, 0);
+  const std::size_t n = std::min(WindowCount(), MasSignalOkno.size());
+  const double dt = DateSignal.dt, width = DateSignal.windowWidth;
+  double lastEvents = Timer();
+  for (std::size_t k = 0; k < n; ++k) {
+    const float v = MasSignalOkno[k];
+    const auto cell = view::DiscreteCell(static_cast<int64_t>(k), dt, width, v, MinY, rowVolts);
+    if (cell) {
+      int16_t &slot = gDiskretGrid[static_cast<std::size_t>(cell->column) * view::kGridRows +
+                                   static_cast<std::size_t>(cell->row)];
+      if (slot == 0) {
+        slot = 1;
+        PlotPoint(panelMP, MP_GRAPH, (static_cast<double>(WinStart) + static_cast<double>(k)) * dt, v,
+                  VAL_SOLID_SQUARE, kDiscreteColour);
+      }
+    }
+    // Every 201 samples the operator gets a chance to switch the display off (events are
+    // processed when 20 ms have passed since the last time, so a long window stays fast).
+    if (k % 201 == 200 && Timer() - lastEvents > 0.02) {
+      ProcessSystemEvents();
+      lastEvents = Timer();
+      if (ShowDiskrety == 0) {
+        PlotMainGraph();
+        break;
+      }
+    }
+  }
+  gInDiscretePass = false;
+}
+
+void HorizBarValue(int32_t H) {
+  if (HScrollBar > 0) ScrollBar_SetAttribute(panelMP, HScrollBar, kScrollAttrValue, H);
+}
+
+void Post(DeferredCallbackPtr fn, void *data) { PostDeferredCall(fn, data); }
+
+// The plot of the view: window, overview, marker views, cursors, discrete points, insertion
+// overlay. `changed`: the signal may have changed since the envelopes were made.
+void PlotView(bool changed) {
+  gPlotWanted = false;
+  changed = changed || gContentChanged;
+  gContentChanged = false;
+  LastScrollCode = 6;
+  if (panelMP <= 0) return;
+  PrepareWindow(changed);
+  PlotMainGraph();
+  PrepareOverview(changed);
+  PlotOverview();
+  if (MarkersPresent) {
+    PlotMarkerWindows();
+    PlotMarkerTracks(changed);
+  }
+  KursorUpdate(3);
+  if (ShowDiskrety) DiscretePass(DiapazonY / 387);
+  if (VstavkaShown && panelPR > 0) {
+    double count = 0, position = 0;
+    GetCtrlVal(panelPR, PR_KOL, &count);
+    GetCtrlVal(panelPR, PR_VSTAVKA_1, &position);
+    DrawVstavkaZone(position, count);
+  }
+}
+
+void FlushDeferred(void *) {
+  gFlushPosted = false;
+  if (gInDiscretePass) {
+    // The pass processes events; the plot waits until it has finished.
+    gFlushPosted = true;
+    Post(FlushDeferred, nullptr);
+    return;
+  }
+  if (gPlotWanted) PlotView(false);
+}
+
+// Zone labels at the zone edges (step 4 of the redraw).
+void PlaceZoneLabels() {
+  const double perPixel = DateSignal.windowWidth / std::max(PlotWidth, 1);
+  if (!(perPixel > 0)) return;
+  auto column = [&](double t) {
+    const double x = (t - DateSignal.windowStart) / perPixel;
+    return static_cast<int>(std::clamp(x, -1e6, 1e6));
+  };
+  int x = column(ZonaStart) - 66;
+  if (GraphLeft + x < 0)
+    x = -66;
+  else if (GraphLeft + x > PlotWidth)
+    x = PlotWidth;
+  if (panelPZ2a > 0) SetPanelAttribute(panelPZ2a, ATTR_LEFT, GraphLeft + x);
+  x = column(ZonaEnd);
+  if (GraphLeft + x < 0)
+    x = 0;
+  else if (GraphLeft + x > PlotWidth)
+    x = PlotWidth;
+  if (panelPZ2b > 0) SetPanelAttribute(panelPZ2b, ATTR_LEFT, GraphLeft + x);
+}
+
+// Step 7: with free cursors, both graph cursors go to the sample nearest to them.
+void SnapGraphCursors() {
+  const double dt = DateSignal.dt;
+  for (int c = 1; c <= 2; ++c) {
+    double x = 0, y = 0;
+    if (GetGraphCursor(panelMP, MP_GRAPH, c, &x, &y) < 0) continue;
+    int64_t index = std::llround(x / dt);
+    index = std::clamp<int64_t>(index, 0, static_cast<int64_t>(MasSignal.empty() ? 0 : MasSignal.size() - 1));
+    x = std::clamp(static_cast<double>(index) * dt, 0.0, DateSignal.T);
+    y = MasSignal.empty() ? 0.0 : std::clamp(static_cast<double>(MasSignal[static_cast<std::size_t>(index)]), MinY, MaxY);
+    SetGraphCursor(panelMP, MP_GRAPH, c, x, y);
+  }
+}
+
+}  // namespace
+
+void *ViewOnlyTag() { return &gViewOnly; }
+
+SignalViewStats GetSignalViewStats() { return gStats; }
+
+// ---------------------------------------------------------------------------------------------
+
+void RedrawFromScroll(void *callbackData) {
+  if (callbackData != &gViewOnly) gContentChanged = true;
+  int32_t H = DateSignal.hScrollPos;
+  if (HScrollPending) {
+    int value = 0;
+    if (HScrollBar > 0) ScrollBar_GetAttribute(panelMP, HScrollBar, kScrollAttrValue, &value);
+    const view::HWindow w = view::WindowFromScroll(static_cast<uint32_t>(value), ScrollHMax, DateSignal.T,
+                                                   DateSignal.dt, DateSignal.N, DateSignal.visiblePoints,
+                                                   DateSignal.windowWidth);
+    WinStart = w.winStart;
+    H = w.H;
+    DateSignal.windowStart = w.windowStart;
+    DateSignal.windowEnd = w.windowEnd;
+    HorizBarValue(H);
+    DateSignal.hScrollPos = H;
+    MasschtabX();
+  }
+  if (VScrollPending) {
+    int value = 0;
+    if (VScrollBar > 0) ScrollBar_GetAttribute(panelMP, VScrollBar, kScrollAttrValue, &value);
+    const view::YRange r = view::YRangeFromScroll(static_cast<uint32_t>(value), ScrollVMax, Razmax, DiapazonY);
+    if (VScrollBar > 0) ScrollBar_SetAttribute(panelMP, VScrollBar, kScrollAttrValue, r.V);
+    DateSignal.vScrollPos = r.V;
+    MinY = r.minY;
+    MaxY = r.maxY;
+    MasschtabY();
+  }
+  if (ZonaExists) PlaceZoneLabels();
+  HScrollPending = 0;
+  VScrollPending = 0;
+  HPosPrev = H;
+  if (KursorMode == 0) SnapGraphCursors();
+  gPlotWanted = true;
+  if (!gFlushPosted) {
+    gFlushPosted = true;
+    Post(FlushDeferred, nullptr);
+  }
+}
+
+void PlotSignalView() { PlotView(true); }
+
+void FlushSignalView() {
+  if (gPlotWanted && !gInDiscretePass) PlotView(false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scroll bars
+
+int HorizScrollCallback(int, int, int event, void *, int, int *) {
+  switch (event) {
+    case kScrollLineDec:
+      HScrollPending = 1;
+      Post(ScrollStepBack, &gViewOnly);
+      break;
+    case kScrollLineInc:
+      HScrollPending = 1;
+      Post(ScrollStepForward, &gViewOnly);
+      break;
+    case kScrollPageDec:
+    case kScrollPageInc:
+      HScrollPending = 1;
+      Post(ScrollTrackClick, &gViewOnly);
+      break;
+    case kScrollThumb:
+      if (LastScrollCode == kScrollThumb) {
+        HScrollPending = 1;
+        Post(RedrawFromScroll, &gViewOnly);
+      }
+      break;
+    case kScrollEnd:
+      HScrollPending = 1;
+      Post(RedrawFromScroll, &gViewOnly);
+      break;
+    default: break;
+  }
+  LastScrollCode = event;
+  return 0;
+}
+
+int VertScrollCallback(int, int, int, void *, int, int *) {
+  VScrollPending = 1;
+  Post(RedrawFromScroll, &gViewOnly);
+  return 0;
+}
+
+void ScrollStepForward(void *) {
+  HorizBarValue(view::HalfWindowStep(HPosPrev, DateSignal.visiblePoints, +1, ScrollHMax));
+  RedrawFromScroll(&gViewOnly);
+}
+
+void ScrollStepBack(void *) {
+  HorizBarValue(view::HalfWindowStep(HPosPrev, DateSignal.visiblePoints, -1, ScrollHMax));
+  RedrawFromScroll(&gViewOnly);
+}
+
+void ScrollTrackClick(void *) {
+  ScrollBarView bar;
+  if (HScrollBar <= 0 || ScrollBar_Inspect(panelMP, HScrollBar, &bar) < 0) return;
+  int graphWidth = 0;
+  GetCtrlAttribute(panelMP, MP_GRAPH, ATTR_WIDTH, &graphWidth);
+  const auto H = view::TrackClickPosition(bar.mouseX, graphWidth, ScrollHMax);
+  if (!H) return;
+  HorizBarValue(*H);
+  RedrawFromScroll(&gViewOnly);
+}
+
+// Start-up steps 16 and 17: the two bars beside the main graph.
+void CreateMainScrollBars(int panel, int hTop, int hLeft, int hWidth, int hMax, int vTop, int vLeft, int vHeight,
+                          int vMax) {
+  HScrollBar = ScrollBar_Create(panel, hTop, hLeft, 0, HorizScrollCallback, nullptr);
+  if (HScrollBar > 0) {
+    ScrollBar_SetAttribute(panel, HScrollBar, kScrollAttrWidth, hWidth);
+    ScrollBar_SetAttribute(panel, HScrollBar, kScrollAttrMaximum, hMax);
+    ScrollBar_SetAttribute(panel, HScrollBar, kScrollAttrValue, 0);
+    ScrollBar_SetAttribute(panel, HScrollBar, kScrollAttrColour, 0x999999);
+  } else {
+    HScrollBar = 0;
+  }
+  VScrollBar = ScrollBar_Create(panel, vTop, vLeft, 1, VertScrollCallback, nullptr);
+  if (VScrollBar > 0) {
+    ScrollBar_SetAttribute(panel, VScrollBar, kScrollAttrHeight, vHeight);
+    ScrollBar_SetAttribute(panel, VScrollBar, kScrollAttrMaximum, vMax);
+    ScrollBar_SetAttribute(panel, VScrollBar, kScrollAttrValue, 0);
+    ScrollBar_SetAttribute(panel, VScrollBar, kScrollAttrColour, 0x999999);
+  } else {
+    VScrollBar = 0;
+  }
+}
+
+void SetHorizScrollMax(int max) {
+  if (HScrollBar > 0 && max > 0) ScrollBar_SetAttribute(panelMP, HScrollBar, kScrollAttrMaximum, max);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Overview click, discrete points, colour
+
+int CollbacPanorama(int panel, int control, int event, void *, int, int eventData2) {
+  if (event != EVENT_LEFT_CLICK) return 0;
+  int left = 0, width = 0;
+  GetCtrlAttribute(panel, control, ATTR_PLOT_AREA_LEFT, &left);
+  GetCtrlAttribute(panel, control, ATTR_PLOT_AREA_WIDTH, &width);
+  HorizBarValue(view::OverviewClickPosition(eventData2 - left, width, ScrollHMax));
+  HScrollPending = 1;
+  Post(RedrawFromScroll, &gViewOnly);
+  return 0;
+}
+
+int CollbakDiskrety(int panel, int control, int event, void *, int, int) {
+  if (event != EVENT_COMMIT) return 0;
+  DateSignal.columnTime = DateSignal.windowWidth / 750;
+  DateSignal.rowVolts = DiapazonY / 387;
+  int on = 0;
+  GetCtrlVal(panel, control, &on);
+  ShowDiskrety = on ? 1 : 0;
+  Toolbar_SetAttribute(panel, TOOLBAR_ATTR_BACKGROUND_BITMAP, ShowDiskrety ? ToolbarBgOn : ToolbarBgOff);
+  if (ShowDiskrety) {
+    DiscretePass(DateSignal.rowVolts);
+  } else {
+    PlotMainGraph();
+  }
+  return 0;
+}
+
+int CollbakColor(int panel, int control, int event, void *, int, int) {
+  if (event != EVENT_COMMIT) return 0;
+  int colour = 0;
+  GetCtrlVal(panel, control, &colour);
+  DateSignal.plotColour = colour;
+  Post(RedrawFromScroll, &gViewOnly);
+  return 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Axes
+
+namespace {
+
+void Limits(int control, double lo, double hi) {
+  SetCtrlAttribute(panelMP, control, ATTR_MIN_VALUE, lo);
+  SetCtrlAttribute(panelMP, control, ATTR_MAX_VALUE, hi);
+}
+
+void XAxis(int control, double lo, double hi) {
+  if (hi > lo) SetAxisScalingMode(panelMP, control, VAL_XAXIS, VAL_MANUAL, lo, hi);
+}
+
+}  // namespace
+
+void MasschtabX() {
+  const double lo = DateSignal.windowStart, hi = DateSignal.windowEnd;
+  Limits(MP_KoordX, lo, hi);
+  Limits(MP_KoordX_2, lo, hi);
+  for (int control : {MP_GRAPH, MP_GRAPH_2, MP_DIGGRAPH1, MP_DIGGRAPH2}) XAxis(control, lo, hi);
+}
+
+void MasschtabY() {
+  Limits(MP_KoordY, MinY, MaxY);
+  if (MaxY > MinY) SetAxisScalingMode(panelMP, MP_GRAPH, VAL_LEFT_YAXIS, VAL_MANUAL, MinY, MaxY);
+}
+
+void MasschtabPanorama() {
+  const double T = DateSignal.T;
+  Limits(MP_KoordX_4, 0.0, T);
+  Limits(MP_KoordX_6, 0.0, T);
+  for (int control : {MP_GRAPH_4, MP_GRAPH_5, MP_GRAPH_6}) XAxis(control, 0.0, T);
+}
+
+}  // namespace wavsmith

@@ -1,0 +1,238 @@
+// Zoom tools of the main graph: the four zoom toggles and the restore button of the left-edge
+// column, the zoom at a click, and the return to the whole signal.
+#include <cmath>
+
+#include "shell/callbacks.h"
+#include "shell/gui_scrollbar.h"
+#include "shell/handles.h"
+#include "shell/signal_state.h"
+#include "shell/signal_view.h"
+#include "shell/toolbar_tables.h"
+#include "shell/view_math.h"
+#include "ui/wavsmith_uir.h"
+#include "uikit/graph.h"
+#include "uikit/toolbar.h"
+#include "uikit/uikit.h"
+
+namespace wavsmith {
+
+namespace {
+
+enum ZoomItem { kZoomInX = 0, kZoomOutX = 1, kZoomInY = 2, kZoomOutY = 3, kRestore = 4 };
+constexpr int kZoomMouseCursor = 13;
+
+// One-item toolbars: the item is always item 1 of its toolbar.
+void SetToggle(int toolbar, int on) {
+  if (toolbar <= 0) return;
+  Toolbar_SetItemAttribute(toolbar, 1, TOOLBAR_ATTR_ITEM_TOGGLE_STATE, on);
+  Toolbar_SetAttribute(toolbar, TOOLBAR_ATTR_BACKGROUND_BITMAP, on ? ToolbarBgOn : ToolbarBgOff);
+}
+
+int ToggleOn(int toolbar) {
+  int v = 0;
+  if (toolbar > 0) Toolbar_GetItemAttribute(toolbar, 1, TOOLBAR_ATTR_ITEM_TOGGLE_STATE, &v);
+  return v;
+}
+
+void Dim(int item, int dimmed) {
+  if (toolbar1[item] > 0) Toolbar_SetItemAttribute(toolbar1[item], 1, TOOLBAR_ATTR_ITEM_DIMMED, dimmed);
+}
+
+int Dimmed(int item) {
+  int v = 0;
+  if (toolbar1[item] > 0) Toolbar_GetItemAttribute(toolbar1[item], 1, TOOLBAR_ATTR_ITEM_DIMMED, &v);
+  return v;
+}
+
+// The tool that follows a zoom tool: zone marking when its toggle is on, else none.
+void LeaveZoomTool() {
+  SetMouseCursor(VAL_DEFAULT_CURSOR);
+  if (ZonaTool) {
+    GrafMode = kGrafZone;
+  } else {
+    SetCtrlAttribute(panelMP, MP_TIMER, ATTR_ENABLED, 0);
+    GrafMode = kGrafIdle;
+  }
+}
+
+void SetHorizBar(int32_t H) {
+  if (HScrollBar > 0) ScrollBar_SetAttribute(panelMP, HScrollBar, kScrollAttrValue, H);
+}
+
+void SetVertBar(int32_t V) {
+  if (VScrollBar > 0) ScrollBar_SetAttribute(panelMP, VScrollBar, kScrollAttrValue, V);
+  DateSignal.vScrollPos = V;
+}
+
+void ApplyX(const view::XZoom &z) {
+  DateSignal.windowWidth = z.width;
+  DateSignal.visiblePoints = z.visible;
+  WinStart = z.window.winStart;
+  DateSignal.windowStart = z.window.windowStart;
+  DateSignal.windowEnd = z.window.windowEnd;
+  DateSignal.hScrollPos = z.window.H;
+  MasschtabX();
+  SetHorizBar(z.window.H);
+}
+
+void ApplyY(const view::YZoom &z) {
+  DiapazonY = z.diapazonY;
+  MinY = z.range.minY;
+  MaxY = z.range.maxY;
+  SetVertBar(z.range.V);
+}
+
+// Both graph cursors to the sample under them; inside the graph's range while they are free.
+void SnapCursors() {
+  const double dt = DateSignal.dt;
+  for (int c = 1; c <= 2; ++c) {
+    double x = 0, y = 0;
+    if (GetGraphCursor(panelMP, MP_GRAPH, c, &x, &y) < 0) continue;
+    long long index = std::llround(x / dt);
+    if (index < 0) index = 0;
+    if (!MasSignal.empty() && index > static_cast<long long>(MasSignal.size() - 1))
+      index = static_cast<long long>(MasSignal.size() - 1);
+    x = static_cast<double>(index) * dt;
+    y = MasSignal.empty() ? 0.0 : MasSignal[static_cast<std::size_t>(index)];
+    if (KursorMode == 0) {
+      x = x < 0 ? 0 : (x > DateSignal.T ? DateSignal.T : x);
+      y = y < MinY ? MinY : (y > MaxY ? MaxY : y);
+      SetGraphCursor(panelMP, MP_GRAPH, c, x, y);
+    }
+  }
+}
+
+}  // namespace
+
+int masschtab99(int panel, int, int event, void *, int, int) {
+  if (event != EVENT_COMMIT) return 0;
+  int item = -1;
+  for (int k = 0; k < 5; ++k)
+    if (toolbar1[k] == panel) item = k;
+  if (item < 0) return 0;
+  for (int c = 1; c <= 2; ++c) SetCursorAttribute(panelMP, MP_GRAPH, c, ATTR_CURSOR_ENABLED, 0);
+  SetToggle(toolbar7[0], 0);
+  if (panelPZ7 > 0) HidePanel(panelPZ7);
+  if (item == kRestore) {
+    ResetMasschtab();
+    return 0;
+  }
+  if (!ToggleOn(panel)) {
+    LeaveZoomTool();
+    Toolbar_SetAttribute(panel, TOOLBAR_ATTR_BACKGROUND_BITMAP, ToolbarBgOff);
+    return 0;
+  }
+  for (int k = 0; k < 4; ++k)
+    if (k != item) SetToggle(toolbar1[k], 0);
+  Toolbar_SetAttribute(panel, TOOLBAR_ATTR_BACKGROUND_BITMAP, ToolbarBgOn);
+  for (int k = 0; k < 3; ++k) SetToggle(toolbar41[k], 0);
+  GrafMode = kGrafZoom;
+  SetMouseCursor(kZoomMouseCursor);
+  SetCtrlAttribute(panelMP, MP_TIMER, ATTR_ENABLED, 1);
+  return 0;
+}
+
+void ZoomAtPoint(int x, int y, bool rightButton) {
+  if (rightButton) {
+    GrafMode = kGrafCursors;
+    return;
+  }
+  if (x < 0 || x > PlotWidth || y < 0 || y > PlotHeight || PlotWidth <= 0 || PlotHeight <= 0) return;
+  const double dt = DateSignal.dt, T = DateSignal.T;
+  const uint32_t N = DateSignal.N;
+  const double width = DateSignal.windowWidth;
+  const double t = std::nearbyint((width / PlotWidth * x + DateSignal.windowStart) / dt) * dt;
+  const double yc = MaxY - DiapazonY / PlotHeight * y;
+
+  if (ToggleOn(toolbar1[kZoomInX])) {
+    Dim(kZoomOutX, 0);
+    Dim(kRestore, 0);
+    const view::XZoom z = view::ZoomInX(t, width, T, dt, N, ScrollHMax);
+    ApplyX(z);
+    PostDeferredCall(RedrawFromScroll, ViewOnlyTag());
+    if (z.limit) {
+      SetToggle(toolbar1[kZoomInX], 0);
+      Dim(kZoomInX, 1);
+      LeaveZoomTool();
+    }
+  } else if (ToggleOn(toolbar1[kZoomOutX])) {
+    Dim(kZoomInX, 0);
+    const view::XZoom z = view::ZoomOutX(t, width, T, dt, N, ScrollHMax);
+    ApplyX(z);
+    PostDeferredCall(RedrawFromScroll, ViewOnlyTag());
+    if (z.limit) {
+      SetToggle(toolbar1[kZoomOutX], 0);
+      Dim(kZoomOutX, 1);
+      Dim(kZoomInX, 0);
+      if (Dimmed(kZoomOutY)) Dim(kRestore, 1);
+      LeaveZoomTool();
+    }
+  } else if (ToggleOn(toolbar1[kZoomInY])) {
+    Dim(kZoomOutY, 0);
+    Dim(kRestore, 0);
+    const view::YZoom z = view::ZoomInY(yc, DiapazonY, MinY, MaxY, Razmax, ScrollVMax);
+    if (z.limit) {
+      SetToggle(toolbar1[kZoomInY], 0);
+      Dim(kZoomInY, 1);
+      LeaveZoomTool();
+      PostDeferredCall(RedrawFromScroll, ViewOnlyTag());
+      return;
+    }
+    ApplyY(z);
+    SnapCursors();
+    MasschtabY();
+    RedrawFromScroll(ViewOnlyTag());
+  } else if (ToggleOn(toolbar1[kZoomOutY])) {
+    Dim(kZoomInY, 0);
+    const view::YZoom z = view::ZoomOutY(yc, DiapazonY, Razmax, ScrollVMax);
+    ApplyY(z);
+    if (z.limit) {
+      SetToggle(toolbar1[kZoomOutY], 0);
+      Dim(kZoomOutY, 1);
+      Dim(kZoomInY, 0);
+      if (Dimmed(kZoomOutX)) Dim(kRestore, 1);
+      LeaveZoomTool();
+    }
+    MasschtabY();
+    PostDeferredCall(RedrawFromScroll, ViewOnlyTag());
+  }
+}
+
+void ZoomAtClick() {
+  int x = 0, y = 0, left = 0, right = 0, modifiers = 0;
+  GetRelativeMouseState(panelMP, MP_GRAPH, &x, &y, &left, &right, &modifiers);
+  int areaLeft = 0, areaTop = 0;
+  GetCtrlAttribute(panelMP, MP_GRAPH, ATTR_PLOT_AREA_LEFT, &areaLeft);
+  GetCtrlAttribute(panelMP, MP_GRAPH, ATTR_PLOT_AREA_TOP, &areaTop);
+  if (right) {
+    ZoomAtPoint(0, 0, true);
+  } else if (left) {
+    ZoomAtPoint(x - areaLeft, y - areaTop, false);
+  }
+}
+
+void ResetMasschtab() {
+  DateSignal.windowWidth = DateSignal.T;
+  DateSignal.visiblePoints = static_cast<int32_t>(DateSignal.N);
+  WinStart = 0;
+  for (int k = 0; k < 4; ++k) SetToggle(toolbar1[k], 0);
+  Dim(kZoomInX, 0);
+  Dim(kZoomInY, 0);
+  Dim(kZoomOutX, 1);
+  Dim(kZoomOutY, 1);
+  Dim(kRestore, 1);
+  DateSignal.windowStart = 0;
+  DateSignal.windowEnd = DateSignal.T;
+  DateSignal.hScrollPos = 0;
+  SetHorizBar(0);
+  MasschtabX();
+  DiapazonY = Razmax;
+  MinY = -Razmax / 2;
+  MaxY = Razmax / 2;
+  MasschtabY();
+  // Also the end of the signal deletion, which clears the samples after this: a full redraw.
+  PostDeferredCall(RedrawFromScroll, &ResultCode);
+  LeaveZoomTool();
+}
+
+}  // namespace wavsmith

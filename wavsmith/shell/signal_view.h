@@ -1,0 +1,72 @@
+// The signal view of the main window: the main graph (the visible window), the overview (the
+// whole signal with a frame around the window), the marker views, the two scroll bars beside the
+// main graph, the discrete-points display and the zoom tools.
+//
+// Redraws. RedrawFromScroll places the window and the Y range at once and leaves the plotting to
+// one deferred pass that runs after the current batch of deferred calls: however many redraws are
+// posted in one event, the graphs are plotted once. The overview and the whole-track marker
+// views are drawn from per-column envelopes that are computed again only when the signal may
+// have changed; when only the window moved, they are replotted from those envelopes and just the
+// frame moves. A redraw posted with ViewOnlyTag() as its data says that nothing but the window,
+// the Y range or the colours changed; every other redraw (the editor's edits post the address
+// of ResultCode) counts as a change of the signal.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "shell/gui_scrollbar.h"
+
+namespace wavsmith {
+
+// The zone of the main graph and the zone tool (kept by the pointer tools).
+extern double ZonaStart, ZonaEnd;
+extern int32_t ZonaTool;
+
+// Control ids of the two scroll bars on the main window (0 until start-up made them).
+extern int HScrollBar, VScrollBar;
+
+// Scroll state of the view.
+extern int32_t HScrollPending, VScrollPending, HPosPrev, LastScrollCode;
+
+// Marker tracks as the marker tools keep them: the 0/1 flags of track 0 or 1, *count of them,
+// or nullptr when there are none (the default until the marker tools provide it).
+const uint16_t *MarkerTrackFlags(int track, std::size_t *count);
+
+// The insertion-zone overlay of the segment window on the main graph and the overview, drawn
+// after each plot while it is shown (default: nothing, until the composer provides it).
+void DrawVstavkaZone(double position, double count);
+
+// Callback data of redraws that change only the window, the Y range or the colours.
+void *ViewOnlyTag();
+
+// Owner callbacks of the two scroll bars.
+int HorizScrollCallback(int panel, int control, int event, void *callbackData, int value, int *valuePtr);
+int VertScrollCallback(int panel, int control, int event, void *callbackData, int value, int *valuePtr);
+// Deferred steps of the horizontal bar.
+void ScrollStepForward(void *callbackData);
+void ScrollStepBack(void *callbackData);
+void ScrollTrackClick(void *callbackData);
+
+// Replots the view now (the signal counts as changed).
+void PlotSignalView();
+// Runs a plot that RedrawFromScroll left pending (tests, and callers that need the graphs now).
+void FlushSignalView();
+void MasschtabY();
+
+// Zoom tools: a left click at (x, y) pixels from the top-left of the main graph's plot area, or a
+// right click, while a zoom tool is on; ZoomAtClick reads the mouse over the main graph.
+void ZoomAtPoint(int x, int y, bool rightButton);
+void ZoomAtClick();
+void ResetMasschtab();
+
+// Envelope scans done by the view since start (tests and benchmarks: how often the whole
+// signal was read).
+struct SignalViewStats {
+  long overviewScans = 0;
+  long windowScans = 0;
+  long plots = 0;
+};
+SignalViewStats GetSignalViewStats();
+
+}  // namespace wavsmith
