@@ -92,6 +92,8 @@ void CodecWrite() {
   view.markersPresent = 1;
   view.marker1 = MasMarker[0].flags.data();
   view.marker2 = MasMarker[1].flags.data();
+  // Both writers start from no file, so neither pays for emptying an old one.
+  std::filesystem::remove(Path("codec.wfe"));
   if (!files::WriteSignalFile(Path("codec.wfe"), view)) std::abort();
 }
 
@@ -123,7 +125,10 @@ void BM_SaveCommand(benchmark::State &state) {
   Start();
   EditorLoad();
   static const double baseline = Median(CodecWrite);
-  Report(state, baseline, [] { MenjuSaveSignal(1, 4, nullptr, 0); });
+  Report(state, baseline, [] {
+    std::filesystem::remove(Path("saved.wfe"));
+    MenjuSaveSignal(1, 4, nullptr, 0);
+  });
 }
 BENCHMARK(BM_SaveCommand)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 

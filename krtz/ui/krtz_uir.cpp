@@ -2,6 +2,7 @@
 // panel, authored in Russian. English labels come from krtz_english.lwl.
 #include "krtz_uir.h"
 
+#include "uikit/resource_helpers.h"
 #include "uikit/uikit.h"
 
 namespace krtz {
@@ -9,33 +10,9 @@ namespace {
 
 constexpr int kDarkBlue = 0x000080;
 
-CtrlDef Ctrl(int id, CtrlKind kind, const char *name, const char *label, int top, int left, int width, int height,
-             const char *callback = nullptr) {
-  CtrlDef c{id, kind, name, label, top, left, width, height, callback};
-  return c;
-}
-
-CtrlDef Num(int id, const char *name, const char *label, int top, int left, int width, double value, double min,
-            double max, double inc, int precision, const char *callback = nullptr) {
-  CtrlDef c = Ctrl(id, CTRL_NUMERIC, name, label, top, left, width, 20, callback);
-  c.value = value;
-  c.minValue = min;
-  c.maxValue = max;
-  c.increment = inc;
-  c.precision = precision;
-  return c;
-}
-
-CtrlDef Int(int id, const char *name, const char *label, int top, int left, int width, double value, double min,
-            double max, const char *callback = nullptr) {
-  CtrlDef c = Ctrl(id, CTRL_NUMERIC_INT, name, label, top, left, width, 20, callback);
-  c.value = value;
-  c.minValue = min;
-  c.maxValue = max;
-  c.increment = 1;
-  c.precision = 0;
-  return c;
-}
+using uikit_res::Ctrl;
+using uikit_res::Int;
+using uikit_res::Num;
 
 CtrlDef Text(int id, const char *name, const char *text, int top, int left, int width, int height = 18) {
   CtrlDef c = Ctrl(id, CTRL_TEXT_MSG, name, "", top, left, width, height);

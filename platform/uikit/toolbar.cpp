@@ -172,9 +172,11 @@ int HostWidth(int host) {
     return width;
 }
 
+// The item's control carries its tooltip as its own attribute, so reading ATTR_TOOLTIP_TEXT from
+// the control (or copying the control) gives what the operator sees.
 void ApplyTooltip(const Toolbar &tb, const Item &item) {
     if (item.control == 0) return;
-    if (QWidget *w = CtrlWidget(tb.panel, item.control)) w->setToolTip(QString::fromUtf8(item.description.c_str()));
+    SetCtrlAttribute(tb.panel, item.control, ATTR_TOOLTIP_TEXT, item.description.c_str());
 }
 
 // Buttons are flat until the pointer is over them, so the toolbar's background shows around

@@ -928,10 +928,19 @@ TEST_F(Editor, ToolbarButtonsRunTheCommands) {
   ChooseFile(path, VAL_NEW_FILE_SELECTED);
   MenjuSaveSignal(toolbar2, 3, EVENT_COMMIT, nullptr, 0, 0);
   ASSERT_TRUE(fs::exists(path));
+  // The wait panel carried the save's text (and is hidden again).
+  char wait[128] = {};
+  GetCtrlVal(panelPM, PM_TEXTMSG, wait, sizeof wait);
+  EXPECT_STREQ(wait, "Ждите, идёт загрузка данных в файл!");
   MasSignal[5] = 0.0f;
   ChooseFile(path, VAL_EXISTING_FILE_SELECTED);
   MenjuReadSignal(toolbar2, 1, EVENT_COMMIT, nullptr, 0, 0);
   EXPECT_EQ(MasSignal[5], -0.125f);
+  GetCtrlVal(panelPM, PM_TEXTMSG, wait, sizeof wait);
+  EXPECT_STREQ(wait, "Ждите, идёт загрузка данных из файла!");
+  int visible = 1;
+  GetPanelAttribute(panelPM, ATTR_VISIBLE, &visible);
+  EXPECT_EQ(visible, 0);
   EXPECT_EQ(CountKind(PopupRequest::FileSelect), 2);
   EXPECT_EQ(gPopups[1].title, "Читать из файла");
 }

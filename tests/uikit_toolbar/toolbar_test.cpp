@@ -325,12 +325,20 @@ TEST_F(ToolbarTest, DescriptionIsTheTooltipAndChangesWithIt) {
     };
     for (const Case &c : cases) Add(tb, c.type, c.russian);
     Add(tb, kSeparator, "7");
+    // The tooltip attribute of the item's own control says what the operator sees.
+    const auto controlTooltip = [&](const char *description) {
+        char text[256] = {};
+        EXPECT_EQ(GetCtrlAttribute(tb, CtrlOf(tb, description), ATTR_TOOLTIP_TEXT, text, sizeof text), 0);
+        return std::string(text);
+    };
     int item = 0;
     for (const Case &c : cases) {
         ++item;
         EXPECT_EQ(Toolbar_ItemTooltip(tb, item), c.russian);
+        EXPECT_EQ(controlTooltip(c.russian), c.russian);
         ASSERT_EQ(Toolbar_SetItemAttribute(tb, item, TOOLBAR_ATTR_ITEM_DESCRIPTION, c.english), 0);
         EXPECT_EQ(Toolbar_ItemTooltip(tb, item), c.english);
+        EXPECT_EQ(controlTooltip(c.english), c.english);
         char text[256] = {};
         ASSERT_EQ(Toolbar_GetItemAttribute(tb, item, TOOLBAR_ATTR_ITEM_DESCRIPTION, text, sizeof text), 0);
         EXPECT_STREQ(text, c.english);

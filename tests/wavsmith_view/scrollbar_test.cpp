@@ -68,10 +68,23 @@ class ScrollBar : public ::testing::Test {
     EXPECT_EQ(ScrollBar_Inspect(panel, bar, &v), 0);
     return v;
   }
-  // Mouse events in pixels from the control's top-left, as the graph reports them.
-  void Press(int bar, int x, int y) { SendCtrlEvent(panel, bar, EVENT_LEFT_CLICK, y, x); }
+  // Mouse events at (x, y) pixels from the bar's top-left, sent as the graph reports them:
+  // presses and releases relative to the panel, pointer moves relative to the bar.
+  void Press(int bar, int x, int y) { SendCtrlEvent(panel, bar, EVENT_LEFT_CLICK, Top(bar) + y, Left(bar) + x); }
   void Move(int bar, int x, int y) { SendCtrlEvent(panel, bar, EVENT_MOUSE_POINTER_MOVE, y, x); }
-  void Release(int bar, int x, int y) { SendCtrlEvent(panel, bar, EVENT_LEFT_CLICK_UP, y, x); }
+  void Release(int bar, int x, int y) {
+    SendCtrlEvent(panel, bar, EVENT_LEFT_CLICK_UP, Top(bar) + y, Left(bar) + x);
+  }
+  int Top(int bar) {
+    int v = 0;
+    GetCtrlAttribute(panel, bar, ATTR_TOP, &v);
+    return v;
+  }
+  int Left(int bar) {
+    int v = 0;
+    GetCtrlAttribute(panel, bar, ATTR_LEFT, &v);
+    return v;
+  }
 
   int panel = 0;
 };
@@ -301,19 +314,46 @@ TEST_F(ScrollBar, AutoRepeatEndsWithADiscardedBar) {
   EXPECT_EQ(ScrollBar_SetAttribute(panel, bar, kScrollAttrValue, 1), kScrollNotABar);
 }
 
-TEST_F(ScrollBar, RealMousePressOnTheWidget) {
-  const int bar = ScrollBar_Create(panel, 10, 10, 0, Owner, nullptr);
-  QWidget *w = CtrlWidget(panel, bar);
-  ASSERT_NE(w, nullptr);
-  const QPointF at(115, 8);
-  QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                    Qt::NoModifier);
-  QCoreApplication::sendEvent(w, &press);
-  EXPECT_EQ(Value(bar), 1);
-  QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+// Real mouse events on the widget, with the bar far from the panel's corner: the press must be
+// read where it is on the bar, not where it is on the panel. At (5, 8) on the bar is the decrement
+// button; the same numbers taken as panel pixels would land on the track right of the thumb.
+TEST_F(ScrollBar, RealMouseEventsAreReadOnTheBar) {
+  struct Case {
+    bool vertical;
+    int x, y;          // pixels from the bar's top-left
+    int expected;      // value after the press, from 50 with a page of 10
+    int code;
+  };
+  const Case cases[] = {
+      {false, 5, 8, 49, kScrollLineDec},     // left button
+      {false, 295, 8, 51, kScrollLineInc},   // right button
+      {false, 30, 8, 40, kScrollPageDec},    // track left of the thumb (centred near 150)
+      {false, 270, 8, 60, kScrollPageInc},   // track right of it
+      {true, 8, 5, 49, kScrollLineDec},      // top button of a vertical bar
+      {true, 8, 295, 51, kScrollLineInc},    // bottom button
+      {true, 8, 30, 40, kScrollPageDec},     // track above the thumb
+      {true, 8, 270, 60, kScrollPageInc},    // track below it
+  };
+  for (const Case &c : cases) {
+    const int bar = ScrollBar_Create(panel, 60, 170, c.vertical ? 1 : 0, Owner, nullptr);
+    ASSERT_GT(bar, 0);
+    ScrollBar_SetAttribute(panel, bar, c.vertical ? kScrollAttrHeight : kScrollAttrWidth, 300);
+    ScrollBar_SetAttribute(panel, bar, kScrollAttrValue, 50);
+    QWidget *w = CtrlWidget(panel, bar);
+    ASSERT_NE(w, nullptr);
+    gHeard.clear();
+    const QPointF at(c.x, c.y);
+    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
-  QCoreApplication::sendEvent(w, &release);
-  EXPECT_EQ(View(bar).region, kRegionNone);
-  ASSERT_FALSE(gHeard.empty());
-  EXPECT_EQ(gHeard.back().code, kScrollEnd);
+    QCoreApplication::sendEvent(w, &press);
+    EXPECT_EQ(Value(bar), c.expected) << c.vertical << " " << c.x << "," << c.y;
+    QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &release);
+    EXPECT_EQ(View(bar).region, kRegionNone);
+    ASSERT_EQ(gHeard.size(), 2u);
+    EXPECT_EQ(gHeard[0].code, c.code);
+    EXPECT_EQ(gHeard[1].code, kScrollEnd);
+    DiscardCtrl(panel, bar);
+  }
 }

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QWidget>
 #include <cmath>
@@ -68,6 +70,29 @@ int PlotCount(int control) {
   int n = -1;
   GetPlotCount(panelMP, control, &n);
   return n;
+}
+
+// A press and release on a control of the main window at (x, y) pixels from its top-left, sent
+// as the graphs report them: relative to the panel.
+void ClickOn(int control, int x, int y, bool release = true) {
+  int top = 0, left = 0;
+  GetCtrlAttribute(panelMP, control, ATTR_TOP, &top);
+  GetCtrlAttribute(panelMP, control, ATTR_LEFT, &left);
+  SendCtrlEvent(panelMP, control, EVENT_LEFT_CLICK, top + y, left + x);
+  if (release) SendCtrlEvent(panelMP, control, EVENT_LEFT_CLICK_UP, top + y, left + x);
+}
+
+// The same through the widget, as the operator's mouse does it.
+void MouseClickOn(int control, int x, int y) {
+  QWidget *w = CtrlWidget(panelMP, control);
+  ASSERT_NE(w, nullptr);
+  const QPointF at(x, y);
+  QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QCoreApplication::sendEvent(w, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QCoreApplication::sendEvent(w, &release);
 }
 
 int BarValue(int bar) {
@@ -186,8 +211,7 @@ TEST_F(SignalView, ZoomInXHalvesTheWindowAndScrollingKeepsTheOverview) {
   const SignalViewStats before = GetSignalViewStats();
   int width = 0;
   GetCtrlAttribute(panelMP, HScrollBar, ATTR_WIDTH, &width);
-  SendCtrlEvent(panelMP, HScrollBar, EVENT_LEFT_CLICK, 8, width - 5);
-  SendCtrlEvent(panelMP, HScrollBar, EVENT_LEFT_CLICK_UP, 8, width - 5);
+  ClickOn(HScrollBar, width - 5, 8);
   Pump();
   EXPECT_NEAR(WinStart - start, visible / 2, 1);
   const SignalViewStats after = GetSignalViewStats();
@@ -219,8 +243,7 @@ TEST_F(SignalView, TrackClickAndOverviewClickPlaceTheWindow) {
   ScrollBar_Inspect(panelMP, HScrollBar, &bar);
   // A press on the track right of the thumb (not within 15 pixels of the end).
   const int x = (bar.thumbHigh + width - 16) / 2;
-  SendCtrlEvent(panelMP, HScrollBar, EVENT_LEFT_CLICK, 8, x);
-  SendCtrlEvent(panelMP, HScrollBar, EVENT_LEFT_CLICK_UP, 8, x);
+  ClickOn(HScrollBar, x, 8);
   Pump();
   const int64_t expectedH = int64_t(x - 16) * 5000009 / (width - 33);
   EXPECT_NEAR(WinStart + visible / 2, std::min<int64_t>(expectedH, 5000009 - visible / 2), 2);
@@ -229,10 +252,46 @@ TEST_F(SignalView, TrackClickAndOverviewClickPlaceTheWindow) {
   int left = 0, pw = 0;
   GetCtrlAttribute(panelMP, MP_GRAPH_4, ATTR_PLOT_AREA_LEFT, &left);
   GetCtrlAttribute(panelMP, MP_GRAPH_4, ATTR_PLOT_AREA_WIDTH, &pw);
-  SendCtrlEvent(panelMP, MP_GRAPH_4, EVENT_LEFT_CLICK, 40, left + pw / 2);
+  ClickOn(MP_GRAPH_4, left + pw / 2, 40, false);
   Pump();
   EXPECT_NEAR(WinStart + visible / 2, int64_t(pw / 2) * 5000009 / pw, 2);
   EXPECT_EQ(BarValue(HScrollBar), DateSignal.hScrollPos);
+}
+
+// The operator's mouse on the widgets: the overview click and the track click are read where
+// they are on the control, wherever the control sits on the panel.
+TEST_F(SignalView, RealMouseClicksOnTheOverviewAndTheTrack) {
+  ZoomedMiddleOf5M();
+  const int32_t visible = DateSignal.visiblePoints;
+  int left = 0, pw = 0;
+  GetCtrlAttribute(panelMP, MP_GRAPH_4, ATTR_PLOT_AREA_LEFT, &left);
+  GetCtrlAttribute(panelMP, MP_GRAPH_4, ATTR_PLOT_AREA_WIDTH, &pw);
+  ASSERT_GT(pw, 100);
+  struct Case {
+    int numerator;   // click at numerator/8 of the overview's plot area
+  };
+  for (const Case c : {Case{1}, Case{3}, Case{6}}) {
+    const int x = pw * c.numerator / 8;
+    MouseClickOn(MP_GRAPH_4, left + x, 40);
+    Pump();
+    // The window centred on the sample under the click (5,000,009 samples over pw columns).
+    EXPECT_NEAR(WinStart + visible / 2, int64_t(x) * 5000009 / pw, 2) << c.numerator;
+  }
+  // The track right of the thumb: the window moves to the place of the click on the track.
+  int width = 0;
+  GetCtrlAttribute(panelMP, HScrollBar, ATTR_WIDTH, &width);
+  ScrollBarView bar;
+  ScrollBar_Inspect(panelMP, HScrollBar, &bar);
+  const int x = (bar.thumbHigh + width - 16) / 2;
+  MouseClickOn(HScrollBar, x, 8);
+  Pump();
+  EXPECT_NEAR(WinStart + visible / 2, std::min<int64_t>(int64_t(x - 16) * 5000009 / (width - 33), 5000009 - visible / 2),
+              2);
+  // Its arrows step half a window.
+  const int32_t start = WinStart;
+  MouseClickOn(HScrollBar, 5, 8);
+  Pump();
+  EXPECT_NEAR(start - WinStart, visible / 2, 1);
 }
 
 TEST_F(SignalView, ScreenshotOfTheMiddleOfA5MSignal) {
@@ -244,7 +303,7 @@ TEST_F(SignalView, ScreenshotOfTheMiddleOfA5MSignal) {
   int left = 0, pw = 0;
   GetCtrlAttribute(panelMP, MP_GRAPH_4, ATTR_PLOT_AREA_LEFT, &left);
   GetCtrlAttribute(panelMP, MP_GRAPH_4, ATTR_PLOT_AREA_WIDTH, &pw);
-  SendCtrlEvent(panelMP, MP_GRAPH_4, EVENT_LEFT_CLICK, 40, left + pw / 2);
+  ClickOn(MP_GRAPH_4, left + pw / 2, 40, false);
   Pump();
   QWidget *w = PanelWidget(panelMP);
   ASSERT_NE(w, nullptr);

@@ -16,7 +16,6 @@ namespace wavsmith {
 WAVSMITH_WEAK void OpenSegmentWindowFromMenu() { DisplayPanel(panelPR); }
 WAVSMITH_WEAK int CloseSavePrompt() { return 1; }
 WAVSMITH_WEAK void KursoryFollowMainWindow() {}
-WAVSMITH_WEAK int ShowHtmlHelp(const char *, int, int) { return 0; }
 
 void ShowEditorMessage(Msg msg) {
   MessagePopup(Pick(kEditorTitle, LangFlag), Pick(MessageTexts(msg), LangFlag));

@@ -367,6 +367,16 @@ void ScrollBarDeferredCall(void *data) {
   if (NowMs() - s->pressTime > kRepeatDelayMs) UpdateScrollBarPosition(*s, s->region);
 }
 
+// Presses and releases arrive in pixels from the panel's client area; the bar works in pixels
+// from its own top-left (pointer moves already come that way).
+void MouseFromPanel(ScrollBarInfo &s, int panelY, int panelX) {
+  int top = 0, left = 0;
+  GetCtrlAttribute(s.panel, s.control, ATTR_TOP, &top);
+  GetCtrlAttribute(s.panel, s.control, ATTR_LEFT, &left);
+  s.mouseX = panelX - left;
+  s.mouseY = panelY - top;
+}
+
 // GraphCallback: the graph's events, with the record's lock held.
 int GraphCallback(int panel, int control, int event, void *, int eventData1, int eventData2) {
   InfoPtr keep = GetScrollBarPtr(panel, control);
@@ -375,8 +385,7 @@ int GraphCallback(int panel, int control, int event, void *, int eventData1, int
   std::lock_guard<std::recursive_mutex> guard(s.lock);
   switch (event) {
     case EVENT_LEFT_CLICK: {
-      s.mouseX = eventData2;
-      s.mouseY = eventData1;
+      MouseFromPanel(s, eventData1, eventData2);
       if (s.region != kRegionNone) return 1;
       const int p = AlongOf(s, s.mouseX, s.mouseY);
       s.pressTime = NowMs();
@@ -396,8 +405,7 @@ int GraphCallback(int panel, int control, int event, void *, int eventData1, int
       if (s.region == kRegionThumb) UpdateScrollBarPosition(s, kRegionThumb);
       return 1;
     case EVENT_LEFT_CLICK_UP: {
-      s.mouseX = eventData2;
-      s.mouseY = eventData1;
+      MouseFromPanel(s, eventData1, eventData2);
       const bool was = s.pressed;
       s.pressed = false;
       s.region = kRegionNone;

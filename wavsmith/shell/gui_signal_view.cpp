@@ -484,12 +484,15 @@ void SetHorizScrollMax(int max) {
 // ---------------------------------------------------------------------------------------------
 // Overview click, discrete points, colour
 
+// The click arrives in pixels from the panel's client area; the position that counts is the one
+// across the overview's plot area.
 int CollbacPanorama(int panel, int control, int event, void *, int, int eventData2) {
   if (event != EVENT_LEFT_CLICK) return 0;
-  int left = 0, width = 0;
+  int ctrlLeft = 0, left = 0, width = 0;
+  GetCtrlAttribute(panel, control, ATTR_LEFT, &ctrlLeft);
   GetCtrlAttribute(panel, control, ATTR_PLOT_AREA_LEFT, &left);
   GetCtrlAttribute(panel, control, ATTR_PLOT_AREA_WIDTH, &width);
-  HorizBarValue(view::OverviewClickPosition(eventData2 - left, width, ScrollHMax));
+  HorizBarValue(view::OverviewClickPosition(eventData2 - ctrlLeft - left, width, ScrollHMax));
   HScrollPending = 1;
   Post(RedrawFromScroll, &gViewOnly);
   return 0;

@@ -25,10 +25,12 @@ void BuildToolbars();
 void ApplyToolbarTooltips();
 
 // Steps of other parts reached from the shell; the shell's defaults are weak: a part that
-// implements one defines it with this signature.
+// implements one defines it with this signature. ShowHtmlHelp is the shell's own.
 void OpenSegmentWindowFromMenu();   // main menu "Формирование сигнала" (default: shows PR)
 int CloseSavePrompt();              // close: offer to save; 1 = end the program, 0 = stay (default 1)
 void KursoryFollowMainWindow();     // main window moved or sized: docked cursor panel follows
-int ShowHtmlHelp(const char *file, int command, int data);   // default: nothing
+// Opens a help file (relative: beside the program) with the desktop's viewer: 0, or a negative
+// status when the file is missing or no viewer takes it (gui_help.cpp).
+int ShowHtmlHelp(const char *file, int command, int data);
 
 }  // namespace wavsmith

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "uikit/resource_helpers.h"
 #include "uikit/uikit.h"
 
 namespace wavsmith {
@@ -14,33 +15,9 @@ constexpr int kGraphBlack = 0x000000;
 constexpr double kDt = 8e-10;             // sampling period at the default rate
 constexpr double kMaxPoints = 5000009.0;  // largest point count
 
-CtrlDef Ctrl(int id, CtrlKind kind, const char *name, const char *label, int top, int left, int width, int height,
-             const char *callback = nullptr) {
-  CtrlDef c{id, kind, name, label, top, left, width, height, callback};
-  return c;
-}
-
-CtrlDef Num(int id, const char *name, const char *label, int top, int left, int width, double value, double min,
-            double max, double inc, int precision, const char *callback = nullptr) {
-  CtrlDef c = Ctrl(id, CTRL_NUMERIC, name, label, top, left, width, 20, callback);
-  c.value = value;
-  c.minValue = min;
-  c.maxValue = max;
-  c.increment = inc;
-  c.precision = precision;
-  return c;
-}
-
-CtrlDef Int(int id, const char *name, const char *label, int top, int left, int width, double value, double min,
-            double max, const char *callback = nullptr) {
-  CtrlDef c = Ctrl(id, CTRL_NUMERIC_INT, name, label, top, left, width, 20, callback);
-  c.value = value;
-  c.minValue = min;
-  c.maxValue = max;
-  c.increment = 1;
-  c.precision = 0;
-  return c;
-}
+using uikit_res::Ctrl;
+using uikit_res::Int;
+using uikit_res::Num;
 
 CtrlDef Text(int id, const char *name, const char *text, int top, int left, int width, int height = 16,
              const char *callback = nullptr) {
