@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the system: "run.sh" starts the front panel
-# on the simulated module through the host; "run.sh editor [FILE]" starts the signal editor.
+# Installs what is missing, builds, and starts the system: "run.sh [host options]" starts the
+# front panel on the simulated module through the host; "run.sh editor [FILE]" starts the signal
+# editor, optionally opening a signal file.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh"
 "$root/scripts/build.sh" "$root/build" -DBUILD_BENCH=OFF
-cd "$root/build/bin"   # the programs keep their settings and language files in this folder
-if [ "${1:-}" = "editor" ] || [ ! -x ./krtz_host ]; then
-  [ "${1:-}" = "editor" ] && shift
+cd "$root/build/bin"   # the editor keeps wavsmith.ini in the current folder; its files ship here
+if [ "${1:-}" = "editor" ]; then
+  shift
   exec ./wavsmith "$@"
+fi
+if [ ! -x ./krtz_host ]; then
+  echo "run.sh: build/bin/krtz_host was not built; see the build output above" >&2
+  exit 1
 fi
 exec ./krtz_host "$@"

@@ -1,6 +1,7 @@
 // One component of the largest segment (5,000,009 + 1 samples), against
 // baselines measured in the same run: a plain libm loop writing the same row
-// for the sine-based types, std::fill of the same row for pulses and levels.
+// for the sine-based types (a sine loop, and a sinc loop for the sinc), std::fill of the same row for pulses and levels,
+// and the random source alone filling the row for the white noise.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -44,6 +45,8 @@ ParamRows Rows() {
   p.KOL_CIKL_t5r4 = 5000;
   p.Urov1_t6r0 = 0.0;
   p.Urov2_t6r1 = 1.0;
+  p.DELAY_t6r1 = 2.5;    // sinc centred on sample 2500 of the row
+  p.Dt_t6r2 = 1e-3;      // x runs over 5,000 zero crossings
   p.BEGIN_FREG_t6r1 = 1e5;
   p.END_FREG_t6r2 = 1e7;
   return p;
@@ -60,6 +63,23 @@ void BM_Baseline_LibmSineLoop(benchmark::State &state) {
   }
 }
 BENCHMARK(BM_Baseline_LibmSineLoop)->Unit(benchmark::kMillisecond);
+
+// The sinc's own plain loop: one sine and one division per sample, as a
+// hand-written loop would compute the same row.
+void BM_Baseline_LibmSincLoop(benchmark::State &state) {
+  auto &row = Row();
+  const double pi = 3.141592653589793, interval = 1e-3, delay = 2.5, a = 1.0, sh = 0.25;
+  for (auto _ : state) {
+    double *r = row.data();
+    for (int32_t i = 0; i <= kN; ++i) {
+      const double x = pi * (i * interval - delay);
+      r[i] = (x == 0.0 ? a : a * std::sin(x) / x) + sh;
+    }
+    benchmark::DoNotOptimize(r);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_Baseline_LibmSincLoop)->Unit(benchmark::kMillisecond);
 
 void BM_Baseline_LibmExpLoop(benchmark::State &state) {
   auto &row = Row();
@@ -85,6 +105,20 @@ void BM_Baseline_Fill(benchmark::State &state) {
 }
 BENCHMARK(BM_Baseline_Fill)->Unit(benchmark::kMillisecond);
 
+// The noise's own cost: the random source drawing one unit number per sample
+// into the row, with nothing else done.
+void BM_Baseline_RandomSource(benchmark::State &state) {
+  auto &row = Row();
+  analysis::RandomSource source(1);
+  for (auto _ : state) {
+    double *r = row.data();
+    for (int32_t i = 0; i <= kN; ++i) r[i] = source.NextUnit();
+    benchmark::DoNotOptimize(r);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_Baseline_RandomSource)->Unit(benchmark::kMillisecond);
+
 void BM_Type(benchmark::State &state) {
   const int type = static_cast<int>(state.range(0));
   auto &row = Row();
@@ -101,7 +135,7 @@ void BM_Type(benchmark::State &state) {
   state.SetLabel(KomponentTypeName(type, 1));
 }
 // Sine-based (baseline: libm loop), exponential (baseline: exp loop),
-// levels, pulses and sequences (baseline: fill), noise.
+// levels, pulses and sequences (baseline: fill), noise (baseline: random source).
 BENCHMARK(BM_Type)->Arg(2)->Arg(4)->Arg(5)->Arg(6)->Arg(17)->Arg(18)->Arg(19)
     ->Arg(3)->Arg(8)->Arg(9)->Arg(12)
     ->Arg(1)->Arg(7)->Arg(10)->Arg(11)->Arg(13)->Arg(14)->Arg(15)->Arg(16)

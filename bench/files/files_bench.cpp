@@ -1,16 +1,21 @@
-// Signal files and insertion at the largest signal (5,000,009 samples), each against
-// a baseline measured in the same run:
-//   - binary save/load against copying a file of the same size in 1 MB blocks
-//     (and std::filesystem::copy_file for reference);
-//   - ".csv" save/load against formatting the same records with std::to_chars into
+// Signal files and insertion at the largest signal (5,000,009 samples), each run in
+// turn with a baseline of the same run, the two alternating iteration by iteration so
+// that a busy machine slows both alike. The counter "ratio" is the subject's total time
+// over the baseline's; the time column is the subject's alone.
+//   - binary save and load against copying a file of the same size with the `cp`
+//     program, run through the shell;
+//   - ".csv" save and load against formatting the same records with std::to_chars into
 //     one buffer and writing it with one call;
 //   - insertion (the tail moved in place) against one memmove of the same tail.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <unistd.h>
 #include <vector>
@@ -56,6 +61,32 @@ Data &D() {
   return d;
 }
 
+double Seconds(const std::function<void()> &f) {
+  const auto a = std::chrono::steady_clock::now();
+  f();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count();
+}
+
+// Runs baseline and subject alternately (the order swapped every iteration) and reports
+// the subject's time as the iteration time and "ratio" = subject total / baseline total.
+void Paired(benchmark::State &state, const std::function<void()> &baseline, const std::function<void()> &subject) {
+  double base = 0, subj = 0;
+  bool baseFirst = true;
+  for (auto _ : state) {
+    double t;
+    if (baseFirst) {
+      base += Seconds(baseline);
+      subj += t = Seconds(subject);
+    } else {
+      subj += t = Seconds(subject);
+      base += Seconds(baseline);
+    }
+    baseFirst = !baseFirst;
+    state.SetIterationTime(t);
+  }
+  state.counters["ratio"] = base > 0 ? subj / base : 0.0;
+}
+
 // A file of `size` bytes to copy.
 std::string Source(uint64_t size) {
   const std::string p = D().Path(("src_" + std::to_string(size)).c_str());
@@ -72,68 +103,48 @@ std::string Source(uint64_t size) {
   return p;
 }
 
-void CopyLoop(benchmark::State &state, uint64_t size) {
-  const std::string src = Source(size), dst = D().Path("copy_dst");
-  std::vector<char> block(1 << 20);
-  for (auto _ : state) {
-    const int in = ::open(src.c_str(), O_RDONLY);
-    const int out = ::open(dst.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ssize_t r;
-    while ((r = ::read(in, block.data(), block.size())) > 0)
-      if (::write(out, block.data(), std::size_t(r)) != r) state.SkipWithError("write");
-    ::close(in);
-    ::close(out);
-  }
-  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(size));
-}
-
-void CopyFileCall(benchmark::State &state, uint64_t size) {
-  const std::string src = Source(size), dst = D().Path("copy_dst2");
-  for (auto _ : state) fs::copy_file(src, dst, fs::copy_options::overwrite_existing);
-  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(size));
+// The `cp` program copying a file of `size` bytes; the fork and exec of the shell are part of it.
+std::function<void()> Cp(uint64_t size) {
+  const std::string command = "cp '" + Source(size) + "' '" + D().Path("copy_dst") + "'";
+  return [command] {
+    if (std::system(command.c_str()) != 0) std::abort();
+  };
 }
 
 constexpr uint64_t kWfeSize = 12 + 8ull * kN;
 constexpr uint64_t kWfmSize = 48 + 8ull * kN;
 
-void BM_Baseline_CopyLoop_WfeSize(benchmark::State &s) { CopyLoop(s, kWfeSize); }
-void BM_Baseline_CopyFile_WfeSize(benchmark::State &s) { CopyFileCall(s, kWfeSize); }
-void BM_Baseline_CopyLoop_WfmSize(benchmark::State &s) { CopyLoop(s, kWfmSize); }
-
-void Save(benchmark::State &state, const char *name, int32_t markers) {
-  const SignalView v = D().View(markers);
+std::function<void()> Save(const char *name, int32_t markers) {
   const std::string p = D().Path(name);
-  for (auto _ : state)
-    if (!WriteSignalFile(p, v)) state.SkipWithError("save failed");
-  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(fs::file_size(p)));
+  return [p, markers] {
+    if (!WriteSignalFile(p, D().View(markers))) std::abort();
+  };
 }
 
-void Load(benchmark::State &state, const char *name, int32_t markers) {
+std::function<void()> Load(const char *name, int32_t markers) {
   const std::string p = D().Path(name);
-  WriteSignalFile(p, D().View(markers));
-  ReadOptions o;
-  o.csvSampleCount = kN;
-  for (auto _ : state) {
+  if (!WriteSignalFile(p, D().View(markers))) std::abort();
+  return [p] {
+    ReadOptions o;
+    o.csvSampleCount = kN;
     LoadedSignal s;
-    if (!ReadSignalFile(p, o, s)) state.SkipWithError("load failed");
+    if (!ReadSignalFile(p, o, s)) std::abort();
     benchmark::DoNotOptimize(s.samples.data());
-  }
-  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(fs::file_size(p)));
+  };
 }
 
-void BM_SaveWfe_Markers(benchmark::State &s) { Save(s, "b.wfe", 1); }
-void BM_SaveWfe_Plain(benchmark::State &s) { Save(s, "p.wfe", 0); }
-void BM_LoadWfe_Markers(benchmark::State &s) { Load(s, "lb.wfe", 1); }
-void BM_LoadWfe_Plain(benchmark::State &s) { Load(s, "lp.wfe", 0); }
-void BM_SaveWfm(benchmark::State &s) { Save(s, "b.wfm", 0); }
-void BM_LoadWfm(benchmark::State &s) { Load(s, "lb.wfm", 0); }
+void BM_SaveWfe_Markers_vs_Cp(benchmark::State &s) { Paired(s, Cp(kWfeSize), Save("s1.wfe", 1)); }
+void BM_SaveWfe_Plain_vs_Cp(benchmark::State &s) { Paired(s, Cp(kWfeSize), Save("s0.wfe", 0)); }
+void BM_LoadWfe_Markers_vs_Cp(benchmark::State &s) { Paired(s, Cp(kWfeSize), Load("l1.wfe", 1)); }
+void BM_LoadWfe_Plain_vs_Cp(benchmark::State &s) { Paired(s, Cp(kWfeSize), Load("l0.wfe", 0)); }
+void BM_SaveWfm_vs_Cp(benchmark::State &s) { Paired(s, Cp(kWfmSize), Save("s.wfm", 0)); }
+void BM_LoadWfm_vs_Cp(benchmark::State &s) { Paired(s, Cp(kWfmSize), Load("l.wfm", 0)); }
 
 // The same records formatted with std::to_chars into one buffer, written with one call.
-void BM_Baseline_CsvFormatAndWrite(benchmark::State &state) {
-  const auto &x = D().x;
-  const std::string p = D().Path("baseline.csv");
-  std::vector<char> buf(64 * (9 + std::size_t(kN)));
-  for (auto _ : state) {
+std::function<void()> CsvBaseline() {
+  return [] {
+    static std::vector<char> buf(64 * (9 + std::size_t(kN)));
+    const auto &x = D().x;
     char *rec = buf.data();
     for (int k = 0; k < 9; ++k, rec += 64) {
       std::memset(rec, ' ', 62);
@@ -147,55 +158,47 @@ void BM_Baseline_CsvFormatAndWrite(benchmark::State &state) {
       std::memset(end, ' ', std::size_t(rec + 62 - end));
       rec[62] = rec[63] = '\0';
     }
-    const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (::write(fd, buf.data(), buf.size()) != ssize_t(buf.size())) state.SkipWithError("write");
+    const int fd = ::open(D().Path("baseline.csv").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (::write(fd, buf.data(), buf.size()) != ssize_t(buf.size())) std::abort();
     ::close(fd);
-  }
-  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(buf.size()));
+  };
 }
 
-void BM_SaveCsv(benchmark::State &s) { Save(s, "b.csv", 0); }
-void BM_LoadCsv(benchmark::State &s) { Load(s, "lb.csv", 0); }
+void BM_SaveCsv_vs_ToChars(benchmark::State &s) { Paired(s, CsvBaseline(), Save("s.csv", 0)); }
+void BM_LoadCsv_vs_ToChars(benchmark::State &s) { Paired(s, CsvBaseline(), Load("l.csv", 0)); }
 
 // Insertion of one 1024-sample segment at the start of a filled signal: the whole
-// tail (N - 1024 samples) moves back.
-void BM_Baseline_MemmoveTail(benchmark::State &state) {
-  std::vector<float> s(D().x.begin(), D().x.end());
-  for (auto _ : state) {
-    std::memmove(s.data() + 1024, s.data(), (kN - 1024) * sizeof(float));
-    benchmark::ClobberMemory();
-  }
-}
-
-void BM_InsertAtStart(benchmark::State &state) {
-  std::vector<float> s(D().x.begin(), D().x.end());
-  std::vector<float> row(1025, 0.25f);
+// tail (N - 1024 samples) moves back, against one memmove of that tail.
+void BM_InsertAtStart_vs_Memmove(benchmark::State &state) {
+  std::vector<float> a(D().x.begin(), D().x.end()), b = a;
+  std::vector<double> row(1025, 0.25);
   InsertionGeometry g;
   g.N = kN;
   g.dt = 8e-10;
   g.T = kN * g.dt;
   g.Nseg = 1024;
   g.seg = 1024 * g.dt;
-  for (auto _ : state) {
-    const InsertOutcome o = InsertIntoSignal(s.data(), g, kN - 1024, 0, 1.0, row.data(), 1);
-    benchmark::DoNotOptimize(o.point);
-    benchmark::ClobberMemory();
-  }
+  Paired(
+      state,
+      [&] {
+        std::memmove(a.data() + 1024, a.data(), (kN - 1024) * sizeof(float));
+        benchmark::ClobberMemory();
+      },
+      [&] {
+        const InsertOutcome o = InsertIntoSignal(b.data(), g, kN - 1024, 0, 1.0, row.data(), 1);
+        benchmark::DoNotOptimize(o.point);
+        benchmark::ClobberMemory();
+      });
 }
 
-BENCHMARK(BM_Baseline_CopyLoop_WfeSize)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Baseline_CopyFile_WfeSize)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveWfe_Markers)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveWfe_Plain)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadWfe_Markers)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadWfe_Plain)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Baseline_CopyLoop_WfmSize)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveWfm)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadWfm)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Baseline_CsvFormatAndWrite)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveCsv)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadCsv)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Baseline_MemmoveTail)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_InsertAtStart)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveWfe_Markers_vs_Cp)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveWfe_Plain_vs_Cp)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadWfe_Markers_vs_Cp)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadWfe_Plain_vs_Cp)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveWfm_vs_Cp)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadWfm_vs_Cp)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveCsv_vs_ToChars)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadCsv_vs_ToChars)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InsertAtStart_vs_Memmove)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

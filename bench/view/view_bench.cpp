@@ -21,8 +21,15 @@
 #include "uikit/plain_graph_decimate.h"
 #include "uikit/uikit.h"
 
+// The marker tracks are the benchmark's own: two tracks of flags as long as the signal, shown
+// only while MarkersPresent is set.
 namespace wavsmith {
 int MenjuReadSignal22() { return 0; }
+static std::vector<uint16_t> gTracks[2];
+const uint16_t *MarkerTrackFlags(int track, std::size_t *count) {
+  *count = gTracks[track].size();
+  return gTracks[track].empty() ? nullptr : gTracks[track].data();
+}
 }  // namespace wavsmith
 
 using namespace wavsmith;
@@ -58,6 +65,10 @@ void Start() {
   OperateCtrl(toolbar2, ctrlKOL_TOCH, static_cast<double>(kN));
   for (uint32_t i = 0; i <= kN; ++i)
     MasSignal[i] = static_cast<float>(0.4 * std::sin(i * 1e-5) + 0.01 * ((i * 2654435761u) >> 28));
+  for (int t = 0; t < 2; ++t) {
+    gTracks[t].assign(kN + 1, 0);
+    for (uint32_t i = 0; i <= kN; ++i) gTracks[t][i] = static_cast<uint16_t>((i / (1000u * (t + 1))) & 1u);
+  }
   for (int i = 0; i < 4; ++i) ProcessSystemEvents();
   PlotSignalView();
 }
@@ -156,6 +167,27 @@ static void BM_RedrawAfterEdit(benchmark::State &state) {
   Report(state, total, n);
 }
 BENCHMARK(BM_RedrawAfterEdit)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+
+// The whole view with the marker views shown: window, overview, both whole-track views and both
+// window views of the tracks, after an edit.
+static void BM_RedrawAfterEditWithMarkers(benchmark::State &state) {
+  Start();
+  ResetWholeView();
+  MarkersPresent = 1;
+  double total = 0;
+  long n = 0;
+  for (auto _ : state) {
+    const auto a = std::chrono::steady_clock::now();
+    MasSignal[1234567] = static_cast<float>(n % 7) * 0.01f;
+    RedrawFromScroll(&ResultCode);
+    FlushSignalView();
+    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count();
+    ++n;
+  }
+  MarkersPresent = 0;
+  Report(state, total, n);
+}
+BENCHMARK(BM_RedrawAfterEditWithMarkers)->Unit(benchmark::kMillisecond);
 
 // The same with the window zoomed to 1/64 of the signal: window and overview scanned apart.
 static void BM_RedrawAfterEditZoomed(benchmark::State &state) {

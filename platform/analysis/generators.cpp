@@ -74,61 +74,80 @@ void ForEachRun(double start, double f, int n, const double *bp, int nbp, Emit e
 // Runs pay off when they hold several samples.
 inline bool UseRuns(double f) { return f > 0.0 && f < 0.125; }
 
+// out[i] = value(i) for i < n, with a non-zero offset added as each sample is written.
+template <typename Value>
+void WriteRow(int n, double offset, double *out, Value value) {
+  if (offset != 0.0) {
+    for (int i = 0; i < n; ++i) out[i] = value(i) + offset;
+  } else {
+    for (int i = 0; i < n; ++i) out[i] = value(i);
+  }
+}
+
 }  // namespace
 
-int SinePattern(int n, double amplitude, double phaseDeg, double cycles, double *out) {
+int SinePattern(int n, double amplitude, double phaseDeg, double cycles, double *out,
+                double offset) {
   if (int st = CheckArgs(n, out); st != kNoError) return st;
   if (n == 0) return kNoError;
   const double step = kTwoPi * cycles / static_cast<double>(n);
   const double start = phaseDeg * (kPi / 180.0);
-  for (int i = 0; i < n; ++i) out[i] = amplitude * std::sin(step * static_cast<double>(i) + start);
+  WriteRow(n, offset, out,
+           [&](int i) { return amplitude * std::sin(step * static_cast<double>(i) + start); });
   return kNoError;
 }
 
-int Sinc(int n, double amplitude, double delay, double interval, double *out) {
+int Sinc(int n, double amplitude, double delay, double interval, double *out, double offset) {
   if (int st = CheckArgs(n, out); st != kNoError) return st;
-  for (int i = 0; i < n; ++i) {
+  WriteRow(n, offset, out, [&](int i) {
     const double x = kPi * (static_cast<double>(i) * interval - delay);
-    out[i] = x == 0.0 ? amplitude : amplitude * std::sin(x) / x;
-  }
+    return x == 0.0 ? amplitude : amplitude * std::sin(x) / x;
+  });
   return kNoError;
 }
 
 int SquareWave(int n, double amplitude, double frequency, double *phaseDeg,
-               double dutyPercent, double *out) {
+               double dutyPercent, double *out, double offset) {
   if (int st = CheckArgs(n, out); st != kNoError) return st;
   if (phaseDeg == nullptr) return kNullArray;
   if (!(dutyPercent >= 0.0 && dutyPercent <= 100.0)) return kInvalidArgument;
   const double high = dutyPercent / 100.0;  // end of the high part, cycles
   const double c0 = Frac(*phaseDeg / 360.0);
+  const double up = offset != 0.0 ? amplitude + offset : amplitude;
+  const double down = offset != 0.0 ? -amplitude + offset : -amplitude;
   if (UseRuns(frequency)) {
     const double bp[1] = {high};
     ForEachRun(c0, frequency, n, bp, 1, [&](int64_t i, int64_t j, double, int region) {
-      std::fill(out + i, out + j, region == 0 ? amplitude : -amplitude);
+      std::fill(out + i, out + j, region == 0 ? up : down);
     });
   } else {
-    for (int i = 0; i < n; ++i) out[i] = CycleAt(c0, frequency, i) < high ? amplitude : -amplitude;
+    for (int i = 0; i < n; ++i) out[i] = CycleAt(c0, frequency, i) < high ? up : down;
   }
   *phaseDeg = 360.0 * CycleAt(c0, frequency, n);
   return kNoError;
 }
 
-int TriangleWave(int n, double amplitude, double frequency, double *phaseDeg, double *out) {
-  if (int st = CheckArgs(n, out); st != kNoError) return st;
-  if (phaseDeg == nullptr) return kNullArray;
-  const double c0 = Frac(*phaseDeg / 360.0);
+namespace {
+
+// The triangle's samples; kOffset adds `offset` to each one as it is written.
+template <bool kOffset>
+void TriangleSamples(int n, double amplitude, double frequency, double c0, double offset,
+                     double *out) {
   const double k = 4.0 * amplitude;
+  auto put = [offset](double v) { return kOffset ? v + offset : v; };
   if (UseRuns(frequency)) {
     const double bp[2] = {0.25, 0.75};
     ForEachRun(c0, frequency, n, bp, 2, [&](int64_t i, int64_t j, double t, int region) {
-      // Within a run the cycle position is x - t and the shape one straight piece.
-      auto at = [&](int64_t m) { return (c0 + frequency * static_cast<double>(m)) - t; };
+      // Within a run the cycle position is x - t and the shape one straight piece. The
+      // index is an int (n is one), which keeps its conversion to double in vector form.
+      const int b = static_cast<int>(i), e = static_cast<int>(j);
+      auto at = [&](int m) { return (c0 + frequency * static_cast<double>(m)) - t; };
       if (region == 0) {
-        for (int64_t m = i; m < j; ++m) out[m] = k * at(m);
+        for (int m = b; m < e; ++m) out[m] = put(k * at(m));
       } else if (region == 1) {
-        for (int64_t m = i; m < j; ++m) out[m] = k * (0.5 - at(m));
+        for (int m = b; m < e; ++m) out[m] = put(k * (0.5 - at(m)));
       } else {
-        for (int64_t m = i; m < j; ++m) out[m] = k * (at(m) - 1.0);
+        for (int m = b; m < e; ++m) out[m] = put(k * (at(m) - 1.0));
       }
     });
   } else {
@@ -138,9 +157,22 @@ int TriangleWave(int n, double amplitude, double frequency, double *phaseDeg, do
       if (c < 0.25) v = k * c;
       else if (c < 0.75) v = k * (0.5 - c);
       else v = k * (c - 1.0);
-      out[i] = v;
+      out[i] = put(v);
     }
   }
+}
+
+}  // namespace
+
+int TriangleWave(int n, double amplitude, double frequency, double *phaseDeg, double *out,
+                 double offset) {
+  if (int st = CheckArgs(n, out); st != kNoError) return st;
+  if (phaseDeg == nullptr) return kNullArray;
+  const double c0 = Frac(*phaseDeg / 360.0);
+  if (offset != 0.0)
+    TriangleSamples<true>(n, amplitude, frequency, c0, offset, out);
+  else
+    TriangleSamples<false>(n, amplitude, frequency, c0, offset, out);
   *phaseDeg = 360.0 * CycleAt(c0, frequency, n);
   return kNoError;
 }
@@ -167,14 +199,14 @@ int Ramp(int n, double first, double last, double *out) {
   return kNoError;
 }
 
-int Chirp(int n, double amplitude, double f1, double f2, double *out) {
+int Chirp(int n, double amplitude, double f1, double f2, double *out, double offset) {
   if (int st = CheckArgs(n, out); st != kNoError) return st;
   if (n == 0) return kNoError;
   const double sweep = (f2 - f1) / (2.0 * static_cast<double>(n));
-  for (int i = 0; i < n; ++i) {
+  WriteRow(n, offset, out, [&](int i) {
     const double x = static_cast<double>(i);
-    out[i] = amplitude * std::sin(kTwoPi * (f1 * x + sweep * x * x));
-  }
+    return amplitude * std::sin(kTwoPi * (f1 * x + sweep * x * x));
+  });
   return kNoError;
 }
 

@@ -18,23 +18,31 @@ inline constexpr int kInvalidCount = -1;     // n < 0
 inline constexpr int kNullArray = -2;        // an array pointer is null
 inline constexpr int kInvalidArgument = -3;  // an argument outside its range
 
+// Generators that take an `offset` add a non-zero offset to every sample in the
+// same pass (the sample is the wave's value + offset, rounded once), so a
+// caller that raises the wave writes the row once instead of twice; 0 leaves
+// the wave's values exactly as they are.
+
 // A sine of `amplitude` with `cycles` periods over the n samples, starting at
 // `phaseDeg`: out[i] = amplitude * sin(2 pi cycles i / n + phaseDeg pi / 180).
-int SinePattern(int n, double amplitude, double phaseDeg, double cycles, double *out);
+int SinePattern(int n, double amplitude, double phaseDeg, double cycles, double *out,
+                double offset = 0.0);
 
 // A sinc of `amplitude` centred on time `delay`, sampled every `interval`:
 // out[i] = amplitude * sin(pi x) / (pi x) with x = i * interval - delay, and
 // out[i] = amplitude where x = 0.
-int Sinc(int n, double amplitude, double delay, double interval, double *out);
+int Sinc(int n, double amplitude, double delay, double interval, double *out,
+         double offset = 0.0);
 
 // Square wave of +amplitude for the first `dutyPercent` of each cycle and
 // -amplitude for the rest. dutyPercent in [0, 100].
 int SquareWave(int n, double amplitude, double frequency, double *phaseDeg,
-               double dutyPercent, double *out);
+               double dutyPercent, double *out, double offset = 0.0);
 
 // Triangle wave in phase with a sine: 0 at phase 0, +amplitude at 90,
 // -amplitude at 270.
-int TriangleWave(int n, double amplitude, double frequency, double *phaseDeg, double *out);
+int TriangleWave(int n, double amplitude, double frequency, double *phaseDeg, double *out,
+                 double offset = 0.0);
 
 // out[i] = amplitude * sin(2 pi (frequency i + phaseDeg / 360)).
 int SineWave(int n, double amplitude, double frequency, double *phaseDeg, double *out);
@@ -46,7 +54,7 @@ int Ramp(int n, double first, double last, double *out);
 // Sine whose frequency runs linearly from `f1` at sample 0 to `f2` at sample n
 // (cycles per sample), starting at phase 0:
 // out[i] = amplitude * sin(2 pi (f1 i + (f2 - f1) i^2 / (2 n))).
-int Chirp(int n, double amplitude, double f1, double f2, double *out);
+int Chirp(int n, double amplitude, double f1, double f2, double *out, double offset = 0.0);
 
 // 0 everywhere except `amplitude` on samples delay .. delay + width - 1 (the
 // part of them inside 0 .. n - 1).

@@ -104,6 +104,85 @@ bool Generating(const vexsim::AwgState &awg) { return awg.state != VEXNOR_STATE_
   Module *m = Need(c, needStatus);  \
   if (!m) return c.Finish(needStatus)
 
+namespace {
+
+using vexsim::ModuleState;
+
+// Settings that both channels have (start source, delay, external input,
+// offset), kept in the channel's part of the module state: `Part` is
+// &ModuleState::afg or &ModuleState::awg. The exported calls open the call
+// scope under their own name and hand it over.
+template <auto Part>
+ViStatus SetStartSource(CallScope &c, int32_t source, uint16_t level) {
+  VEXNOR_NEED_MODULE;
+  if (source < 0) return c.Finish(VEXNOR_ERROR_PARAMETER);
+  auto &ch = m->state.*Part;
+  ch.startSource = source;
+  ch.startLevel = level;
+  return c.Finish(0);
+}
+
+template <auto Part>
+ViStatus SetDelay(CallScope &c, double delay) {
+  VEXNOR_NEED_MODULE;
+  if (!AllFinite(delay) || delay < 0) return c.Finish(VEXNOR_ERROR_PARAMETER);
+  (m->state.*Part).delay = delay;
+  return c.Finish(0);
+}
+
+template <auto Part>
+ViStatus GetDelay(CallScope &c, double *delay) {
+  VEXNOR_NEED_MODULE;
+  if (!delay) return c.Finish(VEXNOR_ERROR_PARAMETER);
+  *delay = (m->state.*Part).delay;
+  c.Perturb(0, *delay);
+  return c.Finish(0);
+}
+
+template <auto Part>
+ViStatus SetInput(CallScope &c, uint16_t sync, uint16_t inputMode, double level) {
+  VEXNOR_NEED_MODULE;
+  if (!AllFinite(level)) return c.Finish(VEXNOR_ERROR_PARAMETER);
+  auto &ch = m->state.*Part;
+  ch.inputSync = sync;
+  ch.inputMode = inputMode;
+  ch.inputLevel = Quantise(level, kInputLevelStep);
+  return c.Finish(0);
+}
+
+template <auto Part>
+ViStatus GetInput(CallScope &c, uint16_t *sync, uint16_t *inputMode, double *level) {
+  VEXNOR_NEED_MODULE;
+  if (!sync || !inputMode || !level) return c.Finish(VEXNOR_ERROR_PARAMETER);
+  const auto &ch = m->state.*Part;
+  *sync = ch.inputSync;
+  *inputMode = ch.inputMode;
+  *level = ch.inputLevel;
+  c.PerturbInt(0, *sync);
+  c.PerturbInt(1, *inputMode);
+  c.Perturb(2, *level);
+  return c.Finish(0);
+}
+
+template <auto Part>
+ViStatus SetOffset(CallScope &c, double offset) {
+  VEXNOR_NEED_MODULE;
+  if (!AllFinite(offset)) return c.Finish(VEXNOR_ERROR_PARAMETER);
+  (m->state.*Part).offset = Quantise(offset, kOffsetStep);
+  return c.Finish(0);
+}
+
+template <auto Part>
+ViStatus GetOffset(CallScope &c, double *offset) {
+  VEXNOR_NEED_MODULE;
+  if (!offset) return c.Finish(VEXNOR_ERROR_PARAMETER);
+  *offset = (m->state.*Part).offset;
+  c.Perturb(0, *offset);
+  return c.Finish(0);
+}
+
+}  // namespace
+
 extern "C" {
 
 // ---------------------------------------------------------------- session
@@ -209,51 +288,27 @@ ViStatus vexnor_getSourceFreq(ViSession session, int32_t *source) {
 
 ViStatus vexnor_setStartSourceAFG(ViSession session, int32_t source, uint16_t level) {
   VEXNOR_BEGIN(source, level);
-  VEXNOR_NEED_MODULE;
-  if (source < 0) return c.Finish(VEXNOR_ERROR_PARAMETER);
-  m->state.afg.startSource = source;
-  m->state.afg.startLevel = level;
-  return c.Finish(0);
+  return SetStartSource<&ModuleState::afg>(c, source, level);
 }
 
 ViStatus vexnor_setDelayAFG(ViSession session, double delay) {
   VEXNOR_BEGIN(delay);
-  VEXNOR_NEED_MODULE;
-  if (!AllFinite(delay) || delay < 0) return c.Finish(VEXNOR_ERROR_PARAMETER);
-  m->state.afg.delay = delay;
-  return c.Finish(0);
+  return SetDelay<&ModuleState::afg>(c, delay);
 }
 
 ViStatus vexnor_getDelayAFG(ViSession session, double *delay) {
   VEXNOR_BEGIN(Out{});
-  VEXNOR_NEED_MODULE;
-  if (!delay) return c.Finish(VEXNOR_ERROR_PARAMETER);
-  *delay = m->state.afg.delay;
-  c.Perturb(0, *delay);
-  return c.Finish(0);
+  return GetDelay<&ModuleState::afg>(c, delay);
 }
 
 ViStatus vexnor_setInpAmAFG(ViSession session, uint16_t sync, uint16_t inputMode, double level) {
   VEXNOR_BEGIN(sync, inputMode, level);
-  VEXNOR_NEED_MODULE;
-  if (!AllFinite(level)) return c.Finish(VEXNOR_ERROR_PARAMETER);
-  m->state.afg.inputSync = sync;
-  m->state.afg.inputMode = inputMode;
-  m->state.afg.inputLevel = Quantise(level, kInputLevelStep);
-  return c.Finish(0);
+  return SetInput<&ModuleState::afg>(c, sync, inputMode, level);
 }
 
 ViStatus vexnor_getInpAmAFG(ViSession session, uint16_t *sync, uint16_t *inputMode, double *level) {
   VEXNOR_BEGIN(Out{}, Out{}, Out{});
-  VEXNOR_NEED_MODULE;
-  if (!sync || !inputMode || !level) return c.Finish(VEXNOR_ERROR_PARAMETER);
-  *sync = m->state.afg.inputSync;
-  *inputMode = m->state.afg.inputMode;
-  *level = m->state.afg.inputLevel;
-  c.PerturbInt(0, *sync);
-  c.PerturbInt(1, *inputMode);
-  c.Perturb(2, *level);
-  return c.Finish(0);
+  return GetInput<&ModuleState::afg>(c, sync, inputMode, level);
 }
 
 ViStatus vexnor_setConfChanAFG(ViSession session, uint16_t enable, uint16_t output, double level,
@@ -288,19 +343,12 @@ ViStatus vexnor_getConfChanAFG(ViSession session, uint16_t *enable, uint16_t *ou
 
 ViStatus vexnor_setOffsetAFG(ViSession session, double offset) {
   VEXNOR_BEGIN(offset);
-  VEXNOR_NEED_MODULE;
-  if (!AllFinite(offset)) return c.Finish(VEXNOR_ERROR_PARAMETER);
-  m->state.afg.offset = Quantise(offset, kOffsetStep);
-  return c.Finish(0);
+  return SetOffset<&ModuleState::afg>(c, offset);
 }
 
 ViStatus vexnor_getOffsetAFG(ViSession session, double *offset) {
   VEXNOR_BEGIN(Out{});
-  VEXNOR_NEED_MODULE;
-  if (!offset) return c.Finish(VEXNOR_ERROR_PARAMETER);
-  *offset = m->state.afg.offset;
-  c.Perturb(0, *offset);
-  return c.Finish(0);
+  return GetOffset<&ModuleState::afg>(c, offset);
 }
 
 }  // extern "C"
@@ -433,36 +481,22 @@ ViStatus vexnor_getFreqSampleAWG(ViSession session, int32_t *rateIndex) {
 
 ViStatus vexnor_setDelayAWG(ViSession session, double delay) {
   VEXNOR_BEGIN(delay);
-  VEXNOR_NEED_MODULE;
-  if (!AllFinite(delay) || delay < 0) return c.Finish(VEXNOR_ERROR_PARAMETER);
-  m->state.awg.delay = delay;
-  return c.Finish(0);
+  return SetDelay<&ModuleState::awg>(c, delay);
 }
 
 ViStatus vexnor_getDelayAWG(ViSession session, double *delay) {
   VEXNOR_BEGIN(Out{});
-  VEXNOR_NEED_MODULE;
-  if (!delay) return c.Finish(VEXNOR_ERROR_PARAMETER);
-  *delay = m->state.awg.delay;
-  c.Perturb(0, *delay);
-  return c.Finish(0);
+  return GetDelay<&ModuleState::awg>(c, delay);
 }
 
 ViStatus vexnor_setOffsetAWG(ViSession session, double offset) {
   VEXNOR_BEGIN(offset);
-  VEXNOR_NEED_MODULE;
-  if (!AllFinite(offset)) return c.Finish(VEXNOR_ERROR_PARAMETER);
-  m->state.awg.offset = Quantise(offset, kOffsetStep);
-  return c.Finish(0);
+  return SetOffset<&ModuleState::awg>(c, offset);
 }
 
 ViStatus vexnor_getOffsetAWG(ViSession session, double *offset) {
   VEXNOR_BEGIN(Out{});
-  VEXNOR_NEED_MODULE;
-  if (!offset) return c.Finish(VEXNOR_ERROR_PARAMETER);
-  *offset = m->state.awg.offset;
-  c.Perturb(0, *offset);
-  return c.Finish(0);
+  return GetOffset<&ModuleState::awg>(c, offset);
 }
 
 ViStatus vexnor_setModeSignalAWG(ViSession session, int32_t mode, int32_t count) {
@@ -487,34 +521,17 @@ ViStatus vexnor_getModeSignalAWG(ViSession session, int32_t *mode, int32_t *coun
 
 ViStatus vexnor_setStartSourceAWG(ViSession session, int32_t source, uint16_t level) {
   VEXNOR_BEGIN(source, level);
-  VEXNOR_NEED_MODULE;
-  if (source < 0) return c.Finish(VEXNOR_ERROR_PARAMETER);
-  m->state.awg.startSource = source;
-  m->state.awg.startLevel = level;
-  return c.Finish(0);
+  return SetStartSource<&ModuleState::awg>(c, source, level);
 }
 
 ViStatus vexnor_setInpAmAWG(ViSession session, uint16_t sync, uint16_t inputMode, double level) {
   VEXNOR_BEGIN(sync, inputMode, level);
-  VEXNOR_NEED_MODULE;
-  if (!AllFinite(level)) return c.Finish(VEXNOR_ERROR_PARAMETER);
-  m->state.awg.inputSync = sync;
-  m->state.awg.inputMode = inputMode;
-  m->state.awg.inputLevel = Quantise(level, kInputLevelStep);
-  return c.Finish(0);
+  return SetInput<&ModuleState::awg>(c, sync, inputMode, level);
 }
 
 ViStatus vexnor_getInpAmAWG(ViSession session, uint16_t *sync, uint16_t *inputMode, double *level) {
   VEXNOR_BEGIN(Out{}, Out{}, Out{});
-  VEXNOR_NEED_MODULE;
-  if (!sync || !inputMode || !level) return c.Finish(VEXNOR_ERROR_PARAMETER);
-  *sync = m->state.awg.inputSync;
-  *inputMode = m->state.awg.inputMode;
-  *level = m->state.awg.inputLevel;
-  c.PerturbInt(0, *sync);
-  c.PerturbInt(1, *inputMode);
-  c.Perturb(2, *level);
-  return c.Finish(0);
+  return GetInput<&ModuleState::awg>(c, sync, inputMode, level);
 }
 
 ViStatus vexnor_setConfChanAWG(ViSession session, uint16_t enable, uint16_t output, int32_t filter,

@@ -15,6 +15,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -158,6 +159,14 @@ std::string ProgramFolder() {
   return slash == std::string::npos ? std::string(".") : s.substr(0, slash);
 }
 
+// A whole decimal number from low to high, and nothing else.
+bool ParseNumber(const char *text, long low, long high, long &value) {
+  char *end = nullptr;
+  errno = 0;
+  value = std::strtol(text, &end, 10);
+  return end != text && *end == '\0' && errno == 0 && value >= low && value <= high;
+}
+
 int Usage(const char *program) {
   std::fprintf(stderr,
                "usage: %s [--interface lan|vxi|usb] [--mezzanine N] [--close-after MS] [--answer-popups]\n",
@@ -187,10 +196,20 @@ int main(int argc, char **argv) {
         return Usage(argv[0]);
       }
     } else if (arg == "--mezzanine" && hasValue) {
-      host.mezzanine = static_cast<uint16_t>(std::atoi(argv[++i]));
+      long n = 0;
+      if (!ParseNumber(argv[++i], 0, 65535, n)) {
+        std::fprintf(stderr, "krtz_host: --mezzanine wants a number from 0 to 65535, not \"%s\"\n", argv[i]);
+        return Usage(argv[0]);
+      }
+      host.mezzanine = static_cast<uint16_t>(n);
     } else if (arg == "--close-after" && hasValue) {
-      host.closeAfterMs = std::atoi(argv[++i]);
-      if (host.closeAfterMs <= 0) return Usage(argv[0]);
+      long ms = 0;
+      if (!ParseNumber(argv[++i], 1, INT_MAX, ms)) {
+        std::fprintf(stderr, "krtz_host: --close-after wants a positive number of milliseconds, not \"%s\"\n",
+                     argv[i]);
+        return Usage(argv[0]);
+      }
+      host.closeAfterMs = static_cast<int>(ms);
       host.exitAfterDisplay = true;
     } else if (arg == "--answer-popups") {
       answerPopups = true;

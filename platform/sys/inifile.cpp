@@ -348,7 +348,12 @@ int Ini_GetStringIntoBuffer(IniText ini, const char *section, const char *item, 
     return CopyOut(Unquote(found->value), buffer, capacity);
 }
 
-int Ini_GetInt(IniText ini, const char *section, const char *item, int *value)
+namespace {
+
+// An item read as a whole number (int) or a number (double): an optional '+', then the number
+// and nothing else. 1 found, 0 missing, INI_ERR_NOT_A_NUMBER (with the reason kept) otherwise.
+template <typename T>
+int GetNumber(IniText ini, const char *section, const char *item, T *value, const char *kindText)
 {
     if (!ini || !value || !ValidName(section) || !ValidName(item))
         return INI_ERR_BAD_ARGUMENT;
@@ -359,35 +364,26 @@ int Ini_GetInt(IniText ini, const char *section, const char *item, int *value)
     const char *b = s.data(), *e = s.data() + s.size();
     if (b != e && *b == '+')
         ++b;
-    int v = 0;
+    T v = 0;
     auto r = std::from_chars(b, e, v);
     if (r.ec != std::errc() || r.ptr != e) {
-        ini->lastError = "item \"" + found->name + "\" = \"" + s + "\" is not an integer";
+        ini->lastError = "item \"" + found->name + "\" = \"" + s + "\" is not " + kindText;
         return INI_ERR_NOT_A_NUMBER;
     }
     *value = v;
     return 1;
 }
 
+}  // namespace
+
+int Ini_GetInt(IniText ini, const char *section, const char *item, int *value)
+{
+    return GetNumber(ini, section, item, value, "an integer");
+}
+
 int Ini_GetDouble(IniText ini, const char *section, const char *item, double *value)
 {
-    if (!ini || !value || !ValidName(section) || !ValidName(item))
-        return INI_ERR_BAD_ARGUMENT;
-    Item *found = ini->FindItem(section, item);
-    if (!found)
-        return 0;
-    const std::string &s = found->value;
-    const char *b = s.data(), *e = s.data() + s.size();
-    if (b != e && *b == '+')
-        ++b;
-    double v = 0;
-    auto r = std::from_chars(b, e, v);
-    if (r.ec != std::errc() || r.ptr != e) {
-        ini->lastError = "item \"" + found->name + "\" = \"" + s + "\" is not a number";
-        return INI_ERR_NOT_A_NUMBER;
-    }
-    *value = v;
-    return 1;
+    return GetNumber(ini, section, item, value, "a number");
 }
 
 int Ini_SectionExists(IniText ini, const char *section)

@@ -31,6 +31,10 @@ QWidget *CreateGraphWidget(int panel, int control, const CtrlDef &def, QWidget *
         return SendCtrlEvent(panel, control, event, d1, d2);
     });
     g->SetAttribute(ATTR_CTRL_MODE, def.mode);
+    g->SetAttribute(ATTR_NUM_CURSORS, def.numCursors);
+    int cursors = 0;
+    g->GetAttribute(ATTR_NUM_CURSORS, &cursors);
+    for (int k = 1; k <= cursors; ++k) g->SetCursorAttribute(k, ATTR_CROSS_HAIR_STYLE, def.crossHair);
     return g;
 }
 

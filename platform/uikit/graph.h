@@ -36,6 +36,9 @@ enum { VAL_ALL_PLOTS = -1 };
 // Cursor modes (ATTR_CURSOR_MODE): a free cursor goes where the operator puts it; a snapping
 // cursor goes to the nearest sample of the first waveform plot.
 enum { VAL_SNAP_TO_POINT = 1, VAL_FREE_FORM = 3 };
+// Cursor shapes (ATTR_CROSS_HAIR_STYLE): a cross-hair through the cursor's point with a marker
+// there, or only a vertical line at its x (for graphs whose cursors mark a time).
+enum { VAL_LONG_CROSS = 0, VAL_VERTICAL_LINE = 1 };
 // Graph attribute: 1 (default) axes with tick labels around the plot area; 0 no axes, labels,
 // grid or margins: the plot area is the whole control (a plain drawing surface).
 enum { ATTR_GRAPH_AXES_VISIBLE = 1160 };

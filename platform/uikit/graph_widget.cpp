@@ -500,6 +500,10 @@ int GraphWidget::SetCursorAttribute(int cursor, int attribute, int value) {
         if (value != VAL_FREE_FORM && value != VAL_SNAP_TO_POINT) return UIE_BAD_VALUE;
         c.mode = value;
         break;
+    case ATTR_CROSS_HAIR_STYLE:
+        if (value != VAL_LONG_CROSS && value != VAL_VERTICAL_LINE) return UIE_BAD_VALUE;
+        c.crossHair = value;
+        break;
     default: return UIE_BAD_ATTRIBUTE;
     }
     update();
@@ -514,6 +518,7 @@ int GraphWidget::GetCursorAttribute(int cursor, int attribute, int *value) const
     case ATTR_CURSOR_POINT_STYLE: *value = c.pointStyle; break;
     case ATTR_CURSOR_ENABLED: *value = c.enabled; break;
     case ATTR_CURSOR_MODE: *value = c.mode; break;
+    case ATTR_CROSS_HAIR_STYLE: *value = c.crossHair; break;
     default: return UIE_BAD_ATTRIBUTE;
     }
     return 0;
@@ -643,7 +648,7 @@ void GraphWidget::paintEvent(QPaintEvent *) {
         }
     }
 
-    // Cursors: a cross-hair over the plot area with a marker at the crossing.
+    // Cursors: a cross-hair over the plot area with a marker at the crossing, or a vertical line.
     for (std::size_t i = 0; i < cursors_.size(); ++i) {
         const Cursor &c = cursors_[i];
         if (!c.enabled || c.color == VAL_TRANSPARENT) continue;
@@ -652,6 +657,7 @@ void GraphWidget::paintEvent(QPaintEvent *) {
         const int cx = std::clamp(px(c.x), area.left(), area.right());
         const int cy = std::clamp(py(c.y), area.top(), area.bottom());
         p.drawLine(cx, area.top(), cx, area.bottom());
+        if (c.crossHair == VAL_VERTICAL_LINE) continue;
         p.drawLine(area.left(), cy, area.right(), cy);
         DrawMarker(p, QPoint(cx, cy), c.pointStyle, color);
     }

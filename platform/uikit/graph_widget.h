@@ -89,6 +89,7 @@ private:
         int pointStyle = VAL_EMPTY_SQUARE;
         int enabled = 1;
         int mode = VAL_FREE_FORM;
+        int crossHair = VAL_LONG_CROSS;
     };
     struct Axis {
         int mode = VAL_MANUAL;

@@ -155,6 +155,8 @@ struct CtrlDef {
     int enabled = 1;             // timer enabled at load
     int toggle = 0;              // picture buttons: 1 = stays pressed (value 0/1), 0 = command
     int format = 0;              // ATTR_FORMAT of numerics (VAL_FLOATING_PT_FORMAT; integer kinds: decimal)
+    int numCursors = 2;          // graphs: ATTR_NUM_CURSORS at load (0 .. 10)
+    int crossHair = 0;           // graphs: ATTR_CROSS_HAIR_STYLE of every cursor at load
 };
 
 struct PanelDef {
@@ -268,6 +270,7 @@ enum {
     ATTR_CURSOR_ENABLED = 1205,
     ATTR_CURSOR_MODE = 1202,
     ATTR_CURSOR_POINT_STYLE = 1201,
+    ATTR_CROSS_HAIR_STYLE = 1204,  // VAL_LONG_CROSS (default) or VAL_VERTICAL_LINE (see graph.h)
     ATTR_NUM_CURSORS = 1200,
     ATTR_MOUSE_CURSOR = 40,
     ATTR_TOTAL_LINES = 41,        // text box: number of lines (read only)

@@ -514,30 +514,29 @@ void DiscardPanelRecord(int handle)
     s.panels.erase(handle);
 }
 
-const PanelDef *FindPanelDef(const char *resourceName, int id)
+// The definition with that id in a registered resource's panels or menu bars, or nullptr.
+template <typename Def>
+const Def *FindDef(const char *resourceName, int id, std::vector<Def> Resource::*defs)
 {
     if (!resourceName)
         return nullptr;
     auto it = S().resources.find(resourceName);
     if (it == S().resources.end())
         return nullptr;
-    for (const PanelDef &d : it->second->panels)
+    for (const Def &d : it->second->*defs)
         if (d.id == id)
             return &d;
     return nullptr;
 }
 
+const PanelDef *FindPanelDef(const char *resourceName, int id)
+{
+    return FindDef(resourceName, id, &Resource::panels);
+}
+
 const MenuBarDef *FindMenuBarDef(const char *resourceName, int id)
 {
-    if (!resourceName)
-        return nullptr;
-    auto it = S().resources.find(resourceName);
-    if (it == S().resources.end())
-        return nullptr;
-    for (const MenuBarDef &d : it->second->menuBars)
-        if (d.id == id)
-            return &d;
-    return nullptr;
+    return FindDef(resourceName, id, &Resource::menuBars);
 }
 
 CtrlCallbackPtr LookupCtrlCallback(const char *name)

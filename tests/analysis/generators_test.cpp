@@ -94,6 +94,19 @@ TEST(Generators, LongSquareAndTriangleRowsFollowTheSampleRule) {
     const double end = c0 + c.f * n;
     EXPECT_NEAR(p1, 360.0 * (end - std::floor(end)), 1e-6);
     EXPECT_EQ(p1, p2);
+
+    // An offset is added to each sample in the same pass: the wave's value
+    // plus the offset, the returned phase unchanged.
+    std::vector<double> sqUp(n), triUp(n);
+    double q1 = c.phase, q2 = c.phase;
+    SquareWave(n, 2.0, c.f, &q1, c.duty, sqUp.data(), 0.75);
+    TriangleWave(n, 2.0, c.f, &q2, triUp.data(), -0.25);
+    for (int i = 0; i < n; ++i) {
+      ASSERT_EQ(sqUp[i], sq[i] + 0.75) << c.f << " sample " << i;
+      ASSERT_EQ(triUp[i], tri[i] - 0.25) << c.f << " sample " << i;
+    }
+    EXPECT_EQ(q1, p1);
+    EXPECT_EQ(q2, p2);
   }
 }
 
@@ -142,6 +155,27 @@ TEST(Generators, ChirpSweepsFromTheFirstToTheLastFrequency) {
   // f1 = 0, f2 = 0.5 over n = 4: phase 2 pi i^2 / 16.
   Chirp(4, 1.0, 0.0, 0.5, out.data());
   ExpectRow(out, {0, std::sin(2 * kPi / 16), 1.0, -std::sin(kPi / 8)});
+}
+
+TEST(Generators, AnOffsetRaisesEverySampleInTheSamePass) {
+  // Each generator with an offset gives its own samples plus the offset, rounded once;
+  // the samples without an offset are checked against their formulas above.
+  const int n = 999;
+  struct Case {
+    const char *name;
+    void (*gen)(int, double, double *);  // n, offset, out
+  };
+  const Case cases[] = {
+      {"sine pattern", [](int m, double o, double *out) { SinePattern(m, 1.5, 30.0, 7.3, out, o); }},
+      {"sinc", [](int m, double o, double *out) { Sinc(m, 2.0, 3.3, 0.01, out, o); }},
+      {"chirp", [](int m, double o, double *out) { Chirp(m, 0.5, 0.001, 0.2, out, o); }},
+  };
+  for (const auto &c : cases) {
+    std::vector<double> plain(n), up(n);
+    c.gen(n, 0.0, plain.data());
+    c.gen(n, -0.375, up.data());
+    for (int i = 0; i < n; ++i) ASSERT_EQ(up[i], plain[i] + -0.375) << c.name << " sample " << i;
+  }
 }
 
 TEST(Generators, BadArgumentsWriteNothing) {

@@ -685,6 +685,30 @@ TEST(Texts, NamesAndSummariesInBothLanguages) {
   EXPECT_NE(FormatKomponentSummary(tz, 1, 1, 0, 1).find("|\\|\\"), std::string::npos);
 }
 
+TEST(Texts, LongTextsAreCutAtACharacterBoundary) {
+  // "Ж" is two bytes in UTF-8; a cut must never keep half of it.
+  struct Case {
+    const char *text;
+    std::size_t limit, want;
+  };
+  const Case cases[] = {
+      {"abc", 2, 2},
+      {"ЖЖ", 3, 2},  // the second letter does not fit
+      {"ЖЖ", 4, 4},
+      {"aЖ", 2, 1},
+      {"Ж", 1, 0},
+      {"", 5, 0},
+  };
+  for (const auto &c : cases) EXPECT_EQ(FitUtf8(c.text, c.limit), c.want) << c.text << " " << c.limit;
+
+  // A text longer than a field fills it up to a whole letter and ends in a terminator.
+  char field[8];
+  std::memset(field, 'x', sizeof field);
+  CopyUtf8Field(field, "aЖЖЖЖ");  // 9 bytes
+  EXPECT_STREQ(field, "aЖЖЖ");           // 7 bytes kept
+  EXPECT_EQ(field[7], '\0');
+}
+
 // ------------------------------------------------------------ Period rows
 
 TEST(PeriodRows, ConversionsAndSnapping) {

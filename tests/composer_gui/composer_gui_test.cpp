@@ -638,6 +638,21 @@ TEST_F(Composer, CarrierRowsOfTheLinearPhaseModulation) {
   EXPECT_NEAR(Val(RowCtrl::FREGUENC_0), 2e6, 1e-3);
   EXPECT_NEAR(Val(RowCtrl::FREGUENC_5_2), 2.1e6, 1e-3);
   EXPECT_TRUE(gPopups.empty());
+
+  // A 3 MHz carrier: the add snaps its period (416.67 sampling periods) down to 416 and shows
+  // it; a later phase commit recomputes the effective rows and keeps the snapped period.
+  EnsureTypeTable();
+  SetTableCellVal(panelPR, PR_TABLE, Point{4, 1}, 19.0);
+  Type(RowCtrl::FREGUENC_0, 3e6);
+  Put(RowCtrl::AMPLITUDA2, 1.0);
+  PressAdd();
+  ASSERT_EQ(DateSignal.segment.componentCount, 1);
+  EXPECT_NEAR(Val(RowCtrl::PERIOD_KOMP_0), 416 * kDt, 1e-18);
+  Type(RowCtrl::FASA2, 720.0);
+  EXPECT_NEAR(Val(RowCtrl::PERIOD_KOMP_0), 416 * kDt, 1e-18);
+  EXPECT_NEAR(Val(RowCtrl::FREGUENC_0), 3e6, 1e-3);
+  EXPECT_NEAR(Val(RowCtrl::FREGUENC_5_2), 3.2e6, 1e-3);
+  EXPECT_TRUE(gPopups.empty());
 }
 
 TEST_F(Composer, ChooserAppliesTheChoiceAfterTheClick) {

@@ -146,6 +146,50 @@ TEST_F(Module, ParametersReadBackAsSetOrQuantised) {
   EXPECT_EQ(ev, 1);
 }
 
+// The two channels share the shapes of their start source, delay, input and
+// offset settings but never each other's values.
+TEST_F(Module, ChannelsKeepTheirOwnSettings) {
+  ASSERT_EQ(vexnor_setStartSourceAFG(s_, 2, 300), 0);
+  ASSERT_EQ(vexnor_setStartSourceAWG(s_, 1, 700), 0);
+  ASSERT_EQ(vexnor_setDelayAFG(s_, 1e-6), 0);
+  ASSERT_EQ(vexnor_setDelayAWG(s_, 2e-6), 0);
+  ASSERT_EQ(vexnor_setInpAmAFG(s_, 1, 0, 0.5), 0);
+  ASSERT_EQ(vexnor_setInpAmAWG(s_, 0, 1, -0.25), 0);
+  ASSERT_EQ(vexnor_setOffsetAFG(s_, 0.25), 0);
+  ASSERT_EQ(vexnor_setOffsetAWG(s_, -0.75), 0);
+
+  struct Channel {
+    const char *name;
+    ViStatus (*getDelay)(ViSession, double *);
+    ViStatus (*getInput)(ViSession, uint16_t *, uint16_t *, double *);
+    ViStatus (*getOffset)(ViSession, double *);
+    double delay;
+    uint16_t sync, mode;
+    double level, offset;
+  };
+  const Channel channels[] = {
+      {"AFG", vexnor_getDelayAFG, vexnor_getInpAmAFG, vexnor_getOffsetAFG, 1e-6, 1, 0, 0.5, 0.25},
+      {"AWG", vexnor_getDelayAWG, vexnor_getInpAmAWG, vexnor_getOffsetAWG, 2e-6, 0, 1, -0.25, -0.75},
+  };
+  for (const Channel &ch : channels) {
+    double d = 0, level = 0, offset = 0;
+    uint16_t sync = 9, mode = 9;
+    ASSERT_EQ(ch.getDelay(s_, &d), 0) << ch.name;
+    ASSERT_EQ(ch.getInput(s_, &sync, &mode, &level), 0) << ch.name;
+    ASSERT_EQ(ch.getOffset(s_, &offset), 0) << ch.name;
+    EXPECT_EQ(d, ch.delay) << ch.name;
+    EXPECT_EQ(sync, ch.sync) << ch.name;
+    EXPECT_EQ(mode, ch.mode) << ch.name;
+    EXPECT_EQ(level, ch.level) << ch.name;
+    EXPECT_EQ(offset, ch.offset) << ch.name;
+  }
+  const vexsim::ModuleState state = vexsim::Module(s_);
+  EXPECT_EQ(state.afg.startSource, 2);
+  EXPECT_EQ(state.afg.startLevel, 300);
+  EXPECT_EQ(state.awg.startSource, 1);
+  EXPECT_EQ(state.awg.startLevel, 700);
+}
+
 TEST_F(Module, BadValuesAreRefusedAndKeepTheOldOnes) {
   ASSERT_EQ(vexnor_setDelayAFG(s_, 2.0), 0);
   EXPECT_EQ(vexnor_setDelayAFG(s_, std::nan("")), VEXNOR_ERROR_PARAMETER);
@@ -340,6 +384,18 @@ TEST_F(Module, JournalRecordsEveryCall) {
                                                               "vexnor_start", "vexnor_setDelayAFG"}));
   vexsim::ClearJournal();
   EXPECT_TRUE(vexsim::Journal().empty());
+}
+
+// A host that polls for days must not grow the journal without end: at the
+// limit the older half goes and the latest calls stay, in order.
+TEST_F(Module, JournalKeepsTheLatestCallsAtItsLimit) {
+  vexsim::ClearJournal();
+  const int32_t calls = static_cast<int32_t>(vexsim::kJournalLimit) + 1;
+  for (int32_t i = 0; i < calls; ++i) ASSERT_EQ(vexnor_setSourceFreq(s_, i), 0);
+  const auto journal = vexsim::Journal();
+  ASSERT_EQ(journal.size(), vexsim::kJournalLimit / 2 + 1);
+  EXPECT_EQ(journal.front().args, std::to_string(vexsim::kJournalLimit / 2));
+  EXPECT_EQ(journal.back().args, std::to_string(vexsim::kJournalLimit));
 }
 
 TEST_F(Module, StatusTexts) {

@@ -28,9 +28,9 @@ std::vector<float> Signal(uint32_t n) {
   for (uint32_t i = 0; i <= n; ++i) s[i] = 1000.0f + float(i);
   return s;
 }
-std::vector<float> Row(uint32_t nseg) {
-  std::vector<float> r(nseg + 1);
-  for (uint32_t j = 0; j <= nseg; ++j) r[j] = -float(j + 1);
+std::vector<double> Row(uint32_t nseg) {
+  std::vector<double> r(nseg + 1);
+  for (uint32_t j = 0; j <= nseg; ++j) r[j] = -double(j + 1);
   return r;
 }
 
@@ -131,6 +131,16 @@ TEST(Insertion, AtTheEndOfTheSignal) {
   }
 }
 
+TEST(Insertion, RowSamplesAreNarrowedToSinglePrecision) {
+  const auto g = Geometry(100, 4);
+  auto s = Signal(100);
+  const std::vector<double> row = {0.1, -1.0 / 3.0, 1e-40, 0.75, 99.0};  // the fifth is never copied
+  InsertIntoSignal(s.data(), g, 0, 0, 2.0, row.data(), 1);
+  const std::vector<float> want = {0.1f, -1.0f / 3.0f, 1e-40f, 0.75f, 0.1f, -1.0f / 3.0f, 1e-40f, 0.75f};
+  EXPECT_EQ(std::vector<float>(s.begin(), s.begin() + 8), want);
+  EXPECT_EQ(s[8], 1008.0f);
+}
+
 TEST(Insertion, InsertAtStartShowsOnlyForwardButtons) {
   const auto g = Geometry(1000, 100);
   auto s = Signal(1000);
@@ -145,7 +155,7 @@ TEST(Insertion, InsertAtStartShowsOnlyForwardButtons) {
 // The insertion as a plain sequence of steps with a copy of the tail, to check the
 // in-place move against.
 std::vector<float> ReferenceInsert(std::vector<float> s, uint32_t n, uint32_t f, uint32_t p, double kol,
-                                   const std::vector<float> &row, uint32_t nseg) {
+                                   const std::vector<double> &row, uint32_t nseg) {
   const int w = int(kol);
   const double frac = kol - w;
   if (p == f) {
@@ -221,7 +231,7 @@ TEST(Insertion, RefusalsWriteNothing) {
   const auto row = Row(100);
   struct Case {
     int marked;
-    const float *row;
+    const double *row;
     InsertionGeometry g;
     InsertStatus status;
   } cases[] = {

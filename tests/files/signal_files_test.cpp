@@ -1,6 +1,8 @@
 #include "files/signal_files.h"
 
 #include <gtest/gtest.h>
+#include <csignal>
+#include <sys/resource.h>
 
 #include <cmath>
 #include <cstring>
@@ -171,6 +173,30 @@ TEST(RateSnap, PeriodPicksTheNearerRate) {
     EXPECT_DOUBLE_EQ(r.dt, c.snapped) << c.dt;
     EXPECT_DOUBLE_EQ(r.frequency * r.dt, 1.0) << c.dt;
   }
+  // A period that is no number takes the faster rate rather than none.
+  EXPECT_EQ(SnapSamplePeriod(std::nan("")).ringIndex, 1);
+}
+
+TEST(RateSnap, RingValueGivesRatePeriodTextAndFrequencyLimit) {
+  struct Case {
+    int ring;
+    int index;
+    double frequency, dt;
+    const char *text;
+    double frequencyMax;
+  } cases[] = {
+      {0, 0, 1.25e9, 8e-10, "0.8E-9", 5e8},
+      {1, 1, 2.5e9, 4e-10, "0.4E-9", 1e9},
+      {7, 0, 1.25e9, 8e-10, "0.8E-9", 5e8},  // no such item: the first
+  };
+  for (const auto &c : cases) {
+    const SamplingRate r = SamplingRateOfRing(c.ring);
+    EXPECT_EQ(r.ringIndex, c.index) << c.ring;
+    EXPECT_EQ(r.frequency, c.frequency) << c.ring;
+    EXPECT_DOUBLE_EQ(r.dt, c.dt) << c.ring;
+    EXPECT_STREQ(r.periodText, c.text) << c.ring;
+    EXPECT_EQ(r.componentFrequencyMax, c.frequencyMax) << c.ring;
+  }
 }
 
 // ------------------------------------------------------------ byte-exact writers
@@ -337,6 +363,16 @@ TEST_F(SignalFiles, MultiChannelWfmChannelChoice) {
       ExpectUntouched(s);
     }
   }
+  // A header that claims more samples than the editor holds is refused by the header
+  // reader already, before anyone is asked for a channel; a streaming reader may allow more.
+  std::string huge = bytes;
+  const uint32_t tooMany = 5000010;
+  std::memcpy(huge.data() + 4, &tooMany, 4);
+  Spit(Path("huge.wfm"), huge);
+  EXPECT_EQ(ReadWfmHeaderFile(Path("huge.wfm"), h).problem, Problem::TooManySamples);
+  EXPECT_EQ(h.sampleCount, 2u);  // the header of the earlier file is kept
+  ASSERT_TRUE(ReadWfmHeaderFile(Path("huge.wfm"), h, 8388608));
+  EXPECT_EQ(h.sampleCount, 5000010u);
   // A file that holds only the first channel's block cannot deliver the second.
   bytes.resize(48 + 16);
   Spit(Path("m.wfm"), bytes);
@@ -660,6 +696,32 @@ TEST_F(SignalFiles, FullDeviceIsAFailure) {
   std::vector<float> x(1000, 0.5f);
   SignalView v{x.data(), uint32_t(x.size()), 8e-10, 0, 0, nullptr, nullptr};
   EXPECT_EQ(WriteSignalFile(Path("full.wfe"), v).problem, Problem::WriteFailed);
+}
+
+// A save that fails half way over an existing file leaves that file as it was, and leaves no
+// temporary behind; a save that succeeds replaces it and keeps its permissions.
+TEST_F(SignalFiles, AFailedSaveKeepsTheFileItWouldHaveReplaced) {
+  std::vector<float> x(300000, 0.25f);
+  SignalView v{x.data(), uint32_t(x.size()), 8e-10, 0, 0, nullptr, nullptr};
+  Spit(Path("keep.wfm"), "precious");
+  fs::permissions(Path("keep.wfm"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const FileResult r = WriteSignalFile(Path("keep.wfm"), v);
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(r.problem, Problem::WriteFailed);
+  EXPECT_EQ(Slurp(Path("keep.wfm")), "precious");
+  EXPECT_EQ(std::distance(fs::directory_iterator(Path("")), fs::directory_iterator()), 1);
+
+  ASSERT_TRUE(WriteSignalFile(Path("keep.wfm"), v));
+  EXPECT_EQ(fs::file_size(Path("keep.wfm")), 48u + 8u * x.size());
+  EXPECT_EQ(fs::status(Path("keep.wfm")).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
 TEST_F(SignalFiles, SaveProblemsLeaveExistingFilesAlone) {

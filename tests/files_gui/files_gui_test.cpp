@@ -646,9 +646,15 @@ TEST_F(Editor, LoadedPeriodIsSnappedToARate) {
     char line[64] = {};
     GetTextBoxLine(panelPR, PR_PERIOD_DISKR, 0, line, sizeof line);
     EXPECT_STREQ(line, c.period);
-    double max = 0;
+    double max = 0, min = 0, incr = 0, fmax = 0;
     GetCtrlAttribute(toolbar2, ctrlDLINA_SCHKALY, ATTR_MAX_VALUE, &max);
     EXPECT_DOUBLE_EQ(max, 5000009 * c.dt);
+    GetCtrlAttribute(toolbar2, ctrlDLINA_SCHKALY, ATTR_MIN_VALUE, &min);
+    EXPECT_DOUBLE_EQ(min, 1024 * c.dt);
+    GetCtrlAttribute(panelKURSORY, KURSORY_X1, ATTR_INCR_VALUE, &incr);
+    EXPECT_DOUBLE_EQ(incr, c.dt);
+    GetCtrlAttribute(toolbar5[0], ctrlFREGUENC_5_0, ATTR_MAX_VALUE, &fmax);
+    EXPECT_EQ(fmax, c.ring == 1 ? 1e9 : 5e8);
     EXPECT_EQ(DateSignal.N, 2048u);
     EXPECT_EQ(MasSignal[2047], 0.125f);
   }
@@ -823,6 +829,31 @@ TEST_F(Editor, MultiChannelWfmAsksForTheChannelAndCannotBeReentered) {
   for (int i = 0; i < 32; ++i) EXPECT_EQ(MasSignal[i], static_cast<float>(2 / 8.0 + i / 256.0)) << i;
   for (uint32_t i = 32; i < DateSignal.N; ++i) ASSERT_EQ(MasSignal[i], 0.0f) << i;
   EXPECT_EQ(DateSignal.plotColour, 0x00FF00);
+}
+
+TEST_F(Editor, OversizedMultiChannelWfmIsRefusedBeforeTheQuestion) {
+  const fs::path path = gDir / "huge3.wfm";
+  WriteBytes(path, WfmBytes(3, 5000010, 8e-10, 0, std::vector<double>(8, 0.5)));
+  const Snapshot before = Take();
+  static int asked = 0;
+  asked = 0;
+  // Should the question appear after all, it is answered, so that the test ends.
+  PostDeferredCall(
+      [](void *) {
+        GetPanelAttribute(panelPK, ATTR_VISIBLE, &asked);
+        if (asked) SendCtrlEvent(panelPK, PK_CLOSE, EVENT_COMMIT, 0, 0);
+      },
+      nullptr);
+  std::strcpy(FilePath, path.c_str());
+  EXPECT_NE(MenjuReadSignal22(), 0);
+  ProcessSystemEvents();
+  EXPECT_EQ(asked, 0);
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_TRUE(StartsWith(Messages()[0].text, "Ошибка чтения файла!")) << Messages()[0].text;
+  EXPECT_NE(Messages()[0].text.find("5000010"), std::string::npos) << Messages()[0].text;
+  Snapshot after = Take();
+  after.filePath = before.filePath;
+  ExpectUnchanged(before, after);
 }
 
 TEST_F(Editor, ClosingTheProgramDuringTheChannelQuestionLoadsNothing) {

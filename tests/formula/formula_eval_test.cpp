@@ -63,9 +63,9 @@ TEST(FormulaEvaluation, ThreadsGiveTheSameSamplesOverALongSegment) {
   for (int32_t i = 0; i <= nseg; i += 997) {
     t = 0;
     for (int32_t k = 0; k < i; ++k) t += 8e-10;
-    const double want = 0.3 * std::sin(2 * p * 5e6 * t) +
-                        0.2 * std::pow(std::cos(2 * p * 7e6 * t), 2.0) -
-                        0.1 * std::fabs(t - 2e-3);
+    // A square is the correctly rounded product (see SquareIsTheExactProduct).
+    const double c = std::cos(2 * p * 7e6 * t);
+    const double want = 0.3 * std::sin(2 * p * 5e6 * t) + 0.2 * (c * c) - 0.1 * std::fabs(t - 2e-3);
     ASSERT_EQ(one[i], want) << i;
   }
 }

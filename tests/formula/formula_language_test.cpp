@@ -40,6 +40,7 @@ struct Case {
 
 TEST(FormulaLanguage, SamplesMatchTheWrittenExpression) {
   const double pi12 = 3.14159265359;  // pi as its 12-decimal text
+  // A square is the correctly rounded product v * v (SquareIsTheExactProduct below).
   const std::vector<Case> cases = {
       // precedence and associativity
       {"2^3^2", [](double, int) { return 64.0; }},
@@ -49,7 +50,7 @@ TEST(FormulaLanguage, SamplesMatchTheWrittenExpression) {
       {"2^-1", [](double, int) { return 0.0; }},  // 2^0 - 1
       {"x^0.5", [](double t, int) { return std::pow(t, 0.5); }},
       // the sign rule
-      {"-x^2", [](double t, int) { return -std::pow(t, 2.0); }},
+      {"-x^2", [](double t, int) { return -(t * t); }},
       {"-x+1", [](double t, int) { return 1.0 - t; }},
       {"-x", [](double t, int) { return -t; }},
       {"--x", [](double t, int) { return -t; }},
@@ -58,7 +59,7 @@ TEST(FormulaLanguage, SamplesMatchTheWrittenExpression) {
       {"-2^2^3", [](double, int) { return -64.0; }},
       {"-2*3", [](double, int) { return -6.0; }},
       {"-2+5", [](double, int) { return 3.0; }},
-      {"-(x+1)^2", [](double t, int) { return -std::pow(t + 1, 2.0); }},
+      {"-(x+1)^2", [](double t, int) { return -((t + 1) * (t + 1)); }},
       {"2*(-x+1)", [](double t, int) { return 2 * (-t + 1); }},
       {"exp(-x/2)", [](double t, int) { return std::exp(-t / 2); }},
       // empty operands and operand replacement
@@ -84,7 +85,7 @@ TEST(FormulaLanguage, SamplesMatchTheWrittenExpression) {
       {"sqrt(ABS(sin(x)))", [](double t, int) { return std::sqrt(std::fabs(std::sin(t))); }},
       {"(x+1)*(x+2)", [](double t, int) { return (t + 1) * (t + 2); }},
       {"(((x)))", [](double t, int) { return t; }},
-      {"cos(x)^2", [](double t, int) { return std::pow(std::cos(t), 2.0); }},
+      {"cos(x)^2", [](double t, int) { return std::cos(t) * std::cos(t); }},
       {"sin(x;2)", [](double t, int) { return std::sin(t + 2); }},
       {"sin(x;-2)", [](double t, int) { return std::sin(t - 2); }},
       {"log10(x)", [](double t, int) { return Log0(t, std::log10); }},

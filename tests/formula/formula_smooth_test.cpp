@@ -142,6 +142,45 @@ TEST(FormulaToRow, StoredTextWithPrefixIsEvaluatedAndSmoothedEveryTime) {
   ExpectNear(row, {0, 0, 1.0 / 3, 4.0 / 9, 4.0 / 27, 4.0 / 81, 4.0 / 243, -2.0 / 729, 0});
 }
 
+TEST(FormulaToRow, SmoothingFromThePrefixOrFromTheCaller) {
+  // One at sample 3 of a row of Nseg 8; the 3-point values are the ones worked by hand above.
+  Segment s;
+  s.Add(1, 0, {0, 0, 0, 1, 0, 0, 0, 0, 0});
+  s.ownSlot = 1;
+  struct Case {
+    const char *text;
+    int callerMode;
+    int result;
+    int mode;
+    const char *formula;
+  };
+  const Case cases[] = {
+      {"ЛСГ3(K1)", 0, 0, 1, "K1"},       // stored text: the prefix is recognised here
+      {"K1", 1, 0, 1, "K1"},             // the caller removed it and passes the mode
+      {"K1", 0, 0, 0, "K1"},             // no smoothing
+      {"ЛСГ3(K1)", 2, -1, 0, "ЛСГ3(K1)"},  // already stripped once: not stripped again
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.text);
+    auto job = Job(c.text, 8, 1.0, s);
+    job.smoothMode = c.callerMode;
+    std::vector<double> row(9, 7.0);
+    const auto r = wavsmith::FormulaToRow(job, row);
+    EXPECT_EQ(r.outcome.result, c.result) << r.outcome.text;
+    EXPECT_EQ(r.formula, c.formula);
+    if (c.result != 0) {
+      EXPECT_EQ(row, std::vector<double>(9, 7.0));
+      continue;
+    }
+    EXPECT_EQ(r.smoothMode, c.mode);
+    if (c.mode == 1) {
+      ExpectNear(row, {0, 0, 1.0 / 3, 4.0 / 9, 4.0 / 27, 4.0 / 81, 4.0 / 243, -2.0 / 729, 0});
+    } else {
+      EXPECT_EQ(row, (std::vector<double>{0, 0, 0, 1, 0, 0, 0, 0, 0}));
+    }
+  }
+}
+
 TEST(FormulaToRow, FailureLeavesTheRowAsItWas) {
   const Segment s;
   for (const char *bad : {"", "sin(x", "ЛСГ5(x+d)", "x+K4"}) {

@@ -379,6 +379,43 @@ TEST_F(FormulaPanel, EditUpdatesTheComponentInPlace) {
   }
 }
 
+TEST_F(FormulaPanel, EditReevaluatesAStoredTextWithItsPrefix) {
+  // After an edit the apply button evaluates the later formula components again with their
+  // stored texts, prefix included: the row keeps its smoothing and the tree shows the formula
+  // without the prefix.
+  DateSignal.segment.Nseg = 8;
+  ASSERT_EQ(Add("x"), 0);
+  ASSERT_EQ(Add("ЛСГ3(d(x-1.5))"), 0);
+  RedaktMode = 1;
+  RedaktIndex = 0;
+  RedaktSticky = 1;
+  ASSERT_EQ(FormulaToComponent(DateSignal.segment.records[1].text, 1), 0);
+  EXPECT_TRUE(gShown.empty());
+  const std::vector<double> smoothed = {0, 0, 1.0 / 3, 4.0 / 9, 4.0 / 27, 4.0 / 81, 4.0 / 243, -2.0 / 729, 0};
+  const std::vector<double> row = RowOf(1);
+  ASSERT_EQ(row.size(), smoothed.size());
+  for (std::size_t i = 0; i < row.size(); ++i) EXPECT_NEAR(row[i], smoothed[i], 1e-15) << i;
+  EXPECT_EQ(Cell(1, 2), "d(x-1.5)");
+  EXPECT_EQ(DateSignal.segment.componentCount, 2);
+}
+
+TEST_F(FormulaPanel, TextTheApplyButtonStrippedIsNotStrippedAgain) {
+  // The apply button removed "НСГ7(" and ")" and asks for 7 points: what is left is compiled as
+  // it stands, so the text left over from a second prefix is refused, as a re-evaluation of the
+  // stored text would refuse it, and the row stays.
+  DateSignal.segment.Nseg = 8;
+  double *old = MasDateKOMPON.Prepare(0, 8);
+  for (int i = 0; i <= 8; ++i) old[i] = -1.0;
+  SmoothMode = 3;
+  EXPECT_EQ(Add("ЛСГ3(x)"), -1);
+  SmoothMode = 0;
+  ASSERT_EQ(gShown.size(), 1u);
+  EXPECT_EQ(gShown[0].title, kTitleEn);
+  EXPECT_EQ(gShown[0].text, "Unknown simbol: ЛСГ3mm0\n");
+  EXPECT_EQ(RowOf(0), std::vector<double>(9, -1.0));
+  EXPECT_EQ(TreeItems(), 0);
+}
+
 TEST_F(FormulaPanel, RebuildRecomputesTheRowOnly) {
   ASSERT_EQ(Add("x*2"), 0);
   DateSignal.segment.Nseg = 4;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "formula/gui_keypad_text.h"
+#include "formula/keypad_text.h"
 
 using namespace wavsmith;
 

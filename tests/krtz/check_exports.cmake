@@ -1,5 +1,8 @@
-# Fails unless the library's dynamic symbol table defines exactly krtz_init, krtz_display,
-# krtz_hide and krtz_close.
+# Fails unless the library's dynamic symbol table defines exactly the names in EXPECTED
+# (a ;-separated list; by default the four calls of the front panel).
+if(NOT DEFINED EXPECTED)
+  set(EXPECTED krtz_close krtz_display krtz_hide krtz_init)
+endif()
 find_program(NM nm REQUIRED)
 execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY} OUTPUT_VARIABLE out RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
@@ -13,7 +16,9 @@ foreach(line ${lines})
   list(APPEND names ${name})
 endforeach()
 list(SORT names)
-set(expected krtz_close krtz_display krtz_hide krtz_init)
+set(expected ${EXPECTED})
+list(SORT expected)
 if(NOT "${names}" STREQUAL "${expected}")
-  message(FATAL_ERROR "libKRTZ.so exports [${names}], expected [${expected}]")
+  get_filename_component(file ${LIBRARY} NAME)
+  message(FATAL_ERROR "${file} exports [${names}], expected [${expected}]")
 endif()

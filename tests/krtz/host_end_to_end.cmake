@@ -33,3 +33,17 @@ file(READ ${SCRATCH}/Veltamer/KRTZ/krtz.ini ini)
 if(NOT ini MATCHES "\"Russian\"")
   message(FATAL_ERROR "krtz.ini does not hold Russian: ${ini}")
 endif()
+
+# A mezzanine position that holds no module: krtz_init fails, the host says so and ends with 1.
+execute_process(COMMAND ${HOST} --mezzanine 3 --close-after 1500 --answer-popups
+  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc TIMEOUT 40)
+message(STATUS "stdout (no module):\n${out}\nstderr:\n${err}")
+if(NOT rc EQUAL 1)
+  message(FATAL_ERROR "krtz_host on an empty mezzanine position ended with ${rc}, expected 1")
+endif()
+if(NOT out MATCHES "popup: Хост КРТЗ: krtz_init: статус -")
+  message(FATAL_ERROR "krtz_host did not report the failed krtz_init")
+endif()
+if(out MATCHES "(^|\n)close\n")
+  message(FATAL_ERROR "krtz_host closed a front panel that was never opened")
+endif()

@@ -7,11 +7,13 @@
 
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,20 @@
 
 namespace fs = std::filesystem;
 using namespace krtz;
+
+namespace {
+// krtz_init allocates its session with new (std::nothrow); a test makes that one allocation fail.
+std::atomic<bool> failSessionAllocation{false};
+}  // namespace
+
+void *operator new(std::size_t size, const std::nothrow_t &) noexcept {
+  if (size == sizeof(KrtzSession) && failSessionAllocation.exchange(false)) return nullptr;
+  try {
+    return ::operator new(size);
+  } catch (...) {
+    return nullptr;
+  }
+}
 
 namespace {
 
@@ -175,6 +191,38 @@ TEST_F(FrontPanel, FailedConnectOrInitClosesTheModuleSession) {
   ASSERT_NE(connect, calls.end());
   EXPECT_FALSE(vexsim::Module(connect->session).open);
   EXPECT_EQ(vexsim::JournalNames().back(), "vexnor_close");
+}
+
+TEST_F(FrontPanel, FailedAllocationReportsAndClosesTheModuleSession) {
+  const ViSession carrier = OpenCarrier();
+  vexsim::ClearJournal();
+  void *data = reinterpret_cast<void *>(intptr_t{7});
+  failSessionAllocation = true;
+  EXPECT_EQ(krtz_init(carrier, 1, 1, 0, &data), 4);
+  const bool allocationFailed = !failSessionAllocation.exchange(false);
+  ASSERT_TRUE(allocationFailed) << "the session was not allocated with new (std::nothrow)";
+  EXPECT_EQ(data, nullptr);
+  EXPECT_TRUE(WasShown("КРТЗ", "Не хватает оперативной памяти"));
+  const auto calls = vexsim::Journal();
+  auto connect = std::find_if(calls.begin(), calls.end(), [](const vexsim::Call &c) { return c.function == "vexnor_connect"; });
+  ASSERT_NE(connect, calls.end());
+  EXPECT_FALSE(vexsim::Module(connect->session).open);
+  EXPECT_EQ(calls.back().function, "vexnor_close");
+  EXPECT_EQ(calls.back().session, connect->session);
+}
+
+// The two shared popups: a driver status shown with the driver's own text, and a panel text.
+TEST_F(FrontPanel, DriverAndPanelMessagesCarryTheirTitles) {
+  ShowDriverMessage(static_cast<int>(0xBFFC0814u));
+  ShowDriverMessage(0x12345678);
+  PanelMessage("Сигнал не выбран");
+  ASSERT_EQ(shown_.size(), 3u);
+  EXPECT_EQ(shown_[0].title, "Сообщение драйвера");
+  EXPECT_EQ(shown_[0].text, "ГСПФ занят: идёт генерация, повторите запрос после её окончания");
+  EXPECT_EQ(shown_[1].title, "Сообщение драйвера");
+  EXPECT_EQ(shown_[1].text, "Неизвестный код состояния 0x12345678");
+  EXPECT_EQ(shown_[2].title, "Сообщение управляющей панели");
+  EXPECT_EQ(shown_[2].text, "Сигнал не выбран");
 }
 
 TEST_F(FrontPanel, LanCarrierNamesTheModuleAndHasNoAddress) {

@@ -136,6 +136,11 @@ TEST(IniFile, LenientInputAndLookups)
     EXPECT_EQ(v, 12);
     EXPECT_EQ(Ini_GetInt(ini.get(), "B", "missing", &v), 0);
     EXPECT_EQ(Ini_GetInt(ini.get(), "C", "x", &v), 0);
+    double d = 7;
+    EXPECT_EQ(Ini_GetDouble(ini.get(), "A", "y", &d), INI_ERR_NOT_A_NUMBER);
+    EXPECT_EQ(d, 7);   // a value that is not a number leaves the variable alone
+    EXPECT_EQ(Ini_GetDouble(ini.get(), "B", "z", &d), 1);
+    EXPECT_EQ(d, 12.0);
     char small[4];
     EXPECT_EQ(Ini_GetRawStringIntoBuffer(ini.get(), "A", "y", small, sizeof small), INI_ERR_BUFFER_TOO_SMALL);
     EXPECT_STREQ(small, "not");

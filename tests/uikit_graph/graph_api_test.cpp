@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -238,6 +239,48 @@ TEST_F(GraphApiTest, DuplicatedGraphKeepsPlotsAndCursors) {
     GetGraphCursor(panel, copy, 1, &x, &v);
     EXPECT_EQ(x, 0.5);
     EXPECT_EQ(v, 0.25);
+}
+
+// The cursor count and shape of a graph's definition hold from the load: a graph without
+// cursors takes no cursor position; an out-of-range count leaves the usual two.
+TEST_F(GraphApiTest, CursorCountComesFromTheDefinition) {
+    static const Resource r = [] {
+        Resource res{"graph_cursor_count_test.uir", {}, {}};
+        PanelDef p{1, "GC", "", 10, 10, 400, 300, nullptr, {}};
+        const struct {
+            int id, count;
+        } defs[] = {{2, 0}, {3, 1}, {4, 2}, {5, 11}};
+        for (const auto &d : defs) {
+            CtrlDef c{d.id, d.id == 2 ? CTRL_DIGITAL_GRAPH : CTRL_GRAPH, "G", "", 10, 10, 200, 60, nullptr};
+            c.numCursors = d.count;
+            c.crossHair = d.id == 4 ? VAL_VERTICAL_LINE : VAL_LONG_CROSS;
+            p.controls.push_back(c);
+        }
+        res.panels.push_back(p);
+        return res;
+    }();
+    RegisterResource(&r);
+    const int gp = LoadPanel(0, r.name, 1);
+    ASSERT_GT(gp, 0);
+    const struct {
+        int control, cursors;
+    } cases[] = {{2, 0}, {3, 1}, {4, 2}, {5, 2}};
+    for (const auto &c : cases) {
+        int n = -1;
+        EXPECT_EQ(GetCtrlAttribute(gp, c.control, ATTR_NUM_CURSORS, &n), 0);
+        EXPECT_EQ(n, c.cursors) << c.control;
+    }
+    EXPECT_LT(SetGraphCursor(gp, 2, 1, 0.5, 0), 0);
+    EXPECT_EQ(SetGraphCursor(gp, 3, 1, 0.5, 0), 0);
+    EXPECT_LT(SetGraphCursor(gp, 3, 2, 0.5, 0), 0);
+    for (const auto &[control, shape] : {std::pair{4, VAL_VERTICAL_LINE}, std::pair{5, VAL_LONG_CROSS}}) {
+        for (int k = 1; k <= 2; ++k) {
+            int v = -1;
+            EXPECT_EQ(GetCursorAttribute(gp, control, k, ATTR_CROSS_HAIR_STYLE, &v), 0);
+            EXPECT_EQ(v, shape) << control << " cursor " << k;
+        }
+    }
+    DiscardPanel(gp);
 }
 
 // A one-sample spike in a large plot shows in the screenshot of the control.

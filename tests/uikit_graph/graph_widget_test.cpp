@@ -293,7 +293,7 @@ TEST_F(GraphTest, CursorsSetGetAndAttributes) {
     struct Attr {
         int attribute, value;
     } attrs[] = {{ATTR_CURSOR_COLOR, 0x123456}, {ATTR_CURSOR_POINT_STYLE, VAL_CROSS}, {ATTR_CURSOR_ENABLED, 0},
-                 {ATTR_CURSOR_MODE, VAL_SNAP_TO_POINT}};
+                 {ATTR_CURSOR_MODE, VAL_SNAP_TO_POINT}, {ATTR_CROSS_HAIR_STYLE, VAL_VERTICAL_LINE}};
     for (const Attr &a : attrs) {
         ASSERT_EQ(graph.SetCursorAttribute(2, a.attribute, a.value), 0);
         int v = -1;
@@ -301,6 +301,7 @@ TEST_F(GraphTest, CursorsSetGetAndAttributes) {
         EXPECT_EQ(v, a.value) << a.attribute;
     }
     EXPECT_EQ(graph.SetCursorAttribute(2, ATTR_CURSOR_MODE, 77), UIE_BAD_VALUE);
+    EXPECT_EQ(graph.SetCursorAttribute(2, ATTR_CROSS_HAIR_STYLE, 5), UIE_BAD_VALUE);
 
     // More cursors when asked.
     EXPECT_EQ(graph.SetAttribute(ATTR_NUM_CURSORS, 4), 0);
@@ -321,6 +322,30 @@ TEST_F(GraphTest, CursorDrawnInItsColour) {
     const QImage img = Grab();
     EXPECT_EQ(img.pixel(GRAPH_MARGIN_LEFT + 300, GRAPH_MARGIN_TOP + 20), qRgb(255, 0, 0));
     EXPECT_EQ(img.pixel(GRAPH_MARGIN_LEFT + 600, GRAPH_MARGIN_TOP + 20), qRgb(0, 0, 0));
+}
+
+// A cross-hair cursor draws both lines through its point; a vertical-line cursor only the line
+// at its x, nothing along its y.
+TEST_F(GraphTest, CursorShapes) {
+    graph.SetAxisScaling(VAL_XAXIS, VAL_MANUAL, 0, 750);
+    graph.SetAxisScaling(VAL_LEFT_YAXIS, VAL_MANUAL, 0, 387);
+    graph.SetCursorAttribute(1, ATTR_CURSOR_COLOR, 0xFF0000);
+    graph.SetCursorAttribute(2, ATTR_CURSOR_COLOR, 0x00FF00);
+    graph.SetCursorAttribute(2, ATTR_CROSS_HAIR_STYLE, VAL_VERTICAL_LINE);
+    graph.SetCursor(1, 200, 300);   // y 300 of 0 .. 387: pixel row 387 - 300 = 87
+    graph.SetCursor(2, 500, 100);   // pixel row 287
+    const QImage img = Grab();
+    const struct {
+        int x, y;
+        QRgb want;
+    } pixels[] = {
+        {200, 20, qRgb(255, 0, 0)},  {200, 350, qRgb(255, 0, 0)},   // cursor 1, vertical line
+        {40, 87, qRgb(255, 0, 0)},   {700, 87, qRgb(255, 0, 0)},    // cursor 1, horizontal line
+        {500, 20, qRgb(0, 255, 0)},  {500, 350, qRgb(0, 255, 0)},   // cursor 2, vertical line
+        {40, 287, qRgb(0, 0, 0)},    {700, 287, qRgb(0, 0, 0)},     // no horizontal line of cursor 2
+    };
+    for (const auto &p : pixels)
+        EXPECT_EQ(img.pixel(GRAPH_MARGIN_LEFT + p.x, GRAPH_MARGIN_TOP + p.y), p.want) << p.x << "," << p.y;
 }
 
 // Press, drag and release over the plot area: the active cursor follows the mouse, with the

@@ -171,6 +171,8 @@ TEST(LengthCommit, DurationKeepsTheTypedValueAndTruncatesThePointCount) {
       {819.2e-9, 8e-10, 1024},   // the start-up duration
       {819.2e-9, 4e-10, 2048},   // the same duration at 2.5 GHz
       {819.5e-9, 8e-10, 1024},   // a part of a period is dropped
+      {800e-9, 8e-10, 1000},     // whole periods despite the rounding of the division
+      {2.4e-6, 4e-10, 6000},
   };
   for (const auto &c : cases) {
     const LengthCommit r = LengthFromDuration(c.T, c.dt, false);

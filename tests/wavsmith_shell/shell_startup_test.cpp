@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QAbstractSpinBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
+#include <QPushButton>
+#include <QToolButton>
 #include <QWidget>
 #include <cstdlib>
 #include <cstring>
@@ -134,6 +139,24 @@ int Dimmed(int toolbar, int item) {
   return v;
 }
 
+// What kind of item the operator meets, judged from its control: 0 separator (no control),
+// 1 command button, 2 toggle button, 4 numeric field, 5 text field, 7 label, 9 colour field.
+int ItemKind(int toolbar, int item) {
+  int panel = 0, control = 0;
+  char description[256] = {};
+  Toolbar_GetItemAttribute(toolbar, item, TOOLBAR_ATTR_ITEM_DESCRIPTION, description, sizeof description);
+  if (Toolbar_GetCtrlFromDescription(toolbar, description, &panel, &control) != 0) return 0;
+  QWidget *w = CtrlWidget(panel, control);
+  int on = 0;
+  if (qobject_cast<QToolButton *>(w) != nullptr)
+    return Toolbar_GetItemAttribute(toolbar, item, TOOLBAR_ATTR_ITEM_TOGGLE_STATE, &on) == 0 ? 2 : 1;
+  if (qobject_cast<QAbstractSpinBox *>(w) != nullptr) return 4;
+  if (qobject_cast<QLineEdit *>(w) != nullptr) return 5;
+  if (qobject_cast<QLabel *>(w) != nullptr) return 7;
+  if (qobject_cast<QPushButton *>(w) != nullptr) return 9;
+  return -1;
+}
+
 int Background(int toolbar) {
   int v = -1;
   Toolbar_GetAttribute(toolbar, TOOLBAR_ATTR_BACKGROUND_BITMAP, &v);
@@ -182,6 +205,25 @@ TEST_F(Startup, MainWindowComesUpWithTheDefaultSignal) {
   EXPECT_EQ(DateSignal.segment.Nseg, 1024);
   EXPECT_EQ(PanelTitle(panelPR),
             English() ? "Forming segments  -  SEGMENT 1" : "Формирование сегментов  -  СЕГМЕНТ 1");
+
+  // Two cross-hair cursors on the main graph; two vertical-line cursors on the graphs that
+  // mirror their times; none on the digital marker views.
+  const struct {
+    int control, cursors, shape;
+  } graphs[] = {{MP_GRAPH, 2, VAL_LONG_CROSS},       {MP_GRAPH_2, 2, VAL_VERTICAL_LINE},
+                {MP_GRAPH_4, 2, VAL_VERTICAL_LINE},  {MP_GRAPH_5, 2, VAL_VERTICAL_LINE},
+                {MP_GRAPH_6, 2, VAL_VERTICAL_LINE},  {MP_DIGGRAPH1, 0, -1},
+                {MP_DIGGRAPH2, 0, -1}};
+  for (const auto &g : graphs) {
+    int n = -1;
+    GetCtrlAttribute(panelMP, g.control, ATTR_NUM_CURSORS, &n);
+    EXPECT_EQ(n, g.cursors) << g.control;
+    for (int k = 1; k <= g.cursors; ++k) {
+      int shape = -2;
+      GetCursorAttribute(panelMP, g.control, k, ATTR_CROSS_HAIR_STYLE, &shape);
+      EXPECT_EQ(shape, g.shape) << g.control << " cursor " << k;
+    }
+  }
 
   // The main window is visible, the others wait.
   EXPECT_TRUE(PanelWidget(panelMP)->isVisible());
@@ -284,6 +326,9 @@ TEST_F(Startup, ToolbarItemsTooltipsAndDimmedStates) {
       EXPECT_EQ(row.panel, tb) << table.name << " row " << r;
       const char *want = English() && row.tooltipEnglish != nullptr ? row.tooltipEnglish : row.description;
       EXPECT_EQ(Toolbar_ItemTooltip(tb, item), want) << table.name << " row " << r;
+      char tip[256] = {};
+      GetCtrlAttribute(row.panel, row.control, ATTR_TOOLTIP_TEXT, tip, sizeof tip);
+      EXPECT_STREQ(tip, want) << table.name << " row " << r;
       if (row.iconControl != 0) {
         EXPECT_EQ(row.index, item) << table.name << " row " << r;
         int image = 0;
@@ -297,6 +342,32 @@ TEST_F(Startup, ToolbarItemsTooltipsAndDimmedStates) {
   EXPECT_EQ(count, 26);
   Toolbar_GetNumItems(toolbar11, &count);
   EXPECT_EQ(count, 10);
+
+  // Item kinds, written out per toolbar item by item (the one-item toolbars: one digit each).
+  const struct {
+    const int *toolbars;
+    int n;
+    bool oneItem;
+    const char *kinds;
+  } kinds[] = {
+      {&toolbar2, 26, false, "10101000000404040405075750"},
+      {&toolbar11, 10, false, "1010101010"},
+      {toolbar4, 1, true, "9"},
+      {toolbar41, 3, true, "222"},
+      {toolbar1, 5, true, "22221"},
+      {toolbar8, 2, true, "21"},
+      {toolbar7, 3, true, "222"},
+      {toolbar3, 5, true, "11111"},
+      {toolbar5, 5, true, "44444"},
+      {toolbar6, 5, true, "44444"},
+  };
+  for (const auto &k : kinds) {
+    for (int i = 0; i < k.n; ++i) {
+      const int tb = k.oneItem ? k.toolbars[i] : k.toolbars[0];
+      const int item = k.oneItem ? 1 : i + 1;
+      EXPECT_EQ(ItemKind(tb, item), k.kinds[i] - '0') << "toolbar " << tb << " item " << item;
+    }
+  }
 }
 
 TEST_F(Startup, OneButtonToolbarsShowWhetherTheirToolIsOn) {

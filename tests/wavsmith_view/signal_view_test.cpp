@@ -217,8 +217,14 @@ TEST_F(SignalView, ZoomInXHalvesTheWindowAndScrollingKeepsTheOverview) {
   const SignalViewStats after = GetSignalViewStats();
   EXPECT_EQ(after.overviewScans, before.overviewScans);
   EXPECT_EQ(PlotCount(MP_GRAPH_4), 2);
-  // The frame follows the window.
+  // The frame follows the window, and so does the time axis of the main graph: 78,126 periods of
+  // 0.8 ns from the first visible sample.
   EXPECT_NEAR(DateSignal.windowStart, WinStart * DateSignal.dt, 1e-15);
+  double lo = 0, hi = 0;
+  int mode = 0;
+  GetAxisScalingMode(panelMP, MP_GRAPH, VAL_XAXIS, &mode, &lo, &hi);
+  EXPECT_NEAR(lo, WinStart * 0.8e-9, 1e-15);
+  EXPECT_NEAR(hi - lo, 78126 * 0.8e-9, 1e-15);
 }
 
 TEST_F(SignalView, FirstThumbMoveAfterARedrawDoesNotRedrawTheSecondDoes) {
@@ -292,6 +298,13 @@ TEST_F(SignalView, RealMouseClicksOnTheOverviewAndTheTrack) {
   MouseClickOn(HScrollBar, 5, 8);
   Pump();
   EXPECT_NEAR(start - WinStart, visible / 2, 1);
+  // Pixel 15, just right of the left arrow, counts as track for the bar but is too close to the
+  // end to place the window: neither the window nor the bar moves.
+  const int32_t before = WinStart, barBefore = BarValue(HScrollBar);
+  MouseClickOn(HScrollBar, 15, 8);
+  Pump();
+  EXPECT_EQ(WinStart, before);
+  EXPECT_EQ(BarValue(HScrollBar), barBefore);
 }
 
 TEST_F(SignalView, ScreenshotOfTheMiddleOfA5MSignal) {
@@ -349,6 +362,39 @@ TEST_F(SignalView, RestoreAndZoomLimitsAtTheDefaultLength) {
   ZoomTool(2, 1);
   ZoomAtPoint(0, 0, true);
   EXPECT_EQ(GrafMode, kGrafCursors);
+  Pump();
+}
+
+// The zoom tool through the operator's mouse on the main graph: a left click zooms around the
+// sample under the pointer, a right click ends the tool.
+TEST_F(SignalView, MouseClicksOnTheMainGraphDriveTheZoomTool) {
+  SetPoints(1024);
+  FillSignal();
+  ResetMasschtab();
+  Pump();
+  ZoomTool(0, 1);
+  ASSERT_EQ(GrafMode, kGrafZoom);
+  int areaLeft = 0, areaTop = 0;
+  GetCtrlAttribute(panelMP, MP_GRAPH, ATTR_PLOT_AREA_LEFT, &areaLeft);
+  GetCtrlAttribute(panelMP, MP_GRAPH, ATTR_PLOT_AREA_TOP, &areaTop);
+  // A click at 3/4 of the plot width: the window halves to 512 samples around sample 768.
+  MouseClickOn(MP_GRAPH, areaLeft + PlotWidth * 3 / 4, areaTop + PlotHeight / 2);
+  Pump();
+  EXPECT_EQ(DateSignal.visiblePoints, 512);
+  EXPECT_NEAR(WinStart + 256, 768, 2);
+  QWidget *w = CtrlWidget(panelMP, MP_GRAPH);
+  ASSERT_NE(w, nullptr);
+  const QPointF at(areaLeft + 10, areaTop + 10);
+  QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::RightButton, Qt::RightButton,
+                    Qt::NoModifier);
+  QCoreApplication::sendEvent(w, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::RightButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QCoreApplication::sendEvent(w, &release);
+  Pump();
+  EXPECT_EQ(GrafMode, kGrafCursors);
+  EXPECT_EQ(DateSignal.visiblePoints, 512);
+  ResetMasschtab();
   Pump();
 }
 

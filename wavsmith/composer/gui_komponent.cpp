@@ -20,20 +20,6 @@
 namespace wavsmith {
 namespace {
 
-// Longest prefix of `text` that fits `limit` bytes without cutting a UTF-8 character.
-std::size_t FitUtf8(const std::string &text, std::size_t limit) {
-  std::size_t len = std::min(text.size(), limit);
-  while (len > 0 && len < text.size() && (static_cast<unsigned char>(text[len]) & 0xC0) == 0x80) --len;
-  return len;
-}
-
-template <std::size_t N>
-void CopyField(char (&field)[N], const std::string &text) {
-  const std::size_t len = FitUtf8(text, N - 1);
-  std::memcpy(field, text.data(), len);
-  std::memset(field + len, 0, N - len);
-}
-
 // Byte offset of code point `n` of a UTF-8 text (its size when the text is shorter).
 std::size_t CodePointOffset(const std::string &s, std::size_t n) {
   std::size_t i = 0;
@@ -217,7 +203,7 @@ int SignInput(int, int, int event, void *, int, int) {
     rec.brokenRef = 0;
     char name[512] = {};
     GetTableCellVal(panelPR, PR_TABLE, Point{3, 1}, name, sizeof name);
-    CopyField(rec.typeName, std::string(name));
+    CopyUtf8Field(rec.typeName, std::string(name));
   }
   if (!Calc(false)) {
     if (adding) UndoRegistration(previousMapEntry);
@@ -259,7 +245,7 @@ int ttttttttt(int, int, int event, void *, int, int) {
   std::memcpy(previousText, seg.records[s].text, sizeof previousText);
   SetMouseCursor(VAL_HOUR_GLASS_CURSOR);
   if (!line.empty()) {
-    CopyField(seg.records[s].text, line);
+    CopyUtf8Field(seg.records[s].text, line);
     SmoothMode = 0;
     if (line.find("ЛСГ3") != std::string::npos) SmoothMode = 1;
     if (line.find("ЛСГ5") != std::string::npos) SmoothMode = 2;

@@ -192,9 +192,11 @@ int CollbakColCikl_0(int panel, int control, int event, void *, int, int) {
     if (carrierTyped) ShowComposerMessage(r.error);
     return 0;
   }
+  // Only a commit on a carrier row rewrites the other one: a phase commit leaves the carrier
+  // period as shown (snapped to whole sampling periods by the last computation).
   if (periodTyped)
     SetRowValue(RowCtrl::FREGUENC_0, r.carrierFrequency);
-  else
+  else if (carrierTyped)
     SetRowValue(RowCtrl::PERIOD_KOMP_0, r.carrierPeriod);
   SetRowValue(RowCtrl::FREGUENC_5_2, r.frequency);
   SetRowValue(RowCtrl::PERIOD_KOMP_5_3, r.period);

@@ -1,6 +1,7 @@
 // Tables of the parameter rows per component type and of the chooser's catalogue.
 #include "composer/param_layout.h"
 
+#include "composer/komponent_texts.h"
 #include "ui/wavsmith_uir.h"
 
 namespace wavsmith {
@@ -189,28 +190,7 @@ constexpr TypeLayout kTypes[20] = {
 #undef WAVSMITH_ROWS
 
 // --- Catalogue -------------------------------------------------------------------------------
-constexpr const char *kCatalogueNames[20] = {
-    "Напряжение постоянного тока",
-    "Синусоидальный сигнал",
-    "Кардинальный синус",
-    "Синус-верзус",
-    "Косинус-верзус",
-    "Гаверсинус",
-    "Прямоугольный импульс",
-    "Односторонний экспоненциальный импульс",
-    "Двусторонний экспоненциальный импульс",
-    "Несимметричный треугольный импульс",
-    "Симметричный треугольный импульс",
-    "Гауссов импульс",
-    "Последовательность прямоугольных импульсов",
-    "Последовательность трапециевидных импульсов",
-    "Последовательность пилообразных импульсов",
-    "Последовательность треугольных импульсов",
-    "Линейно-амплитудная модуляция",
-    "Линейно-частотная модуляция",
-    "Линейно-фазовая модуляция",
-    "Белый шум",
-};
+// The Russian names are the chooser rows' own (texts::kCatalogueName).
 constexpr const char *kCatalogueNamesEn[20] = {
     "DC voltage",
     "Sine",
@@ -300,7 +280,7 @@ int ChooserRowOf(int code) { return code >= 1 && code <= 20 ? kCatalogueRows[cod
 
 const char *CatalogueName(int code, int langFlag) {
   if (code < 1 || code > 20) return "";
-  return langFlag ? kCatalogueNamesEn[code - 1] : kCatalogueNames[code - 1];
+  return langFlag ? kCatalogueNamesEn[code - 1] : texts::kCatalogueName[code - 1];
 }
 
 const char *CataloguePicture(int code) { return code >= 1 && code <= 20 ? kPictures[code - 1] : ""; }

@@ -96,18 +96,26 @@ double PhaseDegrees(double phase, int32_t ring) { return ring == 2 ? phase : pha
 double PhaseRadians(double phase, int32_t ring) { return ring == 2 ? phase * kPi / 180.0 : phase; }
 
 // Writes consecutive stretches of samples from index j on, keeping only the
-// samples that fall inside 0 .. last.
+// samples that fall inside 0 .. last (last <= MAX_POINTS).
 struct StretchWriter {
   double *row;
   int64_t last;
   int64_t j = 0;
 
+  // value(k) gives sample k of the stretch (k a whole number as a double). The
+  // loop counts in int, which keeps its conversion to double in vector form;
+  // k = kb + i is exact, as every count stays within 2^53.
   template <typename Value>
   void Stretch(int64_t count, Value value) {
     if (count <= 0) return;
     const int64_t kb = std::max<int64_t>(0, -j);
     const int64_t ke = std::min<int64_t>(count, last + 1 - j);
-    for (int64_t k = kb; k < ke; ++k) row[j + k] = value(k);
+    if (kb < ke) {
+      double *out = row + (j + kb);
+      const double first = static_cast<double>(kb);
+      const int len = static_cast<int>(ke - kb);  // at most last + 1 samples
+      for (int i = 0; i < len; ++i) out[i] = value(first + static_cast<double>(i));
+    }
     j += count;
   }
   void Level(int64_t count, double v) {
@@ -119,11 +127,6 @@ struct StretchWriter {
   }
 };
 
-void AddShift(double *row, int64_t count, double shift) {
-  if (shift == 0.0) return;
-  for (int64_t i = 0; i < count; ++i) row[i] += shift;
-}
-
 bool UsesCycles(int type) {
   switch (type) {
     case 2: case 4: case 5: case 6: case 13: case 14: case 15: case 16: case 17:
@@ -131,18 +134,6 @@ bool UsesCycles(int type) {
     default:
       return false;
   }
-}
-
-// Copies a UTF-8 text into a fixed field, cut at a character boundary so the
-// field always ends in a terminator and never holds half a character.
-template <std::size_t N>
-void CopyText(char (&field)[N], const std::string &text) {
-  std::size_t len = std::min(text.size(), N - 1);
-  while (len > 0 && len < text.size() &&
-         (static_cast<unsigned char>(text[len]) & 0xC0) == 0x80)
-    --len;
-  std::memcpy(field, text.data(), len);
-  std::memset(field + len, 0, N - len);
 }
 
 // --- The type arms -----------------------------------------------------------
@@ -171,10 +162,12 @@ struct Arm {
     return false;
   }
 
-  // Sine pattern over n samples and its continuation at sample n.
-  void SinePatternRow(double amplitude, double phaseDeg, double cycles, double *out) {
-    analysis::SinePattern(n(), amplitude, phaseDeg, cycles, out);
-    analysis::SinePattern(1, amplitude, phaseDeg + 360.0 * cycles, 0.0, out + n());
+  // Sine pattern over n samples and its continuation at sample n, `offset`
+  // added as the samples are written.
+  void SinePatternRow(double amplitude, double phaseDeg, double cycles, double *out,
+                      double offset = 0.0) {
+    analysis::SinePattern(n(), amplitude, phaseDeg, cycles, out, offset);
+    analysis::SinePattern(1, amplitude, phaseDeg + 360.0 * cycles, 0.0, out + n(), offset);
   }
 
   bool Dc() {
@@ -189,8 +182,7 @@ struct Arm {
     const double a = A(), shift = r.shiftVoltage;
     const int64_t count = int64_t{n()} + 1;
     if (r.type == 2) {
-      SinePatternRow(a, phi, r.cycles, row);
-      AddShift(row, count, shift);
+      SinePatternRow(a, phi, r.cycles, row, shift);
       return true;
     }
     SinePatternRow(a, r.type == 5 ? phi : phi + 90.0, r.cycles, row);
@@ -203,8 +195,7 @@ struct Arm {
     p.DELAY_t6r1 = r.sincShift = SnapSinc(p.DELAY_t6r1, dt());
     p.Dt_t6r2 = r.sincInterval = SnapSinc(p.Dt_t6r2, dt());
     r.shiftVoltage = p.OFFS_t6r3;
-    analysis::Sinc(n() + 1, A(), r.sincShift, r.sincInterval, row);
-    AddShift(row, int64_t{n()} + 1, r.shiftVoltage);
+    analysis::Sinc(n() + 1, A(), r.sincShift, r.sincInterval, row, r.shiftVoltage);
     return true;
   }
 
@@ -281,11 +272,11 @@ struct Arm {
     if (nd < 0) wr.j = nd;  // a negative delay starts the pulse before sample 0
     if (nr > 0) {
       const double up = a / static_cast<double>(nr);
-      wr.Stretch(nr, [&](int64_t k) { return shift + up * static_cast<double>(k); });
+      wr.Stretch(nr, [&](double k) { return shift + up * k; });
     }
     if (nf > 0) {
       const double down = a / static_cast<double>(nf);
-      wr.Stretch(nf, [&](int64_t k) { return shift + (a - down * static_cast<double>(k)); });
+      wr.Stretch(nf, [&](double k) { return shift + (a - down * k); });
     }
     wr.j = std::max<int64_t>(wr.j, 0);
     wr.Level(int64_t{n()} + 1 - wr.j, shift);
@@ -299,9 +290,9 @@ struct Arm {
     if (!(r.duty >= 0.0 && r.duty <= 100.0)) return Refuse(DutyError());
     double phase = PhaseDegrees(r.initialPhase, p.ring1);
     const double f = n() > 0 ? r.cycles / n() : 0.0;
-    analysis::SquareWave(n(), A(), f, &phase, r.duty, row);
-    analysis::SquareWave(1, A(), f, &phase, r.duty, row + n());
-    AddShift(row, int64_t{n()} + 1, r.shiftVoltage);
+    // The shift voltage is added in the generator's own pass.
+    analysis::SquareWave(n(), A(), f, &phase, r.duty, row, r.shiftVoltage);
+    analysis::SquareWave(1, A(), f, &phase, r.duty, row + n(), r.shiftVoltage);
     return true;
   }
 
@@ -310,9 +301,8 @@ struct Arm {
     r.shiftVoltage = p.OFFS_t6r2;
     double phase = PhaseDegrees(r.initialPhase, p.ring1);
     const double f = n() > 0 ? r.cycles / n() : 0.0;
-    analysis::TriangleWave(n(), A(), f, &phase, row);
-    analysis::TriangleWave(1, A(), f, &phase, row + n());
-    AddShift(row, int64_t{n()} + 1, r.shiftVoltage);
+    analysis::TriangleWave(n(), A(), f, &phase, row, r.shiftVoltage);
+    analysis::TriangleWave(1, A(), f, &phase, row + n(), r.shiftVoltage);
     return true;
   }
 
@@ -336,9 +326,9 @@ struct Arm {
     const double down = nf > 0 ? 2.0 * a / static_cast<double>(nf) : 0.0;
     StretchWriter wr{row, n()};
     while (wr.j <= wr.last) {
-      wr.Stretch(nr, [&](int64_t k) { return shift - a + up * static_cast<double>(k); });
+      wr.Stretch(nr, [&](double k) { return shift - a + up * k; });
       wr.Level(np, shift + a);
-      wr.Stretch(nf, [&](int64_t k) { return shift + a - down * static_cast<double>(k); });
+      wr.Stretch(nf, [&](double k) { return shift + a - down * k; });
       wr.Level(nb, shift - a);
     }
     return true;
@@ -366,15 +356,21 @@ struct Arm {
     // Rising: -A + 2k (A / (d / dt)); falling: A - 2k (A / (d / dt)).
     const double from = r.toggle == 1 ? -a : a;
     const double slope = r.toggle == 1 ? 2.0 * step : -2.0 * step;
+    // Every sample 0 .. Nseg is written once, the shift voltage added as it is written.
+    const double shift = r.shiftVoltage;
+    const bool shifted = shift != 0.0;
+    const double bottom = shifted ? -a + shift : -a;
     StretchWriter wr{row, n()};
     while (wr.j <= wr.last) {
-      const int64_t first = k0;
-      wr.Stretch(CountFrom(k0, rampQ),
-                 [&](int64_t k) { return from + slope * static_cast<double>(first + k); });
-      wr.Level(CountFrom(k1, bottomQ), -a);
+      const double first = static_cast<double>(k0);
+      const int64_t ramp = CountFrom(k0, rampQ);
+      if (shifted)
+        wr.Stretch(ramp, [&](double k) { return (from + slope * (first + k)) + shift; });
+      else
+        wr.Stretch(ramp, [&](double k) { return from + slope * (first + k); });
+      wr.Level(CountFrom(k1, bottomQ), bottom);
       k0 = k1 = 0;
     }
-    AddShift(row, int64_t{n()} + 1, r.shiftVoltage);
     return true;
   }
 
@@ -410,8 +406,7 @@ struct Arm {
     const double f1 = r.initialFrequency * dt();
     const double f2 = r.finalFrequency * dt();
     const double f2ext = n() > 0 ? f1 + (f2 - f1) * (n() + 1.0) / n() : f1;
-    analysis::Chirp(n() + 1, A(), f1, f2ext, row);
-    AddShift(row, int64_t{n()} + 1, r.shiftVoltage);
+    analysis::Chirp(n() + 1, A(), f1, f2ext, row, r.shiftVoltage);
     return true;
   }
 
@@ -501,6 +496,13 @@ double SnapToSampling(double v, double dt) {
   const double q = (v * 1e10) / (dt * 1e10);
   if (!std::isfinite(q)) return v;
   return dt * TruncNoiseFree(q);
+}
+
+std::size_t FitUtf8(const std::string &text, std::size_t limit) {
+  std::size_t len = std::min(text.size(), limit);
+  while (len > 0 && len < text.size() && (static_cast<unsigned char>(text[len]) & 0xC0) == 0x80)
+    --len;
+  return len;
 }
 
 double SnapSinc(double v, double dt) { return v >= 1e-4 ? v : SnapToSampling(v, dt); }
@@ -604,7 +606,7 @@ SynthResult SynthesizeKomponent(int type, ParamRows &rows, const SegmentParams &
   if (standard) {
     Arm arm{r, p, seg, row, noise, res};
     if (!arm.Run()) return res;
-    CopyText(r.text, FormatKomponentSummary(r, p.ring1, p.ring2, p.polar[1], langFlag));
+    CopyUtf8Field(r.text, FormatKomponentSummary(r, p.ring1, p.ring2, p.polar[1], langFlag));
   }
   rec = r;
   rows = p;

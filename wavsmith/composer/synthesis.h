@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "composer/segment_state.h"
@@ -110,6 +111,19 @@ double SnapSinc(double v, double dt);
 // The platform's rounding to the nearest integer (halves away from zero),
 // saturated to +-2^53 so a huge quotient converts safely.
 int64_t RoundRealToNearestInteger(double x);
+
+// Longest prefix of a UTF-8 `text` that fits `limit` bytes without cutting a
+// character.
+std::size_t FitUtf8(const std::string &text, std::size_t limit);
+
+// Copies a UTF-8 text into a fixed record field, cut at a character boundary
+// so the field always ends in a terminator; the rest of the field is zeroed.
+template <std::size_t N>
+void CopyUtf8Field(char (&field)[N], const std::string &text) {
+  const std::size_t len = FitUtf8(text, N - 1);
+  std::memcpy(field, text.data(), len);
+  std::memset(field + len, 0, N - len);
+}
 
 // --- Frequency / period / cycles rows -------------------------------------
 

@@ -77,15 +77,11 @@ Marked MarkedComponents() {
   return m;
 }
 
-// One segment of the marked component's row in the signal's precision: samples 0 .. Nseg - 1.
-// Empty when the row does not hold a whole segment.
-std::vector<float> SegmentOfRow(int slot, uint32_t nseg) {
-  std::vector<float> seg;
+// The marked component's row when it holds a whole segment (samples 0 .. Nseg - 1), else null.
+const double *SegmentOfRow(int slot, uint32_t nseg) {
   const double *row = MasDateKOMPON.Row(slot);
-  if (row == nullptr || nseg == 0 || MasDateKOMPON.Samples(slot) < nseg) return seg;
-  seg.resize(nseg);
-  for (uint32_t i = 0; i < nseg; ++i) seg[i] = static_cast<float>(row[i]);
-  return seg;
+  if (row == nullptr || nseg == 0 || MasDateKOMPON.Samples(slot) < nseg) return nullptr;
+  return row;
 }
 
 void ShowRefusal(files::InsertStatus status, bool writeOver) {
@@ -97,12 +93,12 @@ void ShowRefusal(files::InsertStatus status, bool writeOver) {
 int RunInsertion(bool writeOver) {
   const Marked marked = MarkedComponents();
   const files::InsertionGeometry g = Geometry();
-  std::vector<float> seg = marked.count == 1 ? SegmentOfRow(marked.slot, g.Nseg) : std::vector<float>();
+  const double *row = marked.count == 1 ? SegmentOfRow(marked.slot, g.Nseg) : nullptr;
   if (marked.count == 1 && (g.Nseg == 0 || !(g.seg > 0.0))) {
     ShowRefusal(files::InsertStatus::NoSegment, writeOver);
     return 0;
   }
-  if (marked.count == 1 && seg.empty()) {
+  if (marked.count == 1 && row == nullptr) {
     // The row was computed for a shorter segment: copying a whole segment would read past it.
     MessagePopup(LangFlag ? "Signal editor" : "Редактор сигналов",
                  LangFlag ? "The marked component was computed for another segment length. Compute it again."
@@ -116,8 +112,8 @@ int RunInsertion(bool writeOver) {
   if (!EnsureSignalCapacity(g.N)) return 0;
 
   const files::InsertOutcome o =
-      writeOver ? files::WriteOverSignal(MasSignal.data(), g, fill, point, kol, seg.data(), markedCount, ZonaEditMode)
-                : files::InsertIntoSignal(MasSignal.data(), g, fill, point, kol, seg.data(), markedCount);
+      writeOver ? files::WriteOverSignal(MasSignal.data(), g, fill, point, kol, row, markedCount, ZonaEditMode)
+                : files::InsertIntoSignal(MasSignal.data(), g, fill, point, kol, row, markedCount);
   if (o.status != files::InsertStatus::Done) {
     ShowRefusal(o.status, writeOver);
     return 0;

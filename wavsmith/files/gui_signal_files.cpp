@@ -15,6 +15,7 @@
 #include "shell/signal_state.h"
 #include "shell/signal_view.h"
 #include "shell/toolbar_tables.h"
+#include "shell/view_math.h"
 #include "ui/wavsmith_uir.h"
 #include "uikit/uikit.h"
 
@@ -32,10 +33,6 @@ bool EnsureMarkerCapacity(uint32_t n) {
 }
 
 namespace {
-
-// Sampling rates of the rate ring (by item value) and the period texts shown with them.
-constexpr double kChastotaTab[2] = {1.25e9, 2.5e9};
-constexpr const char *kPeriodTab[2] = {"0.8E-9", "0.4E-9"};
 
 constexpr const char *kDefaultSpec = "*.wfe";
 constexpr const char *kTypeList = "*.wfm;*.wfe;*.csv";
@@ -116,25 +113,24 @@ int AskChannel(int channels) {
 // the ring item chosen by the period, then the rate, the period texts and the limits as a change
 // of the rate sets them.
 void ApplySamplingRate(double fileDt) {
-  const files::SnappedRate snap = files::SnapSamplePeriod(fileDt);
-  SetCtrlIndex(toolbar2, ctrlCHASTOTA_DISKR, snap.ringIndex);
+  SetCtrlIndex(toolbar2, ctrlCHASTOTA_DISKR, files::SnapSamplePeriod(fileDt).ringIndex);
   SetCtrlVal(toolbar2, ctrlKOL_TOCH, static_cast<double>(DateSignal.N));
 
   int index = 0;
   double value = 0.0;
   GetCtrlIndex(toolbar2, ctrlCHASTOTA_DISKR, &index);
   GetValueFromIndex(toolbar2, ctrlCHASTOTA_DISKR, index, &value);
-  const int v = value >= 0.5 ? 1 : 0;
-  DateSignal.samplingFrequency = kChastotaTab[v];
-  const double dt = 1.0 / kChastotaTab[v];
+  const files::SamplingRate rate = files::SamplingRateOfRing(value >= 0.5 ? 1 : 0);
+  DateSignal.samplingFrequency = rate.frequency;
+  const double dt = rate.dt;
   DateSignal.dt = dt;
 
   const ToolbarItemRec &period = toolbar2Items[19];
-  SetCtrlVal(period.panel, period.control, kPeriodTab[v]);
-  ReplaceTextBoxLine(panelPR, PR_PERIOD_DISKR, 0, kPeriodTab[v]);
+  SetCtrlVal(period.panel, period.control, rate.periodText);
+  ReplaceTextBoxLine(panelPR, PR_PERIOD_DISKR, 0, rate.periodText);
 
-  SetCtrlAttribute(toolbar2, ctrlDLINA_SCHKALY, ATTR_MAX_VALUE, static_cast<double>(MAX_POINTS) * dt);
-  SetCtrlAttribute(toolbar2, ctrlDLINA_SCHKALY, ATTR_MIN_VALUE, 1024.0 * dt);
+  SetCtrlAttribute(toolbar2, ctrlDLINA_SCHKALY, ATTR_MAX_VALUE, view::MaxDuration(dt));
+  SetCtrlAttribute(toolbar2, ctrlDLINA_SCHKALY, ATTR_MIN_VALUE, view::MinDuration(dt));
   SetCtrlAttribute(toolbar2, ctrlDLINA_SCHKALY, ATTR_INCR_VALUE, dt);
   SetCtrlAttribute(toolbar5[0], ctrlFREGUENC_5_0, ATTR_INCR_VALUE, 1.0 / dt);
   SetCtrlAttribute(toolbar5[1], ctrlPERIOD_KOMP_5_1, ATTR_INCR_VALUE, dt);
@@ -145,7 +141,7 @@ void ApplySamplingRate(double fileDt) {
   SetCtrlAttribute(panelKURSORY, KURSORY_X1, ATTR_INCR_VALUE, dt);
   SetCtrlAttribute(panelKURSORY, KURSORY_X2, ATTR_INCR_VALUE, dt);
   SetCtrlAttribute(panelPAN1, PAN1_SDVIG1, ATTR_INCR_VALUE, dt);
-  SetCtrlAttribute(toolbar5[0], ctrlFREGUENC_5_0, ATTR_MAX_VALUE, v == 1 ? 1e9 : 5e8);
+  SetCtrlAttribute(toolbar5[0], ctrlFREGUENC_5_0, ATTR_MAX_VALUE, rate.componentFrequencyMax);
 }
 
 // Takes a loaded signal over: samples, point count, period and colour as the file gave them,

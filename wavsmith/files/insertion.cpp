@@ -36,11 +36,12 @@ uint64_t FractionSamples(const InsertionGeometry &g, double kol) {
 }
 
 // Writes `count` samples of the row, segment after segment (samples 0 .. Nseg - 1,
-// then from 0 again), at `dst`.
-void CopyComponent(float *dst, const float *row, uint32_t nseg, uint64_t count) {
+// then from 0 again), at `dst`, narrowed to single precision as they go: no copy of
+// the row is made.
+void CopyComponent(float *__restrict dst, const double *__restrict row, uint32_t nseg, uint64_t count) {
   while (count > 0) {
-    const uint64_t k = std::min<uint64_t>(count, nseg);
-    std::memcpy(dst, row, std::size_t(k) * sizeof(float));
+    const std::size_t k = std::size_t(std::min<uint64_t>(count, nseg));
+    for (std::size_t j = 0; j < k; ++j) dst[j] = float(row[j]);
     dst += k;
     count -= k;
   }
@@ -66,7 +67,7 @@ InsertOutcome Refusal(InsertStatus s, uint32_t fill, uint32_t point, double dt) 
   return o;
 }
 
-InsertStatus CheckComponent(const InsertionGeometry &g, const float *row, int markedCount) {
+InsertStatus CheckComponent(const InsertionGeometry &g, const double *row, int markedCount) {
   if (markedCount > 1) return InsertStatus::SeveralComponents;
   if (markedCount < 1 || !row) return InsertStatus::NoComponent;
   if (!HasSegment(g)) return InsertStatus::NoSegment;
@@ -93,7 +94,7 @@ double LastPositionTime(const InsertionGeometry &g, double kol) {
 }
 
 InsertOutcome InsertIntoSignal(float *signal, const InsertionGeometry &g, uint32_t fill, uint32_t point, double kol,
-                               const float *row, int markedCount) {
+                               const double *row, int markedCount) {
   if (InsertStatus s = CheckComponent(g, row, markedCount); s != InsertStatus::Done)
     return Refusal(s, fill, point, g.dt);
   const uint64_t N = g.N;
@@ -142,7 +143,7 @@ InsertOutcome InsertIntoSignal(float *signal, const InsertionGeometry &g, uint32
 }
 
 InsertOutcome WriteOverSignal(float *signal, const InsertionGeometry &g, uint32_t fill, uint32_t point, double kol,
-                              const float *row, int markedCount, int zonaEditMode) {
+                              const double *row, int markedCount, int zonaEditMode) {
   if (InsertStatus s = CheckComponent(g, row, markedCount); s != InsertStatus::Done)
     return Refusal(s, fill, point, g.dt);
   const uint64_t N = g.N;

@@ -51,18 +51,19 @@ uint32_t LastPositionIndex(const InsertionGeometry &g, double kol);
 // The same as a time, (ceil(T / seg) - W) x seg, not below 0.
 double LastPositionTime(const InsertionGeometry &g, double kol);
 
-// Inserts `kol` segments of `row` (Nseg + 1 samples of the marked component; only the
-// first Nseg are copied) at `point`: at the fill position it appends; elsewhere the
-// samples from `point` up to the fill position move back by the inserted length, in
-// place. Nothing is written at or after N. `markedCount` is the number of marked
+// Inserts `kol` segments of `row` (the marked component's row of doubles, at least Nseg
+// samples; only samples 0 .. Nseg - 1 are copied, narrowed to single precision) at
+// `point`: at the fill position it appends; elsewhere the samples from `point` up to
+// the fill position move back by the inserted length, in place. Nothing is written at
+// or after N. `markedCount` is the number of marked
 // components, `row` the row of the first of them.
 InsertOutcome InsertIntoSignal(float *signal, const InsertionGeometry &g, uint32_t fill, uint32_t point, double kol,
-                               const float *row, int markedCount);
+                               const double *row, int markedCount);
 
 // Writes `kol` segments of `row` over the signal from `point` on; the fraction of a
 // segment only when no edit zone is being edited (`zonaEditMode` 0).
 InsertOutcome WriteOverSignal(float *signal, const InsertionGeometry &g, uint32_t fill, uint32_t point, double kol,
-                              const float *row, int markedCount, int zonaEditMode);
+                              const double *row, int markedCount, int zonaEditMode);
 
 // Message for a refused insertion (title, text) in the language chosen by `langFlag`
 // (0 Russian). `writeOver` picks the write-over's text for several marked components.

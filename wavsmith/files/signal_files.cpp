@@ -1,8 +1,12 @@
 #include "files/signal_files.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <bit>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -69,10 +73,10 @@ FileResult ReadErrorFail(std::string_view name, uint64_t at, const std::string &
               "ошибка чтения после " + Num(at) + " байт (" + reason + ").");
 }
 
-FileResult TooManyFail(std::string_view name, uint64_t count) {
+FileResult TooManyFail(std::string_view name, uint64_t count, uint64_t limit = kMaxSamples) {
   return Fail(Problem::TooManySamples, Op::Load, name,
-              "the file holds " + Num(count) + " samples, more than the " + Num(kMaxSamples) + " the editor can hold.",
-              "в файле " + Num(count) + " отсчётов, больше допустимых " + Num(kMaxSamples) + ".");
+              "the file holds " + Num(count) + " samples, more than the " + Num(limit) + " that can be taken.",
+              "в файле " + Num(count) + " отсчётов, больше допустимых " + Num(limit) + ".");
 }
 
 FileResult HeaderFail(std::string_view name, uint64_t got, std::size_t need) {
@@ -320,12 +324,27 @@ std::string Printable(std::string_view raw) {
   return s;
 }
 
+// Reads `n` f64 samples block by block through `buf` (kBlockDoubles long), handing each
+// block to take(first sample index, block, count). A read error or an early end is a failure.
+template <class Take>
+FileResult ReadSampleBlocks(ByteInput &in, std::string_view name, uint64_t n, uint64_t &pos, double *buf, Take &&take) {
+  for (uint64_t i = 0; i < n;) {
+    const std::size_t k = std::size_t(std::min<uint64_t>(kBlockDoubles, n - i));
+    std::size_t got = 0;
+    const Problem p = ReadExact(in, buf, k * sizeof(double), pos, &got);
+    if (p == Problem::ReadFailed) return ReadErrorFail(name, pos, in.Error());
+    if (p != Problem::None) return SamplesShortFail(name, i + got / 8, n, "samples", "отсчётов");
+    take(i, static_cast<const double *>(buf), k);
+    i += k;
+  }
+  return {};
+}
+
 FileResult ReadWfmSamples(ByteInput &in, std::string_view name, const ReadOptions &opt, LoadedSignal &out) {
   const int64_t size = in.Size();
   WfmHeader h;
   if (FileResult r = ReadWfmHeader(in, name, h); !r) return r;
   uint64_t pos = kWfmHeaderSize;
-  if (h.sampleCount > kMaxSamples) return TooManyFail(name, h.sampleCount);
   const int32_t channel = h.channelCount > 1 ? opt.wfmChannel : 1;
   if (channel < 1 || channel > std::max(h.channelCount, 1))
     return Fail(Problem::BadChannel, Op::Load, name,
@@ -349,16 +368,13 @@ FileResult ReadWfmSamples(ByteInput &in, std::string_view name, const ReadOption
     left -= k;
   }
   std::vector<float> samples = SampleVector(n);
-  for (uint64_t i = 0; i < n;) {
-    const std::size_t k = std::size_t(std::min<uint64_t>(kBlockDoubles, n - i));
-    std::size_t got = 0;
-    const Problem p = ReadExact(in, buf.get(), k * sizeof(double), pos, &got);
-    if (p == Problem::ReadFailed) return ReadErrorFail(name, pos, in.Error());
-    if (p != Problem::None) return SamplesShortFail(name, i + got / 8, n, "samples", "отсчётов");
-    float *dst = samples.data() + i;
-    for (std::size_t j = 0; j < k; ++j) dst[j] = float(buf[j]);
-    i += k;
-  }
+  if (FileResult r = ReadSampleBlocks(in, name, n, pos, buf.get(),
+                                      [&](uint64_t i, const double *b, std::size_t k) {
+                                        float *dst = samples.data() + i;
+                                        for (std::size_t j = 0; j < k; ++j) dst[j] = float(b[j]);
+                                      });
+      !r)
+    return r;
   out.layout = Layout::Wfm;
   out.samples = std::move(samples);
   out.count = uint32_t(n);
@@ -367,9 +383,6 @@ FileResult ReadWfmSamples(ByteInput &in, std::string_view name, const ReadOption
   out.hasPlotColour = true;
   out.plotColour = h.plotColour;
   out.channelCount = h.channelCount;
-  out.hasMarkersFlag = false;
-  out.marker1.clear();
-  out.marker2.clear();
   return {};
 }
 
@@ -387,12 +400,7 @@ FileResult ReadWfeSamples(ByteInput &in, std::string_view name, LoadedSignal &ou
     m2.resize(n);
   }
   std::unique_ptr<double[]> buf(new double[kBlockDoubles]);
-  for (uint64_t i = 0; i < n;) {
-    const std::size_t k = std::size_t(std::min<uint64_t>(kBlockDoubles, n - i));
-    std::size_t got = 0;
-    const Problem p = ReadExact(in, buf.get(), k * sizeof(double), pos, &got);
-    if (p == Problem::ReadFailed) return ReadErrorFail(name, pos, in.Error());
-    if (p != Problem::None) return SamplesShortFail(name, i + got / 8, n, "samples", "отсчётов");
+  const auto take = [&](uint64_t i, const double *b, std::size_t k) {
     float *dst = samples.data() + i;
     if (h.markersFlag) {
       int16_t *f1 = m1.data() + i, *f2 = m2.data() + i;
@@ -400,7 +408,7 @@ FileResult ReadWfeSamples(ByteInput &in, std::string_view name, LoadedSignal &ou
       // anything larger, or not finite, is decoded again sample by sample.
       bool big = false;
       for (std::size_t j = 0; j < k; ++j) {
-        const float v = float(buf[j]);
+        const float v = float(b[j]);
         const float a = std::fabs(v);
         const bool small = a < 2147483648.0f;
         big |= !small;
@@ -411,24 +419,22 @@ FileResult ReadWfeSamples(ByteInput &in, std::string_view name, LoadedSignal &ou
       }
       if (big) {
         for (std::size_t j = 0; j < k; ++j) {
-          const DecodedSample d = Decode(float(buf[j]));
+          const DecodedSample d = Decode(float(b[j]));
           dst[j] = d.value;
           f1[j] = d.marker1;
           f2[j] = d.marker2;
         }
       }
     } else {
-      for (std::size_t j = 0; j < k; ++j) dst[j] = float(buf[j]);
+      for (std::size_t j = 0; j < k; ++j) dst[j] = float(b[j]);
     }
-    i += k;
-  }
+  };
+  if (FileResult r = ReadSampleBlocks(in, name, n, pos, buf.get(), take); !r) return r;
   out.layout = Layout::Wfe;
   out.samples = std::move(samples);
   out.count = uint32_t(n);
   out.hasDt = true;
   out.dt = h.dt;
-  out.hasPlotColour = false;
-  out.channelCount = 1;
   out.hasMarkersFlag = true;
   out.markersPresent = h.markersFlag;
   out.marker1 = std::move(m1);
@@ -482,12 +488,6 @@ FileResult ReadCsvSamples(ByteInput &in, std::string_view name, const ReadOption
   out.layout = Layout::Csv;
   out.samples = std::move(samples);
   out.count = uint32_t(n);
-  out.hasDt = false;
-  out.hasPlotColour = false;
-  out.channelCount = 1;
-  out.hasMarkersFlag = false;
-  out.marker1.clear();
-  out.marker2.clear();
   return {};
 }
 
@@ -510,10 +510,12 @@ double CodeMarkers(double x, bool marker1, bool marker2) { return Code(x, marker
 
 DecodedSample DecodeMarkers(float v) { return Decode(v); }
 
-SnappedRate SnapSamplePeriod(double dt) {
-  if (dt >= 6e-10) return {0, 1.25e9, 1.0 / 1.25e9};
-  return {1, 2.5e9, 1.0 / 2.5e9};
+SamplingRate SamplingRateOfRing(int ringValue) {
+  if (ringValue == 1) return {1, 2.5e9, 1.0 / 2.5e9, "0.4E-9", 1e9};
+  return {0, 1.25e9, 1.0 / 1.25e9, "0.8E-9", 5e8};
 }
+
+SnappedRate SnapSamplePeriod(double dt) { return SamplingRateOfRing(dt >= 6e-10 ? 0 : 1); }
 
 FileResult WriteSignal(ByteOutput &out, std::string_view name, Layout layout, const SignalView &s) {
   if (FileResult r = CheckWritable(name, layout, s); !r) return r;
@@ -544,23 +546,60 @@ FileResult WriteSignal(ByteOutput &out, std::string_view name, Layout layout, co
   return ok ? FileResult{} : w.failure;
 }
 
+namespace {
+
+// Where a save writes first. Over an existing regular file (or a new one) the samples go into
+// a temporary file beside it that replaces the old file only once it is complete, so a failed
+// save never leaves the operator without the file they had. Anything else (a link, a device)
+// is written in place.
+std::string SaveTarget(const std::string &path, mode_t *mode) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode)) return path;
+    *mode = st.st_mode & 07777;
+  } else {
+    if (errno != ENOENT) return path;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    *mode = 0666 & ~mask;
+  }
+  return path + ".saving~";
+}
+
+}  // namespace
+
 FileResult WriteSignalFile(const std::string &path, const SignalView &s) {
   const Layout layout = LayoutOfPath(path);
   // Refused before the file is opened, so an existing file is not emptied.
   if (FileResult r = CheckWritable(path, layout, s); !r) return r;
-  FileOutput out(path);
+  mode_t mode = 0;
+  const std::string target = SaveTarget(path, &mode);
+  const bool replace = target != path;
+  FileOutput out(target);
   if (!out.IsOpen())
     return Fail(Problem::OpenFailed, Op::Save, path, "the file cannot be created (" + out.Error() + ").",
                 "файл не удаётся создать (" + out.Error() + ").");
   FileResult r = WriteSignal(out, path, layout, s);
-  if (!r) return r;
-  if (!out.Close())
-    return Fail(Problem::WriteFailed, Op::Save, path, "closing the file failed (" + out.Error() + ").",
-                "ошибка при закрытии файла (" + out.Error() + ").");
+  if (r && !out.Close())
+    r = Fail(Problem::WriteFailed, Op::Save, path, "closing the file failed (" + out.Error() + ").",
+             "ошибка при закрытии файла (" + out.Error() + ").");
+  if (!replace) return r;
+  if (!r) {
+    out.Close();
+    ::unlink(target.c_str());
+    return r;
+  }
+  ::chmod(target.c_str(), mode);
+  if (::rename(target.c_str(), path.c_str()) != 0) {
+    const std::string why = std::strerror(errno);
+    ::unlink(target.c_str());
+    return Fail(Problem::WriteFailed, Op::Save, path, "the file cannot be replaced (" + why + ").",
+                "файл не удаётся заменить (" + why + ").");
+  }
   return {};
 }
 
-FileResult ReadWfmHeader(ByteInput &in, std::string_view name, WfmHeader &header) {
+FileResult ReadWfmHeader(ByteInput &in, std::string_view name, WfmHeader &header, uint64_t maxSamples) {
   unsigned char b[kWfmHeaderSize];
   uint64_t pos = 0;
   std::size_t got = 0;
@@ -576,6 +615,7 @@ FileResult ReadWfmHeader(ByteInput &in, std::string_view name, WfmHeader &header
   h.gain = Field<double>(b + 28);
   h.offset = Field<double>(b + 36);
   h.plotColour = Field<int32_t>(b + 44);
+  if (h.sampleCount > maxSamples) return TooManyFail(name, h.sampleCount, maxSamples);
   header = h;
   return {};
 }
@@ -587,7 +627,7 @@ FileResult ReadWfeHeader(ByteInput &in, std::string_view name, WfeHeader &header
                 "не удаётся определить размер файла (" + in.Error() + ").");
   if (uint64_t(size) < kWfeHeaderSize) return HeaderFail(name, uint64_t(size), kWfeHeaderSize);
   const uint64_t n = (uint64_t(size) - kWfeHeaderSize) / sizeof(double);
-  if (n > maxSamples) return TooManyFail(name, n);
+  if (n > maxSamples) return TooManyFail(name, n, maxSamples);
   unsigned char b[kWfeHeaderSize];
   uint64_t pos = 0;
   std::size_t got = 0;
@@ -629,10 +669,10 @@ FileResult ReadSignalFile(const std::string &path, const ReadOptions &options, L
   return ReadSignal(in, path, layout, options, result);
 }
 
-FileResult ReadWfmHeaderFile(const std::string &path, WfmHeader &header) {
+FileResult ReadWfmHeaderFile(const std::string &path, WfmHeader &header, uint64_t maxSamples) {
   FileInput in(path);
   if (!in.IsOpen()) return OpenFail(path, in.Error());
-  return ReadWfmHeader(in, path, header);
+  return ReadWfmHeader(in, path, header, maxSamples);
 }
 
 FileResult ReadWfeHeaderFile(const std::string &path, WfeHeader &header, uint64_t maxSamples) {

@@ -10,12 +10,13 @@
 #include <string_view>
 #include <vector>
 
+#include "composer/limits.h"
 #include "files/byte_io.h"
 
 namespace wavsmith::files {
 
-// Largest signal the editor holds, in samples.
-inline constexpr uint32_t kMaxSamples = 5000009;
+// Largest signal the editor holds, in samples: the capacity of its sample rows.
+inline constexpr uint32_t kMaxSamples = static_cast<uint32_t>(MAX_POINTS);
 
 // Sizes of the fixed parts of the layouts, in bytes.
 inline constexpr std::size_t kWfmHeaderSize = 48;
@@ -139,13 +140,14 @@ FileResult ReadSignal(ByteInput &in, std::string_view name, Layout layout, const
 
 // Header readers, also used where only the header is wanted (channel question,
 // streaming of a waveform file). On success `in` stands at the first sample, so a
-// caller can go on reading the samples block by block. The ".wfe" reader refuses a
-// file of more than `maxSamples` samples (the editor's limit unless a streaming
-// caller gives its own).
-FileResult ReadWfmHeader(ByteInput &in, std::string_view name, WfmHeader &header);
+// caller can go on reading the samples block by block. Both refuse a file of more
+// than `maxSamples` samples (the editor's limit unless a streaming caller gives its
+// own), so the operator is not asked about a file that cannot be loaded.
+FileResult ReadWfmHeader(ByteInput &in, std::string_view name, WfmHeader &header,
+                         uint64_t maxSamples = kMaxSamples);
 FileResult ReadWfeHeader(ByteInput &in, std::string_view name, WfeHeader &header,
                          uint64_t maxSamples = kMaxSamples);
-FileResult ReadWfmHeaderFile(const std::string &path, WfmHeader &header);
+FileResult ReadWfmHeaderFile(const std::string &path, WfmHeader &header, uint64_t maxSamples = kMaxSamples);
 FileResult ReadWfeHeaderFile(const std::string &path, WfeHeader &header, uint64_t maxSamples = kMaxSamples);
 
 // The layout of a waveform file as the generator front panel tells it: a path ending
@@ -164,13 +166,22 @@ struct DecodedSample {
 };
 DecodedSample DecodeMarkers(float v);
 
-// The editor's two sampling rates. A loaded period is snapped to one of them:
-// at least 6e-10 s picks ring item 0 (1.25 GHz), anything smaller item 1 (2.5 GHz).
-struct SnappedRate {
-  int ringIndex;     // 0 or 1
-  double frequency;  // Hz
-  double dt;         // 1 / frequency
+// The editor's two sampling rates, by the rate ring of the main toolbar (item 0 "1.25E9",
+// item 1 "2.5E9"; each item's value is its index), with what follows from the rate: the
+// period, the period text the toolbar and the segment panel show, and the largest
+// frequency a component row accepts: the one table of the rates.
+struct SamplingRate {
+  int ringIndex;                 // 0 or 1
+  double frequency;              // Hz
+  double dt;                     // 1 / frequency, s
+  const char *periodText;        // "0.8E-9" or "0.4E-9"
+  double componentFrequencyMax;  // Hz: 5e8 at 1.25 GHz, 1e9 at 2.5 GHz
 };
+// The rate of a ring value; any value but 1 counts as item 0.
+SamplingRate SamplingRateOfRing(int ringValue);
+// A loaded period snapped to one of the rates: at least 6e-10 s picks item 0 (1.25 GHz),
+// anything smaller (a broken period included) item 1 (2.5 GHz).
+using SnappedRate = SamplingRate;
 SnappedRate SnapSamplePeriod(double dt);
 
 }  // namespace wavsmith::files

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "formula/utf8_text.h"
+
 namespace wavsmith {
 
 const char kFormulaFunctionNames[kFormulaFunctionCount][9] = {
@@ -92,15 +94,6 @@ std::string NodeName(char letter, int n) {
   std::string s(2, letter);
   s += std::to_string(n);
   return s;
-}
-
-// Characters (code points) of a UTF-8 text.
-std::size_t CodePoints(std::string_view text) {
-  std::size_t n = 0;
-  for (unsigned char c : text) {
-    if ((c & 0xC0) != 0x80) ++n;
-  }
-  return n;
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -202,7 +195,7 @@ class Compiler {
 FormulaOutcome Compiler::Run(std::string_view text) {
   std::memset(&out_, 0, sizeof out_);
   if (text.empty()) return Fail(FormulaError::Empty);
-  if (CodePoints(text) > static_cast<std::size_t>(kFormulaMaxText)) {
+  if (Utf8Length(text) > static_cast<std::size_t>(kFormulaMaxText)) {
     return Fail(FormulaError::TooLong);
   }
 

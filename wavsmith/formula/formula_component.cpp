@@ -3,27 +3,43 @@
 #include <memory>
 
 #include "formula/formula_eval.h"
-#include "formula/formula_smooth.h"
 
 namespace wavsmith {
 
-FormulaRowResult FormulaToRow(const FormulaJob &job, std::span<double> row) {
+SmoothingSplit FormulaAndSmoothing(std::string_view text, int smoothMode) {
+  if (smoothMode == kSmooth3 || smoothMode == kSmooth5 || smoothMode == kSmooth7) {
+    SmoothingSplit split;
+    split.mode = smoothMode;
+    split.formula.assign(text);
+    return split;
+  }
+  return SplitSmoothingPrefix(text);
+}
+
+FormulaRowResult FormulaToRow(const FormulaJob &job,
+                              const std::function<std::span<double>(std::size_t)> &rowFor) {
   FormulaRowResult r;
-  SmoothingSplit split = SplitSmoothingPrefix(job.text);
+  SmoothingSplit split = FormulaAndSmoothing(job.text, job.smoothMode);
   r.formula = std::move(split.formula);
   auto compiled = std::make_unique<CompiledFormula>();
   r.outcome = CompileFormula(r.formula, job.components, job.english, *compiled);
   if (r.outcome.result != 0) return r;
-  if (job.nseg < 0 || row.size() < static_cast<std::size_t>(job.nseg) + 1) {
-    // A caller without room for the segment's samples: refuse, touch nothing.
+  const std::size_t samples = static_cast<std::size_t>(job.nseg) + 1;
+  const std::span<double> row = job.nseg < 0 ? std::span<double>() : rowFor(samples);
+  if (row.size() < samples || job.nseg < 0) {
+    // No room for the segment's samples: refuse, touch nothing.
     r.outcome = FormulaFailure(FormulaError::NoRoom, job.english);
     return r;
   }
-  const std::span<double> samples = row.first(static_cast<std::size_t>(job.nseg) + 1);
-  EvaluateFormula(*compiled, job.components, job.dt, samples, job.threads);
-  SmoothRow(samples, split.mode);
+  const std::span<double> out = row.first(samples);
+  EvaluateFormula(*compiled, job.components, job.dt, out, job.threads);
+  SmoothRow(out, split.mode);
   r.smoothMode = split.mode;
   return r;
+}
+
+FormulaRowResult FormulaToRow(const FormulaJob &job, std::span<double> row) {
+  return FormulaToRow(job, [row](std::size_t) { return row; });
 }
 
 FormulaRegistration MakeFormulaRegistration(int32_t componentNumber, int32_t komponCounter,

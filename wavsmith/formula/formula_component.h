@@ -4,12 +4,15 @@
 // failure and registers or updates the component (see FormulaRegistration).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "formula/formula_compiler.h"
+#include "formula/formula_smooth.h"
 
 namespace wavsmith {
 
@@ -20,6 +23,9 @@ struct FormulaJob {
   FormulaComponents components;  // ownSlot: the slot being computed
   bool english = false;          // language of the message
   unsigned threads = 1;          // 0: every core
+  // Smoothing the apply button found in the prefix it removed (1, 2, 3); with 0 a prefix still
+  // in the text (a stored text evaluated again) is recognised and removed here.
+  int smoothMode = 0;
 };
 
 struct FormulaRowResult {
@@ -28,8 +34,17 @@ struct FormulaRowResult {
   std::string formula;     // the formula without its smoothing prefix
 };
 
-// Writes samples 0 .. job.nseg of the slot's row (row must hold nseg + 1
-// values). On result 1 or -1 the row is not touched.
+// The formula to compile and the smoothing to apply: the caller's mode when it already removed
+// the prefix, else the prefix still in the text (the one place every evaluation goes through).
+SmoothingSplit FormulaAndSmoothing(std::string_view text, int smoothMode);
+
+// Compiles the formula, then asks `rowFor(nseg + 1)` for the slot's row (an empty span when
+// there is no room), evaluates samples 0 .. job.nseg into it and smooths it. On result 1 or -1
+// the row is not asked for and not touched.
+FormulaRowResult FormulaToRow(const FormulaJob &job,
+                              const std::function<std::span<double>(std::size_t)> &rowFor);
+
+// The same into a row the caller holds (it must hold nseg + 1 values).
 FormulaRowResult FormulaToRow(const FormulaJob &job, std::span<double> row);
 
 // What a formula component's record, name button and tree item receive.

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "formula/utf8_text.h"
+
 namespace wavsmith {
 
 namespace {
@@ -9,28 +11,6 @@ namespace {
 constexpr std::string_view kPrefix3 = "ЛСГ3";
 constexpr std::string_view kPrefix5 = "ЛСГ5";
 constexpr std::string_view kPrefix7 = "НСГ7";
-
-// Byte offset of character `n` of a UTF-8 text (the size when it has fewer).
-std::size_t OffsetOfChar(std::string_view text, std::size_t n) {
-  std::size_t chars = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
-      if (chars == n) return i;
-      ++chars;
-    }
-  }
-  return text.size();
-}
-
-// Byte offset of the last character of a UTF-8 text.
-std::size_t OffsetOfLastChar(std::string_view text) {
-  std::size_t i = text.size();
-  while (i > 0) {
-    --i;
-    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return i;
-  }
-  return 0;
-}
 
 // Weights of the 7-point cubic fit at the first three samples (mirrored at
 // the last three) and in the interior.
@@ -50,8 +30,8 @@ SmoothingSplit SplitSmoothingPrefix(std::string_view text) {
     s.formula.assign(text);
     return s;
   }
-  const std::size_t from = OffsetOfChar(text, 5);
-  const std::size_t to = OffsetOfLastChar(text);
+  const std::size_t from = Utf8Offset(text, 5);
+  const std::size_t to = Utf8LastOffset(text);
   if (from < to) s.formula.assign(text.substr(from, to - from));
   return s;
 }

@@ -4,7 +4,6 @@
 // A failure shows its message and leaves the row, the record and the panel as they were.
 #include <array>
 #include <cstring>
-#include <memory>
 #include <new>
 #include <span>
 #include <string>
@@ -15,8 +14,6 @@
 #include "composer/gui_composer.h"
 #include "formula/formula_compiler.h"
 #include "formula/formula_component.h"
-#include "formula/formula_eval.h"
-#include "formula/formula_smooth.h"
 #include "formula/gui_formula.h"
 #include "shell/handles.h"
 #include "shell/signal_state.h"
@@ -33,12 +30,6 @@ void ShowFailure(const FormulaOutcome &outcome) {
   // with the normal one. An empty text leaves the cursor alone.
   if (outcome.result < 0) SetMouseCursor(VAL_DEFAULT_CURSOR);
   MessagePopup(outcome.title.c_str(), outcome.text.c_str());
-}
-
-FormulaOutcome NoRoomFailure(bool english) {
-  FormulaOutcome f = FormulaFailure(FormulaError::TooLong, english);
-  f.text = english ? "No room for the samples of the segment." : "Нет места для отсчётов сегмента.";
-  return f;
 }
 
 // The components a formula in `slot` may name: those on the segment now. Map entries that
@@ -98,7 +89,7 @@ void Register(int slot, std::size_t samples) {
 }
 
 // The component under edit was computed again: end the edit unless it stays open, replot,
-// and show the formula in its tree item.
+// and show the formula, without a smoothing prefix, in its tree item.
 void Update(int slot, const char *text) {
   if (RedaktSticky == 0) {
     if (RedaktIndex >= 0 && RedaktIndex < MAX_KOMPON) SetCtrlVal(panelPR, PR_RED_K[RedaktIndex], 0);
@@ -119,42 +110,36 @@ int FormulaToComponent(const char *text, int slot) {
   }
   if (slot < 0 || slot >= MAX_KOMPON) return -1;
 
-  // A stored text may still carry its smoothing prefix (undo, a component-set file, a segment
-  // change): it keeps its smoothing. A text the apply button stripped comes with SmoothMode.
-  const SmoothingSplit split = SplitSmoothingPrefix(typed);
-  const int smooth = split.mode != kSmoothNone ? split.mode : SmoothMode;
-
   const SegmentComponents segment(slot);
-  auto compiled = std::make_unique<CompiledFormula>();
-  const FormulaOutcome outcome = CompileFormula(split.formula, segment.components, english, *compiled);
-  if (outcome.result != 0) {
-    ShowFailure(outcome);
-    return outcome.result;
+  FormulaJob job;
+  job.text = typed;
+  job.nseg = DateSignal.segment.Nseg;
+  job.dt = DateSignal.dt;
+  job.components = segment.components;
+  job.english = english;
+  job.smoothMode = SmoothMode;
+  const std::size_t samples = job.nseg < 0 ? 0 : static_cast<std::size_t>(job.nseg) + 1;
+  job.threads = samples >= kFormulaParallelSamples ? 0u : 1u;
+  // The slot's row is sized only once the formula has compiled, so a refused formula leaves it.
+  const FormulaRowResult r = FormulaToRow(job, [slot, &job](std::size_t n) -> std::span<double> {
+    try {
+      double *row = MasDateKOMPON.Prepare(slot, job.nseg);
+      return row != nullptr ? std::span<double>(row, n) : std::span<double>();
+    } catch (const std::bad_alloc &) {
+      return {};
+    }
+  });
+  if (r.outcome.result != 0) {
+    ShowFailure(r.outcome);
+    return r.outcome.result;
   }
-
-  const int32_t nseg = DateSignal.segment.Nseg;
-  double *row = nullptr;
-  try {
-    row = MasDateKOMPON.Prepare(slot, nseg);
-  } catch (const std::bad_alloc &) {
-    row = nullptr;
-  }
-  if (row == nullptr) {
-    ShowFailure(NoRoomFailure(english));
-    return -1;
-  }
-  const std::size_t samples = static_cast<std::size_t>(nseg) + 1;
-  const std::span<double> out(row, samples);
-  EvaluateFormula(*compiled, segment.components, DateSignal.dt, out,
-                  samples >= kFormulaParallelSamples ? 0u : 1u);
-  SmoothRow(out, smooth);
 
   KomponentRec &rec = DateSignal.segment.records[slot];
   rec.brokenRef = 0;
   if (RedaktMode == 0) {
     Register(slot, samples);
   } else if (RedaktMode == 1) {
-    Update(slot, text);
+    Update(slot, r.formula.c_str());
   }
   return 0;
 }

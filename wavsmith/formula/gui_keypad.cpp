@@ -1,12 +1,12 @@
 // The formula keypad of the segment panel and its two dialogs: keys that insert text at the
 // insertion point, clear and delete-last, the insertion point from clicks and typing, the shift
 // dialog PAN1 (appends D(K..;..)) and the function dialog PAN3 (inserts ABS( or FIX().
-// The editing rules live in gui_keypad_text; these callbacks read and write the controls.
+// The editing rules live in keypad_text; these callbacks read and write the controls.
 #include <string>
 
 #include "composer/limits.h"
 #include "formula/gui_formula.h"
-#include "formula/gui_keypad_text.h"
+#include "formula/keypad_text.h"
 #include "shell/callbacks.h"
 #include "shell/handles.h"
 #include "shell/signal_state.h"

@@ -18,7 +18,7 @@ namespace wavsmith {
   X(CollbakColCikl) X(CollbakColCikl_0) X(CollbakDeleteSegm2) X(CollbakPrivjazka) X(CollbakRisov)      \
   X(CollbakSchagNazad) X(CollbakSchagVpered) X(CollbakSoprjagen) X(CollbakZona) X(MenjuReadCompon)     \
   X(MenjuReadSignal) X(MenjuSaveSignal) X(MenjuWriteCompon) X(activKursor) X(delete_signal)            \
-  X(CollbakCursor1) X(CollbakCursor2) X(CollbakGraf) X(CollbacGGrafDDD) X(CollbakMarkAll)              \
+  X(CollbakCursor1) X(CollbakCursor2) X(CollbacGGrafDDD) X(CollbakMarkAll)              \
   X(CollbakTimer) X(CollbakDeleteSegm) X(CollbakParamSegm) X(CollbakParamVstavka) X(CollbakKolSegm)    \
   X(PaketInput) X(PaketReplase) X(CollbakSTART) X(CollbakSchag) X(CollbakSTOP) X(CollbakKomponent)     \
   X(CollbakTree) X(CollbakAll) X(CollbakDeleteAllK) X(CollbakFormulaStr) X(CollbakFormulaStr2)         \

@@ -63,8 +63,9 @@ enum ScrollBarRegion {
 // (top, left) on the panel. Returns its control id, or -1 when it cannot be made or drawn.
 int ScrollBar_Create(int panel, int top, int left, int vertical, ScrollBarCallback callback, void *callbackData);
 // Turns an existing graph into a scroll bar (vertical when it is not wider than high). Without an
-// owner callback, the control's own callback becomes the owner (called with the control-callback
-// shape). Returns the control id; -2 when the control is not a graph; -1 on other failure.
+// owner callback the bar has no owner: it moves and draws, and nobody hears its changes (the
+// toolkit cannot hand back the control's former callback). Returns the control id; -2 when the
+// control is not a graph; -1 on other failure.
 int ScrollBar_ConvertFromGraph(int panel, int control, ScrollBarCallback callback, void *callbackData);
 // Gives the graph back (plot background from the face colour). -1 when it is not a scroll bar.
 int ScrollBar_RevertToGraph(int panel, int control);

@@ -113,15 +113,17 @@ std::size_t WindowCount() {
   return std::min(want, MasSignal.size() - start);
 }
 
-// Step 2 of the plot: the window copy, with its envelope when it is dense.
+// The window copy, with its envelope when it is dense.
 void PrepareWindow(bool changed) {
   const std::size_t start = static_cast<std::size_t>(std::max(WinStart, 0));
-  const std::size_t n = WindowCount();
+  std::size_t n = WindowCount();
   const double x0 = start * DateSignal.dt;
   const double xmin = DateSignal.windowStart, xmax = DateSignal.windowEnd;
   const int columns = PlotAreaWidth(MP_GRAPH);
   if (!changed && gWindowCache.Same(start, n, x0, DateSignal.dt, xmin, xmax, columns)) return;
+  // The copy never writes past the window buffer, even when it could not be made large enough.
   EnsureWindowCapacity(static_cast<uint32_t>(n > 0 ? n - 1 : 0));
+  n = std::min(n, MasSignalOkno.size());
   gWindowCache.Set(start, n, x0, DateSignal.dt, xmin, xmax, columns);
   gWindowCache.envelope = columns > 0 && xmax > xmin && n > kEnvelopeFactor * static_cast<std::size_t>(columns);
   if (n == 0) return;
@@ -304,7 +306,7 @@ void FlushDeferred(void *) {
   if (gPlotWanted) PlotView(false);
 }
 
-// Zone labels at the zone edges (step 4 of the redraw).
+// Zone labels at the zone edges.
 void PlaceZoneLabels() {
   const double perPixel = DateSignal.windowWidth / std::max(PlotWidth, 1);
   if (!(perPixel > 0)) return;
@@ -326,7 +328,9 @@ void PlaceZoneLabels() {
   if (panelPZ2b > 0) SetPanelAttribute(panelPZ2b, ATTR_LEFT, GraphLeft + x);
 }
 
-// Step 7: with free cursors, both graph cursors go to the sample nearest to them.
+}  // namespace
+
+// Both graph cursors of the main graph to the sample nearest to them, inside the shown range.
 void SnapGraphCursors() {
   const double dt = DateSignal.dt;
   for (int c = 1; c <= 2; ++c) {
@@ -339,8 +343,6 @@ void SnapGraphCursors() {
     SetGraphCursor(panelMP, MP_GRAPH, c, x, y);
   }
 }
-
-}  // namespace
 
 void *ViewOnlyTag() { return &gViewOnly; }
 
@@ -449,32 +451,37 @@ void ScrollTrackClick(void *) {
   int graphWidth = 0;
   GetCtrlAttribute(panelMP, MP_GRAPH, ATTR_WIDTH, &graphWidth);
   const auto H = view::TrackClickPosition(bar.mouseX, graphWidth, ScrollHMax);
-  if (!H) return;
+  if (!H) {
+    // Next to an arrow button: the bar has already stepped a page; it goes back, so the redraw at
+    // the release leaves the window where it was.
+    HorizBarValue(HPosPrev);
+    return;
+  }
   HorizBarValue(*H);
   RedrawFromScroll(&gViewOnly);
 }
 
-// Start-up steps 16 and 17: the two bars beside the main graph.
+namespace {
+
+// One of the two bars: its length along the graph, the range 0 .. max, value 0, grey face.
+// 0 when it cannot be made.
+int MainScrollBar(int panel, int top, int left, int vertical, ScrollBarCallback callback, int length, int max) {
+  const int bar = ScrollBar_Create(panel, top, left, vertical, callback, nullptr);
+  if (bar <= 0) return 0;
+  ScrollBar_SetAttribute(panel, bar, vertical ? kScrollAttrHeight : kScrollAttrWidth, length);
+  ScrollBar_SetAttribute(panel, bar, kScrollAttrMaximum, max);
+  ScrollBar_SetAttribute(panel, bar, kScrollAttrValue, 0);
+  ScrollBar_SetAttribute(panel, bar, kScrollAttrColour, 0x999999);
+  return bar;
+}
+
+}  // namespace
+
+// Made at start-up: the two bars beside the main graph.
 void CreateMainScrollBars(int panel, int hTop, int hLeft, int hWidth, int hMax, int vTop, int vLeft, int vHeight,
                           int vMax) {
-  HScrollBar = ScrollBar_Create(panel, hTop, hLeft, 0, HorizScrollCallback, nullptr);
-  if (HScrollBar > 0) {
-    ScrollBar_SetAttribute(panel, HScrollBar, kScrollAttrWidth, hWidth);
-    ScrollBar_SetAttribute(panel, HScrollBar, kScrollAttrMaximum, hMax);
-    ScrollBar_SetAttribute(panel, HScrollBar, kScrollAttrValue, 0);
-    ScrollBar_SetAttribute(panel, HScrollBar, kScrollAttrColour, 0x999999);
-  } else {
-    HScrollBar = 0;
-  }
-  VScrollBar = ScrollBar_Create(panel, vTop, vLeft, 1, VertScrollCallback, nullptr);
-  if (VScrollBar > 0) {
-    ScrollBar_SetAttribute(panel, VScrollBar, kScrollAttrHeight, vHeight);
-    ScrollBar_SetAttribute(panel, VScrollBar, kScrollAttrMaximum, vMax);
-    ScrollBar_SetAttribute(panel, VScrollBar, kScrollAttrValue, 0);
-    ScrollBar_SetAttribute(panel, VScrollBar, kScrollAttrColour, 0x999999);
-  } else {
-    VScrollBar = 0;
-  }
+  HScrollBar = MainScrollBar(panel, hTop, hLeft, 0, HorizScrollCallback, hWidth, hMax);
+  VScrollBar = MainScrollBar(panel, vTop, vLeft, 1, VertScrollCallback, vHeight, vMax);
 }
 
 void SetHorizScrollMax(int max) {

@@ -4,6 +4,7 @@
 #include "shell/messages.h"
 #include "shell/shell.h"
 #include "shell/signal_state.h"
+#include "shell/signal_view.h"
 #include "shell/toolbar_tables.h"
 #include "ui/icons.h"
 #include "ui/wavsmith_uir.h"
@@ -161,6 +162,9 @@ int WavsmithStartup(int argc, char **argv) {
   // 24. Cursors locked to the signal.
   KursorMode = 1;
   SetCtrlVal(toolbar7Items[1].panel, toolbar7Items[1].control, 1);
+
+  // 25. The last scroll step counts as a plain redraw.
+  LastScrollCode = 6;
 
   // 26. Insertion position.
   SetCtrlVal(panelPR, PR_VSTAVKA_1, DateSignal.fillPosition * DateSignal.dt);

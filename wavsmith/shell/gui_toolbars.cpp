@@ -48,30 +48,30 @@ void AppendItem(int tb, ToolbarItemRec &row, int item) {
   Toolbar_GetCtrlFromDescription(tb, row.description, &row.panel, &row.control);
 }
 
-int LoadHost(const ToolbarHostSpec &spec) {
-  const int parent = spec.parentPanel == MP ? panelMP : panelPR;
-  const int host = LoadPanelEx(parent, kResourceName, spec.hostPanelResource);
+int LoadHost(const ToolbarHostSpec &place) {
+  const int parent = place.parentPanel == MP ? panelMP : panelPR;
+  const int host = LoadPanelEx(parent, kResourceName, place.hostPanelResource);
   if (host < 0) return 0;
-  SetPanelAttribute(host, ATTR_TOP, spec.top);
-  SetPanelAttribute(host, ATTR_LEFT, spec.left);
-  if (spec.height >= 0) SetPanelAttribute(host, ATTR_HEIGHT, spec.height);
+  SetPanelAttribute(host, ATTR_TOP, place.top);
+  SetPanelAttribute(host, ATTR_LEFT, place.left);
+  if (place.height >= 0) SetPanelAttribute(host, ATTR_HEIGHT, place.height);
   return host;
 }
 
 // A toolbar of several items (toolbar2, toolbar11).
-int BuildMulti(const ToolbarHostSpec &spec, const ToolbarTable &table, int *host) {
-  *host = LoadHost(spec);
+int BuildMulti(const ToolbarHostSpec &place, const ToolbarTable &table, int *host) {
+  *host = LoadHost(place);
   int tb = 0;
-  Toolbar_New(*host, 0, spec.title, spec.tbTop, spec.tbLeft, spec.conform, spec.conformBitmaps, &tb);
+  Toolbar_New(*host, 0, place.title, place.tbTop, place.tbLeft, place.conform, place.conformBitmaps, &tb);
   for (std::size_t r = 0; r < table.count; ++r) AppendItem(tb, table.rows[r], static_cast<int>(r) + 1);
   return tb;
 }
 
 // An array of one-item toolbars on one host (toolbar k holds row k).
-void BuildArray(const ToolbarHostSpec &spec, const ToolbarTable &table, int *toolbars, int *host, int background) {
-  *host = LoadHost(spec);
+void BuildArray(const ToolbarHostSpec &place, const ToolbarTable &table, int *toolbars, int *host, int background) {
+  *host = LoadHost(place);
   for (std::size_t k = 0; k < table.count; ++k) {
-    Toolbar_New(*host, 0, spec.title, spec.tbTop, spec.tbLeft, spec.conform, spec.conformBitmaps, &toolbars[k]);
+    Toolbar_New(*host, 0, place.title, place.tbTop, place.tbLeft, place.conform, place.conformBitmaps, &toolbars[k]);
     AppendItem(toolbars[k], table.rows[k], 1);
     Toolbar_SetAttribute(toolbars[k], TOOLBAR_ATTR_BACKGROUND_BITMAP, background);
     Toolbar_Display(toolbars[k]);

@@ -82,26 +82,6 @@ void ApplyY(const view::YZoom &z) {
   SetVertBar(z.range.V);
 }
 
-// Both graph cursors to the sample under them; inside the graph's range while they are free.
-void SnapCursors() {
-  const double dt = DateSignal.dt;
-  for (int c = 1; c <= 2; ++c) {
-    double x = 0, y = 0;
-    if (GetGraphCursor(panelMP, MP_GRAPH, c, &x, &y) < 0) continue;
-    long long index = std::llround(x / dt);
-    if (index < 0) index = 0;
-    if (!MasSignal.empty() && index > static_cast<long long>(MasSignal.size() - 1))
-      index = static_cast<long long>(MasSignal.size() - 1);
-    x = static_cast<double>(index) * dt;
-    y = MasSignal.empty() ? 0.0 : MasSignal[static_cast<std::size_t>(index)];
-    if (KursorMode == 0) {
-      x = x < 0 ? 0 : (x > DateSignal.T ? DateSignal.T : x);
-      y = y < MinY ? MinY : (y > MaxY ? MaxY : y);
-      SetGraphCursor(panelMP, MP_GRAPH, c, x, y);
-    }
-  }
-}
-
 }  // namespace
 
 int masschtab99(int panel, int, int event, void *, int, int) {
@@ -179,7 +159,7 @@ void ZoomAtPoint(int x, int y, bool rightButton) {
       return;
     }
     ApplyY(z);
-    SnapCursors();
+    if (KursorMode == 0) SnapGraphCursors();
     MasschtabY();
     RedrawFromScroll(ViewOnlyTag());
   } else if (ToggleOn(toolbar1[kZoomOutY])) {
@@ -209,6 +189,24 @@ void ZoomAtClick() {
   } else if (left) {
     ZoomAtPoint(x - areaLeft, y - areaTop, false);
   }
+}
+
+// Callback of the main graph. Only the zoom tool acts on its clicks so far: a left click zooms
+// around the clicked point, a right click ends the tool. Click positions arrive relative to the
+// panel; the zoom takes them relative to the plot area.
+int CollbakGraf(int panel, int control, int event, void *, int eventData1, int eventData2) {
+  if (GrafMode != kGrafZoom) return 0;
+  if (event == EVENT_RIGHT_CLICK) {
+    ZoomAtPoint(0, 0, true);
+  } else if (event == EVENT_LEFT_CLICK) {
+    int ctrlLeft = 0, ctrlTop = 0, areaLeft = 0, areaTop = 0;
+    GetCtrlAttribute(panel, control, ATTR_LEFT, &ctrlLeft);
+    GetCtrlAttribute(panel, control, ATTR_TOP, &ctrlTop);
+    GetCtrlAttribute(panel, control, ATTR_PLOT_AREA_LEFT, &areaLeft);
+    GetCtrlAttribute(panel, control, ATTR_PLOT_AREA_TOP, &areaTop);
+    ZoomAtPoint(eventData2 - ctrlLeft - areaLeft, eventData1 - ctrlTop - areaTop, false);
+  }
+  return 0;
 }
 
 void ResetMasschtab() {

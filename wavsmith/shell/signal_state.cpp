@@ -1,4 +1,5 @@
 #include "shell/signal_state.h"
+#include "shell/view_math.h"
 
 #include <cmath>
 #include <cstring>
@@ -49,22 +50,24 @@ bool Grow(std::vector<float> &v, uint32_t n) {
 bool EnsureSignalCapacity(uint32_t n) { return Grow(MasSignal, n); }
 bool EnsureWindowCapacity(uint32_t visible) { return Grow(MasSignalOkno, visible); }
 
-uint32_t RoundToMultipleOf16(uint32_t n) {
-  const uint32_t r = n % 16;
-  return r >= 8 ? n - r + 16 : n - r;
-}
+uint32_t RoundToMultipleOf16(uint32_t n) { return static_cast<uint32_t>(view::RoundTo16(n)); }
 
 LengthCommit LengthFromDuration(double T, double dt, bool multipleOf16) {
   LengthCommit c;
   c.T = T;
-  const double points = T / dt;
-  if (!(points >= 0) || points > static_cast<double>(MAX_POINTS)) {
+  if (!(T >= 0) || !(dt > 0) || T / dt > static_cast<double>(MAX_POINTS) + 1.0) {
     c.ok = false;
     return c;
   }
-  c.N = static_cast<uint32_t>(points);
-  if (multipleOf16) c.N = RoundToMultipleOf16(c.N);
-  if (c.N > static_cast<uint32_t>(MAX_POINTS)) c.ok = false;
+  // Whole samples in the duration; a duration that is a whole number of periods up to the
+  // rounding of the division counts as that number (2.4 us at 0.4 ns is 6000 points, not 5999).
+  const uint64_t points = view::SamplesInDuration(T, dt);
+  const uint64_t n = multipleOf16 ? view::RoundTo16(points) : points;
+  if (n > static_cast<uint64_t>(MAX_POINTS)) {
+    c.ok = false;
+    return c;
+  }
+  c.N = static_cast<uint32_t>(n);
   return c;
 }
 

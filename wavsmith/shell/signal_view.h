@@ -53,6 +53,9 @@ void PlotSignalView();
 // Runs a plot that RedrawFromScroll left pending (tests, and callers that need the graphs now).
 void FlushSignalView();
 void MasschtabY();
+// Both graph cursors of the main graph to the sample nearest to them, inside the shown range
+// (used while the cursors are free).
+void SnapGraphCursors();
 
 // Zoom tools: a left click at (x, y) pixels from the top-left of the main graph's plot area, or a
 // right click, while a zoom tool is on; ZoomAtClick reads the mouse over the main graph.

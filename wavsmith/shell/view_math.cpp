@@ -223,6 +223,24 @@ XZoom ZoomOutX(double t, double width, double T, double dt, uint32_t N, int32_t 
   return z;
 }
 
+namespace {
+
+// A span centred on yc, moved inside the swing -razmax/2 .. +razmax/2, with its scroll position.
+YRange SpanAround(double yc, double span, double razmax, int32_t scrollVMax) {
+  const double top = razmax / 2;
+  YRange r;
+  r.maxY = std::min(yc + span / 2, top);
+  r.minY = r.maxY - span;
+  if (r.minY < -top) {
+    r.minY = -top;
+    r.maxY = -top + span;
+  }
+  r.V = ScrollFromMinY(r.minY, scrollVMax, razmax);
+  return r;
+}
+
+}  // namespace
+
 YZoom ZoomInY(double yc, double diapazonY, double minY, double maxY, double razmax, int32_t scrollVMax) {
   YZoom z;
   z.diapazonY = diapazonY;
@@ -233,15 +251,8 @@ YZoom ZoomInY(double yc, double diapazonY, double minY, double maxY, double razm
     z.limit = true;
     return z;
   }
-  const double top = razmax / 2;
   z.diapazonY = diapazonY / 2;
-  z.range.maxY = std::min(yc + z.diapazonY / 2, top);
-  z.range.minY = z.range.maxY - z.diapazonY;
-  if (z.range.minY < -top) {
-    z.range.minY = -top;
-    z.range.maxY = -top + z.diapazonY;
-  }
-  z.range.V = ScrollFromMinY(z.range.minY, scrollVMax, razmax);
+  z.range = SpanAround(yc, z.diapazonY, razmax, scrollVMax);
   return z;
 }
 
@@ -250,13 +261,7 @@ YZoom ZoomOutY(double yc, double diapazonY, double razmax, int32_t scrollVMax) {
   const double top = razmax / 2;
   z.diapazonY = razmax > diapazonY ? 2 * diapazonY : razmax;
   if (z.diapazonY < razmax) {
-    z.range.maxY = std::min(yc + z.diapazonY / 2, top);
-    z.range.minY = z.range.maxY - z.diapazonY;
-    if (z.range.minY < -top) {
-      z.range.minY = -top;
-      z.range.maxY = -top + z.diapazonY;
-    }
-    z.range.V = ScrollFromMinY(z.range.minY, scrollVMax, razmax);
+    z.range = SpanAround(yc, z.diapazonY, razmax, scrollVMax);
   } else {
     z.diapazonY = razmax;
     z.range.minY = -top;

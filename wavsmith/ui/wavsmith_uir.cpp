@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "uikit/graph.h"
 #include "uikit/resource_helpers.h"
 #include "uikit/uikit.h"
 
@@ -37,6 +38,12 @@ CtrlDef Graph(int id, const char *name, int top, int left, int width, int height
               CtrlKind kind = CTRL_GRAPH) {
   CtrlDef c = Ctrl(id, kind, name, "", top, left, width, height, callback);
   c.bgColor = kGraphBlack;
+  return c;
+}
+
+// A graph whose cursors only mirror the times of the main graph's cursors: vertical lines.
+CtrlDef TimeMirror(CtrlDef c) {
+  c.crossHair = VAL_VERTICAL_LINE;
   return c;
 }
 
@@ -82,13 +89,18 @@ PanelDef MakeMP() {
   c.push_back(Graph(MP_GRAPH, "GRAPH", 90, 50, 812, 420, "CollbakGraf"));
   // Marker views of the visible window: the zone overlay spans both tracks, the digital views
   // lie on it, one band per track.
-  c.push_back(Graph(MP_GRAPH_2, "GRAPH_2", 512, 50, 812, 104, "CollbacGGrafDDD"));
-  c.push_back(Graph(MP_DIGGRAPH1, "DIGGRAPH1", 514, 50, 812, 48, "CollbacGGrafDDD", CTRL_DIGITAL_GRAPH));
-  c.push_back(Graph(MP_DIGGRAPH2, "DIGGRAPH2", 564, 50, 812, 48, "CollbacGGrafDDD", CTRL_DIGITAL_GRAPH));
+  c.push_back(TimeMirror(Graph(MP_GRAPH_2, "GRAPH_2", 512, 50, 812, 104, "CollbacGGrafDDD")));
+  // Nothing places cursors on the digital views: they carry none.
+  CtrlDef track1 = Graph(MP_DIGGRAPH1, "DIGGRAPH1", 514, 50, 812, 48, "CollbacGGrafDDD", CTRL_DIGITAL_GRAPH);
+  track1.numCursors = 0;
+  c.push_back(track1);
+  CtrlDef track2 = Graph(MP_DIGGRAPH2, "DIGGRAPH2", 564, 50, 812, 48, "CollbacGGrafDDD", CTRL_DIGITAL_GRAPH);
+  track2.numCursors = 0;
+  c.push_back(track2);
   // The horizontal scroll bar of the main graph is created at start-up at top 90 + 420 + 123.
-  c.push_back(Graph(MP_GRAPH_4, "GRAPH_4", 654, 50, 812, 86, "CollbacPanorama"));
-  c.push_back(Graph(MP_GRAPH_5, "GRAPH_5", 742, 50, 812, 44, "CollbacGGrafDDD"));
-  c.push_back(Graph(MP_GRAPH_6, "GRAPH_6", 788, 50, 812, 44, "CollbacGGrafDDD"));
+  c.push_back(TimeMirror(Graph(MP_GRAPH_4, "GRAPH_4", 654, 50, 812, 86, "CollbacPanorama")));
+  c.push_back(TimeMirror(Graph(MP_GRAPH_5, "GRAPH_5", 742, 50, 812, 44, "CollbacGGrafDDD")));
+  c.push_back(TimeMirror(Graph(MP_GRAPH_6, "GRAPH_6", 788, 50, 812, 44, "CollbacGGrafDDD")));
   // Whole-signal marker selection at the left of the whole-track views.
   CtrlDef canvas = Ctrl(MP_CANVAS, CTRL_CANVAS, "CANVAS", "", 742, 4, 42, 90, "CollbakMarkAll");
   canvas.bgColor = 0xC8D0D8;

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "formula/utf8_text.h"
+
 namespace wavsmith {
 
 // Insertion point: an index up to kFormulaPosIndexMax inserts at that character; a larger value
@@ -30,10 +32,6 @@ struct KeypadKey {
 
 // The key of a keypad control, nullptr when the control is not one of the text keys.
 const KeypadKey *FindKeypadKey(int control);
-
-// Characters of a UTF-8 text, and the byte offset of character `n` (the size when shorter).
-std::size_t Utf8Length(std::string_view text);
-std::size_t Utf8Offset(std::string_view text, std::size_t n);
 
 // The insertion point kept inside the text: an index is held between 0 and the text's length;
 // append mode stays as it is.

@@ -1,4 +1,4 @@
-#include "formula/gui_keypad_text.h"
+#include "formula/keypad_text.h"
 
 #include <cmath>
 #include <cstdio>
@@ -21,8 +21,6 @@ constexpr KeypadKey kKeys[] = {
     {PR_C_13, "*", 1},    {PR_C_14, "/", 1},       {PR_C_15, "^", 1},
 };
 
-bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
 int Clamp(int pos, std::size_t length) {
   if (pos < 0) return 0;
   if (static_cast<std::size_t>(pos) > length) return static_cast<int>(length);
@@ -35,23 +33,6 @@ const KeypadKey *FindKeypadKey(int control) {
   for (const KeypadKey &k : kKeys)
     if (k.control == control) return &k;
   return nullptr;
-}
-
-std::size_t Utf8Length(std::string_view text) {
-  std::size_t n = 0;
-  for (char c : text)
-    if (!IsContinuation(c)) ++n;
-  return n;
-}
-
-std::size_t Utf8Offset(std::string_view text, std::size_t n) {
-  std::size_t chars = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (IsContinuation(text[i])) continue;
-    if (chars == n) return i;
-    ++chars;
-  }
-  return text.size();
 }
 
 int ClampFormulaPos(int pos, std::string_view text) {
@@ -113,9 +94,7 @@ KeypadEdit DeleteLastChar(std::string_view line, int pos) {
   e.text.assign(line);
   e.pos = pos;
   if (line.empty()) return e;
-  std::size_t last = line.size() - 1;
-  while (last > 0 && IsContinuation(line[last])) --last;
-  e.text.resize(last);
+  e.text.resize(Utf8LastOffset(line));
   e.pos = ClampFormulaPos(pos - 1, e.text);
   return e;
 }
