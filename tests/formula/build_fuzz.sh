@@ -1,5 +1,6 @@
 #!/bin/sh
-# Builds the formula compiler fuzz target with clang and libFuzzer.
+# Builds the formula compiler fuzz target with clang and libFuzzer (Debian: apt-get install clang
+# libclang-rt-dev; not needed by the build or the tests).
 #   tests/formula/build_fuzz.sh [build folder]      (default: $TMPDIR/formula-fuzz)
 # Run it, e.g. for five minutes on a copy of the corpus:
 #   <build folder>/formula_fuzz -dict=tests/formula/formula.dict -max_total_time=300 -max_len=300 \
