@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "../../tests/common/temp_dir.h"
 #include "files/gui_files.h"
 #include "files/signal_files.h"
 #include "shell/callbacks.h"
@@ -38,8 +39,8 @@ void Start() {
   if (started) return;
   started = true;
   if (!std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  char pattern[] = "/tmp/wavsmith_files_bench_XXXXXX";
-  gDir = mkdtemp(pattern);
+  static suite_test::TempDir temp("wavsmith_files_bench_");  // removed when the program ends
+  gDir = temp.path();
   std::ofstream(gDir / "wavsmith.ini") << "[ENGLISH]\nENGLISH = 0\n";
   std::filesystem::current_path(gDir);
   // Save dialogs choose a new file; every other popup is acknowledged.

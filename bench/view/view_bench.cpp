@@ -12,6 +12,7 @@
 #include <fstream>
 #include <vector>
 
+#include "../../tests/common/temp_dir.h"
 #include "shell/callbacks.h"
 #include "shell/handles.h"
 #include "shell/shell.h"
@@ -54,8 +55,8 @@ void Start() {
   if (started) return;
   started = true;
   if (!std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  char pattern[] = "/tmp/wavsmith_view_bench_XXXXXX";
-  const std::filesystem::path dir = mkdtemp(pattern);
+  static suite_test::TempDir temp("wavsmith_view_bench_");  // removed when the program ends
+  const std::filesystem::path &dir = temp.path();
   std::ofstream(dir / "wavsmith.ini") << "[ENGLISH]\nENGLISH = 0\n";
   std::filesystem::current_path(dir);
   SetPopupResponder([](const PopupRequest &) { return PopupAnswer{1, {}}; });

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "../common/temp_dir.h"
 #include "composer/composer_state.h"
 #include "composer/gui_composer.h"
 #include "shell/callbacks.h"
@@ -73,8 +74,8 @@ constexpr int32_t kNseg = 12500;
 
 void StartOnce() {
   if (gStartResult != 1) return;
-  char pattern[] = "/tmp/wavsmith_composer_XXXXXX";
-  const fs::path dir = mkdtemp(pattern);
+  static suite_test::TempDir temp("wavsmith_composer_");  // removed when the program ends
+  const fs::path &dir = temp.path();
   std::ofstream(dir / "wavsmith.ini") << "[ENGLISH]\nENGLISH = 0\n";
   fs::copy_file(SUITE_SOURCE_DIR "/wavsmith/ui/wavsmith_english.lwl", dir / "wavsmith_english.lwl");
   fs::current_path(dir);

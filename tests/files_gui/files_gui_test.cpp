@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "../common/temp_dir.h"
 #include "composer/composer_state.h"
 #include "files/gui_files.h"
 #include "shell/callbacks.h"
@@ -172,8 +173,8 @@ std::string LongArgument() {
 
 void StartOnce() {
   if (gStartResult != 1) return;
-  char pattern[] = "/tmp/wavsmith_files_gui_XXXXXX";
-  gDir = mkdtemp(pattern);
+  static suite_test::TempDir dir("wavsmith_files_gui_");  // removed when the program ends
+  gDir = dir.path();
   std::ofstream(gDir / "wavsmith.ini") << "[ENGLISH]\nENGLISH = 0\n";
   fs::current_path(gDir);
   SetPopupResponder(Respond);

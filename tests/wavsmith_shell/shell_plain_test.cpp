@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "../common/temp_dir.h"
 #include "shell/settings.h"
 #include "shell/signal_state.h"
 #include "shell/toolbar_tables.h"
@@ -34,20 +35,9 @@ void WriteText(const fs::path &p, const std::string &text) {
   out << text;
 }
 
-class TempDir {
+class TempDir : public suite_test::TempDir {
  public:
-  TempDir() {
-    char pattern[] = "/tmp/wavsmith_shell_XXXXXX";
-    path_ = mkdtemp(pattern);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path &path() const { return path_; }
-
- private:
-  fs::path path_;
+  TempDir() : suite_test::TempDir("wavsmith_shell_") {}
 };
 
 }  // namespace

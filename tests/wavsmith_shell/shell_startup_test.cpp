@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "../common/temp_dir.h"
 #include "shell/callbacks.h"
 #include "shell/handles.h"
 #include "shell/shell.h"
@@ -77,8 +78,8 @@ std::string ArgumentOfLength(std::size_t n) {
 // Starts the editor once per process in a fresh folder holding the scenario's settings file.
 void StartOnce() {
   if (gStartResult != 1) return;
-  char pattern[] = "/tmp/wavsmith_start_XXXXXX";
-  gDir = mkdtemp(pattern);
+  static suite_test::TempDir dir("wavsmith_start_");  // removed when the program ends
+  gDir = dir.path();
   const char *ini = nullptr;
   switch (SCENARIO) {
     case SCENARIO_ENGLISH: ini = "[ENGLISH]\nENGLISH = 1\n"; break;

@@ -15,6 +15,7 @@
 #include <vector>
 #include <fstream>
 
+#include "../common/temp_dir.h"
 #include "shell/callbacks.h"
 #include "shell/gui_scrollbar.h"
 #include "shell/handles.h"
@@ -47,8 +48,8 @@ int gStart = 1;
 
 void StartOnce() {
   if (gStart != 1) return;
-  char pattern[] = "/tmp/wavsmith_view_XXXXXX";
-  const fs::path dir = mkdtemp(pattern);
+  static suite_test::TempDir temp("wavsmith_view_");  // removed when the program ends
+  const fs::path &dir = temp.path();
   std::ofstream(dir / "wavsmith.ini") << "[ENGLISH]\nENGLISH = 0\n";
   fs::current_path(dir);
   SetPopupResponder([](const PopupRequest &) {
