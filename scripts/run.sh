@@ -6,6 +6,11 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh"
 "$root/scripts/build.sh" "$root/build" -DBUILD_BENCH=OFF
+# Qt wants a private runtime folder; a bare shell has none.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  export XDG_RUNTIME_DIR="${TMPDIR:-/tmp}/runtime-$(id -u)"
+  mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+fi
 cd "$root/build/bin"   # the editor keeps wavsmith.ini in the current folder; its files ship here
 if [ "${1:-}" = "editor" ]; then
   shift

@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "composer/composer_state.h"
 #include "composer/formula_hook.h"
 #include "composer/gui_composer.h"
 #include "composer/undo_hook.h"
+#include "formula/formula_smooth.h"
 #include "shell/callbacks.h"
 #include "shell/handles.h"
 #include "shell/signal_state.h"
@@ -19,26 +21,6 @@
 
 namespace wavsmith {
 namespace {
-
-// Byte offset of code point `n` of a UTF-8 text (its size when the text is shorter).
-std::size_t CodePointOffset(const std::string &s, std::size_t n) {
-  std::size_t i = 0;
-  for (std::size_t k = 0; k < n && i < s.size(); ++k) {
-    ++i;
-    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
-  }
-  return i;
-}
-
-// Byte offset of the last code point of a non-empty UTF-8 text.
-std::size_t LastCodePoint(const std::string &s) {
-  std::size_t i = s.size();
-  while (i > 0) {
-    --i;
-    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) break;
-  }
-  return i;
-}
 
 const UserMessage kLimitMessage{"Signal editor", "Number of component is more then 15", "Редактор сигналов",
                                 "Количество компонент больше 15"};
@@ -246,16 +228,11 @@ int ttttttttt(int, int, int event, void *, int, int) {
   SetMouseCursor(VAL_HOUR_GLASS_CURSOR);
   if (!line.empty()) {
     CopyUtf8Field(seg.records[s].text, line);
-    SmoothMode = 0;
-    if (line.find("ЛСГ3") != std::string::npos) SmoothMode = 1;
-    if (line.find("ЛСГ5") != std::string::npos) SmoothMode = 2;
-    if (line.find("НСГ7") != std::string::npos) SmoothMode = 3;
-    if (SmoothMode != 0) {
-      // Without the prefix and its opening bracket (5 characters) and the closing bracket.
-      const std::size_t from = CodePointOffset(line, 5);
-      const std::size_t to = LastCodePoint(line);
-      work = from < to ? line.substr(from, to - from) : std::string();
-    }
+    // The engine's rule for a smoothing prefix: the mode it asks for, and the formula without
+    // the prefix and its brackets.
+    SmoothingSplit split = SplitSmoothingPrefix(line);
+    SmoothMode = split.mode;
+    work = std::move(split.formula);
   }
   ResultCode = FormulaToComponent(work.c_str(), s);
   SmoothMode = 0;

@@ -15,7 +15,6 @@
 #include "shell/signal_state.h"
 #include "shell/signal_view.h"
 #include "shell/toolbar_tables.h"
-#include "shell/view_math.h"
 #include "ui/wavsmith_uir.h"
 #include "uikit/uikit.h"
 
@@ -109,39 +108,12 @@ int AskChannel(int channels) {
   return std::clamp(static_cast<int>(channel), 1, channels);
 }
 
-// The rate ring of the main toolbar and the fields whose limits follow the sampling period:
-// the ring item chosen by the period, then the rate, the period texts and the limits as a change
-// of the rate sets them.
+// The rate ring of the main toolbar set to the item the loaded period snaps to, then the rate
+// and everything that follows it as a change of the rate sets them.
 void ApplySamplingRate(double fileDt) {
   SetCtrlIndex(toolbar2, ctrlCHASTOTA_DISKR, files::SnapSamplePeriod(fileDt).ringIndex);
   SetCtrlVal(toolbar2, ctrlKOL_TOCH, static_cast<double>(DateSignal.N));
-
-  int index = 0;
-  double value = 0.0;
-  GetCtrlIndex(toolbar2, ctrlCHASTOTA_DISKR, &index);
-  GetValueFromIndex(toolbar2, ctrlCHASTOTA_DISKR, index, &value);
-  const files::SamplingRate rate = files::SamplingRateOfRing(value >= 0.5 ? 1 : 0);
-  DateSignal.samplingFrequency = rate.frequency;
-  const double dt = rate.dt;
-  DateSignal.dt = dt;
-
-  const ToolbarItemRec &period = toolbar2Items[19];
-  SetCtrlVal(period.panel, period.control, rate.periodText);
-  ReplaceTextBoxLine(panelPR, PR_PERIOD_DISKR, 0, rate.periodText);
-
-  SetCtrlAttribute(toolbar2, ctrlDLINA_SCHKALY, ATTR_MAX_VALUE, view::MaxDuration(dt));
-  SetCtrlAttribute(toolbar2, ctrlDLINA_SCHKALY, ATTR_MIN_VALUE, view::MinDuration(dt));
-  SetCtrlAttribute(toolbar2, ctrlDLINA_SCHKALY, ATTR_INCR_VALUE, dt);
-  SetCtrlAttribute(toolbar5[0], ctrlFREGUENC_5_0, ATTR_INCR_VALUE, 1.0 / dt);
-  SetCtrlAttribute(toolbar5[1], ctrlPERIOD_KOMP_5_1, ATTR_INCR_VALUE, dt);
-  const std::pair<int, int> timeFields[] = {{toolbar6[2], ctrlDLINA_IMP_6_2}, {toolbar6[2], ctrlDLINA_FRONTA},
-                                            {toolbar6[3], ctrlDLINA_SREZA},   {toolbar6[3], ctrlDLINA_IMP_6_3},
-                                            {toolbar6[1], ctrlDLINA_IMPULS},  {toolbar6[1], ctrlDO_IMP}};
-  for (const auto &[panel, control] : timeFields) SetCtrlAttribute(panel, control, ATTR_INCR_VALUE, dt);
-  SetCtrlAttribute(panelKURSORY, KURSORY_X1, ATTR_INCR_VALUE, dt);
-  SetCtrlAttribute(panelKURSORY, KURSORY_X2, ATTR_INCR_VALUE, dt);
-  SetCtrlAttribute(panelPAN1, PAN1_SDVIG1, ATTR_INCR_VALUE, dt);
-  SetCtrlAttribute(toolbar5[0], ctrlFREGUENC_5_0, ATTR_MAX_VALUE, rate.componentFrequencyMax);
+  ApplySamplingRateOfRing();
 }
 
 // Takes a loaded signal over: samples, point count, period and colour as the file gave them,

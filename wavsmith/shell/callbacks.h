@@ -61,6 +61,12 @@ void CreateMainScrollBars(int panel, int hTop, int hLeft, int hWidth, int hMax, 
                           int vMax);
 // Sets the maximum of the horizontal scroll bar of the main graph.
 void SetHorizScrollMax(int max);
+// Takes the sampling rate of the rate ring's current item (gui_params.cpp): the rate and period
+// of DateSignal, the period texts of the toolbar and the segment panel, the limits of the
+// duration field, the increments of the fields that step by one period and the largest
+// frequency of a component row. The rate change and the loader call it; both then commit the
+// length again.
+void ApplySamplingRateOfRing();
 
 using CtrlCallbackFn = int (*)(int, int, int, void *, int, int);
 // The control callback registered under a name, or nullptr.

@@ -2,6 +2,7 @@
 // sampling rate and its period. A change of length or rate resets the view to the whole signal
 // and carries the new limits into the segment window and the parameter rows.
 #include "uikit/graph.h"
+#include "files/signal_files.h"
 #include "shell/callbacks.h"
 #include "shell/gui_scrollbar.h"
 #include "shell/handles.h"
@@ -16,11 +17,7 @@ namespace wavsmith {
 
 namespace {
 
-// Rates of the ring "Частота дискретизации, Гц" by item value, and their periods as shown.
-constexpr double ChastotaTab[2] = {1.25e9, 2.5e9};
-constexpr const char *PeriodTab[2] = {"0.8E-9", "0.4E-9"};
-
-// Index into the tables of the rate ring's current item.
+// Item value (0 or 1) of the rate ring's current item: the key of the rate table.
 int RateIndex() {
   int index = 0;
   double value = 0;
@@ -29,9 +26,9 @@ int RateIndex() {
   return value >= 0.5 ? 1 : 0;
 }
 
-void ShowPeriod(int k) {
+void ShowPeriod(const files::SamplingRate &rate) {
   const ToolbarItemRec &period = toolbar2Items[19];
-  SetCtrlVal(period.panel, period.control, PeriodTab[k]);
+  SetCtrlVal(period.panel, period.control, rate.periodText);
 }
 
 void Increment(int panel, int control, double value) {
@@ -110,30 +107,24 @@ int CollbakParamGraf(int, int control, int event, void *, int, int) {
   return 0;
 }
 
-int CallbackChastota(int, int, int event, void *, int, int) {
-  if (event != EVENT_COMMIT) return 0;
-  const int k = RateIndex();
-  DateSignal.samplingFrequency = ChastotaTab[k];
-  DateSignal.dt = 1.0 / ChastotaTab[k];
-  const double dt = DateSignal.dt;
+void ApplySamplingRateOfRing() {
+  const files::SamplingRate rate = files::SamplingRateOfRing(RateIndex());
+  DateSignal.samplingFrequency = rate.frequency;
+  DateSignal.dt = rate.dt;
+  const double dt = rate.dt;
 
-  ShowPeriod(k);
+  ShowPeriod(rate);
   int lines = 0;
   GetNumTextBoxLines(panelPR, PR_PERIOD_DISKR, &lines);
   if (lines > 0)
-    ReplaceTextBoxLine(panelPR, PR_PERIOD_DISKR, 0, PeriodTab[k]);
+    ReplaceTextBoxLine(panelPR, PR_PERIOD_DISKR, 0, rate.periodText);
   else
-    InsertTextBoxLine(panelPR, PR_PERIOD_DISKR, 0, PeriodTab[k]);
+    InsertTextBoxLine(panelPR, PR_PERIOD_DISKR, 0, rate.periodText);
 
-  // The duration field takes 1024 .. 5,000,009 periods; its present value is pulled inside, so
-  // the point count it gives stays in range at the new rate.
+  // The duration field takes 1024 .. 5,000,009 periods.
   SetCtrlAttribute(toolbar2, ctrlDLINA_SCHKALY, ATTR_MAX_VALUE, view::MaxDuration(dt));
   SetCtrlAttribute(toolbar2, ctrlDLINA_SCHKALY, ATTR_MIN_VALUE, view::MinDuration(dt));
   SetCtrlAttribute(toolbar2, ctrlDLINA_SCHKALY, ATTR_INCR_VALUE, dt);
-  double duration = DateSignal.T;
-  GetCtrlVal(toolbar2, ctrlDLINA_SCHKALY, &duration);
-  const double inside = view::DurationWithinLimits(duration, dt);
-  if (inside != duration) SetCtrlVal(toolbar2, ctrlDLINA_SCHKALY, inside);
 
   Increment(toolbar5[0], ctrlFREGUENC_5_0, 1.0 / dt);
   Increment(toolbar5[1], ctrlPERIOD_KOMP_5_1, dt);
@@ -145,12 +136,26 @@ int CallbackChastota(int, int, int event, void *, int, int) {
   Increment(toolbar6[1], ctrlDO_IMP, dt);
   Increment(panelKURSORY, KURSORY_X1, dt);
   Increment(panelKURSORY, KURSORY_X2, dt);
+  Increment(panelPAN1, PAN1_SDVIG1, dt);
+  if (toolbar5[0] > 0 && ctrlFREGUENC_5_0 > 0)
+    SetCtrlAttribute(toolbar5[0], ctrlFREGUENC_5_0, ATTR_MAX_VALUE, rate.componentFrequencyMax);
+}
+
+int CallbackChastota(int, int, int event, void *, int, int) {
+  if (event != EVENT_COMMIT) return 0;
+  ApplySamplingRateOfRing();
+  const double dt = DateSignal.dt;
+
+  // The present duration is pulled inside its new limits, so the point count it gives stays in
+  // range at the new rate.
+  double duration = DateSignal.T;
+  GetCtrlVal(toolbar2, ctrlDLINA_SCHKALY, &duration);
+  const double inside = view::DurationWithinLimits(duration, dt);
+  if (inside != duration) SetCtrlVal(toolbar2, ctrlDLINA_SCHKALY, inside);
+
   SetCtrlAttribute(panelPR, PR_DLINA_SCHKALY, ATTR_INCR_VALUE, dt);
   SetCtrlAttribute(panelPR, PR_DLINA_SCHKALY, ATTR_MIN_VALUE, dt);
   SetCtrlAttribute(panelPR, PR_DLINA_SCHKALY, ATTR_MAX_VALUE, DateSignal.T);
-  Increment(panelPAN1, PAN1_SDVIG1, dt);
-  if (toolbar5[0] > 0 && ctrlFREGUENC_5_0 > 0)
-    SetCtrlAttribute(toolbar5[0], ctrlFREGUENC_5_0, ATTR_MAX_VALUE, k == 0 ? 5e8 : 1e9);
 
   CollbakParamGraf(toolbar2, ctrlDLINA_SCHKALY, EVENT_COMMIT, nullptr, 0, 0);
   return 0;
@@ -158,7 +163,7 @@ int CallbackChastota(int, int, int event, void *, int, int) {
 
 int CallbackPeriod(int, int, int event, void *, int, int) {
   if (event != EVENT_COMMIT) return 0;
-  ShowPeriod(RateIndex());
+  ShowPeriod(files::SamplingRateOfRing(RateIndex()));
   return 0;
 }
 
