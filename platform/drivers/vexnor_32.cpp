@@ -109,52 +109,52 @@ namespace {
 using vexsim::ModuleState;
 
 // Settings that both channels have (start source, delay, external input,
-// offset), kept in the channel's part of the module state: `Part` is
+// offset), kept in the channel's part of the module state: `ChannelState` is
 // &ModuleState::afg or &ModuleState::awg. The exported calls open the call
 // scope under their own name and hand it over.
-template <auto Part>
+template <auto ChannelState>
 ViStatus SetStartSource(CallScope &c, int32_t source, uint16_t level) {
   VEXNOR_NEED_MODULE;
   if (source < 0) return c.Finish(VEXNOR_ERROR_PARAMETER);
-  auto &ch = m->state.*Part;
+  auto &ch = m->state.*ChannelState;
   ch.startSource = source;
   ch.startLevel = level;
   return c.Finish(0);
 }
 
-template <auto Part>
+template <auto ChannelState>
 ViStatus SetDelay(CallScope &c, double delay) {
   VEXNOR_NEED_MODULE;
   if (!AllFinite(delay) || delay < 0) return c.Finish(VEXNOR_ERROR_PARAMETER);
-  (m->state.*Part).delay = delay;
+  (m->state.*ChannelState).delay = delay;
   return c.Finish(0);
 }
 
-template <auto Part>
+template <auto ChannelState>
 ViStatus GetDelay(CallScope &c, double *delay) {
   VEXNOR_NEED_MODULE;
   if (!delay) return c.Finish(VEXNOR_ERROR_PARAMETER);
-  *delay = (m->state.*Part).delay;
+  *delay = (m->state.*ChannelState).delay;
   c.Perturb(0, *delay);
   return c.Finish(0);
 }
 
-template <auto Part>
+template <auto ChannelState>
 ViStatus SetInput(CallScope &c, uint16_t sync, uint16_t inputMode, double level) {
   VEXNOR_NEED_MODULE;
   if (!AllFinite(level)) return c.Finish(VEXNOR_ERROR_PARAMETER);
-  auto &ch = m->state.*Part;
+  auto &ch = m->state.*ChannelState;
   ch.inputSync = sync;
   ch.inputMode = inputMode;
   ch.inputLevel = Quantise(level, kInputLevelStep);
   return c.Finish(0);
 }
 
-template <auto Part>
+template <auto ChannelState>
 ViStatus GetInput(CallScope &c, uint16_t *sync, uint16_t *inputMode, double *level) {
   VEXNOR_NEED_MODULE;
   if (!sync || !inputMode || !level) return c.Finish(VEXNOR_ERROR_PARAMETER);
-  const auto &ch = m->state.*Part;
+  const auto &ch = m->state.*ChannelState;
   *sync = ch.inputSync;
   *inputMode = ch.inputMode;
   *level = ch.inputLevel;
@@ -164,19 +164,19 @@ ViStatus GetInput(CallScope &c, uint16_t *sync, uint16_t *inputMode, double *lev
   return c.Finish(0);
 }
 
-template <auto Part>
+template <auto ChannelState>
 ViStatus SetOffset(CallScope &c, double offset) {
   VEXNOR_NEED_MODULE;
   if (!AllFinite(offset)) return c.Finish(VEXNOR_ERROR_PARAMETER);
-  (m->state.*Part).offset = Quantise(offset, kOffsetStep);
+  (m->state.*ChannelState).offset = Quantise(offset, kOffsetStep);
   return c.Finish(0);
 }
 
-template <auto Part>
+template <auto ChannelState>
 ViStatus GetOffset(CallScope &c, double *offset) {
   VEXNOR_NEED_MODULE;
   if (!offset) return c.Finish(VEXNOR_ERROR_PARAMETER);
-  *offset = (m->state.*Part).offset;
+  *offset = (m->state.*ChannelState).offset;
   c.Perturb(0, *offset);
   return c.Finish(0);
 }
