@@ -35,6 +35,14 @@ KrtzSession *Live(void *handle) {
   return IsLiveSession(handle) ? static_cast<KrtzSession *>(handle) : nullptr;
 }
 
+// The panels, the instrument table and the module session in use are process-wide, so one
+// session at a time runs a display; another one started inside it would take them over.
+bool AnotherSessionDisplayed(const KrtzSession *self) {
+  for (const KrtzSession *other : LiveSessions())
+    if (other != self && other->displayed) return true;
+  return false;
+}
+
 void ShowSessionPanels() {
   DisplayPanel(panelMP);
   if (ChannelShownAFG) DisplayPanel(panelCH_AFG);
@@ -158,6 +166,7 @@ int32_t krtz_display(void *vg) {
     ShowSessionPanels();
     return 0;
   }
+  if (AnotherSessionDisplayed(s)) return -1;
   FillInstrumentRow(*s);
   ReadLanguageIni();
   if (LoadAllPanels() < 0) return -1;

@@ -3,7 +3,8 @@
 //   krtz_init     opens the module `m_num` on the carrier session `nmvi` and returns a session
 //                 handle through `data` (which carries the host's panel handle in);
 //   krtz_display  shows the front panel and runs its loop on the calling thread until the panel
-//                 is closed; the handle is freed when it returns;
+//                 is closed; the handle is freed when it returns. One session displays at a
+//                 time: another session's display is refused (-1) while one runs;
 //   krtz_hide     hides the panels; krtz_close asks the main panel to close (refused while a
 //                 channel generates).
 //

@@ -130,6 +130,11 @@ void BM_SaveCommand(benchmark::State &state) {
     std::filesystem::remove(Path("saved.wfe"));
     MenjuSaveSignal(1, 4, nullptr, 0);
   });
+  // The command reports nothing back: a save it refused would be timed as a fast one.
+  std::error_code saved, codec;
+  if (std::filesystem::file_size(Path("saved.wfe"), saved) != std::filesystem::file_size(Path("codec.wfe"), codec) ||
+      saved || codec)
+    state.SkipWithError("the save command did not write the whole signal");
 }
 BENCHMARK(BM_SaveCommand)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -2,6 +2,7 @@
 // and of the service panels, and the first opening of the channel windows.
 #include <dlfcn.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -160,9 +161,12 @@ void CloseMainPanel() {
   AwgSamples.shrink_to_fit();
   QuitUserInterface(0);
   PanelQuitFlag = 1;
-  // The channel tables go back into their files, which are flushed and closed here.
-  WriteTableFile(ParamFileAWG, SignalTableAWG, kAwgRecords, kAwgFileBytes);
-  WriteTableFile(ParamFileAFG, SignalTableAFG, kAfgRecords, kAfgFileBytes);
+  // The channel tables go back into their files, which are flushed and closed here; a table
+  // that could not be written is reported, like one that could not be opened.
+  if (WriteTableFile(ParamFileAWG, SignalTableAWG, kAwgRecords, kAwgFileBytes) != 0)
+    std::fprintf(stderr, "KRTZ: cannot write %s\n", kAwgTableFile);
+  if (WriteTableFile(ParamFileAFG, SignalTableAFG, kAfgRecords, kAfgFileBytes) != 0)
+    std::fprintf(stderr, "KRTZ: cannot write %s\n", kAfgTableFile);
 }
 
 int CloseCallback(int panel, int event, void *, int, int) {

@@ -71,8 +71,10 @@ void ForEachRun(double start, double f, int n, const double *bp, int nbp, Emit e
   }
 }
 
-// Runs pay off when they hold several samples.
-inline bool UseRuns(double f) { return f > 0.0 && f < 0.125; }
+// Runs pay off when they hold several samples. They need a finite start: with a NaN start
+// no sample matches a run's rule, every run shrinks to one sample found by a scan to the
+// row's end, and a long row takes quadratic time.
+inline bool UseRuns(double start, double f) { return std::isfinite(start) && f > 0.0 && f < 0.125; }
 
 // out[i] = value(i) for i < n, with a non-zero offset added as each sample is written.
 template <typename Value>
@@ -115,7 +117,7 @@ int SquareWave(int n, double amplitude, double frequency, double *phaseDeg,
   const double c0 = Frac(*phaseDeg / 360.0);
   const double up = offset != 0.0 ? amplitude + offset : amplitude;
   const double down = offset != 0.0 ? -amplitude + offset : -amplitude;
-  if (UseRuns(frequency)) {
+  if (UseRuns(c0, frequency)) {
     const double bp[1] = {high};
     ForEachRun(c0, frequency, n, bp, 1, [&](int64_t i, int64_t j, double, int region) {
       std::fill(out + i, out + j, region == 0 ? up : down);
@@ -135,7 +137,7 @@ void TriangleSamples(int n, double amplitude, double frequency, double c0, doubl
                      double *out) {
   const double k = 4.0 * amplitude;
   auto put = [offset](double v) { return kOffset ? v + offset : v; };
-  if (UseRuns(frequency)) {
+  if (UseRuns(c0, frequency)) {
     const double bp[2] = {0.25, 0.75};
     ForEachRun(c0, frequency, n, bp, 2, [&](int64_t i, int64_t j, double t, int region) {
       // Within a run the cycle position is x - t and the shape one straight piece. The

@@ -240,10 +240,11 @@ ViStatus vexnor_reset(ViSession session) {
 }
 
 ViStatus vexnor_error_message(ViSession session, ViStatus status, char *text) {
-  VEXNOR_BEGIN(status, Out{});
-  if (!text) return c.Finish(VEXNOR_ERROR_PARAMETER);
-  WriteStatusText(status, text);
-  return c.Finish(0);
+  CallScope c(__func__, session, Args(status, Out{}));
+  // A failed call still fills its text output, with the text of its own status.
+  const ViStatus result = c.injectedError() ? c.injected() : text ? 0 : VEXNOR_ERROR_PARAMETER;
+  WriteStatusText(result < 0 ? result : status, text);
+  return c.Finish(result);
 }
 
 ViStatus vexnor_get_temp(ViSession session, double *t1, double *t2) {

@@ -77,6 +77,12 @@ struct IniObject {
     {
         if (!ValidName(section) || !ValidName(item))
             return INI_ERR_BAD_ARGUMENT;
+        // Text that would not read back as the same section and item (a line break anywhere,
+        // ']' in a section name, '=' in an item name) is refused: written, it would make the
+        // whole file unreadable.
+        if (std::strpbrk(section, "\r\n]") || std::strpbrk(item, "\r\n=") ||
+            value.find_first_of("\r\n") != std::string::npos)
+            return INI_ERR_BAD_ARGUMENT;
         if (Item *found = FindItem(section, item)) {
             found->value = std::move(value);
             return 0;
@@ -194,10 +200,15 @@ int CopyOut(const std::string &value, char *buffer, std::size_t capacity)
     return n < value.size() ? INI_ERR_BUFFER_TOO_SMALL : 1;
 }
 
+// Quotes a value; line breaks become \n and \r so that the value stays on its line.
 std::string Quote(const char *value)
 {
     std::string out = "\"";
     for (const char *p = value; *p; ++p) {
+        if (*p == '\n' || *p == '\r') {
+            out += *p == '\n' ? "\\n" : "\\r";
+            continue;
+        }
         if (*p == '"' || *p == '\\')
             out += '\\';
         out += *p;
@@ -212,8 +223,13 @@ std::string Unquote(const std::string &raw)
         return raw;
     std::string out;
     for (std::size_t i = 1; i + 1 < raw.size(); ++i) {
-        if (raw[i] == '\\' && i + 2 < raw.size())
+        if (raw[i] == '\\' && i + 2 < raw.size()) {
             ++i;
+            if (raw[i] == 'n' || raw[i] == 'r') {
+                out += raw[i] == 'n' ? '\n' : '\r';
+                continue;
+            }
+        }
         out += raw[i];
     }
     return out;

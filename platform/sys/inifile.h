@@ -2,8 +2,10 @@
 //
 // Names and values keep their case; section and item names are matched without regard to ASCII
 // case. Values are stored as the text after '=' with surrounding blanks removed ("raw"). The
-// string functions write a value in double quotes with '"' and '\' escaped by '\' and read it
-// back without them; the raw functions leave the text as it is.
+// string functions write a value in double quotes with '"' and '\' escaped by '\' and line
+// breaks written as \n and \r, and read it back without them; the raw functions leave the text
+// as it is. Puts refuse (INI_ERR_BAD_ARGUMENT) what could not be read back: a line break in a
+// name or a raw value, ']' in a section name, '=' in an item name.
 //
 // Functions returning int give 0 (or 1 = found / 0 = not found for the getters) on success and a
 // negative INI_ERR_* status on failure; Ini_ErrorText describes a status, Ini_LastErrorDetail

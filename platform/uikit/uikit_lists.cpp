@@ -170,7 +170,7 @@ int DeleteListItem(int panel, int control, int index, int count)
     int n = static_cast<int>(c->items.size());
     if (index < 0 || index >= n)
         return UIE_BAD_VALUE;
-    if (count < 0 || index + count > n)
+    if (count < 0 || count > n - index)   // n - index cannot overflow, index + count can
         count = n - index;
     c->items.erase(c->items.begin() + index, c->items.begin() + index + count);
     n -= count;
@@ -296,7 +296,7 @@ int DeleteTextBoxLines(int panel, int control, int first, int count)
     int n = static_cast<int>(c->lines.size());
     if (first < 0 || first >= n)
         return UIE_BAD_VALUE;
-    if (count < 0 || first + count > n)
+    if (count < 0 || count > n - first)
         count = n - first;
     c->lines.erase(c->lines.begin() + first, c->lines.begin() + first + count);
     RefreshDisplay(c);
@@ -410,7 +410,7 @@ int DeleteListItemTree(int panel, int control, int index, int count)
     int n = static_cast<int>(all.size());
     if (index < 0 || index >= n)
         return UIE_BAD_VALUE;
-    if (count < 0 || index + count > n)
+    if (count < 0 || count > n - index)
         count = n - index;
     // Delete from the end so that parents deleted later do not free children twice.
     for (int i = index + count - 1; i >= index; --i) {
@@ -764,7 +764,7 @@ int DeleteTableRows(int panel, int control, int index, int count)
     int at = index - 1;
     if (at < 0 || at >= n)
         return UIE_BAD_VALUE;
-    if (count < 0 || at + count > n)
+    if (count < 0 || count > n - at)
         count = n - at;
     QSignalBlocker block(tb);
     for (int i = 0; i < count; ++i)
@@ -916,7 +916,7 @@ int DeleteTabPage(int panel, int control, int index, int count)
     int n = tab->count();
     if (index < 0 || index >= n)
         return UIE_BAD_VALUE;
-    if (count < 0 || index + count > n)
+    if (count < 0 || count > n - index)
         count = n - index;
     QSignalBlocker block(tab);
     for (int i = 0; i < count; ++i) {

@@ -178,6 +178,22 @@ TEST(Generators, AnOffsetRaisesEverySampleInTheSamePass) {
   }
 }
 
+// A phase that is not a number (a formula gone wrong) gives the row of the sample rule at once:
+// every comparison with NaN fails, so the square sits low and the triangle is NaN throughout.
+TEST(Generators, NaNPhaseGivesTheSampleRuleRowInLinearTime) {
+  const int n = 40000;
+  std::vector<double> out(n, 9.0);
+  double ph = std::nan("");
+  ASSERT_EQ(SquareWave(n, 2.0, 0.01, &ph, 50.0, out.data()), kNoError);
+  for (int i = 0; i < n; i += 997) ASSERT_EQ(out[i], -2.0) << "sample " << i;
+  EXPECT_EQ(out[n - 1], -2.0);
+  EXPECT_TRUE(std::isnan(ph));
+  ph = std::nan("");
+  ASSERT_EQ(TriangleWave(n, 2.0, 0.01, &ph, out.data()), kNoError);
+  for (int i = 0; i < n; i += 997) ASSERT_TRUE(std::isnan(out[i])) << "sample " << i;
+  EXPECT_TRUE(std::isnan(out[n - 1]));
+}
+
 TEST(Generators, BadArgumentsWriteNothing) {
   std::vector<double> out(4, 9.0);
   double ph = 0.0;

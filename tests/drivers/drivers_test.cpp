@@ -337,6 +337,13 @@ TEST_F(Module, InjectedStatuses) {
   EXPECT_EQ(result, 0);
   EXPECT_EQ(std::string(text), "Самоконтроль выполнен: неисправностей не обнаружено");
 
+  // So does the text of a status when its call fails.
+  vexsim::Inject("vexnor_error_message", VEXNOR_ERROR_TIMEOUT);
+  std::memset(text, 'x', sizeof text);
+  EXPECT_EQ(vexnor_error_message(0, VEXNOR_ERROR_PLD, text), VEXNOR_ERROR_TIMEOUT);
+  ASSERT_NE(std::memchr(text, '\0', sizeof text), nullptr);
+  EXPECT_EQ(std::string(text), Text(VEXNOR_ERROR_TIMEOUT));
+
   // The special AWG status can be injected like any other.
   vexsim::Inject("vexnor_state", VEXNOR_ERROR_AWG_BUSY);
   int32_t awg = 0, afg = 0;

@@ -724,6 +724,27 @@ TEST_F(SignalFiles, AFailedSaveKeepsTheFileItWouldHaveReplaced) {
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
+// A file name as long as a name may be (255 bytes) leaves no room for a temporary's suffix; the
+// file is saved all the same, new or over an old one, and nothing else is left in the folder.
+TEST_F(SignalFiles, LongestFileNamesAreSaved) {
+  std::vector<float> x = {0.5f, -0.25f};
+  SignalView v{x.data(), uint32_t(x.size()), 8e-10, 0, 0, nullptr, nullptr};
+  for (const std::size_t length : {247u, 248u, 255u}) {
+    const std::string name = std::string(length - 4, 'a') + ".wfm";
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    ASSERT_TRUE(WriteSignalFile(Path(name), v)) << length;
+    EXPECT_EQ(fs::file_size(Path(name)), 48u + 8u * x.size()) << length;
+    x[0] = 0.75f;
+    ASSERT_TRUE(WriteSignalFile(Path(name), v)) << length;
+    LoadedSignal loaded;
+    ASSERT_TRUE(ReadSignalFile(Path(name), {}, loaded)) << length;
+    EXPECT_EQ(loaded.samples[0], 0.75f) << length;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1) << length;
+    x[0] = 0.5f;
+  }
+}
+
 TEST_F(SignalFiles, SaveProblemsLeaveExistingFilesAlone) {
   std::vector<float> x = {0.5f};
   SignalView v{x.data(), 1, 8e-10, 0, 0, nullptr, nullptr};

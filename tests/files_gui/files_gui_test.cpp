@@ -578,6 +578,11 @@ TEST_F(Editor, RoundTripThroughEachLayout) {
     EXPECT_NEAR(DateSignal.T, 2008 * 8e-10, 1e-18);
     EXPECT_EQ(PanelTitle(panelMP), "Редактор сигналов  -  " + path.string());
     for (uint32_t i = 0; i < 2008; ++i) ASSERT_EQ(MasSignal[i], saved.samples[i]) << l.name << " sample " << i;
+    // The segment is emptied of its components, and the component list shows it.
+    EXPECT_EQ(DateSignal.segment.componentCount, 0);
+    int treeItems = -1;
+    GetNumTreeItems(panelPR, PR_TREE, &treeItems);
+    EXPECT_EQ(treeItems, 0) << l.name;
     double shownPoints = 0;
     GetCtrlVal(toolbar2, ctrlKOL_TOCH, &shownPoints);
     EXPECT_EQ(shownPoints, 2008);

@@ -393,6 +393,26 @@ TEST_F(FrontPanel, TableFilesOfOpenedChannelsAreWrittenAtClose) {
   EXPECT_STREQ(SignalTableAWG[2].path, "/data/signal.wfe");
 }
 
+// A table file that cannot take the tables at the close (a full disk) is reported, not
+// passed over in silence; the other table is still written.
+TEST_F(FrontPanel, TableFileThatCannotBeWrittenIsReported) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  fs::create_directories(Settings());
+  fs::create_symlink("/dev/full", Settings() / "param.afg");
+  void *vg = Init(OpenCarrier());
+  testing::internal::CaptureStderr();
+  Display(vg, {{50, [&] {
+                  SendCtrlEvent(panelMP, MP_DisplPafg, EVENT_COMMIT, 0, 0);
+                  SendCtrlEvent(panelMP, MP_DisplPawg, EVENT_COMMIT, 0, 0);
+                  krtz_close(&vg);
+                }}});
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_NE(errors.find("cannot write param.afg"), std::string::npos) << errors;
+  EXPECT_EQ(errors.find("cannot write param.awg"), std::string::npos) << errors;
+  EXPECT_EQ(ParamFileAFG, nullptr);
+  EXPECT_EQ(fs::file_size(Settings() / "param.awg"), 5343u);
+}
+
 TEST_F(FrontPanel, HostCallsAfterTheDisplayReturnedAreRefused) {
   void *vg = Init(OpenCarrier());
   const ViSession module = ModuleOf(vg);
@@ -406,6 +426,43 @@ TEST_F(FrontPanel, HostCallsAfterTheDisplayReturnedAreRefused) {
   EXPECT_TRUE(vexsim::Journal().empty());
   EXPECT_EQ(PanelQuitFlag, 0);
   EXPECT_EQ(Calls("vexnor_reset", module), 0);
+}
+
+// The panels and the module in use belong to the process: a second session asked to display
+// while the first one runs is refused and leaves the first one's panels and module alone.
+TEST_F(FrontPanel, SecondSessionCannotDisplayInsideTheFirst) {
+  void *first = Init(OpenCarrier(), 1);
+  void *second = Init(OpenCarrier(), 2);
+  const ViSession firstModule = ModuleOf(first), secondModule = ModuleOf(second);
+  ASSERT_NE(firstModule, secondModule);
+  int32_t nested = 99;
+  int mainBefore = -1, mainAfter = -1;
+  Display(first, {{50,
+                   [&] {
+                     mainBefore = panelMP;
+                     nested = krtz_display(second);
+                     mainAfter = panelMP;
+                     krtz_close(&first);
+                   }},
+                  // Ends a nested display loop that should not have started.
+                  {300, [&] { if (nested == 99) PanelQuitFlag = 1; }}});
+  EXPECT_EQ(nested, -1);
+  EXPECT_EQ(mainAfter, mainBefore);
+  EXPECT_FALSE(vexsim::Module(firstModule).open);
+  EXPECT_TRUE(vexsim::Module(secondModule).open);
+  EXPECT_EQ(Calls("vexnor_close", secondModule), 0);
+  EXPECT_FALSE(IsLiveSession(first));
+  ASSERT_TRUE(IsLiveSession(second));
+
+  // Once the first display has ended, the second one runs on its own module.
+  ViSession inUse = 0;
+  EXPECT_EQ(Display(second, {{50, [&] {
+                                inUse = DriverSession;
+                                krtz_close(&second);
+                              }}}),
+            0);
+  EXPECT_EQ(inUse, secondModule);
+  EXPECT_FALSE(vexsim::Module(secondModule).open);
 }
 
 TEST_F(FrontPanel, CloseBeforeDisplayDoesNotEndTheNextDisplay) {

@@ -80,6 +80,37 @@ TEST(IniFile, RoundTripThroughFileKeepsEveryKindOfValue)
     std::filesystem::remove(path);
 }
 
+// Whatever is put either reads back from the written text or is refused: one bad put must not
+// make the whole file unreadable at the next start.
+TEST(IniFile, PutsThatWouldBreakTheFileAreRefusedOrEscaped)
+{
+    IniPtr ini(Ini_New(0));
+    ASSERT_EQ(Ini_PutString(ini.get(), "Notes", "Text", "first line\nsecond\r\nthird"), 0);
+    ASSERT_EQ(Ini_PutString(ini.get(), "Notes", "Path", "C:\\new\\readme"), 0);
+    struct Bad {
+        const char *section, *item, *raw;
+        bool namesOk;   // only the raw value is at fault
+    };
+    for (const Bad &b : {Bad{"Notes", "Raw", "a\nb = c", true}, Bad{"Notes", "Raw", "a\rb", true},
+                         Bad{"No\ntes", "Item", "1", false}, Bad{"Notes]x", "Item", "1", false},
+                         Bad{"Notes", "It\nem", "1", false}, Bad{"Notes", "a=b", "1", false}}) {
+        EXPECT_EQ(Ini_PutRawString(ini.get(), b.section, b.item, b.raw), INI_ERR_BAD_ARGUMENT)
+            << b.section << " / " << b.item;
+        EXPECT_EQ(Ini_PutInt(ini.get(), b.section, b.item, 1), b.namesOk ? 0 : INI_ERR_BAD_ARGUMENT)
+            << b.section << " / " << b.item;
+    }
+    char text[512];
+    ASSERT_EQ(Ini_WriteToString(ini.get(), text, sizeof text), 0);
+    IniPtr back(Ini_New(0));
+    ASSERT_EQ(Ini_ReadFromString(back.get(), text), 0) << Ini_LastErrorDetail(back.get()) << "\n" << text;
+    char buf[128];
+    ASSERT_EQ(Ini_GetStringIntoBuffer(back.get(), "Notes", "Text", buf, sizeof buf), 1);
+    EXPECT_STREQ(buf, "first line\nsecond\r\nthird");
+    ASSERT_EQ(Ini_GetStringIntoBuffer(back.get(), "Notes", "Path", buf, sizeof buf), 1);
+    EXPECT_STREQ(buf, "C:\\new\\readme");
+    EXPECT_EQ(Ini_NumberOfSections(back.get()), 1);
+}
+
 TEST(IniFile, MissingFileIsAnErrorAndKeepsTheObject)
 {
     IniPtr ini(Ini_New(0));

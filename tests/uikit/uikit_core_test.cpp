@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <thread>
 #include <QMouseEvent>
@@ -626,6 +627,31 @@ TEST_F(Core, TextBoxLinesAndListItems)
     EXPECT_STREQ(line, "Пила");
     EXPECT_EQ(SetCtrlVal(panel, C_RING, 77.0), UIE_BAD_VALUE);
     EXPECT_TRUE(g_events.empty());
+}
+
+// A count past the end means "to the end", however large: the end is worked out without
+// adding the count to the index, which would overflow.
+TEST_F(Core, DeleteCountsPastTheEndStopAtTheEnd)
+{
+    for (int i = 0; i < 3; ++i)
+        InsertTextBoxLine(panel, C_TEXTBOX, -1, "line");
+    int n = -1;
+    ASSERT_EQ(DeleteTextBoxLines(panel, C_TEXTBOX, 1, INT_MAX), 0);
+    GetNumTextBoxLines(panel, C_TEXTBOX, &n);
+    EXPECT_EQ(n, 1);
+
+    GetNumListItems(panel, C_RING, &n);
+    ASSERT_GE(n, 2);
+    ASSERT_EQ(DeleteListItem(panel, C_RING, 1, INT_MAX), 0);
+    GetNumListItems(panel, C_RING, &n);
+    EXPECT_EQ(n, 1);
+
+    InsertTreeItem(panel, C_TREE, VAL_SIBLING, -1, VAL_LAST, "a", nullptr, nullptr, 1);
+    InsertTreeItem(panel, C_TREE, VAL_SIBLING, -1, VAL_LAST, "b", nullptr, nullptr, 2);
+    InsertTreeItem(panel, C_TREE, VAL_SIBLING, -1, VAL_LAST, "c", nullptr, nullptr, 3);
+    ASSERT_EQ(DeleteListItem(panel, C_TREE, 1, INT_MAX), 0);
+    GetNumListItems(panel, C_TREE, &n);
+    EXPECT_EQ(n, 1);
 }
 
 TEST_F(Core, AttributesReportBadIdsAndKinds)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 namespace {
@@ -100,5 +101,27 @@ TEST(EasyTab, SheetsArePanelsAndHearOfTheOperatorsTabChoice)
     EXPECT_EQ(n, 1);
     DiscardPanel(ch);
     EXPECT_EQ(PanelWidget(s1), nullptr);
+    ProcessSystemEvents();
+}
+
+// A page count past the end removes the pages to the end, however large it is.
+TEST(EasyTab, DeletingPagesPastTheEndStopsAtTheEnd)
+{
+    RegisterPanelCallback("SheetCallback", SheetCallback);
+    RegisterResource(&TabResource());
+    int ch = LoadPanelEx(0, "tab_test.uir", P_CH);
+    ASSERT_GT(ch, 0);
+    ASSERT_EQ(EasyTab_ConvertFromCanvas(ch, C_CANVAS), C_CANVAS);
+    int sheets[3] = {};
+    for (int &s : sheets)
+        ASSERT_EQ(EasyTab_LoadPanels(ch, C_CANVAS, 1, "tab_test.uir", nullptr, P_SHEET, &s, 0), 0);
+    ASSERT_EQ(DeleteTabPage(ch, C_CANVAS, 1, INT_MAX), 0);
+    int n = 0;
+    GetNumTabPages(ch, C_CANVAS, &n);
+    EXPECT_EQ(n, 1);
+    EXPECT_NE(PanelWidget(sheets[0]), nullptr);
+    EXPECT_EQ(PanelWidget(sheets[1]), nullptr);
+    EXPECT_EQ(PanelWidget(sheets[2]), nullptr);
+    DiscardPanel(ch);
     ProcessSystemEvents();
 }

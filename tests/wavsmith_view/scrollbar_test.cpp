@@ -253,6 +253,25 @@ TEST_F(ScrollBar, OwnerVetoesAndEndsOperations) {
   EXPECT_EQ(Value(bar), 500);
 }
 
+// An owner may adjust a step's value; an adjustment past either end stays at that end.
+static int AdjustingOwner(int, int, int event, void *, int value, int *valuePtr) {
+  if (event == kScrollLineDec) *valuePtr = value - 20;
+  if (event == kScrollLineInc) *valuePtr = value + 20;
+  return 0;
+}
+
+TEST_F(ScrollBar, OwnerAdjustmentsPastTheEndsStopAtTheEnds) {
+  const int bar = ScrollBar_Create(panel, 10, 10, 0, AdjustingOwner, nullptr);
+  ScrollBar_SetAttribute(panel, bar, kScrollAttrValue, 5);
+  Press(bar, 5, 8);     // decrement button: 4, adjusted to -16
+  EXPECT_EQ(Value(bar), 0);
+  Release(bar, 5, 8);
+  ScrollBar_SetAttribute(panel, bar, kScrollAttrValue, 95);
+  Press(bar, 115, 8);   // increment button: 96, adjusted to 116
+  EXPECT_EQ(Value(bar), 100);
+  Release(bar, 115, 8);
+}
+
 TEST_F(ScrollBar, KeysStepAndJump) {
   const int bar = ScrollBar_Create(panel, 10, 10, 0, Owner, nullptr);
   ScrollBar_SetAttribute(panel, bar, kScrollAttrValue, 50);

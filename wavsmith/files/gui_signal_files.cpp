@@ -16,6 +16,7 @@
 #include "shell/signal_view.h"
 #include "shell/toolbar_tables.h"
 #include "ui/wavsmith_uir.h"
+#include "uikit/graph.h"
 #include "uikit/uikit.h"
 
 namespace wavsmith {
@@ -150,6 +151,19 @@ void TakeOver(files::LoadedSignal &loaded) {
 // the view at the start of the signal, the segment emptied of components, the redraw and the
 // path in the main window's title. `loaded` is the sample count the file gave and `tracks`
 // whether it carried the marker tracks.
+// The load empties the segment of its components: the component list must show that too, or
+// its items (and their marks, which the insertion reads by item) would stand for slots that
+// later components take over.
+void ClearComponentListView() {
+  if (panelPR <= 0) return;
+  ClearTree(panelPR, PR_TREE);
+  for (int slot = 0; slot < kKomponRows; ++slot)
+    for (int c : {PR_C[slot], PR_DELETE_K[slot], PR_COLOR_K[slot], PR_RED_K[slot]})
+      SetCtrlAttribute(panelPR, c, ATTR_VISIBLE, 0);
+  SetCtrlAttribute(panelPR, PR_DELET_K_0, ATTR_VISIBLE, 0);
+  DeleteGraphPlot(panelPR, PR_GRAPH, VAL_ALL_PLOTS, VAL_IMMEDIATE_DRAW);
+}
+
 void AfterLoad(uint32_t loaded, bool tracks) {
   ApplySamplingRate(DateSignal.dt);
   CollbakParamGraf(toolbar2, ctrlKOL_TOCH, EVENT_COMMIT, nullptr, 0, 0);
@@ -165,6 +179,7 @@ void AfterLoad(uint32_t loaded, bool tracks) {
   if (HScrollBar > 0) ScrollBar_SetAttribute(panelMP, HScrollBar, kScrollAttrValue, 0);
   DateSignal.segment.componentCount = 0;
   DateSignal.segment.treeItemCount = 0;
+  ClearComponentListView();
   PostDeferredCall(RedrawFromScroll, &ResultCode);
   SetMainTitle();
 }

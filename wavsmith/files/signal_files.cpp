@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -563,7 +564,12 @@ std::string SaveTarget(const std::string &path, mode_t *mode) {
     ::umask(mask);
     *mode = 0666 & ~mask;
   }
-  return path + ".saving~";
+  // The temporary's name must stay a legal file name: a name that leaves no room for the
+  // suffix gives up its end to it (the folder part is kept whole).
+  constexpr std::string_view kSuffix = ".saving~";
+  const std::size_t nameStart = path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1;
+  const std::size_t nameMax = NAME_MAX - kSuffix.size();
+  return path.substr(0, std::min(path.size(), nameStart + nameMax)) + std::string(kSuffix);
 }
 
 }  // namespace

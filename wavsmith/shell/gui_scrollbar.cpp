@@ -312,7 +312,8 @@ void SetScrollBarValue(ScrollBarInfo &s, int64_t proposed, int code) {
   if (s.owner != nullptr) {
     int value = static_cast<int>(v);
     if (s.owner(s.panel, s.control, code, s.callbackData, value, &value) != 0) return;
-    v = ClampValue(s, static_cast<uint32_t>(value));
+    // Clamped as a signed number: an adjustment below the minimum stays at the minimum.
+    v = ClampValue(s, value);
   }
   s.value = v;
   DrawScrollBar(s);
