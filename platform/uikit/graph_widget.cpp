@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <stdexcept>
 
 #include "uikit/plain_graph_decimate.h"
 
@@ -219,6 +220,8 @@ int GraphWidget::PlotWaveform(const void *y, std::size_t n, int dataType, double
         }
     } catch (const std::bad_alloc &) {
         return UIE_NO_MEMORY;
+    } catch (const std::length_error &) {   // a count no vector can hold
+        return UIE_NO_MEMORY;
     }
     plot.wave->type = dataType;
     plot.kind = Plot::Wave;
@@ -247,6 +250,8 @@ int GraphWidget::PlotXY(const void *x, const void *y, std::size_t n, int xType, 
         plot.xs = std::move(xs);
         plot.ys = std::move(ys);
     } catch (const std::bad_alloc &) {
+        return UIE_NO_MEMORY;
+    } catch (const std::length_error &) {   // a count no vector can hold
         return UIE_NO_MEMORY;
     }
     plot.kind = Plot::XY;
@@ -324,6 +329,8 @@ int GraphWidget::PlotDigital(const void *samples, std::size_t n, int dataType, i
         w->type = kDigitalType;
         plot.wave = std::move(w);
     } catch (const std::bad_alloc &) {
+        return UIE_NO_MEMORY;
+    } catch (const std::length_error &) {   // a count no vector can hold
         return UIE_NO_MEMORY;
     }
     plot.kind = Plot::Digital;

@@ -386,16 +386,8 @@ int Toolbar_GetItemAttribute(ToolbarHandle toolbar, int item, int attribute, cha
     if (it == nullptr) return UIE_BAD_CONTROL;
     if (value == nullptr || capacity == 0) return UIE_BAD_VALUE;
     switch (attribute) {
-    case TOOLBAR_ATTR_ITEM_DESCRIPTION: {
-        // Cut at capacity - 1 bytes, never inside a UTF-8 sequence.
-        std::size_t n = std::min(it->description.size(), capacity - 1);
-        while (n > 0 && n < it->description.size() &&
-               (static_cast<unsigned char>(it->description[n]) & 0xC0) == 0x80)
-            --n;
-        std::memcpy(value, it->description.data(), n);
-        value[n] = '\0';
-        return 0;
-    }
+    case TOOLBAR_ATTR_ITEM_DESCRIPTION:
+        return uikit_detail::CopyString(it->description, value, capacity);
     case TOOLBAR_ATTR_ITEM_VALUE:
         if (it->type == kString) return GetCtrlVal(tb->panel, it->control, value, capacity);
         return UIE_BAD_ATTRIBUTE;

@@ -72,11 +72,37 @@ QColor ToQColor(int rgb) { return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, 
 QString Q(const char *utf8) { return utf8 ? QString::fromUtf8(utf8) : QString(); }
 QString Q(const std::string &utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 
+namespace {
+
+// Number of bytes of a UTF-8 character that starts with `lead` (0 when it is no lead byte).
+std::size_t Utf8SequenceLength(unsigned char lead)
+{
+    if (lead >= 0xC0 && lead < 0xE0)
+        return 2;
+    if (lead >= 0xE0 && lead < 0xF0)
+        return 3;
+    if (lead >= 0xF0 && lead < 0xF8)
+        return 4;
+    return 0;
+}
+
+}  // namespace
+
 int CopyString(const std::string &s, char *out, std::size_t capacity)
 {
     if (!out || capacity == 0)
         return UIE_BAD_VALUE;
     std::size_t n = std::min(s.size(), capacity - 1);
+    if (n < s.size()) {
+        // The cut falls inside the text: move it back to the start of a character that would
+        // otherwise be split. Bytes that do not form a character there are cut as bytes.
+        auto byte = [&s](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+        std::size_t start = n;
+        while (start > 0 && n - start < 3 && (byte(start) & 0xC0) == 0x80)
+            --start;
+        if (start < n && start + Utf8SequenceLength(byte(start)) > n)
+            n = start;
+    }
     std::memcpy(out, s.data(), n);
     out[n] = '\0';
     return 0;

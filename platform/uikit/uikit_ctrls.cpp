@@ -26,10 +26,14 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <limits>
 
 namespace uikit_detail {
 
 namespace {
+
+// Longest timer interval in seconds whose millisecond count still fits the timer's int.
+constexpr double kMaxTimerIntervalSeconds = std::numeric_limits<int>::max() / 1000.0;
 
 double Clamp(const Ctrl *c, double v)
 {
@@ -1084,6 +1088,8 @@ int SetAttrNumber(Ctrl *c, int attribute, double v, bool isInt)
     case ATTR_MAX_VALUE:
         if (!IsNumericKind(c->kind))
             return UIE_BAD_ATTRIBUTE;
+        if (std::isnan(v))   // every comparison with NaN fails: values would no longer be clamped
+            return UIE_BAD_VALUE;
         (attribute == ATTR_MIN_VALUE ? c->minV : c->maxV) = v;
         if (c->kind == CTRL_NUMERIC || c->kind == CTRL_NUMERIC_INT || c->kind == CTRL_SLIDE)
             c->value = Clamp(c, c->value);
@@ -1114,7 +1120,9 @@ int SetAttrNumber(Ctrl *c, int attribute, double v, bool isInt)
     case ATTR_INTERVAL:
         if (c->kind != CTRL_TIMER)
             return UIE_BAD_ATTRIBUTE;
-        if (!(v > 0))
+        // Seconds, converted to whole milliseconds for the timer: refuse what has no such
+        // conversion (NaN, infinity, beyond the timer's range) and keep the running interval.
+        if (!(v > 0) || !(v <= kMaxTimerIntervalSeconds))
             return UIE_BAD_VALUE;
         c->interval = v;
         c->timer->setInterval(std::max(1, static_cast<int>(std::lround(v * 1000))));

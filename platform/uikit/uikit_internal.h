@@ -110,6 +110,8 @@ void RefreshDisplay(Ctrl *c);   // shows c's stored value in its widget without 
 QColor ToQColor(int rgb);
 QString Q(const char *utf8);
 QString Q(const std::string &utf8);
+// Copies s into out (capacity bytes, terminator included), cut to fit at a whole UTF-8
+// character. UIE_BAD_VALUE when there is no buffer.
 int CopyString(const std::string &s, char *out, std::size_t capacity);
 
 void CommitEdit(Ctrl *c, bool enter);   // operator finished an edit of a numeric/string/text box

@@ -15,7 +15,11 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
+#include <functional>
+#include <limits>
 #include <string>
+#include <utility>
 #include <thread>
 #include <QMouseEvent>
 #include <vector>
@@ -798,4 +802,100 @@ TEST_F(Core, BitmapsCarryImagesBetweenControls)
     img = qobject_cast<QLabel *>(CtrlWidget(panel, C_PICTURE))->pixmap().toImage();
     EXPECT_EQ(img.pixel(0, 0), 0xFF000000u);
     RegisterImage("core_test_icon", 2, 2, kIcon);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Text copied into a caller's buffer is cut to fit at a whole UTF-8 character, whichever getter
+// copies it. The text mixes characters of one, two, three and four bytes; the byte offsets where
+// its characters start are written out by hand.
+TEST_F(Core, TextGettersCutAtWholeCharacters)
+{
+    const std::string text = "Ab\u0429\u20AC\U0001D11Ez";   // A b Щ € 𝄞 z
+    const std::vector<std::size_t> starts = {0, 1, 2, 4, 7, 11, 12};
+    ASSERT_EQ(text.size(), 12u);
+
+    ASSERT_EQ(SetCtrlVal(panel, C_STR, text.c_str()), 0);
+    ASSERT_EQ(SetCtrlAttribute(panel, C_NUM, ATTR_LABEL_TEXT, text.c_str()), 0);
+    ASSERT_EQ(InsertTextBoxLine(panel, C_TEXTBOX, -1, text.c_str()), 0);
+    ASSERT_EQ(InsertListItem(panel, C_RING, 0, text.c_str(), 9), 0);
+    ASSERT_EQ(SetPanelAttribute(panel, ATTR_TITLE, text.c_str()), 0);
+    PopupResponder previous = SetPopupResponder([&](const PopupRequest &) { return PopupAnswer{1, text}; });
+    int lines = 0;
+    GetNumTextBoxLines(panel, C_TEXTBOX, &lines);
+
+    using Getter = std::function<int(char *, std::size_t)>;
+    const std::pair<const char *, Getter> getters[] = {
+        {"GetCtrlVal", [&](char *b, std::size_t n) { return GetCtrlVal(panel, C_STR, b, n); }},
+        {"ATTR_CTRL_VAL", [&](char *b, std::size_t n) { return GetCtrlAttribute(panel, C_STR, ATTR_CTRL_VAL, b, n); }},
+        {"ATTR_LABEL_TEXT",
+         [&](char *b, std::size_t n) { return GetCtrlAttribute(panel, C_NUM, ATTR_LABEL_TEXT, b, n); }},
+        {"GetTextBoxLine", [&](char *b, std::size_t n) { return GetTextBoxLine(panel, C_TEXTBOX, lines - 1, b, n); }},
+        {"GetLabelFromIndex", [&](char *b, std::size_t n) { return GetLabelFromIndex(panel, C_RING, 0, b, n); }},
+        {"ATTR_TITLE", [&](char *b, std::size_t n) { return GetPanelAttribute(panel, ATTR_TITLE, b, n); }},
+        {"PromptPopup", [&](char *b, std::size_t n) { return PromptPopup("t", "m", b, n); }},
+    };
+    for (const auto &[name, get] : getters) {
+        for (std::size_t capacity = 1; capacity <= text.size() + 2; ++capacity) {
+            std::size_t fits = 0;   // longest run of whole characters that leaves room for the terminator
+            for (std::size_t s : starts)
+                if (s < capacity)
+                    fits = s;
+            std::string buf(capacity + 4, '#');   // bytes past the capacity must stay untouched
+            ASSERT_EQ(get(buf.data(), capacity), 0) << name << " capacity " << capacity;
+            EXPECT_EQ(std::string(buf.c_str()), text.substr(0, fits)) << name << " capacity " << capacity;
+            EXPECT_EQ(buf.substr(capacity), std::string(4, '#')) << name << " capacity " << capacity;
+        }
+    }
+    SetPopupResponder(previous);
+}
+
+// A timer interval is kept in whole milliseconds: what has no such count is refused and the
+// timer keeps running at the interval it had.
+TEST_F(Core, TimerIntervalWithoutAMillisecondCountRefused)
+{
+    ASSERT_EQ(SetCtrlAttribute(panel, C_TIMER, ATTR_INTERVAL, 0.257), 0);
+    QList<QTimer *> timers = PanelWidget(panel)->findChildren<QTimer *>();
+    timers.removeIf([](const QTimer *t) { return t->interval() != 257; });
+    ASSERT_EQ(timers.size(), 1);
+
+    const double inf = std::numeric_limits<double>::infinity();
+    for (double bad : {inf, -inf, std::nan(""), 0.0, -0.0, -1.0, 2147483.649, 3e6, 1e300}) {
+        EXPECT_EQ(SetCtrlAttribute(panel, C_TIMER, ATTR_INTERVAL, bad), UIE_BAD_VALUE) << bad;
+        double interval = 0;
+        EXPECT_EQ(GetCtrlAttribute(panel, C_TIMER, ATTR_INTERVAL, &interval), 0);
+        EXPECT_EQ(interval, 0.257) << bad;
+        EXPECT_EQ(timers[0]->interval(), 257) << bad;
+    }
+    // The longest and a sub-millisecond interval still work.
+    EXPECT_EQ(SetCtrlAttribute(panel, C_TIMER, ATTR_INTERVAL, 2147483.0), 0);
+    EXPECT_EQ(timers[0]->interval(), 2147483000);
+    EXPECT_EQ(SetCtrlAttribute(panel, C_TIMER, ATTR_INTERVAL, 0.0004), 0);
+    EXPECT_EQ(timers[0]->interval(), 1);
+}
+
+// NaN as a limit would make every clamping comparison false: it is refused, the old limits
+// stay and keep clamping.
+TEST_F(Core, NaNLimitsRefusedAndClampingKept)
+{
+    struct Case {
+        int control;
+        double min, max;   // limits of the definition
+    };
+    for (const Case &c : {Case{C_NUM, -10, 10}, Case{C_INT, 2, 5000000}, Case{C_SLIDE, 0, 10}}) {
+        for (int attribute : {ATTR_MIN_VALUE, ATTR_MAX_VALUE}) {
+            EXPECT_EQ(SetCtrlAttribute(panel, c.control, attribute, std::nan("")), UIE_BAD_VALUE)
+                << c.control << " " << attribute;
+        }
+        double mn = 0, mx = 0, v = 0;
+        GetCtrlAttribute(panel, c.control, ATTR_MIN_VALUE, &mn);
+        GetCtrlAttribute(panel, c.control, ATTR_MAX_VALUE, &mx);
+        EXPECT_EQ(mn, c.min) << c.control;
+        EXPECT_EQ(mx, c.max) << c.control;
+        SetCtrlVal(panel, c.control, -1e9);
+        GetCtrlVal(panel, c.control, &v);
+        EXPECT_EQ(v, c.min) << c.control;
+        SetCtrlVal(panel, c.control, 1e9);
+        GetCtrlVal(panel, c.control, &v);
+        EXPECT_EQ(v, c.max) << c.control;
+    }
 }

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -300,4 +302,40 @@ TEST_F(GraphApiTest, SpikeVisibleInScreenshot) {
     EXPECT_EQ(img.pixel(GRAPH_MARGIN_LEFT + col, GRAPH_MARGIN_TOP + 386), qRgb(255, 255, 0));
     EXPECT_NE(img.pixel(GRAPH_MARGIN_LEFT + col + 3, GRAPH_MARGIN_TOP + 386), qRgb(255, 255, 0));
     EXPECT_LE(GetLastGraphPaintStats(panel, GRAPH).segmentsDrawn, 750);
+}
+
+// Counts no memory can hold (a caller's garbage) are refused with a status; the plots already
+// on the graph stay as they were.
+TEST_F(GraphApiTest, AbsurdPointCountsRefusedGraphUnchanged) {
+    const double d[4] = {0, 1, 2, 3};
+    const std::int16_t s[4] = {0, 1, 1, 0};
+    const std::int32_t i[4] = {0, 1, 1, 0};
+    const int kept = PlotY(panel, GRAPH, d, 4, VAL_DOUBLE, VAL_THIN_LINE, 0, VAL_SOLID, 1, 0xFFFFFF);
+    ASSERT_GT(kept, 0);
+    const int keptDigital = PlotDigitalLines(panel, DIGGRAPH, s, 4, VAL_SHORT_INTEGER, 1);
+    ASSERT_GT(keptDigital, 0);
+
+    const std::size_t max = std::numeric_limits<std::size_t>::max();
+    for (const std::size_t n : {max, max / 2, max / 8 + 1}) {
+        SCOPED_TRACE(n);
+        const std::pair<const char *, int> calls[] = {
+            {"PlotXY double", PlotXY(panel, GRAPH, d, d, n, VAL_DOUBLE, VAL_DOUBLE, VAL_THIN_LINE, 0, VAL_SOLID, 1, 0)},
+            {"PlotXY short", PlotXY(panel, GRAPH, s, s, n, VAL_SHORT_INTEGER, VAL_SHORT_INTEGER, VAL_THIN_LINE, 0,
+                                    VAL_SOLID, 1, 0)},
+            {"PlotY", PlotY(panel, GRAPH, d, n, VAL_DOUBLE, VAL_THIN_LINE, 0, VAL_SOLID, 1, 0)},
+            {"PlotWaveform", PlotWaveform(panel, GRAPH, s, n, VAL_SHORT_INTEGER, 1, 0, 0, 1, VAL_THIN_LINE, 0,
+                                          VAL_SOLID, 1, 0)},
+            {"PlotDigitalLines short", PlotDigitalLines(panel, DIGGRAPH, s, n, VAL_SHORT_INTEGER, 1)},
+            {"PlotDigitalLines int", PlotDigitalLines(panel, DIGGRAPH, i, n, VAL_INTEGER, 1)},
+        };
+        for (const auto &[name, status] : calls)
+            EXPECT_TRUE(status == UIE_NO_MEMORY || status == UIE_BAD_VALUE) << name << " returned " << status;
+    }
+    int count = -1;
+    EXPECT_EQ(GetPlotCount(panel, GRAPH, &count), 0);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(GetPlotCount(panel, DIGGRAPH, &count), 0);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(DeleteGraphPlot(panel, GRAPH, kept, VAL_IMMEDIATE_DRAW), 0);
+    EXPECT_EQ(DeleteGraphPlot(panel, DIGGRAPH, keptDigital, VAL_IMMEDIATE_DRAW), 0);
 }
