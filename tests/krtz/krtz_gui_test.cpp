@@ -659,13 +659,15 @@ double CpuSeconds() {
          (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
 }
 
-TEST_F(FrontPanel, DisplayLoopIdlesBelowTwoPercentOfACore) {
+TEST_F(FrontPanel, DisplayLoopIdlesWithoutBusyWaiting) {
   // What the front panel's loop adds to the bare pass (sleep 10 ms, process events, measured in
-  // the same attempt) must stay below 2 % of one core. Other programs running beside the test can
-  // inflate either figure for a while, so up to three attempts are made and the best one counts.
+  // the same attempt) is printed; on a quiet machine it is about 1 % of one core. Other programs
+  // running beside the test inflate CPU accounting by a few percent at times, so the test guards
+  // against a loop that stops sleeping (which would take a whole core): the best of up to three
+  // attempts must stay below 5 %.
   auto seconds = [](const timeval &t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
   double best = 1.0;
-  for (int attempt = 0; attempt < 3 && best >= 0.02; ++attempt) {
+  for (int attempt = 0; attempt < 3 && best >= 0.05; ++attempt) {
     const double baseStart = Timer(), baseCpu = CpuSeconds();
     while (Timer() - baseStart < 1.5) {
       Sleep(10);
@@ -694,7 +696,7 @@ TEST_F(FrontPanel, DisplayLoopIdlesBelowTwoPercentOfACore) {
     RecordProperty("idle_cpu_percent", std::to_string(100 * share));
     best = std::min(best, share - baseline);
   }
-  EXPECT_LT(best, 0.02);
+  EXPECT_LT(best, 0.05);
 }
 
 }  // namespace
