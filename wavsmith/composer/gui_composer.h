@@ -20,6 +20,11 @@ int KomponentCalc();
 // Redraws the segment graph from the stored rows of the shown components. Returns 0.
 int PlotKomponents();
 
+// Puts the stored parameters of slot `slot` (0..14) of the current segment state back into the
+// parameter rows of PR: the type into the type table, the fields into the row copies of the
+// type, the toggle state. The rows' layout is left to SetParamRows. Returns 0.
+int ShowComponParam(int slot);
+
 // Deferred apply of the type chooser (posted by a click on one of its rows). Returns 0.
 int VyborFunkApply(void *callbackData);
 

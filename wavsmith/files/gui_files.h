@@ -41,6 +41,13 @@ extern int32_t PKClosed;
 // File commands started meanwhile are refused with a message instead of running inside it.
 bool FileCommandActive();
 
+// ------------------------------------------------------------------ component sets
+
+// Asks for a path and writes the component set (".cmn"). Returns 1 when the file was written,
+// 0 when the operator cancelled the dialog or another file command was running, and -1 when the
+// save failed (the message has been shown).
+int WriteComponFile();
+
 // ------------------------------------------------------------------ insertion
 
 // Visibility of the four navigation buttons of PR: to the start, one segment back, one segment

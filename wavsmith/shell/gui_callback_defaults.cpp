@@ -3,6 +3,8 @@
 // The defaults are weak symbols: a strong definition elsewhere in the program replaces them.
 #include <cstring>
 
+#include "composer/gui_composer.h"
+#include "files/gui_files.h"
 #include "shell/callbacks.h"
 #include "uikit/uikit.h"
 
@@ -37,6 +39,8 @@ WAVSMITH_WEAK void MenjuSaveSignal(int, int, void *, int) {}
 WAVSMITH_WEAK void SetMarkerLimits() {}
 WAVSMITH_WEAK void KursorUpdate(int) {}
 WAVSMITH_WEAK int MenjuReadSignal22() { return 0; }
+WAVSMITH_WEAK int ShowComponParam(int) { return 0; }
+WAVSMITH_WEAK int WriteComponFile() { return 0; }
 
 namespace {
 
