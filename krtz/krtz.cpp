@@ -10,7 +10,7 @@
 #include "app/callbacks.h"
 #include "app/front_state.h"
 #include "app/session.h"
-#include "app/settings.h"
+#include "core/settings.h"
 #include "sys/sysfolders.h"
 #include "uikit/uikit.h"
 #include "vexcore_32.h"
