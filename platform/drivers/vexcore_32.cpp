@@ -1,15 +1,14 @@
-// Carrier driver and session attributes of the simulated instrument.
+// Exported calls of the simulated carrier driver and of the session attributes: each takes a
+// pending injection, checks its session and pointer, answers from the carrier model
+// (vexcore_model.h) and records itself in the journal.
 #include "vexcore_32.h"
 
-#include <algorithm>
-#include <cstring>
-
 #include "sim_engine.h"
+#include "vexcore_model.h"
 
 namespace {
 
 using vexsim::detail::CallScope;
-using vexsim::detail::Engine;
 
 const char *AttributeName(ViAttr a) {
   switch (a) {
@@ -23,31 +22,6 @@ const char *AttributeName(ViAttr a) {
   }
 }
 
-void CopyText(const std::string &text, void *out, std::size_t size) {
-  char *dst = static_cast<char *>(out);
-  const std::size_t n = std::min(text.size(), size - 1);
-  std::memcpy(dst, text.data(), n);
-  dst[n] = '\0';
-}
-
-// The carrier a session stands on (itself for a carrier session) and the
-// session's resource name; false for an unknown session.
-bool Resolve(Engine &e, ViSession s, const vexsim::CarrierConfig *&carrier, std::string &resource) {
-  if (const auto *c = e.FindCarrier(s)) {
-    carrier = &c->config;
-    resource = c->config.resourceName;
-    return true;
-  }
-  if (const auto *m = e.FindModule(s)) {
-    const auto *c = e.FindCarrier(m->state.carrier);
-    if (!c) return false;
-    carrier = &c->config;
-    resource = m->state.resourceName;
-    return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 extern "C" ViStatus viGetAttribute(ViSession session, ViAttr attribute, void *value) {
@@ -56,31 +30,10 @@ extern "C" ViStatus viGetAttribute(ViSession session, ViAttr attribute, void *va
   if (c.injectedError()) return c.Finish(c.injected());
   const vexsim::CarrierConfig *carrier = nullptr;
   std::string resource;
-  if (!Resolve(c.engine(), session, carrier, resource)) return c.Finish(VISA_STATUS_INVALID_SESSION);
+  if (!vexsim::vexcore::Resolve(c.engine(), session, carrier, resource))
+    return c.Finish(VISA_STATUS_INVALID_SESSION);
   if (!value) return c.Finish(VISA_STATUS_INVALID_POINTER);
-  const bool vxi = carrier->interfaceType == VI_INTF_VXI || carrier->interfaceType == VI_INTF_GPIB_VXI;
-  switch (attribute) {
-    case VI_ATTR_RSRC_NAME:
-      CopyText(resource, value, VI_RSRC_NAME_SIZE);
-      return c.Finish(0);
-    case VI_ATTR_INTF_TYPE: {
-      const uint16_t v = carrier->interfaceType;
-      std::memcpy(value, &v, sizeof v);
-      return c.Finish(0);
-    }
-    case VI_ATTR_MAINFRAME_LA:
-    case VI_ATTR_VXI_LA:
-    case VI_ATTR_SLOT: {
-      if (!vxi) return c.Finish(VISA_STATUS_ATTR_NOT_SUPPORTED);
-      const int16_t v = attribute == VI_ATTR_MAINFRAME_LA ? carrier->mainframeAddress
-                        : attribute == VI_ATTR_VXI_LA     ? carrier->logicalAddress
-                                                          : carrier->slot;
-      std::memcpy(value, &v, sizeof v);
-      return c.Finish(0);
-    }
-    default:
-      return c.Finish(VISA_STATUS_ATTR_NOT_SUPPORTED);
-  }
+  return c.Finish(vexsim::vexcore::ReadSessionAttribute(*carrier, resource, attribute, value));
 }
 
 extern "C" ViStatus vexcore_m_get_attribute(ViSession session, uint32_t attribute, void *value) {
@@ -90,9 +43,8 @@ extern "C" ViStatus vexcore_m_get_attribute(ViSession session, uint32_t attribut
   if (c.injectedError()) return c.Finish(c.injected());
   const vexsim::CarrierConfig *carrier = nullptr;
   std::string resource;
-  if (!Resolve(c.engine(), session, carrier, resource)) return c.Finish(VISA_STATUS_INVALID_SESSION);
+  if (!vexsim::vexcore::Resolve(c.engine(), session, carrier, resource))
+    return c.Finish(VISA_STATUS_INVALID_SESSION);
   if (!value) return c.Finish(VISA_STATUS_INVALID_POINTER);
-  if (attribute != VEXCORE_ATTR_MODEL_NAME) return c.Finish(VISA_STATUS_ATTR_NOT_SUPPORTED);
-  CopyText(carrier->modelName, value, VEXCORE_TEXT_SIZE);
-  return c.Finish(0);
+  return c.Finish(vexsim::vexcore::ReadCarrierAttribute(*carrier, attribute, value));
 }
