@@ -191,6 +191,62 @@ void BlockSummary<T, Op>::BuildUpperLevels() {
 }
 
 template <class T, class Op>
+void BlockSummary<T, Op>::Update(const T *data, std::size_t n, std::size_t first, std::size_t last) {
+    const bool resized = n != n_ || levels_.empty();
+    if (resized) {
+        // The block that held the old last sample, and everything after it, is read again.
+        first = std::min({first, n_, n});
+        last = n;
+        n_ = n;
+    }
+    last = std::min(last, n_);
+    if (first >= last && !resized) return;
+    if (levels_.empty()) levels_.emplace_back();
+    levels_[0].resize((n_ + kLeaf - 1) / kLeaf);
+    Refresh(data, first / kLeaf, (last + kLeaf - 1) / kLeaf);
+}
+
+template <class T, class Op>
+void BlockSummary<T, Op>::Refresh(const T *data, std::size_t b, std::size_t e) {
+    std::vector<Reduced<T>> &leaves = levels_[0];
+    e = std::min(e, leaves.size());
+    for (std::size_t i = b; i < e; ++i) {
+        Reduced<T> r = Op::Identity();
+        Op::Scan(data + i * kLeaf, std::min(kLeaf, n_ - i * kLeaf), r);
+        leaves[i] = r;
+    }
+    // Each level above: the parents of the changed blocks; a level whose size changed is
+    // resized first. Levels stop where one block is left of kFan or fewer.
+    std::size_t level = 0;
+    for (; levels_[level].size() > kFan; ++level) {
+        const std::size_t size = (levels_[level].size() + kFan - 1) / kFan;
+        if (level + 1 == levels_.size()) {
+            levels_.emplace_back();
+            b = 0;
+            e = levels_[level].size();
+        }
+        std::vector<Reduced<T>> &up = levels_[level + 1];
+        if (up.size() != size) {
+            // The last parent changes with a resized level below.
+            b = std::min(b, std::min(up.size(), size) * kFan > 0 ? (std::min(up.size(), size) - 1) * kFan : 0);
+            e = levels_[level].size();
+            up.resize(size);
+        }
+        const std::vector<Reduced<T>> &below = levels_[level];
+        const std::size_t pb = b / kFan, pe = std::min(size, (e + kFan - 1) / kFan);
+        for (std::size_t j = pb; j < pe; ++j) {
+            Reduced<T> r = Op::Identity();
+            const std::size_t end = std::min(below.size(), (j + 1) * kFan);
+            for (std::size_t i = j * kFan; i < end; ++i) Op::Merge(r, below[i]);
+            up[j] = r;
+        }
+        b = pb;
+        e = pe;
+    }
+    levels_.resize(level + 1);
+}
+
+template <class T, class Op>
 Reduced<T> BlockSummary<T, Op>::Range(const T *data, std::size_t first, std::size_t last,
                                       std::size_t *scanned) const {
     Reduced<T> acc = Op::Identity();

@@ -75,6 +75,10 @@ public:
     void Build(const T *data, std::size_t n);
     // Copies src[0, n) to dst and builds the summary of it in the same pass over the data.
     void CopyAndBuild(const T *src, std::size_t n, T *dst);
+    // Brings the summary in line with data[0, n) after data[first, last) changed (and, when n
+    // differs from size(), after the array grew or shrank to n). Only the blocks over the
+    // changed range, and over the grown or shrunk tail, are read again.
+    void Update(const T *data, std::size_t n, std::size_t first, std::size_t last);
 
     std::size_t size() const { return n_; }
     // Reduction of data[first, last); Identity() when the range is empty. When scanned is given,
@@ -88,6 +92,8 @@ public:
 
 private:
     void BuildUpperLevels();
+    // Recomputes level 0 blocks [b, e) from the data and the blocks above them.
+    void Refresh(const T *data, std::size_t b, std::size_t e);
 
     std::size_t n_ = 0;
     std::vector<std::vector<Reduced<T>>> levels_;   // levels_[0]: one entry per leaf block

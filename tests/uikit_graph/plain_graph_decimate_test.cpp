@@ -234,3 +234,46 @@ TEST(GraphDecimate, HugePlotSpikeFound) {
             EXPECT_EQ(cols[c].lo, 0.0f) << c;
         }
 }
+
+// Updating a summary for a changed range, or for an array that grew or shrank across block and
+// level edges, gives the same reductions as a summary built anew, and as a naive scan.
+TEST(GraphDecimate, UpdateForChangedRangeEqualsFreshBuild) {
+    struct Step {
+        std::size_t n;            // size after the step
+        std::size_t first, last;  // samples written
+    };
+    const Step steps[] = {
+        {70001, 0, 70001},       // first fill
+        {70001, 5000, 5001},     // one sample inside a block
+        {70001, 1023, 1025},     // across a level-1 edge
+        {70001, 69990, 70001},   // the partial last block
+        {70001, 3, 3},           // nothing written
+        {70100, 70001, 70100},   // grows within the last level-1 block
+        {300007, 70100, 300007}, // grows by a level
+        {1025, 0, 0},            // shrinks by two levels, nothing written
+        {1024, 100, 900},        // shrinks to a whole number of blocks
+        {17, 16, 17},            // down to one block
+        {0, 0, 0},               // empty
+        {5000, 0, 5000},         // grows from empty
+    };
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> noise(-1.0f, 1.0f);
+    std::vector<float> v;
+    BlockSummary<float> s;
+    int k = 0;
+    for (const Step &st : steps) {
+        v.resize(st.n);
+        for (std::size_t i = st.first; i < st.last; ++i) v[i] = noise(rng) * static_cast<float>(1 + k);
+        // A spike inside the written range that only a refreshed block can know of.
+        if (st.last > st.first) v[(st.first + st.last) / 2] = 1000.0f + static_cast<float>(k);
+        s.Update(v.data(), st.n, st.first, st.last);
+        ASSERT_EQ(s.size(), st.n) << "step " << k;
+        BlockSummary<float> fresh;
+        fresh.Build(v.data(), st.n);
+        const Reduced<float> w = s.Whole(), fw = fresh.Whole();
+        ASSERT_EQ(w.lo, fw.lo) << "step " << k;
+        ASSERT_EQ(w.hi, fw.hi) << "step " << k;
+        CheckAllRanges(v, s, 100 + static_cast<unsigned>(k), 200);
+        ++k;
+    }
+}

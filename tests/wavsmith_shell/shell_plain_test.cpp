@@ -2,6 +2,7 @@
 // path, the settings file, the toolbar tables and the resource with its English labels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -116,6 +117,49 @@ TEST(SignalState, StorageGrowsToUseKeepsSamplesAndHasAZeroGuardAtTheLimit) {
   // Back to a small signal: storage does not shrink below what was used.
   ApplyLength(LengthFromPointCount(1024, 8e-10, false));
   EXPECT_EQ(MasSignal.size(), static_cast<std::size_t>(MAX_POINTS) + 1);
+}
+
+// Announced edits keep the signal's and the tracks' summaries true; storage that grows or is
+// replaced whole is summarised too, and edits outside the storage are clamped.
+TEST(SignalState, AnnouncedChangesKeepTheSummariesTrue) {
+  DateSignal = DateSignalRecord{};
+  SetStartupDefaults();
+  MasSignal.assign(100001, 0.0f);
+  const uint64_t g0 = SignalGeneration();
+  SignalSamplesChanged(0, static_cast<int>(MasSignal.size()));
+  MasSignal[70000] = 0.75f;
+  MasSignal[70001] = -0.5f;
+  SignalSamplesChanged(70000, 70002);
+  EXPECT_GT(SignalGeneration(), g0);
+  auto range = [](std::size_t a, std::size_t b) { return SignalSummary().Range(MasSignal.data(), a, b); };
+  EXPECT_EQ(range(0, 100001).hi, 0.75f);
+  EXPECT_EQ(range(0, 100001).lo, -0.5f);
+  EXPECT_EQ(range(0, 70000).hi, 0.0f);
+  const uint64_t g1 = SignalGeneration();
+  SignalSamplesChanged(-5, -1);            // nothing of the storage: nothing changes
+  SignalSamplesChanged(200000, 300000);
+  EXPECT_EQ(SignalGeneration(), g1);
+  SignalSamplesChanged(99990, 1 << 30);    // clamped to the storage
+  EXPECT_GT(SignalGeneration(), g1);
+
+  // Replaced whole, as a load moves its samples in: the next look summarises the new storage.
+  MasSignal.assign(3000, 0.25f);
+  EXPECT_EQ(SignalSummary().size(), 3000u);
+  EXPECT_EQ(SignalSummary().Whole().lo, 0.25f);
+
+  // Tracks: grown with zeros, then one flag set.
+  MasMarker[1].flags.clear();
+  ASSERT_TRUE(EnsureMarkerCapacity(5000));
+  ASSERT_EQ(MasMarker[1].flags.size(), 5001u);
+  EXPECT_EQ(MarkerSummary(1).Whole().hi, 0);
+  const uint64_t m1 = MarkerGeneration(1), m0 = MarkerGeneration(0);
+  MasMarker[1].flags[4321] = 1;
+  MarkerSamplesChanged(1, 4321, 4322);
+  MarkerSamplesChanged(2, 0, 10);          // no such track
+  EXPECT_GT(MarkerGeneration(1), m1);
+  EXPECT_EQ(MarkerGeneration(0), m0);
+  EXPECT_EQ(MarkerSummary(1).Range(MasMarker[1].flags.data(), 4300, 4400).hi, 1);
+  EXPECT_EQ(MarkerSummary(1).Range(MasMarker[1].flags.data(), 0, 4321).hi, 0);
 }
 
 // ---------------------------------------------------------------------------------------------

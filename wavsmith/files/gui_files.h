@@ -7,29 +7,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "shell/signal_state.h"
 #include "shell/signal_view.h"
 
 namespace wavsmith {
 
 // ------------------------------------------------------------------ marker tracks
 
-// One of the two marker channels: the selection flag of the marker tools, the pulse period and
-// length last applied by the pulse-train tool, and one 0/1 flag per signal sample. The flags
-// grow with the signal (at least N + 1 entries once EnsureMarkerCapacity(N) ran) and never
-// shrink, so flags past the current N keep what they held.
-struct MarkerTrack {
-  int32_t selected = 0;
-  double pulsePeriod = 0.0;  // s
-  double pulseLength = 0.0;  // s
-  std::vector<int16_t> flags;
-};
-
-// Track 0 is marker 1, track 1 marker 2.
-extern MarkerTrack MasMarker[2];
-
-// Makes both tracks hold at least n + 1 flags (n <= MAX_POINTS); new flags are 0.
-// Returns false (changing nothing) when n is beyond MAX_POINTS.
-bool EnsureMarkerCapacity(uint32_t n);
+// The marker tracks MasMarker and EnsureMarkerCapacity live with the signal (shell/signal_state.h).
 
 // ------------------------------------------------------------------ file commands
 

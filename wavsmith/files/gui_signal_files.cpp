@@ -21,16 +21,7 @@
 
 namespace wavsmith {
 
-MarkerTrack MasMarker[2];
 int32_t PKClosed = 0;
-
-bool EnsureMarkerCapacity(uint32_t n) {
-  if (n > static_cast<uint32_t>(MAX_POINTS)) return false;
-  const std::size_t want = static_cast<std::size_t>(n) + 1;
-  for (MarkerTrack &t : MasMarker)
-    if (t.flags.size() < want) t.flags.resize(want, 0);
-  return true;
-}
 
 namespace {
 

@@ -273,6 +273,11 @@ void Post(DeferredCallbackPtr fn, void *data) { PostDeferredCall(fn, data); }
 // overlay. `changed`: the signal may have changed since the envelopes were made.
 void PlotView(bool changed) {
   gPlotWanted = false;
+  // Samples announced as changed since the last plot count as a change of the signal.
+  static uint64_t seen[3] = {~uint64_t{0}, ~uint64_t{0}, ~uint64_t{0}};
+  const uint64_t now[3] = {SignalGeneration(), MarkerGeneration(0), MarkerGeneration(1)};
+  if (!std::equal(now, now + 3, seen)) changed = true;
+  std::copy(now, now + 3, seen);
   changed = changed || gContentChanged;
   gContentChanged = false;
   LastScrollCode = 6;

@@ -1,6 +1,8 @@
 #include "shell/signal_state.h"
 #include "shell/view_math.h"
 
+#include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstring>
 
@@ -36,19 +38,85 @@ int32_t ZonaExists = 0;
 char FilePath[kFilePathSize] = {};
 char FileDir[kFilePathSize] = {};
 
+MarkerTrack MasMarker[2];
+
 namespace {
 
-bool Grow(std::vector<float> &v, uint32_t n) {
+// A summary with the change counter of the samples it summarises.
+template <class T>
+struct Summarised {
+  graphplain::BlockSummary<T> summary;
+  uint64_t generation = 0;
+
+  // Brings the summary in line with v after v[first, end) changed (clamped to v).
+  void Changed(const std::vector<T> &v, int first, int end) {
+    const std::size_t size = v.size();
+    const std::size_t a = static_cast<std::size_t>(std::clamp<int64_t>(first, 0, static_cast<int64_t>(size)));
+    const std::size_t b = static_cast<std::size_t>(std::clamp<int64_t>(end, 0, static_cast<int64_t>(size)));
+    if (a >= b && summary.size() == size) return;
+    summary.Update(v.data(), size, a, b);
+    ++generation;
+  }
+};
+
+Summarised<float> gSignal;
+Summarised<int16_t> gMarker[2];
+
+template <class T>
+bool Grow(std::vector<T> &v, uint32_t n) {
   if (n > static_cast<uint32_t>(MAX_POINTS)) return false;
   const std::size_t want = static_cast<std::size_t>(n) + 1;
-  if (v.size() < want) v.resize(want, 0.0f);
+  if (v.size() < want) v.resize(want, T{0});
   return true;
 }
 
+bool ValidTrack(int track) { return track == 0 || track == 1; }
+
 }  // namespace
 
-bool EnsureSignalCapacity(uint32_t n) { return Grow(MasSignal, n); }
+bool EnsureSignalCapacity(uint32_t n) {
+  const std::size_t before = MasSignal.size();
+  if (!Grow(MasSignal, n)) return false;
+  if (MasSignal.size() != before) SignalSamplesChanged(static_cast<int>(before), static_cast<int>(MasSignal.size()));
+  return true;
+}
+
 bool EnsureWindowCapacity(uint32_t visible) { return Grow(MasSignalOkno, visible); }
+
+bool EnsureMarkerCapacity(uint32_t n) {
+  if (n > static_cast<uint32_t>(MAX_POINTS)) return false;
+  for (int t = 0; t < 2; ++t) {
+    const std::size_t before = MasMarker[t].flags.size();
+    Grow(MasMarker[t].flags, n);
+    if (MasMarker[t].flags.size() != before)
+      MarkerSamplesChanged(t, static_cast<int>(before), static_cast<int>(MasMarker[t].flags.size()));
+  }
+  return true;
+}
+
+void SignalSamplesChanged(int first, int end) { gSignal.Changed(MasSignal, first, end); }
+
+const graphplain::BlockSummary<float> &SignalSummary() {
+  // Storage replaced whole (a load moves its samples in) is summarised anew.
+  if (gSignal.summary.size() != MasSignal.size()) SignalSamplesChanged(0, static_cast<int>(MasSignal.size()));
+  return gSignal.summary;
+}
+
+uint64_t SignalGeneration() { return gSignal.generation; }
+
+void MarkerSamplesChanged(int track, int first, int end) {
+  if (ValidTrack(track)) gMarker[track].Changed(MasMarker[track].flags, first, end);
+}
+
+const graphplain::BlockSummary<int16_t> &MarkerSummary(int track) {
+  assert(ValidTrack(track));
+  Summarised<int16_t> &m = gMarker[track];
+  if (m.summary.size() != MasMarker[track].flags.size())
+    MarkerSamplesChanged(track, 0, static_cast<int>(MasMarker[track].flags.size()));
+  return m.summary;
+}
+
+uint64_t MarkerGeneration(int track) { return ValidTrack(track) ? gMarker[track].generation : 0; }
 
 uint32_t RoundToMultipleOf16(uint32_t n) { return static_cast<uint32_t>(view::RoundTo16(n)); }
 

@@ -11,6 +11,7 @@
 #include "composer/composer_state.h"
 #include "composer/limits.h"
 #include "composer/segment_state.h"
+#include "uikit/plain_graph_decimate.h"
 
 namespace wavsmith {
 
@@ -74,6 +75,42 @@ extern std::vector<float> MasSignalOkno;
 bool EnsureSignalCapacity(uint32_t n);
 // Same for the window copy: at least visible + 1 elements.
 bool EnsureWindowCapacity(uint32_t visible);
+
+// Every change of the samples in place is announced, so the summaries the views draw from stay
+// true: after writing MasSignal[first, end), call SignalSamplesChanged(first, end) once for the
+// whole edit (not once per sample); it reads again only the blocks of the changed range. A
+// redraw then posted with ViewOnlyTag() draws the edit from the updated summary; a redraw posted
+// with any other data counts the whole signal as changed and summarises it anew. Ranges are
+// clamped to the storage; an empty range does nothing.
+void SignalSamplesChanged(int first, int end);
+// Min/max summary of MasSignal[0, MasSignal.size()) and a counter that grows with every change.
+const graphplain::BlockSummary<float> &SignalSummary();
+uint64_t SignalGeneration();
+
+// One of the two marker channels: the selection flag of the marker tools, the pulse period and
+// length last applied by the pulse-train tool, and one 0/1 flag per signal sample. The flags
+// are empty while the signal has no markers; once EnsureMarkerCapacity(N) ran they hold at least
+// N + 1 entries, and they never shrink, so flags past the current N keep what they held.
+struct MarkerTrack {
+  int32_t selected = 0;
+  double pulsePeriod = 0.0;  // s
+  double pulseLength = 0.0;  // s
+  std::vector<int16_t> flags;
+};
+
+// Track 0 is marker 1, track 1 marker 2.
+extern MarkerTrack MasMarker[2];
+
+// Makes both tracks hold at least n + 1 flags (n <= MAX_POINTS); new flags are 0.
+// Returns false (changing nothing) when n is beyond MAX_POINTS.
+bool EnsureMarkerCapacity(uint32_t n);
+
+// The same for the marker tracks: after writing MasMarker[track].flags[first, end), call
+// MarkerSamplesChanged(track, first, end). Track 0 or 1; anything else is ignored.
+void MarkerSamplesChanged(int track, int first, int end);
+// Min/max summary of MasMarker[track].flags and its change counter (track 0 or 1).
+const graphplain::BlockSummary<int16_t> &MarkerSummary(int track);
+uint64_t MarkerGeneration(int track);
 
 // View state of the main graph.
 extern int32_t WinStart;
