@@ -168,10 +168,12 @@ int32_t krtz_display(void *vg) {
   }
   if (AnotherSessionDisplayed(s)) return -1;
   FillInstrumentRow(*s);
-  ReadLanguageIni();
+  std::string settingsProblem;
+  ReadLanguageIni(&settingsProblem);
   if (LoadAllPanels() < 0) return -1;
 
   DisplayPanel(panelMP);
+  ReportSettingsProblem(settingsProblem);
   const int bar = GetPanelMenuBar(panelMP);
   if (bar > 0) {
     SetMenuBarAttribute(bar, MENUBAR_ENG, ATTR_CHECKED, LanguageFlag == 1 ? 1 : 0);

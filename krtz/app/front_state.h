@@ -59,6 +59,9 @@ inline constexpr const char *kPanelMessageTitle = "Сообщение управ
 void ShowDriverMessage(int status);
 // Popup with a text of the panel.
 void PanelMessage(const char *text);
+// Panel message that the settings folder, "krtz.ini" or a channel table file cannot be used,
+// followed by the reason; nothing when the reason is empty.
+void ReportSettingsProblem(const std::string &reason);
 
 // Registers the resource and every callback it names (once per process).
 void RegisterKrtzUserInterface();

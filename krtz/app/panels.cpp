@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <tuple>
 
 #include "callbacks.h"
 #include "front_state.h"
@@ -43,6 +44,14 @@ void ShowDriverMessage(int status) {
 }
 
 void PanelMessage(const char *text) { MessagePopup(kPanelMessageTitle, text ? text : ""); }
+
+void ReportSettingsProblem(const std::string &reason) {
+  if (reason.empty()) return;
+  const std::string text = std::string(LanguageFlag == 1 ? "The panel's settings files cannot be used:\n"
+                                                         : "Файлы настроек панели недоступны:\n") +
+                           reason;
+  PanelMessage(text.c_str());
+}
 
 namespace {
 
@@ -163,10 +172,14 @@ void CloseMainPanel() {
   PanelQuitFlag = 1;
   // The channel tables go back into their files, which are flushed and closed here; a table
   // that could not be written is reported, like one that could not be opened.
-  if (WriteTableFile(ParamFileAWG, SignalTableAWG, kAwgRecords, kAwgFileBytes) != 0)
-    std::fprintf(stderr, "KRTZ: cannot write %s\n", kAwgTableFile);
-  if (WriteTableFile(ParamFileAFG, SignalTableAFG, kAfgRecords, kAfgFileBytes) != 0)
-    std::fprintf(stderr, "KRTZ: cannot write %s\n", kAfgTableFile);
+  for (const auto &[file, table, count, bytes, name] :
+       {std::tuple{&ParamFileAWG, SignalTableAWG, kAwgRecords, kAwgFileBytes, kAwgTableFile},
+        std::tuple{&ParamFileAFG, SignalTableAFG, kAfgRecords, kAfgFileBytes, kAfgTableFile}}) {
+    if (WriteTableFile(*file, table, count, bytes) != 0) {
+      std::fprintf(stderr, "KRTZ: cannot write %s\n", name);
+      ReportSettingsProblem(std::string("cannot write ") + name);
+    }
+  }
 }
 
 int CloseCallback(int panel, int event, void *, int, int) {
@@ -224,9 +237,11 @@ void OpenChannelWindow(int panel, int &shown, std::FILE *&file, int &tabCount, c
     std::string folder, message;
     if (MakeSettingsPath(folder, &message)) {
       file = OpenTableFile(folder + fileName, table, count, fileBytes, &message);
-      if (file == nullptr) std::fprintf(stderr, "KRTZ: %s\n", message.c_str());
-    } else {
-      std::fprintf(stderr, "KRTZ: settings folder: %s\n", message.c_str());
+      if (file != nullptr) message.clear();
+    }
+    if (!message.empty()) {
+      std::fprintf(stderr, "KRTZ: %s\n", message.c_str());
+      ReportSettingsProblem(message);
     }
   }
   AlignChanPanels();

@@ -6,6 +6,10 @@
 #include <cstring>
 #include <vector>
 
+#include <unistd.h>
+
+#include "sys/safe_file.h"
+
 namespace krtz {
 
 SignalRecord SignalTableAFG[kAfgRecords] = {};
@@ -32,10 +36,14 @@ void OverlayTable(SignalRecord *table, int count, const unsigned char *bytes, st
 
 std::FILE *OpenTableFile(const std::string &path, SignalRecord *table, int count, std::size_t fileBytes,
                          std::string *message) {
-  std::FILE *file = std::fopen(path.c_str(), "r+b");
-  if (file == nullptr && errno == ENOENT) file = std::fopen(path.c_str(), "w+b");
+  // Only a regular file is opened (a FIFO or a device in its place would block the panel or
+  // feed it garbage); a missing one is made.
+  sys::FileStatus status;
+  const int fd = sys::OpenForUpdate(path, true, &status);
+  std::FILE *file = fd < 0 ? nullptr : ::fdopen(fd, "r+b");
   if (file == nullptr) {
-    if (message) *message = "cannot open " + path + ": " + std::strerror(errno);
+    if (fd >= 0) ::close(fd);
+    if (message) *message = "cannot open " + path + ": " + (fd < 0 ? status.reason : std::strerror(errno));
     return nullptr;
   }
   const std::size_t limit = std::min(fileBytes, static_cast<std::size_t>(count) * kRecordStride);

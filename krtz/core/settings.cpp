@@ -21,33 +21,42 @@ bool MakeSettingsPath(std::string &folder, std::string *message) {
 
 namespace {
 
-// The settings folder becomes the current folder; false (reported on stderr) when it cannot.
-bool EnterSettingsFolder() {
-  std::string folder, message;
-  if (!MakeSettingsPath(folder, &message) || !sys::SetCurrentFolder(folder, &message)) {
-    std::fprintf(stderr, "KRTZ: settings folder: %s\n", message.c_str());
+// The settings folder becomes the current folder; false with the reason when it cannot.
+bool EnterSettingsFolder(std::string *message) {
+  std::string folder, why;
+  if (!MakeSettingsPath(folder, &why) || !sys::SetCurrentFolder(folder, &why)) {
+    std::fprintf(stderr, "KRTZ: settings folder: %s\n", why.c_str());
+    if (message) *message = why;
     return false;
   }
   return true;
 }
 
+// Reads "krtz.ini" keeping every good line; false when the file cannot be read or holds no
+// section at all (empty, or nothing but bad lines), which counts as no file.
+bool ReadIni(IniText ini) {
+  Ini_SetDuplicateChecking(ini, 0);
+  Ini_SetSkipBadLines(ini, 1);
+  if (Ini_ReadFromFile(ini, kLanguageIniFile) < 0) return false;
+  if (*Ini_LastErrorDetail(ini)) std::fprintf(stderr, "KRTZ: %s\n", Ini_LastErrorDetail(ini));
+  return Ini_NumberOfSections(ini) > 0;
+}
+
 }  // namespace
 
-int ReadLanguageIni() {
-  if (!EnterSettingsFolder()) return -1;
+int ReadLanguageIni(std::string *message) {
+  if (!EnterSettingsFolder(message)) return -1;
   {
     IniText ini = Ini_New(0);
-    Ini_SetDuplicateChecking(ini, 0);
-    const int read = Ini_ReadFromFile(ini, kLanguageIniFile);
+    const bool read = ReadIni(ini);
     Ini_Dispose(ini);
-    if (read < 0) {
+    if (!read) {
       LanguageFlag = 0;
-      WriteLanguageIni();
+      WriteLanguageIni(message);
     }
   }
   IniText ini = Ini_New(0);
-  Ini_SetDuplicateChecking(ini, 0);
-  if (Ini_ReadFromFile(ini, kLanguageIniFile) < 0) {
+  if (!ReadIni(ini)) {
     Ini_Dispose(ini);
     return 0;
   }
@@ -59,12 +68,16 @@ int ReadLanguageIni() {
   return 0;
 }
 
-int WriteLanguageIni() {
-  if (!EnterSettingsFolder()) return -1;
+int WriteLanguageIni(std::string *message) {
+  if (!EnterSettingsFolder(message)) return -1;
   IniText ini = Ini_New(0);
   Ini_SetDuplicateChecking(ini, 0);
   Ini_PutString(ini, kLanguageSection, kLanguageItem, LanguageFlag == 1 ? "English" : "Russian");
   const int status = Ini_WriteToFile(ini, kLanguageIniFile);
+  if (status < 0) {
+    std::fprintf(stderr, "KRTZ: %s\n", Ini_LastErrorDetail(ini));
+    if (message) *message = Ini_LastErrorDetail(ini);
+  }
   Ini_Dispose(ini);
   return status < 0 ? status : 0;
 }

@@ -15,13 +15,14 @@ inline constexpr const char *kLanguageItem = "Language";
 bool MakeSettingsPath(std::string &folder, std::string *message = nullptr);
 
 // Makes the settings folder the current folder and sets LanguageFlag from "krtz.ini": 0 when
-// the item reads exactly "Russian", else 1. A missing or unreadable file gives Russian and is
-// written anew. Returns 0, or -1 (with the reason on stderr) when the folder cannot be made;
-// the flag then stays as it was.
-int ReadLanguageIni();
+// the item reads exactly "Russian", else 1. Lines that are no section, item or comment are
+// passed over. A missing, unreadable or empty file gives Russian and is written anew. Returns 0,
+// or -1 when the folder cannot be made; the flag then stays as it was. What went wrong with the
+// folder or the file (also when 0 is returned) goes into *message, for the operator.
+int ReadLanguageIni(std::string *message = nullptr);
 
 // Makes the settings folder the current folder and writes LanguageFlag into "krtz.ini".
-// 0 on success.
-int WriteLanguageIni();
+// 0 on success; otherwise the reason goes into *message.
+int WriteLanguageIni(std::string *message = nullptr);
 
 }  // namespace krtz

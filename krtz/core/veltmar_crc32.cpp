@@ -8,43 +8,34 @@
 #include <string_view>
 
 #include "sys/fileinfo.h"
+#include "sys/safe_file.h"
 #include "sys/sysfolders.h"
 
 namespace krtz {
 namespace {
 
-// Reads the whole file into a buffer of its size plus 8 zero bytes, so that a
-// number parsed at the very end of the data always meets a zero.
-bool ReadWholeFile(const std::string &path, std::vector<unsigned char> &buf, std::size_t &size,
-                   std::string *message) {
-  const auto fileSize = sys::FileSize(path);
-  if (!fileSize) {
-    if (message) *message = "The file \"" + path + "\" does not exist.";
+// Reads the whole file into a buffer of its size plus 8 zero bytes, so that a number parsed at
+// the very end of the data always meets a zero. Only a regular file up to kMaxLibraryBytes is
+// read: a FIFO, a device or a huge file in the library's place neither hangs nor floods the panel.
+bool ReadWholeFile(const std::string &path, std::string &buf, std::size_t &size, std::string *message) {
+  const sys::FileStatus status = sys::ReadSmallFile(path, kMaxLibraryBytes, buf);
+  if (!status) {
+    if (message)
+      *message = status.problem == sys::FileProblem::Missing
+                     ? "The file \"" + path + "\" does not exist."
+                     : "The file \"" + path + "\" cannot be read: " + status.reason + ".";
     return false;
   }
-  if (*fileSize == 0) {
+  if (buf.empty()) {
     if (message) *message = "The file \"" + path + "\" is empty.";
     return false;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (message) *message = "The file \"" + path + "\" cannot be opened for reading.";
-    return false;
-  }
-  try {
-    buf.assign(static_cast<std::size_t>(*fileSize) + 8, 0);
-  } catch (const std::bad_alloc &) {
-    if (message) *message = "Not enough memory to read \"" + path + "\".";
-    return false;
-  }
-  in.read(reinterpret_cast<char *>(buf.data()), static_cast<std::streamsize>(*fileSize));
-  size = static_cast<std::size_t>(in.gcount());
-  if (size == 0) {
-    if (message) *message = "The file \"" + path + "\" cannot be read.";
-    return false;
-  }
+  size = buf.size();
+  buf.append(8, '\0');
   return true;
 }
+
+unsigned char *Bytes(std::string &buf) { return reinterpret_cast<unsigned char *>(buf.data()); }
 
 // Parses a hexadecimal number the way strtoul(text, &end, 16) does with a
 // 32-bit unsigned long: leading white space, an optional sign, an optional
@@ -93,19 +84,19 @@ int CheckEmbeddedCRC32(const std::string &path, uint32_t *stored, uint32_t *comp
                        uint32_t *whole) {
   uint32_t s = 0, c = 0, w = 0;
   int result = -1;
-  std::vector<unsigned char> buf;
+  std::string buf;
   std::size_t size = 0;
   if (ReadWholeFile(path, buf, size, nullptr)) {
-    w = CalcCRC32(buf.data(), size);
-    if (const unsigned char *m = FindBytes(buf.data(), size, kEmbeddedCrcMarker)) {
-      unsigned char *digits = buf.data() + (m - buf.data()) + kEmbeddedCrcMarkerSize;
+    w = CalcCRC32(Bytes(buf), size);
+    if (const unsigned char *m = FindBytes(Bytes(buf), size, kEmbeddedCrcMarker)) {
+      unsigned char *digits = Bytes(buf) + (m - Bytes(buf)) + kEmbeddedCrcMarkerSize;
       const std::size_t taken = ParseHex32(digits, s);
       // Only bytes of the file are replaced; the zero padding stays zero.
-      const std::size_t inFile = std::min(taken, size - static_cast<std::size_t>(digits - buf.data()));
+      const std::size_t inFile = std::min(taken, size - static_cast<std::size_t>(digits - Bytes(buf)));
       std::memset(digits, '0', inFile);
       result = 0;
     }
-    c = CalcCRC32(buf.data(), size);
+    c = CalcCRC32(Bytes(buf), size);
     if (result == 0 && c != s) result = 1;
   }
   if (stored) *stored = s;
@@ -115,15 +106,15 @@ int CheckEmbeddedCRC32(const std::string &path, uint32_t *stored, uint32_t *comp
 }
 
 int WriteEmbeddedCRC32(const std::string &path, std::string *message) {
-  std::vector<unsigned char> buf;
+  std::string buf;
   std::size_t size = 0;
   if (!ReadWholeFile(path, buf, size, message)) return -1;
-  const unsigned char *m = FindBytes(buf.data(), size, kEmbeddedCrcMarker);
+  const unsigned char *m = FindBytes(Bytes(buf), size, kEmbeddedCrcMarker);
   if (!m) {
     if (message) *message = "The file \"" + path + "\" holds no CRC-32 marker.";
     return -1;
   }
-  const std::size_t at = static_cast<std::size_t>(m - buf.data()) + kEmbeddedCrcMarkerSize;
+  const std::size_t at = static_cast<std::size_t>(m - Bytes(buf)) + kEmbeddedCrcMarkerSize;
   if (at + 8 > size) {
     if (message) *message = "The file \"" + path + "\" ends before the digits of its CRC-32 marker.";
     return -1;
@@ -131,11 +122,11 @@ int WriteEmbeddedCRC32(const std::string &path, std::string *message) {
   // The zero byte after the digits belongs to the marker; it is written only
   // when the file reaches that far.
   const std::size_t span = std::min<std::size_t>(9, size - at);
-  std::memcpy(buf.data() + at, "00000000", 8);
+  std::memcpy(Bytes(buf) + at, "00000000", 8);
   if (span == 9) buf[at + 8] = 0;
   char digits[9];
-  std::snprintf(digits, sizeof digits, "%08X", static_cast<unsigned>(CalcCRC32(buf.data(), size)));
-  std::memcpy(buf.data() + at, digits, 8);
+  std::snprintf(digits, sizeof digits, "%08X", static_cast<unsigned>(CalcCRC32(Bytes(buf), size)));
+  std::memcpy(Bytes(buf) + at, digits, 8);
 
   std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out);
   if (!out) {
@@ -143,7 +134,7 @@ int WriteEmbeddedCRC32(const std::string &path, std::string *message) {
     return -1;
   }
   out.seekp(static_cast<std::streamoff>(at));
-  out.write(reinterpret_cast<const char *>(buf.data() + at), static_cast<std::streamsize>(span));
+  out.write(reinterpret_cast<const char *>(Bytes(buf) + at), static_cast<std::streamsize>(span));
   out.flush();
   if (!out) {
     if (message) *message = "The CRC-32 could not be written into \"" + path + "\".";
@@ -188,8 +179,9 @@ std::string JoinPath(const std::string &folder, const std::string &fileName) {
   return folder + sys::kPathSeparator + fileName;
 }
 
+// A lone "/" (the root folder) keeps its slash: emptied, it would read as the end of the list.
 void TrimOneSlash(std::string &s) {
-  if (!s.empty() && (s.back() == '/' || s.back() == '\\')) s.pop_back();
+  if (s.size() > 1 && (s.back() == '/' || s.back() == '\\')) s.pop_back();
 }
 
 }  // namespace

@@ -27,6 +27,8 @@ static_assert(kEmbeddedCrcMarkerSize == 16);
 
 // File name of the math library searched for by the identification.
 inline constexpr const char *kMathLibraryFile = "libvexnor_math.so";
+// Largest file taken for the math library when its checksum is checked.
+inline constexpr std::size_t kMaxLibraryBytes = 64u << 20;
 
 // First occurrence of the zero-terminated `text` in the `size` bytes at data;
 // nullptr when there is none (or text is empty).

@@ -1,12 +1,11 @@
 #include "fileinfo.h"
 
+#include "safe_file.h"
+
 #include <algorithm>
 #include <cstring>
 #include <ctime>
-#include <fstream>
-#include <iterator>
 #include <string_view>
-#include <vector>
 
 #include <sys/stat.h>
 
@@ -47,10 +46,8 @@ std::optional<LocalTime> FileLastWriteLocal(const std::string &path) {
 }
 
 std::optional<std::string> FileVersionValue(const std::string &path, const std::string &key) {
-  if (!FileExists(path)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string bytes;
+  if (!ReadSmallFile(path, kVersionFileLimit, bytes)) return std::nullopt;
   const std::string_view sig(SYS_VERSION_SIGNATURE, kVersionSignatureSize);
   const auto it = std::search(bytes.begin(), bytes.end(), sig.begin(), sig.end());
   if (it == bytes.end()) return std::nullopt;

@@ -41,8 +41,12 @@ struct LocalTime {
 // Last-write time of the file at path converted to local time.
 std::optional<LocalTime> FileLastWriteLocal(const std::string &path);
 
+// Largest file searched for a version block.
+inline constexpr std::size_t kVersionFileLimit = 64u << 20;
+
 // Value of `key` in the version block of the file at path; none when the file
-// cannot be read, holds no well-formed block, or the block lacks the key.
+// is no regular file of at most kVersionFileLimit bytes, cannot be read, holds
+// no well-formed block, or the block lacks the key.
 std::optional<std::string> FileVersionValue(const std::string &path, const std::string &key);
 
 }  // namespace sys

@@ -7,11 +7,12 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
+
+#include "sys/safe_file.h"
 
 namespace {
 
@@ -54,6 +55,7 @@ struct IniObject {
     std::vector<Section> sections;
     bool sorted = false;
     bool checkDuplicates = true;
+    bool skipBadLines = false;
     std::string lastError;
 
     Section *FindSection(const char *name)
@@ -101,6 +103,7 @@ struct IniObject {
         std::vector<Section> parsed;
         std::istringstream in(text);
         std::string line;
+        std::string skipped;   // the first line passed over, when bad lines are skipped
         int lineNo = 0;
         while (std::getline(in, line)) {
             ++lineNo;
@@ -112,6 +115,11 @@ struct IniObject {
             if (t[0] == '[') {
                 std::size_t close = t.find(']');
                 std::string name = close == std::string::npos ? std::string() : Trim(t.substr(1, close - 1));
+                if (name.empty() && skipBadLines) {
+                    if (skipped.empty())
+                        skipped = origin + ", line " + std::to_string(lineNo) + ": bad section header skipped";
+                    continue;
+                }
                 if (name.empty()) {
                     lastError = origin + ", line " + std::to_string(lineNo) + ": bad section header \"" + t + "\"";
                     return INI_ERR_BAD_LINE;
@@ -131,7 +139,13 @@ struct IniObject {
                 continue;
             }
             std::size_t eq = t.find('=');
-            if (eq == std::string::npos || parsed.empty() || Trim(t.substr(0, eq)).empty()) {
+            const bool bad = eq == std::string::npos || parsed.empty() || Trim(t.substr(0, eq)).empty();
+            if (bad && skipBadLines) {
+                if (skipped.empty())
+                    skipped = origin + ", line " + std::to_string(lineNo) + ": bad line skipped";
+                continue;
+            }
+            if (bad) {
                 lastError = origin + ", line " + std::to_string(lineNo) +
                             (parsed.empty() ? ": item outside any section" : ": not an \"item = value\" line");
                 return INI_ERR_BAD_LINE;
@@ -149,7 +163,7 @@ struct IniObject {
             s.items.push_back(std::move(item));
         }
         sections = std::move(parsed);
-        lastError.clear();
+        lastError = skipped;
         return 0;
     }
 
@@ -252,22 +266,26 @@ void Ini_SetDuplicateChecking(IniText ini, int checkForDuplicates)
         ini->checkDuplicates = checkForDuplicates != 0;
 }
 
+void Ini_SetSkipBadLines(IniText ini, int skip)
+{
+    if (ini)
+        ini->skipBadLines = skip != 0;
+}
+
 int Ini_ReadFromFile(IniText ini, const char *path)
 {
     if (!ini || !path || !*path)
         return INI_ERR_BAD_ARGUMENT;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        ini->lastError = std::string("cannot open \"") + path + "\": " + std::strerror(errno);
-        return INI_ERR_FILE_OPEN;
+    std::string text;
+    const sys::FileStatus status = sys::ReadSmallFile(path, sys::kSettingsFileLimit, text);
+    if (!status) {
+        const bool open = status.problem == sys::FileProblem::Missing ||
+                          status.problem == sys::FileProblem::NoAccess ||
+                          status.problem == sys::FileProblem::NotRegular;
+        ini->lastError = std::string(open ? "cannot open \"" : "cannot read \"") + path + "\": " + status.reason;
+        return open ? INI_ERR_FILE_OPEN : INI_ERR_FILE_READ;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        ini->lastError = std::string("cannot read \"") + path + "\"";
-        return INI_ERR_FILE_READ;
-    }
-    return ini->Parse(text.str(), std::string("\"") + path + "\"");
+    return ini->Parse(text, std::string("\"") + path + "\"");
 }
 
 int Ini_ReadFromString(IniText ini, const char *text)
@@ -289,23 +307,12 @@ int Ini_WriteToFile(IniText ini, const char *path)
 {
     if (!ini || !path || !*path)
         return INI_ERR_BAD_ARGUMENT;
-    std::string text = ini->Format();
-    std::string temp = std::string(path) + ".tmp";
-    std::FILE *f = std::fopen(temp.c_str(), "wb");
-    if (!f) {
-        ini->lastError = "cannot create \"" + temp + "\": " + std::strerror(errno);
-        return INI_ERR_FILE_WRITE;
-    }
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    ok = (std::fclose(f) == 0) && ok;
-    if (!ok) {
-        ini->lastError = "cannot write \"" + temp + "\"";
-        std::remove(temp.c_str());
-        return INI_ERR_FILE_WRITE;
-    }
-    if (std::rename(temp.c_str(), path) != 0) {
-        ini->lastError = "cannot replace \"" + std::string(path) + "\": " + std::strerror(errno);
-        std::remove(temp.c_str());
+    const std::string text = ini->Format();
+    const sys::FileStatus status = sys::WriteFileSafely(path, [&](int fd, std::string *reason) {
+        return sys::WriteAll(fd, text.data(), text.size(), reason);
+    });
+    if (!status) {
+        ini->lastError = "cannot write \"" + std::string(path) + "\": " + status.reason;
         return INI_ERR_FILE_WRITE;
     }
     ini->lastError.clear();

@@ -36,9 +36,17 @@ void Ini_Dispose(IniText ini);
 // Off, every line is kept and lookups find the first one. Puts always replace an existing item.
 void Ini_SetDuplicateChecking(IniText ini, int checkForDuplicates);
 
-// Replaces the object's contents with the file's. On failure the object is left unchanged.
+// With skipping on, a line that is neither a section, an item, a comment nor blank is passed
+// over and the read keeps every other line; Ini_LastErrorDetail then names the first one skipped.
+// Off (the default), such a line fails the read.
+void Ini_SetSkipBadLines(IniText ini, int skip);
+
+// Replaces the object's contents with the file's. On failure the object is left unchanged. Only
+// a regular file of at most a few MB is read: a FIFO, a device or a folder fails at once.
 int Ini_ReadFromFile(IniText ini, const char *path);
-// Writes every section through a temporary file in the same folder, then renames it over path.
+// Writes every section into a new temporary file beside the target, then renames it over the
+// target; a link at path is followed and the file it leads to is replaced. A read-only target,
+// a special file or a folder where no temporary can be made fails, and the old file stays.
 int Ini_WriteToFile(IniText ini, const char *path);
 // Reads/writes from a string (tests, embedded defaults).
 int Ini_ReadFromString(IniText ini, const char *text);

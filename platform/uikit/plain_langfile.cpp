@@ -1,10 +1,10 @@
 // Language-file parser: see plain_langfile.h.
 #include "uikit/plain_langfile.h"
 
+#include "sys/safe_file.h"
+
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <system_error>
 
 namespace uikit_lang {
@@ -101,17 +101,18 @@ const LanguageTable *LoadLanguageFile(const char *path, std::string *error)
     auto time = ec ? std::filesystem::file_time_type{} : std::filesystem::last_write_time(path, ec);
     if (!ec && cache && cache->path == path && cache->size == size && cache->time == time)
         return &cache->table;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // Only a regular file of a few MB is read: a FIFO would block every panel load and a link to
+    // a device would be read to exhaustion.
+    std::string text;
+    const sys::FileStatus status = sys::ReadSmallFile(path, sys::kSettingsFileLimit, text);
+    if (!status) {
         if (error)
-            *error = std::string("cannot open the language file \"") + path + "\"";
+            *error = std::string("cannot read the language file \"") + path + "\": " + status.reason;
         return nullptr;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
     auto fresh = std::make_unique<Cache>();
     std::string parseError;
-    if (!ParseLanguageText(text.str(), fresh->table, &parseError)) {
+    if (!ParseLanguageText(text, fresh->table, &parseError)) {
         if (error)
             *error = std::string("\"") + path + "\": " + parseError;
         return nullptr;

@@ -14,6 +14,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "../common/special_files.h"
+
 namespace fs = std::filesystem;
 using namespace wavsmith::files;
 
@@ -690,12 +692,77 @@ TEST_F(SignalFiles, ShortOrFailedWritesAreFailures) {
   }
 }
 
-TEST_F(SignalFiles, FullDeviceIsAFailure) {
-  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  fs::create_symlink("/dev/full", Path("full.wfe"));
-  std::vector<float> x(1000, 0.5f);
+// What is no regular file is refused at once with the reading error (a FIFO used to block the
+// editor for good); a huge file is refused for its size, without reading it.
+TEST_F(SignalFiles, SpecialFilesAreRefusedWithoutHanging) {
+  for (const auto &c : suite_test::kSpecialFiles) {
+    for (const char *ext : {".wfm", ".wfe", ".csv"}) {
+      SCOPED_TRACE(std::string(c.name) + ext);
+      const std::string p = Path(std::to_string(int(c.kind)) + ext);
+      ASSERT_TRUE(suite_test::PlantSpecial(c.kind, p));
+      LoadedSignal s;
+      const FileResult r = ReadSignalFile(p, {}, s);
+      // A huge file of zeros reads as its layout says (a header of no samples, say), bounded.
+      EXPECT_LE(s.samples.size(), kMaxSamples + 1);
+      if (c.kind != suite_test::Special::Huge) {
+        EXPECT_EQ(r.problem, Problem::OpenFailed);
+        EXPECT_EQ(r.textEn.rfind("Error opening file\n" + p + ": the file cannot be opened (not a regular file", 0), 0u)
+            << r.textEn;
+        WfmHeader h;
+        EXPECT_EQ(ReadWfmHeaderFile(p, h).problem, Problem::OpenFailed);
+      }
+    }
+  }
+}
+
+// Saving touches nothing but the file saved: links planted at temporary names are not followed,
+// a save through a link replaces the file it points at (and keeps it whole when the save fails),
+// a read-only file or something that is no file is refused with a message and kept.
+TEST_F(SignalFiles, SavingNeverHurtsAnotherFile) {
+  std::vector<float> x(300000, 0.25f);
   SignalView v{x.data(), uint32_t(x.size()), 8e-10, 0, 0, nullptr, nullptr};
-  EXPECT_EQ(WriteSignalFile(Path("full.wfe"), v).problem, Problem::WriteFailed);
+  Spit(Path("victim"), "victim");
+  for (const char *name : {"s.wfm.saving~", "s.wfm.tmp", ".s.wfm.XXXXXX"})
+    fs::create_symlink(Path("victim"), Path(name));
+  ASSERT_TRUE(WriteSignalFile(Path("s.wfm"), v));
+  EXPECT_EQ(Slurp(Path("victim")), "victim");
+  EXPECT_EQ(fs::file_size(Path("s.wfm")), 48u + 8u * x.size());
+
+  fs::create_directories(Path("real"));
+  Spit(Path("real/t.wfm"), "precious");
+  fs::create_symlink("real/t.wfm", Path("link.wfm"));
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const FileResult failed = WriteSignalFile(Path("link.wfm"), v);
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(failed.problem, Problem::WriteFailed);
+  EXPECT_EQ(Slurp(Path("real/t.wfm")), "precious");
+  EXPECT_EQ(std::distance(fs::directory_iterator(Path("real")), fs::directory_iterator()), 1);
+  ASSERT_TRUE(WriteSignalFile(Path("link.wfm"), v));
+  EXPECT_TRUE(fs::is_symlink(Path("link.wfm")));
+  EXPECT_EQ(fs::file_size(Path("real/t.wfm")), 48u + 8u * x.size());
+
+  Spit(Path("ro.wfm"), "precious");
+  fs::permissions(Path("ro.wfm"), fs::perms::owner_read | fs::perms::group_read);
+  FileResult r = WriteSignalFile(Path("ro.wfm"), v);
+  EXPECT_EQ(r.problem, Problem::OpenFailed);
+  EXPECT_EQ(r.textEn, "Error opening file!\n" + Path("ro.wfm") + ": the file is read-only; it was not replaced.");
+  EXPECT_EQ(r.textRu, "Ошибка при открытии файла!\n" + Path("ro.wfm") + ": файл только для чтения, он не заменён.");
+  EXPECT_EQ(Slurp(Path("ro.wfm")), "precious");
+
+  if (fs::exists("/dev/full")) {
+    fs::create_symlink("/dev/full", Path("full.wfe"));
+    r = WriteSignalFile(Path("full.wfe"), v);
+    EXPECT_EQ(r.problem, Problem::OpenFailed);
+    EXPECT_NE(r.textEn.find("the name is taken by something that is no file (not a regular file but a device)"),
+              std::string::npos)
+        << r.textEn;
+  }
 }
 
 // A save that fails half way over an existing file leaves that file as it was, and leaves no

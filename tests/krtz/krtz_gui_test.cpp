@@ -3,6 +3,8 @@
 // identification of the math library. Offscreen, popups answered by a script.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <csignal>
 #include <unistd.h>
 
 #include <QTimer>
@@ -395,22 +397,60 @@ TEST_F(FrontPanel, TableFilesOfOpenedChannelsAreWrittenAtClose) {
 
 // A table file that cannot take the tables at the close (a full disk) is reported, not
 // passed over in silence; the other table is still written.
+// Something other than a regular file in a table file's place is refused at once (a FIFO
+// would block the panel for good) and reported to the operator; the other table is unharmed.
+TEST_F(FrontPanel, SpecialFileInPlaceOfATableIsReportedAndNeverBlocks) {
+  const auto fifo = [](const fs::path &p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); };
+  const auto link = [](const char *to) { return [to](const fs::path &p) { fs::create_symlink(to, p); }; };
+  const std::vector<std::pair<const char *, std::function<void(const fs::path &)>>> cases = {
+      {"FIFO", fifo},
+      {"/dev/zero", link("/dev/zero")},
+      {"/dev/full", link("/dev/full")},
+      {"folder", [](const fs::path &p) { fs::create_directories(p); }},
+  };
+  for (const auto &[name, plant] : cases) {
+    SCOPED_TRACE(name);
+    fs::remove_all(home_);
+    fs::create_directories(Settings());
+    plant(Settings() / "param.afg");
+    shown_.clear();
+    void *vg = Init(OpenCarrier());
+    ASSERT_EQ(Display(vg, {{50, [&] {
+                              SendCtrlEvent(panelMP, MP_DisplPafg, EVENT_COMMIT, 0, 0);
+                              SendCtrlEvent(panelMP, MP_DisplPawg, EVENT_COMMIT, 0, 0);
+                              krtz_close(&vg);
+                            }}}),
+              0);
+    EXPECT_TRUE(WasShown(kPanelMessageTitle, "param.afg")) << (shown_.empty() ? "" : shown_.back().text);
+    EXPECT_TRUE(WasShown(kPanelMessageTitle, "not a regular file"));
+    EXPECT_EQ(ParamFileAFG, nullptr);
+    EXPECT_EQ(fs::file_size(Settings() / "param.awg"), 5343u);
+  }
+}
+
+// A table that cannot be written at the close (here: the file size limit) is reported to the
+// operator, in the language of the panel.
 TEST_F(FrontPanel, TableFileThatCannotBeWrittenIsReported) {
-  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   fs::create_directories(Settings());
-  fs::create_symlink("/dev/full", Settings() / "param.afg");
   void *vg = Init(OpenCarrier());
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  auto oldHandler = signal(SIGXFSZ, SIG_IGN);
   testing::internal::CaptureStderr();
   Display(vg, {{50, [&] {
                   SendCtrlEvent(panelMP, MP_DisplPafg, EVENT_COMMIT, 0, 0);
-                  SendCtrlEvent(panelMP, MP_DisplPawg, EVENT_COMMIT, 0, 0);
+                  rlimit small = old;
+                  small.rlim_cur = 1000;
+                  setrlimit(RLIMIT_FSIZE, &small);
                   krtz_close(&vg);
                 }}});
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldHandler);
   const std::string errors = testing::internal::GetCapturedStderr();
   EXPECT_NE(errors.find("cannot write param.afg"), std::string::npos) << errors;
-  EXPECT_EQ(errors.find("cannot write param.awg"), std::string::npos) << errors;
+  EXPECT_TRUE(WasShown(kPanelMessageTitle, "Файлы настроек панели недоступны:\ncannot write param.afg"));
+  EXPECT_FALSE(WasShown(kPanelMessageTitle, "param.awg"));
   EXPECT_EQ(ParamFileAFG, nullptr);
-  EXPECT_EQ(fs::file_size(Settings() / "param.awg"), 5343u);
 }
 
 TEST_F(FrontPanel, HostCallsAfterTheDisplayReturnedAreRefused) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "../common/special_files.h"
+
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -170,6 +172,13 @@ TEST_F(PathSearch, StartFolderThenPathInOrder) {
   EXPECT_TRUE(list.entries.empty());
   EXPECT_EQ(out, a.string() + "/lib.so");  // the last path tried
 
+  // The root folder "/" keeps its slash and the search goes on past it.
+  list = krtz::FindFileOnPath(start.string(), "lib.so", out, "/:" + b.string());
+  EXPECT_TRUE(list.valid);
+  EXPECT_EQ(out, b.string() + "/lib.so");
+  ASSERT_EQ(list.entries.size(), 3u);
+  EXPECT_EQ(list.entries[1], "/");
+
   // Without a starting folder, entry 0 is the first folder of the path.
   list = krtz::FindFileOnPath("", "lib.so", out, c.string() + ":" + b.string());
   EXPECT_TRUE(list.valid);
@@ -228,6 +237,23 @@ TEST_F(Identification, NotFound) {
   EXPECT_EQ(id.warningTitle, "ВНИМАНИЕ!");
   EXPECT_EQ(id.warningText, "Невозмжно определить контрольную сумму\nфайл vexnor_math.dll не найден!");
   EXPECT_FALSE(id.certChanged);
+}
+
+// A FIFO, a device, a folder or a huge file in the library's place: no hang, no reading of
+// gigabytes, the library counts as not found.
+TEST_F(Identification, SpecialFilesInTheLibrarysPlace) {
+  for (const auto &c : suite_test::kSpecialFiles) {
+    SCOPED_TRACE(c.name);
+    const fs::path dir = root_ / std::to_string(int(c.kind));
+    fs::create_directories(dir);
+    const fs::path lib = dir / krtz::kMathLibraryFile;
+    ASSERT_TRUE(suite_test::PlantSpecial(c.kind, lib));
+    EXPECT_EQ(krtz::CheckEmbeddedCRC32(lib.string(), nullptr, nullptr, nullptr), -1);
+    EXPECT_FALSE(sys::FileVersionValue(lib.string(), "FileVersion"));
+    const auto id = krtz::IdentifyMathLibrary(dir.string(), "");
+    EXPECT_EQ(id.check, -1);
+    EXPECT_TRUE(id.warn);
+  }
 }
 
 TEST_F(Identification, GoodAndDamagedLibrary) {

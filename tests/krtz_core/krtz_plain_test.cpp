@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../common/special_files.h"
 #include "channel_tables.h"
 #include "instruments.h"
 #include "message_table.h"
@@ -319,6 +320,59 @@ TEST_F(LanguageIni, OnlyExactlyRussianSelectsRussian) {
     LanguageFlag = 1 - c.expected;
     ASSERT_EQ(ReadLanguageIni(), 0);
     EXPECT_EQ(LanguageFlag, c.expected) << c.file;
+  }
+}
+
+// A bad line is passed over and what could be read is kept (the file is left as it is); a file
+// with nothing readable counts as no file: Russian, written anew.
+TEST_F(LanguageIni, DamagedOrEmptyFilesKeepWhatTheyHold) {
+  struct Case {
+    const char *file;
+    int expected;
+    bool rewritten;
+  };
+  const Case cases[] = {
+      {"[LANGUAGE]\ngarbage\nLanguage = \"English\"\n", 1, false},
+      {"stray line\n[LANGUAGE]\nLanguage = \"Russian\"\n", 0, false},
+      {"", 0, true},
+      {"; nothing but a comment\n", 0, true},
+      {"garbage only\n", 0, true},
+  };
+  fs::create_directories(Settings());
+  for (const Case &c : cases) {
+    std::ofstream(Settings() / "krtz.ini") << c.file;
+    LanguageFlag = 1 - c.expected;
+    std::string message;
+    ASSERT_EQ(ReadLanguageIni(&message), 0);
+    EXPECT_EQ(LanguageFlag, c.expected) << c.file;
+    EXPECT_EQ(message, "") << c.file;
+    const std::string text = ReadFile(Settings() / "krtz.ini");
+    if (c.rewritten)
+      EXPECT_EQ(text, "[LANGUAGE]\nLanguage = \"Russian\"\n") << c.file;
+    else
+      EXPECT_EQ(text, c.file);
+  }
+}
+
+// Something that is no file in the place of "krtz.ini" neither hangs the panel nor is replaced:
+// Russian, and the reason for the operator. A huge file is not read but replaced by a new one.
+TEST_F(LanguageIni, SpecialFilesNeverHang) {
+  for (const auto &c : suite_test::kSpecialFiles) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(Settings());
+    fs::create_directories(Settings());
+    ASSERT_TRUE(suite_test::PlantSpecial(c.kind, Settings() / "krtz.ini"));
+    LanguageFlag = 1;
+    std::string message;
+    ASSERT_EQ(ReadLanguageIni(&message), 0);
+    EXPECT_EQ(LanguageFlag, 0);
+    if (c.kind == suite_test::Special::Huge) {
+      EXPECT_EQ(message, "");
+      EXPECT_EQ(ReadFile(Settings() / "krtz.ini"), "[LANGUAGE]\nLanguage = \"Russian\"\n");
+    } else {
+      EXPECT_NE(message.find("krtz.ini\": not a regular file"), std::string::npos) << message;
+      EXPECT_FALSE(fs::is_regular_file(Settings() / "krtz.ini"));
+    }
   }
 }
 

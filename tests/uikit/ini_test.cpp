@@ -10,6 +10,9 @@
 #include <string>
 #include <unistd.h>
 
+#include "../common/special_files.h"
+#include "../common/temp_dir.h"
+
 namespace {
 
 struct IniDeleter {
@@ -208,3 +211,71 @@ TEST(IniFile, SortedObjectsWriteSectionsAndItemsByName)
     ASSERT_EQ(Ini_WriteToString(ini.get(), buf, sizeof buf), 0);
     EXPECT_STREQ(buf, "[a]\nk = 3\n\n[b]\na = 2\nz = 1\n");
 }
+
+namespace {
+
+class IniSafety : public ::testing::Test {
+protected:
+    suite_test::TempDir dir_{"ini_safety_"};
+    std::string P(const char *name) const { return (dir_.path() / name).string(); }
+};
+
+// What is no regular file or is too large is refused at once (a FIFO used to block, a 2 GB file
+// to abort on memory) and the object keeps what it held.
+TEST_F(IniSafety, SpecialFilesAreRefusedAndTheObjectKept)
+{
+    for (const auto &c : suite_test::kSpecialFiles) {
+        SCOPED_TRACE(c.name);
+        const std::string p = P(std::to_string(int(c.kind)).c_str());
+        ASSERT_TRUE(suite_test::PlantSpecial(c.kind, p));
+        IniPtr ini(Ini_New(0));
+        ASSERT_EQ(Ini_PutInt(ini.get(), "S", "k", 5), 0);
+        EXPECT_LT(Ini_ReadFromFile(ini.get(), p.c_str()), 0);
+        const std::string detail = Ini_LastErrorDetail(ini.get());
+        EXPECT_NE(detail.find(c.kind == suite_test::Special::Huge ? "larger than" : "not a regular file"),
+                  std::string::npos) << detail;
+        EXPECT_EQ(Ini_NumberOfItems(ini.get(), "S"), 1);
+        if (c.kind != suite_test::Special::Huge) {
+            EXPECT_EQ(Ini_WriteToFile(ini.get(), p.c_str()), INI_ERR_FILE_WRITE);
+            EXPECT_FALSE(std::filesystem::is_regular_file(p));
+        }
+    }
+}
+
+// The writer's temporary is made exclusively: a link planted at the old temporary name is not
+// followed. A link at the target is followed and its file replaced; a read-only file is refused.
+TEST_F(IniSafety, WritingTouchesOnlyTheTarget)
+{
+    WriteAll(P("victim"), "victim");
+    std::filesystem::create_symlink(P("victim"), P("a.ini.tmp"));
+    IniPtr ini(Ini_New(0));
+    ASSERT_EQ(Ini_PutInt(ini.get(), "S", "k", 5), 0);
+    ASSERT_EQ(Ini_WriteToFile(ini.get(), P("a.ini").c_str()), 0);
+    EXPECT_EQ(ReadAll(P("victim")), "victim");
+    EXPECT_EQ(ReadAll(P("a.ini")), "[S]\nk = 5\n");
+
+    std::filesystem::create_symlink("a.ini", P("link.ini"));
+    ASSERT_EQ(Ini_PutInt(ini.get(), "S", "k", 6), 0);
+    ASSERT_EQ(Ini_WriteToFile(ini.get(), P("link.ini").c_str()), 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(P("link.ini")));
+    EXPECT_EQ(ReadAll(P("a.ini")), "[S]\nk = 6\n");
+
+    std::filesystem::permissions(P("a.ini"), std::filesystem::perms::owner_read);
+    EXPECT_EQ(Ini_WriteToFile(ini.get(), P("link.ini").c_str()), INI_ERR_FILE_WRITE);
+    EXPECT_NE(std::string(Ini_LastErrorDetail(ini.get())).find("read-only"), std::string::npos);
+    EXPECT_EQ(ReadAll(P("a.ini")), "[S]\nk = 6\n");
+}
+
+TEST(IniFile, SkippedBadLinesKeepTheRestAndAreNamed)
+{
+    IniPtr ini(Ini_New(0));
+    Ini_SetSkipBadLines(ini.get(), 1);
+    ASSERT_EQ(Ini_ReadFromString(ini.get(), "stray\n[A]\nx = 1\ngarbage\n[]\ny = 2\n"), 0);
+    int v = 0;
+    EXPECT_EQ(Ini_GetInt(ini.get(), "A", "x", &v), 1);
+    EXPECT_EQ(Ini_GetInt(ini.get(), "A", "y", &v), 1);
+    EXPECT_EQ(v, 2);
+    EXPECT_EQ(std::string(Ini_LastErrorDetail(ini.get())), "text, line 1: bad line skipped");
+}
+
+}  // namespace

@@ -8,6 +8,9 @@
 #include <thread>
 #include <unistd.h>
 
+#include "../common/special_files.h"
+#include "../common/temp_dir.h"
+
 TEST(LanguageFile, ParsesKeysEscapesAndSkipsComments)
 {
     uikit_lang::LanguageTable t;
@@ -70,4 +73,20 @@ TEST(LanguageFile, MissingFileIsReportedAndChangedFileIsReread)
     ASSERT_NE(t, nullptr) << err;
     EXPECT_EQ(*t->Find("MP"), "Two, longer");
     std::filesystem::remove(path);
+}
+
+// A FIFO, a link to /dev/zero, a folder or a huge file named as the language file is refused at
+// once; before, /dev/zero was read to the end of memory once per panel.
+TEST(LanguageFile, SpecialFilesAreRefusedAtOnce)
+{
+    suite_test::TempDir dir("langfile_");
+    for (const auto &c : suite_test::kSpecialFiles) {
+        SCOPED_TRACE(c.name);
+        const auto path = dir.path() / (std::to_string(int(c.kind)) + ".lwl");
+        ASSERT_TRUE(suite_test::PlantSpecial(c.kind, path));
+        std::string err;
+        EXPECT_EQ(uikit_lang::LoadLanguageFile(path.c_str(), &err), nullptr);
+        EXPECT_NE(err.find(c.kind == suite_test::Special::Huge ? "larger than" : "not a regular file"),
+                  std::string::npos) << err;
+    }
 }

@@ -6,11 +6,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "sys/safe_file.h"
+
 namespace wavsmith::files {
 
 FileInput::FileInput(const std::string &path) {
-  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd_ < 0) error_ = std::strerror(errno);
+  sys::FileStatus status;
+  fd_ = sys::OpenForReading(path, &status);
+  if (fd_ < 0) error_ = status.reason;
 }
 
 FileInput::~FileInput() {
@@ -46,15 +49,6 @@ int64_t FileInput::Read(void *dst, std::size_t n) {
   return int64_t(done);
 }
 
-FileOutput::FileOutput(const std::string &path) {
-  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd_ < 0) error_ = std::strerror(errno);
-}
-
-FileOutput::~FileOutput() {
-  if (fd_ >= 0) ::close(fd_);
-}
-
 int64_t FileOutput::Write(const void *src, std::size_t n) {
   const auto *p = static_cast<const char *>(src);
   std::size_t done = 0;
@@ -69,17 +63,6 @@ int64_t FileOutput::Write(const void *src, std::size_t n) {
     done += std::size_t(r);
   }
   return int64_t(done);
-}
-
-bool FileOutput::Close() {
-  if (fd_ < 0) return true;
-  const int r = ::close(fd_);
-  fd_ = -1;
-  if (r != 0) {
-    error_ = std::strerror(errno);
-    return false;
-  }
-  return true;
 }
 
 }  // namespace wavsmith::files

@@ -28,7 +28,8 @@ class ByteOutput {
   virtual std::string Error() const = 0;
 };
 
-// A file opened for reading (binary).
+// A file opened for reading (binary); only a regular file is opened, without blocking on a
+// FIFO or a device.
 class FileInput final : public ByteInput {
  public:
   explicit FileInput(const std::string &path);
@@ -46,18 +47,11 @@ class FileInput final : public ByteInput {
   std::string error_;
 };
 
-// A file opened for writing (created or emptied). Close() reports a failed close,
-// which on some file systems is where a full disk shows.
+// Writing to an open file descriptor that the caller owns (the temporary of a safe save).
 class FileOutput final : public ByteOutput {
  public:
-  explicit FileOutput(const std::string &path);
-  ~FileOutput() override;
-  FileOutput(const FileOutput &) = delete;
-  FileOutput &operator=(const FileOutput &) = delete;
-
-  bool IsOpen() const { return fd_ >= 0; }
+  explicit FileOutput(int fd) : fd_(fd) {}
   int64_t Write(const void *src, std::size_t n) override;
-  bool Close();
   std::string Error() const override { return error_; }
 
  private:

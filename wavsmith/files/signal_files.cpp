@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "sys/cp1251.h"
+#include "sys/safe_file.h"
 
 namespace wavsmith::files {
 
@@ -547,62 +548,41 @@ FileResult WriteSignal(ByteOutput &out, std::string_view name, Layout layout, co
   return ok ? FileResult{} : w.failure;
 }
 
-namespace {
-
-// Where a save writes first. Over an existing regular file (or a new one) the samples go into
-// a temporary file beside it that replaces the old file only once it is complete, so a failed
-// save never leaves the operator without the file they had. Anything else (a link, a device)
-// is written in place.
-std::string SaveTarget(const std::string &path, mode_t *mode) {
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) == 0) {
-    if (!S_ISREG(st.st_mode)) return path;
-    *mode = st.st_mode & 07777;
-  } else {
-    if (errno != ENOENT) return path;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    *mode = 0666 & ~mask;
-  }
-  // The temporary's name must stay a legal file name: a name that leaves no room for the
-  // suffix gives up its end to it (the folder part is kept whole).
-  constexpr std::string_view kSuffix = ".saving~";
-  const std::size_t nameStart = path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1;
-  const std::size_t nameMax = NAME_MAX - kSuffix.size();
-  return path.substr(0, std::min(path.size(), nameStart + nameMax)) + std::string(kSuffix);
-}
-
-}  // namespace
-
 FileResult WriteSignalFile(const std::string &path, const SignalView &s) {
   const Layout layout = LayoutOfPath(path);
   // Refused before the file is opened, so an existing file is not emptied.
   if (FileResult r = CheckWritable(path, layout, s); !r) return r;
-  mode_t mode = 0;
-  const std::string target = SaveTarget(path, &mode);
-  const bool replace = target != path;
-  FileOutput out(target);
-  if (!out.IsOpen())
-    return Fail(Problem::OpenFailed, Op::Save, path, "the file cannot be created (" + out.Error() + ").",
-                "файл не удаётся создать (" + out.Error() + ").");
-  FileResult r = WriteSignal(out, path, layout, s);
-  if (r && !out.Close())
-    r = Fail(Problem::WriteFailed, Op::Save, path, "closing the file failed (" + out.Error() + ").",
-             "ошибка при закрытии файла (" + out.Error() + ").");
-  if (!replace) return r;
-  if (!r) {
-    out.Close();
-    ::unlink(target.c_str());
-    return r;
+  // The samples go into a temporary beside the file, which replaces it only once complete: a
+  // failed save never leaves the operator without the file they had.
+  FileResult written;
+  const sys::FileStatus status = sys::WriteFileSafely(path, [&](int fd, std::string *) {
+    FileOutput out(fd);
+    written = WriteSignal(out, path, layout, s);
+    return bool(written);
+  });
+  if (!written) return written;
+  const std::string &why = status.reason;
+  switch (status.problem) {
+    case sys::FileProblem::None: return {};
+    case sys::FileProblem::ReadOnly:
+      return Fail(Problem::OpenFailed, Op::Save, path, "the file is read-only; it was not replaced.",
+                  "файл только для чтения, он не заменён.");
+    case sys::FileProblem::NotRegular:
+      return Fail(Problem::OpenFailed, Op::Save, path, "the name is taken by something that is no file (" + why + ").",
+                  "имя занято не файлом (" + why + ").");
+    case sys::FileProblem::NoTemporary:
+      return Fail(Problem::OpenFailed, Op::Save, path,
+                  "no temporary file can be made in its folder, so the file cannot be saved safely (" + why + ").",
+                  "в его папке нельзя создать временный файл, сохранить файл надёжно невозможно (" + why + ").");
+    case sys::FileProblem::Missing:
+    case sys::FileProblem::NoAccess:
+    case sys::FileProblem::TooLarge:
+      return Fail(Problem::OpenFailed, Op::Save, path, "the file cannot be created (" + why + ").",
+                  "файл не удаётся создать (" + why + ").");
+    default:
+      return Fail(Problem::WriteFailed, Op::Save, path, "the file cannot be written (" + why + ").",
+                  "файл не удаётся записать (" + why + ").");
   }
-  ::chmod(target.c_str(), mode);
-  if (::rename(target.c_str(), path.c_str()) != 0) {
-    const std::string why = std::strerror(errno);
-    ::unlink(target.c_str());
-    return Fail(Problem::WriteFailed, Op::Save, path, "the file cannot be replaced (" + why + ").",
-                "файл не удаётся заменить (" + why + ").");
-  }
-  return {};
 }
 
 FileResult ReadWfmHeader(ByteInput &in, std::string_view name, WfmHeader &header, uint64_t maxSamples) {
