@@ -122,13 +122,15 @@ int32_t krtz_init(uint32_t nmvi, uint16_t m_num, uint16_t IDquery, uint16_t doRe
   s->displayed = 0;
   s->hostPanel = hostPanel;
 
+  // The attribute reads below are reported when they fail; the session goes on with what is
+  // known (an empty name, an interface of no known kind).
   char carrierText[VI_RSRC_NAME_SIZE] = "";
-  vexcore_m_get_attribute(session, VEXCORE_ATTR_MODEL_NAME, carrierText);
+  if (!DriverCallOk(vexcore_m_get_attribute(session, VEXCORE_ATTR_MODEL_NAME, carrierText))) carrierText[0] = '\0';
   carrierText[sizeof carrierText - 1] = '\0';
   BuildDisplayName(s->displayName, sizeof s->displayName, carrierText, m_num);
 
   uint16_t interfaceType = 0;
-  viGetAttribute(session, VI_ATTR_INTF_TYPE, &interfaceType);
+  if (!DriverCallOk(viGetAttribute(session, VI_ATTR_INTF_TYPE, &interfaceType))) interfaceType = 0;
   s->interfaceType = interfaceType;
 
   if (interfaceType == VI_INTF_VXI || interfaceType == VI_INTF_GPIB_VXI) {
@@ -149,9 +151,10 @@ int32_t krtz_init(uint32_t nmvi, uint16_t m_num, uint16_t IDquery, uint16_t doRe
     s->mainframeAddress = 0;
     s->slot = 0;
     char moduleName[VI_RSRC_NAME_SIZE] = "";
-    viGetAttribute(session, VI_ATTR_RSRC_NAME, moduleName);
-    moduleName[sizeof moduleName - 1] = '\0';
-    BuildDisplayName(s->displayName, sizeof s->displayName, moduleName, m_num);
+    if (DriverCallOk(viGetAttribute(session, VI_ATTR_RSRC_NAME, moduleName))) {
+      moduleName[sizeof moduleName - 1] = '\0';
+      BuildDisplayName(s->displayName, sizeof s->displayName, moduleName, m_num);
+    }
   }
   s->mezzanine = m_num;
   LiveSessions().push_back(s);
@@ -197,9 +200,9 @@ int32_t krtz_display(void *vg) {
     if (++pass >= Timing.tempEvery) {
       pass = 0;
       double t1 = 0.0, t2 = 0.0;
-      vexnor_get_temp(DriverSession, &t1, &t2);
-      SetCtrlVal(panelMP, MP_Tc, t1);
-      SetCtrlVal(panelMP, MP_Tp, t2);
+      const ViStatus status = vexnor_get_temp(DriverSession, &t1, &t2);
+      SetCtrlVal(panelMP, MP_Tc, ShownTemperature(status, t1));
+      SetCtrlVal(panelMP, MP_Tp, ShownTemperature(status, t2));
     }
     ProcessSystemEvents();
   }

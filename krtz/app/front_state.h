@@ -57,6 +57,8 @@ inline constexpr const char *kPanelMessageTitle = "Сообщение управ
 
 // Popup with the driver's text of a status.
 void ShowDriverMessage(int status);
+// true for success or a warning; an error is shown with ShowDriverMessage and gives false.
+bool DriverCallOk(int status);
 // Popup with a text of the panel.
 void PanelMessage(const char *text);
 // Panel message that the settings folder, "krtz.ini" or a channel table file cannot be used,

@@ -38,9 +38,18 @@ HostTiming Timing;
 
 void ShowDriverMessage(int status) {
   char text[512] = "";
-  vexnor_error_message(0, status, text);
+  // A message call that fails itself leaves the text of its own status (or nothing) behind: the
+  // operator is shown the number of the status that was to be reported instead.
+  if (vexnor_error_message(0, status, text) < 0 || text[0] == '\0')
+    std::snprintf(text, sizeof text, LanguageFlag == 1 ? "Driver status %d (0x%08X)" : "Статус драйвера %d (0x%08X)",
+                  status, static_cast<unsigned>(status));
   text[sizeof text - 1] = '\0';
   MessagePopup(kDriverMessageTitle, text);
+}
+
+bool DriverCallOk(int status) {
+  if (status < 0) ShowDriverMessage(status);
+  return status >= 0;
 }
 
 void PanelMessage(const char *text) { MessagePopup(kPanelMessageTitle, text ? text : ""); }
@@ -161,8 +170,9 @@ void CloseMainPanel() {
   }
   if (DriverSession != 0) {
     GenStateAFG = 0;
-    vexnor_reset(DriverSession);
-    vexnor_close(DriverSession);
+    // The panel closes all the same; a module that could not be reset or closed is reported.
+    DriverCallOk(vexnor_reset(DriverSession));
+    DriverCallOk(vexnor_close(DriverSession));
   }
   AfgSamples.clear();
   AfgSamples.shrink_to_fit();
@@ -207,10 +217,8 @@ int CloseCallback1(int, int, int event, void *, int, int) {
 
 int ClosePanelCallback(int panel, int, int event, void *, int, int) {
   if (event != EVENT_COMMIT) return 0;
-  if (panel == panelADC) {
-    SetCtrlVal(panelADC, ADC_StADC, 0);
-    vexnor_setADCMode(DriverSession, 0, 0);
-  }
+  // The switch shows the ADC off only when the module took the command.
+  if (panel == panelADC && DriverCallOk(vexnor_setADCMode(DriverSession, 0, 0))) SetCtrlVal(panelADC, ADC_StADC, 0);
   HidePanel(panel);
   return 0;
 }

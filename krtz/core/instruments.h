@@ -40,4 +40,14 @@ std::string FormatInstrItem(const InstrumentRow &row);
 // text is cut, at a whole UTF-8 character, so that the suffix always fits.
 void BuildDisplayName(char *out, std::size_t capacity, const char *text, int mezzanine);
 
+// Range of a temperature reading of the module taken as real, in °C (the range of the main
+// panel's temperature fields).
+inline constexpr double kLowestTemperature = -100.0;
+inline constexpr double kHighestTemperature = 200.0;
+
+// What a temperature field shows for a reading: the reading, or not-a-number (an empty field)
+// when the read failed (status < 0) or gave no plausible value (not a number, out of range), so
+// that a failing sensor never looks like a reading.
+double ShownTemperature(int status, double reading);
+
 }  // namespace krtz

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace krtz {
 
@@ -25,6 +26,11 @@ std::string FormatInstrItem(const InstrumentRow &row) {
   std::snprintf(text, sizeof text, "\033fg000080\033p0l%s\033p60l%i\033p105l%i\033p145l%i\033p190l%i\033p225l%s",
                 model, row.interfaceNumber, row.mainframeAddress, row.logicalAddress, row.slot, last);
   return text;
+}
+
+double ShownTemperature(int status, double reading) {
+  const bool plausible = reading >= kLowestTemperature && reading <= kHighestTemperature;  // false for NaN
+  return status >= 0 && plausible ? reading : std::numeric_limits<double>::quiet_NaN();
 }
 
 void BuildDisplayName(char *out, std::size_t capacity, const char *text, int mezzanine) {

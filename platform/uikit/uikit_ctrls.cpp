@@ -115,6 +115,8 @@ QString Engineering(double v, int prec)
 
 QString FormatNumber(const Ctrl *c)
 {
+    if (std::isnan(c->value))   // no value to show: the field stays empty
+        return QString();
     if (c->kind == CTRL_NUMERIC_INT) {
         long long n = std::llround(c->value);
         if (c->format == VAL_HEX_FORMAT) {

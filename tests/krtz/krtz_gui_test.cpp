@@ -9,6 +9,7 @@
 
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -570,6 +571,122 @@ TEST_F(FrontPanel, ServicePanelsCloseAndFieldsClearOnClick) {
   EXPECT_EQ(siVisible, 0);
   EXPECT_EQ(session, module);
   EXPECT_EQ(led, 0);
+}
+
+// Driver calls of the session's start that used to fail in silence: an error is shown with the
+// driver's own text and the session goes on with what is known; a warning goes on quietly.
+TEST_F(FrontPanel, AttributeReadsAtInitReportTheirErrorsAndPassWarnings) {
+  struct Case {
+    const char *call;
+    uint16_t carrier;
+    bool onModule;  // the injection is aimed at the module session (the carrier has the same call)
+  };
+  const Case cases[] = {
+      {"vexcore_m_get_attribute", VI_INTF_VXI, false},
+      {"viGetAttribute:VI_ATTR_INTF_TYPE", VI_INTF_VXI, false},
+      {"viGetAttribute:VI_ATTR_RSRC_NAME", VI_INTF_TCPIP, true},
+  };
+  char errorText[512] = "";
+  vexnor_error_message(0, VEXNOR_ERROR_TIMEOUT, errorText);
+  for (const Case &c : cases) {
+    for (const ViStatus status : {VEXNOR_ERROR_TIMEOUT, VEXNOR_WARN_VALUE_ADJUSTED}) {
+      SCOPED_TRACE(std::string(c.call) + " " + std::to_string(status));
+      vexsim::ResetAll();
+      shown_.clear();
+      const ViSession carrier = OpenCarrier(c.carrier);
+      vexsim::Inject(c.call, status, vexsim::Repeat::Once, c.onModule ? carrier + 1 : 0);
+      void *data = nullptr;
+      ASSERT_EQ(krtz_init(carrier, 1, 1, 0, &data), 0);
+      ASSERT_NE(data, nullptr);
+      if (status < 0) {
+        ASSERT_EQ(shown_.size(), 1u);
+        EXPECT_EQ(shown_[0].title, kDriverMessageTitle);
+        EXPECT_EQ(shown_[0].text, errorText);
+      } else {
+        EXPECT_TRUE(shown_.empty());
+      }
+      const KrtzSession *session = S(data);
+      if (std::string(c.call) == "viGetAttribute:VI_ATTR_INTF_TYPE" && status < 0) {
+        EXPECT_EQ(session->interfaceType, 0);  // not a VXI carrier with addresses 0
+      } else if (c.carrier == VI_INTF_VXI) {
+        EXPECT_EQ(session->logicalAddress, 16);
+      }
+      // The display name always ends in the mezzanine, and is never the text of a status.
+      const std::string name = session->displayName;
+      EXPECT_EQ(name.find(errorText), std::string::npos) << name;
+      EXPECT_NE(name.find(", мез.№ 1"), std::string::npos) << name;
+      ASSERT_EQ(Display(data, {{20, [&] { krtz_close(&data); }}}), 0);
+    }
+  }
+}
+
+// Calls of the display loop and of the closes: errors reach the operator and the panel stays
+// consistent; a failing or absurd temperature reading shows no value instead of a number.
+TEST_F(FrontPanel, DriverFaultsDuringTheDisplayAreReported) {
+  Timing.tempEvery = 1;
+  char resetText[512] = "", adcText[512] = "";
+  vexnor_error_message(0, VEXNOR_ERROR_NOT_CONNECTED, resetText);
+  vexnor_error_message(0, VEXNOR_ERROR_PARAMETER, adcText);
+  void *vg = Init(OpenCarrier());
+  const ViSession module = ModuleOf(vg);
+  double tc = 0, tp = 0, tcBad = 0, tpBad = 0, tcAbsurd = 0, tpAbsurd = 0;
+  int stAdc = -1, stAdcAfterWarning = -1, adcVisible = -1;
+  Display(vg, {{60, [&] {
+                  GetCtrlVal(panelMP, MP_Tc, &tc);
+                  GetCtrlVal(panelMP, MP_Tp, &tp);
+                  vexsim::Inject("vexnor_get_temp", VEXNOR_ERROR_TIMEOUT, vexsim::Repeat::Always);
+                }},
+                {160, [&] {
+                  GetCtrlVal(panelMP, MP_Tc, &tcBad);
+                  GetCtrlVal(panelMP, MP_Tp, &tpBad);
+                  vexsim::ClearInjections();
+                  vexsim::SetTemperatures(module, std::nan(""), 1e9);
+                }},
+                {260, [&] {
+                  GetCtrlVal(panelMP, MP_Tc, &tcAbsurd);
+                  GetCtrlVal(panelMP, MP_Tp, &tpAbsurd);
+                  DisplayPanel(panelADC);
+                  SetCtrlVal(panelADC, ADC_StADC, 1);
+                  vexnor_setADCMode(DriverSession, 1, 3);
+                  vexsim::Inject("vexnor_setADCMode", VEXNOR_ERROR_PARAMETER);
+                  SendCtrlEvent(panelADC, ADC_CLOSE, EVENT_COMMIT, 0, 0);
+                  GetCtrlVal(panelADC, ADC_StADC, &stAdc);
+                  DisplayPanel(panelADC);
+                  vexsim::Inject("vexnor_setADCMode", VEXNOR_WARN_VALUE_ADJUSTED);
+                  SendCtrlEvent(panelADC, ADC_CLOSE, EVENT_COMMIT, 0, 0);
+                  GetCtrlVal(panelADC, ADC_StADC, &stAdcAfterWarning);
+                  GetPanelAttribute(panelADC, ATTR_VISIBLE, &adcVisible);
+                  vexsim::Inject("vexnor_reset", VEXNOR_ERROR_NOT_CONNECTED);
+                  vexsim::Inject("vexnor_close", VEXNOR_WARN_VALUE_ADJUSTED);
+                  krtz_close(&vg);
+                }}});
+  EXPECT_DOUBLE_EQ(tc, 36.5);
+  EXPECT_DOUBLE_EQ(tp, 41.0);
+  EXPECT_TRUE(std::isnan(tcBad) && std::isnan(tpBad)) << tcBad << " " << tpBad;
+  EXPECT_TRUE(std::isnan(tcAbsurd) && std::isnan(tpAbsurd)) << tcAbsurd << " " << tpAbsurd;
+  EXPECT_EQ(stAdc, 1);  // the ADC was not switched off: the switch says so
+  EXPECT_EQ(stAdcAfterWarning, 0);
+  EXPECT_EQ(adcVisible, 0);
+  std::vector<std::string> driverTexts;
+  for (const Shown &m : shown_)
+    if (m.title == kDriverMessageTitle) driverTexts.push_back(m.text);
+  EXPECT_EQ(driverTexts, (std::vector<std::string>{adcText, resetText}));
+  EXPECT_EQ(PanelQuitFlag, 0);  // the display ended all the same
+  EXPECT_EQ(Calls("vexnor_close", module), 1);
+}
+
+// A message call that fails itself: the operator sees the number of the status to be reported,
+// not the text of the message call's own failure.
+TEST_F(FrontPanel, FailingMessageCallShowsTheOriginalStatus) {
+  vexsim::Inject("vexnor_error_message", VEXNOR_ERROR_PARAMETER);
+  ShowDriverMessage(static_cast<int>(0xBFFC0814u));
+  LanguageFlag = 1;
+  vexsim::Inject("vexnor_error_message", VEXNOR_ERROR_PARAMETER);
+  ShowDriverMessage(static_cast<int>(0xBFFC0814u));
+  ASSERT_EQ(shown_.size(), 2u);
+  EXPECT_EQ(shown_[0].title, kDriverMessageTitle);
+  EXPECT_EQ(shown_[0].text, "Статус драйвера -1074001900 (0xBFFC0814)");
+  EXPECT_EQ(shown_[1].text, "Driver status -1074001900 (0xBFFC0814)");
 }
 
 TEST_F(FrontPanel, HostPanelIsShownAgainWhenTheDisplayEnds) {
