@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -868,7 +869,10 @@ TEST_F(Composer, ScreenshotOfTheSegmentWindow) {
   ASSERT_NE(w, nullptr);
   const QImage image = w->grab().toImage();
   ASSERT_FALSE(image.isNull());
-  const fs::path out = fs::path(SUITE_SOURCE_DIR) / "docs" / "segment-window.png";
+  // Into the documentation when asked (WAVSMITH_DOCS_SCREENSHOT=1), else beside the test's files:
+  // a test run never writes into the source tree.
+  const bool docs = std::getenv("WAVSMITH_DOCS_SCREENSHOT") != nullptr;
+  const fs::path out = (docs ? fs::path(SUITE_SOURCE_DIR) / "docs" : fs::current_path()) / "segment-window.png";
   fs::create_directories(out.parent_path());
   EXPECT_TRUE(image.save(QString::fromStdString(out.string())));
 }

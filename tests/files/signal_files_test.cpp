@@ -81,7 +81,10 @@ TEST(LayoutChoice, SubstringInFixedOrder) {
       {"/data/sig.wfm", Layout::Wfm},
       {"/data/sig.wfe", Layout::Wfe},
       {"/data/sig.csv", Layout::Csv},
-      {"/data/old.wfm/x.csv", Layout::Wfm},  // folder name wins over the ending
+      {"/data/old.wfm/x.csv", Layout::Csv},  // folder names do not count
+      {"take1.wfm/export.csv", Layout::Csv},
+      {"/data/a.wfe/b.csv/sig", Layout::None},
+      {"/data/x.csv/sig.wfe", Layout::Wfe},
       {"/data/sig.wfe.csv", Layout::Wfe},
       {"/data/sig.csv.wfm", Layout::Wfm},
       {"/data/sig.wfe.wfm", Layout::Wfm},
@@ -504,6 +507,12 @@ TEST_F(SignalFiles, BadFilesAreRefusedAndChangeNothing) {
       {"comma.csv", csvWithRecord(1, std::string("0,5\n", 4)), 4, Problem::BadNumber},
       {"blank.csv", csvWithRecord(3, std::string("\n", 1)), 4, Problem::BadNumber},
       {"no_line_end.csv", csvWithRecord(0, std::string(64, '1')), 4, Problem::BadRecord},
+      // numbers a double holds but a single-precision sample does not
+      {"beyond_float.csv", csvWithRecord(1, std::string("3.5e38\n", 7)), 4, Problem::BadNumber},
+      {"beyond_double.csv", csvWithRecord(1, std::string("1e400\n", 6)), 4, Problem::BadNumber},
+      {"negative_beyond.csv", csvWithRecord(3, std::string("-3.5e38\n", 8)), 4, Problem::BadNumber},
+      {"inf.csv", csvWithRecord(0, std::string("inf\n", 4)), 4, Problem::BadNumber},
+      {"nan.csv", csvWithRecord(2, std::string("nan\n", 4)), 4, Problem::BadNumber},
   };
   for (const auto &c : cases) {
     Spit(Path(c.name), c.bytes);
@@ -534,6 +543,33 @@ TEST_F(SignalFiles, BadNumberMessageShowsTheRecordAndText) {
   EXPECT_EQ(r.problem, Problem::BadNumber);
   EXPECT_NE(r.textEn.find("record 11"), std::string::npos) << r.textEn;
   EXPECT_NE(r.textEn.find("\"abc\""), std::string::npos) << r.textEn;
+}
+
+TEST_F(SignalFiles, ShortCsvMessageSaysWhatThePointCountAsks) {
+  // few.csv holds 4 sample records; the editor asks for as many as its point count.
+  const std::string csv = Slurp(kFixtures / "few.csv");
+  Spit(Path("few.csv"), csv);
+  Spit(Path("cut.csv"), csv.substr(0, 11 * 64 + 30));   // two whole records and a part
+  struct Case {
+    const char *name;
+    uint32_t count;
+    const char *en;
+    const char *ru;
+  } cases[] = {
+      {"few.csv", 1024, "the point count asks for 1024 sample records and the file holds 4.",
+       "количество точек требует 1024 записей отсчётов, а в файле их 4."},
+      {"cut.csv", 4, "the point count asks for 4 sample records and the file holds 2.",
+       "количество точек требует 4 записей отсчётов, а в файле их 2."},
+  };
+  for (const Case &c : cases) {
+    LoadedSignal s;
+    ReadOptions o;
+    o.csvSampleCount = c.count;
+    const FileResult r = ReadSignalFile(Path(c.name), o, s);
+    EXPECT_EQ(r.problem, Problem::SamplesTruncated) << c.name;
+    EXPECT_NE(r.textEn.find(c.en), std::string::npos) << r.textEn;
+    EXPECT_NE(r.textRu.find(c.ru), std::string::npos) << r.textRu;
+  }
 }
 
 TEST_F(SignalFiles, CsvNumbersAsACReaderTakesThem) {

@@ -24,6 +24,7 @@
 #include "shell/handles.h"
 #include "shell/shell.h"
 #include "shell/signal_state.h"
+#include "shell/signal_view.h"
 #include "shell/toolbar_tables.h"
 #include "ui/wavsmith_uir.h"
 #include "uikit/graph.h"
@@ -709,7 +710,7 @@ TEST_F(Editor, BadFilesChangeNothing) {
       // A ".csv" whose second sample record is no number (the signal has 1024 points).
       {"bad.csv", CsvBytes(records), "\"abc\""},
       // A ".csv" with fewer sample records than the signal has points.
-      {"few.csv", CsvBytes({"0.5", "0.25"}), "2 of the 1024"},
+      {"few.csv", CsvBytes({"0.5", "0.25"}), "the point count asks for 1024 sample records and the file holds 2."},
   };
   for (const auto &c : cases) {
     for (int lang : {0, 1}) {
@@ -761,32 +762,62 @@ TEST_F(Editor, MissingFileAndNamelessPathAreRefused) {
   }
 }
 
-TEST_F(Editor, EmptyFileLoadsWithoutDividingByZero) {
-  const struct {
-    const char *name;
-    std::string bytes;
-  } cases[] = {{"empty.wfe", WfeBytes(0, 8e-10, {})}, {"empty.wfm", WfmBytes(1, 0, 8e-10, 0xFFFFFF, {})}};
-  for (const auto &c : cases) {
-    SetUp();
-    const fs::path path = gDir / c.name;
-    WriteBytes(path, c.bytes);
-    std::strcpy(FilePath, path.c_str());
-    EXPECT_EQ(MenjuReadSignal22(), 0) << c.name;
-    EXPECT_TRUE(Messages().empty());
-    // The point count keeps its own minimum; whatever the length, it is finite and every
-    // sample beyond the (empty) file is zero.
-    EXPECT_GT(DateSignal.N, 0u);
-    EXPECT_TRUE(std::isfinite(DateSignal.T));
-    for (uint32_t i = 0; i < DateSignal.N; ++i) ASSERT_EQ(MasSignal[i], 0.0f) << i;
-    // Navigation and insertion on it stay within the signal.
-    MakeComponent(std::max<uint32_t>(DateSignal.N, 1), Ramp);
-    Press(PR_COMMANDBUTTON_10);
-    Press(PR_PICTUREBUTTON2);
-    Press(PR_COMMANDBUTTON);
-    EXPECT_LE(static_cast<uint32_t>(DateSignal.fillPosition), DateSignal.N);
-    EXPECT_LE(Val(panelPR, PR_VSTAVKA_2), DateSignal.N);
-    EXPECT_TRUE(std::isfinite(Val(panelPR, PR_VSTAVKA_1)));
+TEST_F(Editor, LoadsKeepTheFilesPointCountEvenEmptyOrTiny) {
+  // Whatever the count, the signal takes it: no raising to a minimum and no rounding to 16, which
+  // would pad the signal with zeros that the next save writes.
+  const uint32_t counts[] = {0, 1, 2, 3, 7, 1000, 1023};
+  for (const bool m16 : {false, true}) {
+    for (const uint32_t n : counts) {
+      for (const char *name : {"n.wfe", "n.wfm"}) {
+        SetUp();
+        int checked = 0;
+        GetMenuBarAttribute(menubar1, MENUBAR_OPCII_KRATN, ATTR_CHECKED, &checked);
+        if ((checked != 0) != m16) OperateMenuItem(menubar1, MENUBAR_OPCII_KRATN);
+        std::vector<double> samples(n);
+        for (uint32_t i = 0; i < n; ++i) samples[i] = Ramp(i + 1);
+        const fs::path path = gDir / name;
+        WriteBytes(path, std::string(name) == "n.wfe" ? WfeBytes(0, 8e-10, samples)
+                                                       : WfmBytes(1, n, 8e-10, 0xFFFFFF, samples));
+        ChooseFile(path, VAL_EXISTING_FILE_SELECTED);
+        MenjuReadSignal(1, 3, nullptr, 0);
+        SCOPED_TRACE(std::string(name) + " of " + std::to_string(n) + (m16 ? " under multiple of 16" : ""));
+        ASSERT_TRUE(Messages().empty()) << Messages()[0].text;
+        ASSERT_EQ(DateSignal.N, n);
+        EXPECT_EQ(Val(toolbar2, ctrlKOL_TOCH), n);
+        EXPECT_DOUBLE_EQ(DateSignal.T, n * 8e-10);
+        for (uint32_t i = 0; i < n; ++i) ASSERT_EQ(MasSignal[i], static_cast<float>(Ramp(i + 1))) << i;
+        // The redraw, the view's scroll steps and the overview click on it divide nothing by zero.
+        ProcessSystemEvents();
+        ScrollStepForward(nullptr);
+        ScrollStepBack(nullptr);
+        ProcessSystemEvents();
+        for (double v : {DateSignal.windowStart, DateSignal.windowEnd, DateSignal.windowWidth, DateSignal.columnTime,
+                         DateSignal.rowVolts})
+          EXPECT_TRUE(std::isfinite(v)) << v;
+        EXPECT_GE(DateSignal.windowStart, 0.0);
+        EXPECT_LE(DateSignal.windowEnd, DateSignal.T);
+        double kolMax = 0;
+        GetCtrlAttribute(panelPR, PR_KOL, ATTR_MAX_VALUE, &kolMax);
+        EXPECT_TRUE(std::isfinite(kolMax));
+        // Navigation and insertion on it stay within the signal.
+        MakeComponent(std::max<uint32_t>(n, 1), Ramp);
+        Press(PR_COMMANDBUTTON_10);
+        Press(PR_PICTUREBUTTON2);
+        Press(PR_COMMANDBUTTON);
+        EXPECT_LE(static_cast<uint32_t>(DateSignal.fillPosition), DateSignal.N);
+        EXPECT_LE(Val(panelPR, PR_VSTAVKA_2), DateSignal.N);
+        EXPECT_TRUE(std::isfinite(Val(panelPR, PR_VSTAVKA_1)));
+        // Saved again, the file is the one that was loaded.
+        const fs::path again = gDir / (std::string("again_") + name);
+        ChooseFile(again, VAL_NEW_FILE_SELECTED);
+        MenjuSaveSignal(1, 4, nullptr, 0);
+        EXPECT_EQ(fs::file_size(again), (std::string(name) == "n.wfe" ? 12u : 48u) + 8u * n);
+      }
+    }
   }
+  int checked = 0;
+  GetMenuBarAttribute(menubar1, MENUBAR_OPCII_KRATN, ATTR_CHECKED, &checked);
+  if (checked != 0) OperateMenuItem(menubar1, MENUBAR_OPCII_KRATN);
 }
 
 TEST_F(Editor, MultiChannelWfmAsksForTheChannelAndCannotBeReentered) {

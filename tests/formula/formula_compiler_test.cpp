@@ -137,6 +137,17 @@ TEST(FormulaCompiler, MessagesInBothLanguages) {
       {"(mm0)", -1, FormulaError::UnknownSymbol, "Unknown simbol: mm0\n", "Неопознанный символ: mm0\n"},
       {"sin(ww3)", -1, FormulaError::UnknownSymbol, "Unknown simbol: ww3\n",
        "Неопознанный символ: ww3\n"},
+      // a number right after a call or a group is refused, not merged into the node name
+      {"sin(x)2", -1, FormulaError::UnknownSymbol, "Unknown simbol: ff02\n", "Неопознанный символ: ff02\n"},
+      {"sin(x)0.5", -1, FormulaError::UnknownSymbol, "Unknown simbol: ff00.5\n",
+       "Неопознанный символ: ff00.5\n"},
+      {"sin(x)0", -1, FormulaError::UnknownSymbol, "Unknown simbol: ff00\n", "Неопознанный символ: ff00\n"},
+      {"1+cos(x)*sin(x).5", -1, FormulaError::UnknownSymbol, "Unknown simbol: ff0.5\n",
+       "Неопознанный символ: ff0.5\n"},
+      {"(x)0.5", -1, FormulaError::UnknownSymbol, "Unknown simbol: mm00.5\n", "Неопознанный символ: mm00.5\n"},
+      {"2*(x+1)0.5+x", -1, FormulaError::UnknownSymbol, "Unknown simbol: mm00.5+x\n",
+       "Неопознанный символ: mm00.5+x\n"},
+      {"sin((x)0.5)", -1, FormulaError::UnknownSymbol, "Unknown simbol: ww00.5\n", "Неопознанный символ: ww00.5\n"},
       // parentheses equal in number but not nested
       {")x(", -1, FormulaError::Nesting, "The parentheses are not properly nested.",
        "Скобки расставлены неправильно."},
@@ -147,6 +158,10 @@ TEST(FormulaCompiler, MessagesInBothLanguages) {
       // components
       {"K0+1", -1, FormulaError::NoComponent, "There is no component K0 on the segment.",
        "Компоненты K0 нет на сегменте."},
+      {"K99999999999", -1, FormulaError::NoComponent, "There is no component K99999999999 on the segment.",
+       "Компоненты K99999999999 нет на сегменте."},
+      {"x+K1e30", -1, FormulaError::NoComponent, "There is no component K1e30 on the segment.",
+       "Компоненты K1e30 нет на сегменте."},
       {"K32", -1, FormulaError::NoComponent, "There is no component K32 on the segment.",
        "Компоненты K32 нет на сегменте."},
       {"sin(K2)", -1, FormulaError::NoComponent, "There is no component K2 on the segment.",

@@ -101,13 +101,13 @@ TEST(SignalState, HeaderFieldsSitWhereComponentSetFilesExpectThem) {
 TEST(SignalState, StorageGrowsToUseKeepsSamplesAndHasAZeroGuardAtTheLimit) {
   DateSignal = DateSignalRecord{};
   SetStartupDefaults();
-  ApplyLength(LengthFromPointCount(2048, 8e-10, false));
+  ApplyLength(2048, 2048 * 8e-10);
   MasSignal[1500] = 1.25f;
-  ApplyLength(LengthFromPointCount(1024, 8e-10, false));
+  ApplyLength(1024, 1024 * 8e-10);
   EXPECT_EQ(DateSignal.N, 1024u);
   EXPECT_EQ(MasSignal[1500], 1.25f) << "samples past a shortened signal stay as in fixed storage";
 
-  ApplyLength(LengthFromPointCount(MAX_POINTS, 8e-10, false));
+  ApplyLength(MAX_POINTS, MAX_POINTS * 8e-10);
   EXPECT_EQ(DateSignal.N, static_cast<uint32_t>(MAX_POINTS));
   ASSERT_EQ(MasSignal.size(), static_cast<std::size_t>(MAX_POINTS) + 1);
   ASSERT_EQ(MasSignalOkno.size(), static_cast<std::size_t>(MAX_POINTS) + 1);
@@ -115,7 +115,7 @@ TEST(SignalState, StorageGrowsToUseKeepsSamplesAndHasAZeroGuardAtTheLimit) {
   EXPECT_FALSE(EnsureSignalCapacity(MAX_POINTS + 1));
   EXPECT_EQ(MasSignal.size(), static_cast<std::size_t>(MAX_POINTS) + 1);
   // Back to a small signal: storage does not shrink below what was used.
-  ApplyLength(LengthFromPointCount(1024, 8e-10, false));
+  ApplyLength(1024, 1024 * 8e-10);
   EXPECT_EQ(MasSignal.size(), static_cast<std::size_t>(MAX_POINTS) + 1);
 }
 
@@ -162,73 +162,17 @@ TEST(SignalState, AnnouncedChangesKeepTheSummariesTrue) {
   EXPECT_EQ(MarkerSummary(1).Range(MasMarker[1].flags.data(), 0, 4321).hi, 0);
 }
 
-// ---------------------------------------------------------------------------------------------
-// Length commits
-
-TEST(LengthCommit, MultipleOf16RoundsRemainderEightAndAboveUp) {
-  const struct {
-    uint32_t in, out;
-  } cases[] = {{1000, 1008}, {999, 992}, {1008, 1008}, {1024, 1024}, {8, 16}, {7, 0}, {1031, 1024}, {1032, 1040}};
-  for (const auto &c : cases) EXPECT_EQ(RoundToMultipleOf16(c.in), c.out) << c.in;
-}
-
-TEST(LengthCommit, PointCountSetsDurationAndItsPrecision) {
-  const struct {
-    double n;
-    bool m16;
-    uint32_t N;
-    double T;
-    int precision;
-  } cases[] = {
-      {1024, false, 1024, 819.2e-9, 1},        // below 1 us: one digit
-      {1250, false, 1250, 1.0e-6, 4},          // exactly 1 us is not below 1 us
-      {2000, false, 2000, 1.6e-6, 4},
-      {1250000, false, 1250000, 1.0e-3, 7},
-      {5000009, false, 5000009, 4.0000072e-3, 7},
-      {999, true, 992, 793.6e-9, 1},
-      {1000, true, 1008, 806.4e-9, 1},
-  };
-  for (const auto &c : cases) {
-    const LengthCommit r = LengthFromPointCount(c.n, 8e-10, c.m16);
-    ASSERT_TRUE(r.ok) << c.n;
-    EXPECT_EQ(r.N, c.N) << c.n;
-    EXPECT_NEAR(r.T, c.T, c.T * 1e-12) << c.n;
-    EXPECT_EQ(r.durationPrecision, c.precision) << c.n;
-  }
-}
-
-TEST(LengthCommit, DurationKeepsTheTypedValueAndTruncatesThePointCount) {
-  const struct {
-    double T, dt;
-    uint32_t N;
-  } cases[] = {
-      {819.2e-9, 8e-10, 1024},   // the start-up duration
-      {819.2e-9, 4e-10, 2048},   // the same duration at 2.5 GHz
-      {819.5e-9, 8e-10, 1024},   // a part of a period is dropped
-      {800e-9, 8e-10, 1000},     // whole periods despite the rounding of the division
-      {2.4e-6, 4e-10, 6000},
-  };
-  for (const auto &c : cases) {
-    const LengthCommit r = LengthFromDuration(c.T, c.dt, false);
-    ASSERT_TRUE(r.ok);
-    EXPECT_EQ(r.N, c.N) << c.T;
-    EXPECT_EQ(r.T, c.T);
-  }
-}
-
-TEST(LengthCommit, LengthsBeyondTheStorageLimitAreRefusedAndChangeNothing) {
+TEST(SignalState, LengthBeyondTheStorageLimitChangesNothing) {
   DateSignal = DateSignalRecord{};
   SetStartupDefaults();
-  const LengthCommit tooMany = LengthFromPointCount(MAX_POINTS + 1.0, 8e-10, false);
-  EXPECT_FALSE(tooMany.ok);
-  const LengthCommit tooLong = LengthFromDuration((MAX_POINTS + 1.0) * 8e-10, 8e-10, false);
-  EXPECT_FALSE(tooLong.ok);
-  EXPECT_FALSE(LengthFromPointCount(-5, 8e-10, false).ok);
-  ApplyLength(tooMany);
-  ApplyLength(tooLong);
+  ApplyLength(MAX_POINTS + 1, (MAX_POINTS + 1.0) * 8e-10);
   EXPECT_EQ(DateSignal.N, 1024u);
-  // 5,000,008 with "multiple of 16" rounds up past the limit: refused too.
-  EXPECT_FALSE(LengthFromPointCount(5000008, 8e-10, true).ok);
+  EXPECT_DOUBLE_EQ(DateSignal.T, 819.2e-9);
+  // An empty signal is a length like any other.
+  ApplyLength(0, 0.0);
+  EXPECT_EQ(DateSignal.N, 0u);
+  EXPECT_EQ(ScrollHMax, 0);
+  EXPECT_EQ(MasSignal[0], 0.0f);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -531,7 +531,8 @@ TEST_F(SignalView, MultipleOf16KeepsThePointCountInRange) {
     double points;
     uint32_t N;
   };
-  const Case cases[] = {{1032, 1040}, {1031, 1024}, {1040, 1040}, {1000, 1024}, {5000009, 5000000}, {5000005, 5000000}};
+  const Case cases[] = {{1032, 1040}, {1031, 1024}, {1040, 1040}, {1000, 1008}, {999, 992},
+                        {1008, 1008}, {5000009, 5000000}, {5000005, 5000000}};
   for (const Case &c : cases) {
     SetPoints(c.points);
     EXPECT_EQ(DateSignal.N, c.N) << c.points;
@@ -547,6 +548,21 @@ TEST_F(SignalView, MultipleOf16KeepsThePointCountInRange) {
   EXPECT_NEAR(DateSignal.T, 966.4e-9, 1e-18);
   SetMultiple16(0);
   SetPoints(1024);
+}
+
+TEST_F(SignalView, DurationFieldPrecisionFollowsTheTypedPointCount) {
+  SetMultiple16(0);
+  // 1250 x 0.8 ns is exactly 1 us and 1,250,000 x 0.8 ns exactly 1 ms: the longer form from there.
+  const struct {
+    double points;
+    int precision;
+  } cases[] = {{1249, 1}, {1250, 4}, {1249999, 4}, {1250000, 7}, {1024, 1}};
+  for (const auto &c : cases) {
+    SetPoints(c.points);
+    int precision = -1;
+    GetCtrlAttribute(toolbar2, ctrlDLINA_SCHKALY, ATTR_PRECISION, &precision);
+    EXPECT_EQ(precision, c.precision) << c.points;
+  }
 }
 
 TEST_F(SignalView, MarkerViewsShowTheTracksAndTheWindowFrame) {

@@ -159,15 +159,22 @@ TEST(PointCount, MultipleOf16RulesAndBounds) {
       {5000009, false, 5000009},
       {20000000, false, 5000009},
       {20000000, true, 5000000},
-      {10, false, 1024},
-      {10, true, 1024},
+      // no lower bound other than 0: a loaded file of a few samples keeps its count
+      {0, false, 0},
+      {0, true, 0},
+      {1, false, 1},
+      {7, true, 0},
+      {8, true, 16},
+      {10, false, 10},
+      {999, true, 992},     // remainder 7 goes down
+      {1000, true, 1008},   // remainder 8 goes up
+      {1008, true, 1008},
       {1031, true, 1024},
       {1032, true, 1040},
   };
   for (const Case &c : cases) {
     const uint32_t n = BoundPointCount(c.n, c.m16);
     EXPECT_EQ(n, c.expected) << c.n << " m16 " << c.m16;
-    EXPECT_GE(n, kMinPoints);
     EXPECT_LE(n, kMaxPoints);
   }
 }
@@ -182,8 +189,10 @@ TEST(PointCount, DurationAndPointsAgreeAtBothRates) {
   const Case cases[] = {
       {819.2e-9, kDt125, false, 1024}, {819.2e-9, kDt250, false, 2048}, {1500 * kDt125, kDt125, true, 1504},
       {1208 * kDt125, kDt125, true, 1216},    // remainder 8 goes up
-      {1000 * kDt125, kDt125, false, 1024},   // 1000 points is below the minimum
+      {1000 * kDt125, kDt125, false, 1024},   // 1000 periods is below the duration's minimum
+      {1000 * kDt125, kDt125, true, 1024},
       {1200.4e-9, kDt125, false, 1500},       // half a period is dropped
+      {2.4e-6, kDt250, false, 6000},          // 5999.999... periods in floating point
       {4e-3, kDt125, false, 5000000},         {kBig * kDt250, kDt250, false, kBig},
   };
   for (const Case &c : cases) {
@@ -207,11 +216,33 @@ TEST(PointCount, DurationAndPointsAgreeAtBothRates) {
   EXPECT_EQ(LengthFromPoints(5000, kDt125, false).durationPrecision, 4);      // 4 us
   EXPECT_EQ(LengthFromPoints(kBig, kDt125, false).durationPrecision, 7);     // 4 ms
   EXPECT_EQ(LengthFromPoints(1e12, kDt125, true).N, 5000000u);
-  // Below the minimum, and nonsense, give the minimum.
-  EXPECT_EQ(LengthFromPoints(1000, kDt125, true).N, kMinPoints);
-  EXPECT_EQ(LengthFromPoints(3, kDt125, true).N, kMinPoints);
-  EXPECT_EQ(LengthFromPoints(-3, kDt125, false).N, kMinPoints);
-  EXPECT_EQ(LengthFromPoints(std::numeric_limits<double>::quiet_NaN(), kDt125, false).N, kMinPoints);
+  // Small counts stay as given; nonsense gives an empty signal.
+  EXPECT_EQ(LengthFromPoints(1000, kDt125, true).N, 1008u);
+  EXPECT_EQ(LengthFromPoints(999, kDt125, true).N, 992u);
+  EXPECT_EQ(LengthFromPoints(3, kDt125, false).N, 3u);
+  EXPECT_EQ(LengthFromPoints(3, kDt125, true).N, 0u);
+  EXPECT_EQ(LengthFromPoints(-3, kDt125, false).N, 0u);
+  EXPECT_EQ(LengthFromPoints(std::numeric_limits<double>::quiet_NaN(), kDt125, false).N, 0u);
+  EXPECT_EQ(LengthFromPoints(0, kDt125, false).T, 0.0);
+}
+
+TEST(PointCount, DurationPrecisionChangesExactlyAtOneMicrosecondAndOneMillisecond) {
+  // 1250 x 0.8 ns is exactly 1e-6 in binary floating point, 1,250,000 x 0.8 ns exactly 1e-3, and
+  // 2500 x 0.4 ns exactly 1e-6: each boundary value takes the longer form.
+  struct Case {
+    double n, dt;
+    int precision;
+  };
+  const Case cases[] = {
+      {0, kDt125, 1},       {1249, kDt125, 1},       {1250, kDt125, 4},    {2499, kDt250, 1},
+      {2500, kDt250, 4},    {1249999, kDt125, 4},    {1250000, kDt125, 7}, {2499999, kDt250, 4},
+      {2500000, kDt250, 7}, {5000009, kDt125, 7},
+  };
+  for (const Case &c : cases) {
+    const Length l = LengthFromPoints(c.n, c.dt, false);
+    EXPECT_EQ(l.N, static_cast<uint32_t>(c.n));
+    EXPECT_EQ(l.durationPrecision, c.precision) << c.n << " x " << c.dt;
+  }
 }
 
 TEST(PointCount, RateChangePullsTheDurationInside) {

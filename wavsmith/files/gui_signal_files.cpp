@@ -15,6 +15,7 @@
 #include "shell/signal_state.h"
 #include "shell/signal_view.h"
 #include "shell/toolbar_tables.h"
+#include "shell/view_math.h"
 #include "ui/wavsmith_uir.h"
 #include "uikit/graph.h"
 #include "uikit/uikit.h"
@@ -138,10 +139,6 @@ void TakeOver(files::LoadedSignal &loaded) {
   }
 }
 
-// What every complete load ends with: the rate and limits, the length committed as if typed,
-// the view at the start of the signal, the segment emptied of components, the redraw and the
-// path in the main window's title. `loaded` is the sample count the file gave and `tracks`
-// whether it carried the marker tracks.
 // The load empties the segment of its components: the component list must show that too, or
 // its items (and their marks, which the insertion reads by item) would stand for slots that
 // later components take over.
@@ -155,16 +152,15 @@ void ClearComponentListView() {
   DeleteGraphPlot(panelPR, PR_GRAPH, VAL_ALL_PLOTS, VAL_IMMEDIATE_DRAW);
 }
 
-void AfterLoad(uint32_t loaded, bool tracks) {
+// What every complete load ends with: the rate and limits, the file's length committed, the
+// view at the start of the signal, the segment emptied of components, the redraw and the path
+// in the main window's title.
+void AfterLoad() {
   ApplySamplingRate(DateSignal.dt);
-  CollbakParamGraf(toolbar2, ctrlKOL_TOCH, EVENT_COMMIT, nullptr, 0, 0);
-  // The commit may lengthen the signal (the point count has a minimum, and may be rounded to 16):
-  // the samples beyond the file are zero, and so are the flags beyond it when the file brought
-  // its tracks, so nothing of the signal before the load shows through.
-  EnsureSignalCapacity(DateSignal.N);
+  // The point count is the file's own, whatever it is: rounding it to 16 would pad the signal
+  // with zeros (or drop samples) that the next save would write.
+  CommitSignalLength(view::LengthFromPoints(DateSignal.N, DateSignal.dt, false));
   EnsureMarkerCapacity(DateSignal.N);
-  if (tracks && DateSignal.N > loaded)
-    for (MarkerTrack &t : MasMarker) std::fill(t.flags.begin() + loaded, t.flags.begin() + DateSignal.N, int16_t(0));
   SignalFormed = 1;
   DateSignal.hScrollPos = 0;
   if (HScrollBar > 0) ScrollBar_SetAttribute(panelMP, HScrollBar, kScrollAttrValue, 0);
@@ -198,10 +194,8 @@ int LoadSignal() {
     ShowResult(r);
     return -1;
   }
-  const bool tracks = loaded.hasMarkersFlag && loaded.markersPresent != 0;
-  const uint32_t count = loaded.count;
   TakeOver(loaded);
-  AfterLoad(count, tracks);
+  AfterLoad();
   return 0;
 }
 

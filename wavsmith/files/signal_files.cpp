@@ -94,6 +94,14 @@ FileResult SamplesShortFail(std::string_view name, uint64_t have, uint64_t need,
               "файл обрезан: в нём " + Num(have) + " из " + Num(need) + " ожидаемых " + whatRu + ".");
 }
 
+// A ".csv" holds as many sample records as the editor's point count, not a count of its own:
+// the message says so, or the operator would look for a damaged file.
+FileResult CsvShortFail(std::string_view name, uint64_t have, uint64_t need) {
+  return Fail(Problem::SamplesTruncated, Op::Load, name,
+              "the point count asks for " + Num(need) + " sample records and the file holds " + Num(have) + ".",
+              "количество точек требует " + Num(need) + " записей отсчётов, а в файле их " + Num(have) + ".");
+}
+
 // Reads exactly n bytes; `pos` counts the bytes read so far for the messages.
 // Returns Problem::None, ReadFailed, or SamplesTruncated (with *got set) at an early end.
 Problem ReadExact(ByteInput &in, void *dst, std::size_t n, uint64_t &pos, std::size_t *got) {
@@ -451,9 +459,7 @@ FileResult ReadCsvSamples(ByteInput &in, std::string_view name, const ReadOption
   const uint64_t need = (kCsvHeaderRecords + n) * kCsvRecordSize;
   if (size >= 0 && uint64_t(size) < kCsvHeaderRecords * kCsvRecordSize)
     return HeaderFail(name, uint64_t(size), kCsvHeaderRecords * kCsvRecordSize);
-  if (size >= 0 && uint64_t(size) < need)
-    return SamplesShortFail(name, (uint64_t(size) / kCsvRecordSize) - kCsvHeaderRecords, n, "sample records",
-                            "записей отсчётов");
+  if (size >= 0 && uint64_t(size) < need) return CsvShortFail(name, (uint64_t(size) / kCsvRecordSize) - kCsvHeaderRecords, n);
   std::unique_ptr<char[]> buf(new char[kBlockBytes]);
   uint64_t pos = 0;
   std::size_t got = 0;
@@ -466,8 +472,7 @@ FileResult ReadCsvSamples(ByteInput &in, std::string_view name, const ReadOption
     const std::size_t k = std::size_t(std::min<uint64_t>(kBlockRecords, n - i));
     p = ReadExact(in, buf.get(), k * kCsvRecordSize, pos, &got);
     if (p == Problem::ReadFailed) return ReadErrorFail(name, pos, in.Error());
-    if (p != Problem::None)
-      return SamplesShortFail(name, i + got / kCsvRecordSize, n, "sample records", "записей отсчётов");
+    if (p != Problem::None) return CsvShortFail(name, i + got / kCsvRecordSize, n);
     for (std::size_t j = 0; j < k; ++j) {
       const char *rec = buf.get() + j * kCsvRecordSize;
       const char *end = static_cast<const char *>(std::memchr(rec, '\n', kCsvMaxText + 1));
@@ -477,7 +482,8 @@ FileResult ReadCsvSamples(ByteInput &in, std::string_view name, const ReadOption
                     "record " + Num(recNo) + " has no line end within its 64 bytes.",
                     "в записи " + Num(recNo) + " нет конца строки в пределах 64 байт.");
       double v = 0.0;
-      if (!ParseCsvNumber(rec, end, v)) {
+      // A value beyond single precision (3.5e38) would become infinity in the signal.
+      if (!ParseCsvNumber(rec, end, v) || !std::isfinite(float(v))) {
         const std::string text = Printable(std::string_view(rec, std::size_t(end - rec)));
         return Fail(Problem::BadNumber, Op::Load, name,
                     "record " + Num(recNo) + " holds \"" + text + "\", which is not a number.",
@@ -498,9 +504,13 @@ FileResult ReadCsvSamples(ByteInput &in, std::string_view name, const ReadOption
 // ------------------------------------------------------------------- public
 
 Layout LayoutOfPath(std::string_view path) {
-  if (path.find(".wfm") != std::string_view::npos) return Layout::Wfm;
-  if (path.find(".wfe") != std::string_view::npos) return Layout::Wfe;
-  if (path.find(".csv") != std::string_view::npos) return Layout::Csv;
+  // Only the file's own name counts: a folder called "take1.wfm" must not turn the ".csv" saved
+  // in it into a binary file.
+  const std::size_t slash = path.rfind('/');
+  const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  if (name.find(".wfm") != std::string_view::npos) return Layout::Wfm;
+  if (name.find(".wfe") != std::string_view::npos) return Layout::Wfe;
+  if (name.find(".csv") != std::string_view::npos) return Layout::Csv;
   return Layout::None;
 }
 

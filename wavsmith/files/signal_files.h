@@ -32,8 +32,9 @@ inline constexpr double kMarker2Bit = 32768.0;
 
 enum class Layout { None, Wfm, Wfe, Csv };
 
-// The layout a path names: ".wfm" anywhere in the path, else ".wfe", else
-// ".csv" (case-sensitive substring test, in that order); None otherwise.
+// The layout a path names: ".wfm" anywhere in the file's own name (the part after the
+// last '/'), else ".wfe", else ".csv" (case-sensitive substring test, in that order);
+// None otherwise. Folder names never count.
 Layout LayoutOfPath(std::string_view path);
 
 // What went wrong, for callers and tests; the texts are in FileMessage.

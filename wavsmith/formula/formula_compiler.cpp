@@ -185,6 +185,10 @@ class Compiler {
                 char sign, int callLimit, int wwLimit, int mmLimit);
   // Reads the node number after "ff", "mm" or "ww"; false when none is there.
   bool ReadIndex(std::string_view text, std::size_t at, std::size_t &end, int &index);
+  // A number written right after the ")" of a call or a group would run into the node name
+  // that replaced it ("sin(x)0.5" becomes "ff00.5") and be read as part of the node number:
+  // such a formula is refused with message 4, quoting the text from the node name on.
+  bool NumberAfterNode(const std::string &work, std::size_t nameAt, std::size_t nameLength);
 
   const FormulaComponents &components_;
   bool english_;
@@ -265,7 +269,9 @@ bool Compiler::ParseFunctionCall(int function, std::size_t offset, std::string &
   }
   std::string argument = work.substr(open + 1, close - open - 1);
   const int n = out_.Formula.count;
-  work.replace(offset, close + 1 - offset, NodeName('f', n));
+  const std::string nodeName = NodeName('f', n);
+  work.replace(offset, close + 1 - offset, nodeName);
+  if (NumberAfterNode(work, offset, nodeName.size())) return false;
 
   FormulaNode &node = out_.Formula.nodes[n];
   std::strcpy(node.name, kFormulaFunctionNames[function]);
@@ -314,7 +320,9 @@ bool Compiler::ParseFunctionArgument(std::string &argument) {
     return false;
   }
   std::string content = argument.substr(open + 1, close - open - 1);
-  argument.replace(open, close - open + 1, NodeName('w', m));
+  const std::string nodeName = NodeName('w', m);
+  argument.replace(open, close - open + 1, nodeName);
+  if (NumberAfterNode(argument, open, nodeName.size())) return false;
   char sign = '+';
   if (!content.empty() && content[0] == '-') {
     sign = '-';
@@ -342,7 +350,9 @@ bool Compiler::ParseBracketGroups(std::size_t groupCount, std::string &work) {
       return false;
     }
     content = work.substr(open + 1, close - open - 1);
-    work.replace(open, close - open + 1, NodeName('m', g));
+    const std::string nodeName = NodeName('m', g);
+    work.replace(open, close - open + 1, nodeName);
+    if (NumberAfterNode(work, open, nodeName.size())) return false;
   }
   char sign = '+';
   if (!content.empty() && content[0] == '-') {
@@ -354,6 +364,13 @@ bool Compiler::ParseBracketGroups(std::size_t groupCount, std::string &work) {
     return false;
   }
   out_.FormulaMM.count = static_cast<int16_t>(g + 1);
+  return true;
+}
+
+bool Compiler::NumberAfterNode(const std::string &work, std::size_t nameAt, std::size_t nameLength) {
+  const std::size_t after = nameAt + nameLength;
+  if (after >= work.size() || !(IsDigit(work[after]) || work[after] == '.')) return false;
+  failure_ = Fail(FormulaError::UnknownSymbol, std::string_view(work).substr(nameAt));
   return true;
 }
 
@@ -433,7 +450,11 @@ bool Compiler::Tokenize(std::string_view text, FormulaNode &node, Context contex
       const double value = number.overflow ? 1e9 : number.value;
       const int k = value >= 1e6 ? 1000000 : static_cast<int>(value);
       std::string name(1, 'K');
-      name += std::to_string(k);
+      // A number beyond the integer range is named as typed, not by the stand-in value.
+      if (value >= 1e6)
+        name += text.substr(i + 1, number.end - i - 1);
+      else
+        name += std::to_string(k);
       const int slot = (k >= 1 && k <= kFormulaKomponNumbers) ? components_.SlotOf(k) : -1;
       if (k < 1 || k > kFormulaKomponNumbers ||
           (components_.komponMap != nullptr &&

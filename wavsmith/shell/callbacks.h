@@ -7,6 +7,10 @@
 
 namespace wavsmith {
 
+namespace view {
+struct Length;
+}
+
 #define WAVSMITH_CTRL_CB(name) \
   int name(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
 #define WAVSMITH_PANEL_CB(name) int name(int panel, int event, void *callbackData, int eventData1, int eventData2)
@@ -55,8 +59,8 @@ void KursorUpdate(int which);
 void RedrawFromScroll(void *callbackData);
 // Loads the signal file named in FilePath (the command-line file). Returns 0 on success.
 int MenjuReadSignal22();
-// Creates the horizontal and vertical scroll bars of the main graph (start-up steps 16 and 17)
-// with the callbacks HorizScrollCallback and VertScrollCallback.
+// Creates the horizontal and vertical scroll bars of the main graph at start-up, with the
+// callbacks HorizScrollCallback and VertScrollCallback.
 void CreateMainScrollBars(int panel, int hTop, int hLeft, int hWidth, int hMax, int vTop, int vLeft, int vHeight,
                           int vMax);
 // Sets the maximum of the horizontal scroll bar of the main graph.
@@ -67,6 +71,12 @@ void SetHorizScrollMax(int max);
 // frequency of a component row. The rate change and the loader call it; both then commit the
 // length again.
 void ApplySamplingRateOfRing();
+
+// Makes `length` the signal's length, as a commit of the duration or the point count does: the
+// point-count and duration fields, the whole signal in view, the segment window's limits and
+// the marker limits, and a redraw once something is plotted. The loader gives it the file's
+// own count, which no rounding to 16 may change.
+void CommitSignalLength(const view::Length &length);
 
 using CtrlCallbackFn = int (*)(int, int, int, void *, int, int);
 // The control callback registered under a name, or nullptr.

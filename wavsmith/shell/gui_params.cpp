@@ -60,20 +60,21 @@ int CollbakParamGraf(int, int control, int event, void *, int, int) {
   int m16 = 0;
   GetMenuBarAttribute(menubar1, MENUBAR_OPCII_KRATN, ATTR_CHECKED, &m16);
   const double dt = DateSignal.dt;
-  view::Length length;
   if (control == ctrlKOL_TOCH) {
     double n = 0;
     GetCtrlVal(toolbar2, ctrlKOL_TOCH, &n);
-    length = view::LengthFromPoints(n, dt, m16 != 0);
+    CommitSignalLength(view::LengthFromPoints(n, dt, m16 != 0));
   } else {
     double t = 0;
     GetCtrlVal(toolbar2, ctrlDLINA_SCHKALY, &t);
-    length = view::LengthFromDuration(t, dt, m16 != 0);
+    CommitSignalLength(view::LengthFromDuration(t, dt, m16 != 0));
   }
-  LengthCommit commit;
-  commit.N = length.N;
-  commit.T = length.T;
-  ApplyLength(commit);
+  return 0;
+}
+
+void CommitSignalLength(const view::Length &length) {
+  const double dt = DateSignal.dt;
+  ApplyLength(length.N, length.T);
   SetCtrlVal(toolbar2, ctrlKOL_TOCH, static_cast<double>(DateSignal.N));
   if (length.durationPrecision >= 0) {
     SetCtrlAttribute(toolbar2, ctrlDLINA_SCHKALY, ATTR_PRECISION, length.durationPrecision);
@@ -101,10 +102,10 @@ int CollbakParamGraf(int, int control, int event, void *, int, int) {
   SetCtrlAttribute(panelPR, PR_KoordX, ATTR_MIN_VALUE, 0.0);
   SetCtrlAttribute(panelPR, PR_KoordX, ATTR_MAX_VALUE, T);
   SetAxisScalingMode(panelPR, PR_GRAPH, VAL_XAXIS, VAL_MANUAL, 0.0, T);
-  SetCtrlAttribute(panelPR, PR_KOL, ATTR_MAX_VALUE, T / DateSignal.segment.segmentDuration);
+  // The segment is the whole signal: it fits once (also when the signal is empty).
+  SetCtrlAttribute(panelPR, PR_KOL, ATTR_MAX_VALUE, T > 0 ? T / DateSignal.segment.segmentDuration : 1.0);
   SetMarkerLimits();
   if (SignalPlotHandle != 0) PostDeferredCall(RedrawFromScroll, &ResultCode);
-  return 0;
 }
 
 void ApplySamplingRateOfRing() {

@@ -55,30 +55,30 @@ int PanelAttr(int panel, int attribute) {
 }  // namespace
 
 int WavsmithStartup(int argc, char **argv) {
-  // 1. Run-time engine, then what it loads from: pictures, resource, callbacks by name.
+  // The run-time first, then what it loads from: pictures, resource, callbacks by name.
   if (InitCVIRTEEx(argc, argv) == 0) return -1;
   RegisterWavsmithIcons();
   RegisterWavsmithResource();
   RegisterShellCallbacks();
 
-  // 2. The 17 panels; the first failing load ends start-up.
+  // The 17 panels; the first failing load ends start-up.
   for (const PanelLoad &load : kPanelLoads) {
     *load.handle = LoadPanelEx(load.parent != nullptr ? *load.parent : 0, kResourceName, load.resourceId);
     if (*load.handle < 0) return -1;
   }
 
-  // 3. Composer state.
+  // The composer's state before any panel callback can read it.
   RedaktMode = 0;
   KomponCounter = 0;
 
-  // 4. Menu bars: the main menu on MP, the zone menu on its hidden host PZ.
+  // Menu bars: the main menu on MP, the zone menu on its hidden host PZ.
   menubar1 = LoadMenuBar(panelMP, kResourceName, MENUBAR);
   menubar2 = LoadMenuBar(panelPZ, kResourceName, MENUBAR2);
 
-  // 5. Interface language.
+  // Interface language.
   LoadfileINI(kSettingsFile);
 
-  // 6. English labels (PZ7 and DATE keep theirs).
+  // English labels (PZ7 and DATE keep theirs).
   if (LangFlag == 1) {
     for (int panel : {panelMP, panelABOUT, panelPR, panelPZ, panelPZ2a, panelPZ2b, panelPZ3, panelIMAGES, panelMARK,
                       panelKURSORY, panelPAN1, panelPAN2, panelPAN3, panelPM, panelPK})
@@ -87,41 +87,41 @@ int WavsmithStartup(int argc, char **argv) {
     LocalizeMenuBar(menubar2, kLanguageFile);
   }
 
-  // 7. Zone menu: paste stays dimmed until something is copied.
+  // Zone menu: paste stays dimmed until something is copied.
   SetMenuBarAttribute(menubar2, MENUBAR2_SIGNAL, ATTR_MENU_BAR_ATTR, 1);
   SetMenuBarAttribute(menubar2, MENUBAR2_ZONA_PASTE, ATTR_DIMMED, 1);
 
-  // 8. Defaults of the state record and the flags.
+  // Defaults of the state record and the flags.
   SetStartupDefaults();
 
-  // 9. Backgrounds of the one-button toolbars.
+  // Backgrounds of the one-button toolbars.
   GetCtrlBitmap(panelIMAGES, IMAGES_CANVAS, 0, &ToolbarBgOn);
   GetCtrlBitmap(panelIMAGES, IMAGES_OSN1, 0, &ToolbarBgOff);
 
-  // 10. Plot areas.
+  // Plot areas.
   PlotWidth = CtrlAttr(panelMP, MP_GRAPH, ATTR_PLOT_AREA_WIDTH);
   PlotHeight = CtrlAttr(panelMP, MP_GRAPH, ATTR_PLOT_AREA_HEIGHT);
   PlotWidthGraph2 = CtrlAttr(panelMP, MP_GRAPH_2, ATTR_PLOT_AREA_WIDTH);
 
-  // 11. Toolbars (also dt and the template copies).
+  // Toolbars (also dt and the template copies).
   BuildToolbars();
 
-  // 12. Nothing plotted yet (the marker-track selections start cleared).
+  // Nothing plotted yet (the marker-track selections start cleared).
   SignalPlotHandle = 0;
 
-  // 13. Swing as if committed.
+  // The swing as if committed: Y ranges and limits follow it.
   CollbakParamRazmax(toolbar2, ctrlAMPLITUDA, EVENT_COMMIT, nullptr, 0, 0);
   DiapazonY = Razmax;
   MinY = -DiapazonY / 2;
   MaxY = DiapazonY / 2;
 
-  // 14. Plot colour, both graph cursors, cursor tool.
+  // Plot colour, both graph cursors, cursor tool.
   DateSignal.plotColour = 0xFFFFFF;
   SetCursorAttribute(panelMP, MP_GRAPH, 1, ATTR_CURSOR_ENABLED, 1);
   SetCursorAttribute(panelMP, MP_GRAPH, 2, ATTR_CURSOR_ENABLED, 1);
   GrafMode = kGrafCursors;
 
-  // 15. Geometry.
+  // Geometry.
   MainTop = PanelAttr(panelMP, ATTR_TOP);
   MainLeft = PanelAttr(panelMP, ATTR_LEFT);
   GraphTop = CtrlAttr(panelMP, MP_GRAPH, ATTR_TOP);
@@ -129,7 +129,7 @@ int WavsmithStartup(int argc, char **argv) {
   GraphLeft = CtrlAttr(panelMP, MP_GRAPH, ATTR_LEFT);
   const int graphWidth = CtrlAttr(panelMP, MP_GRAPH, ATTR_WIDTH);
 
-  // 16, 17. Scroll bars of the main graph.
+  // Scroll bars of the main graph.
   ScrollHMax = graphWidth;
   double points = 0;
   GetCtrlVal(toolbar2, ctrlKOL_TOCH, &points);
@@ -139,44 +139,44 @@ int WavsmithStartup(int argc, char **argv) {
                        GraphLeft + graphWidth, graphHeight, graphHeight);
   SetCtrlAttribute(panelDATE, DATE_X2, ATTR_MAX_VALUE, static_cast<int>(DateSignal.N));
 
-  // 18. Duration as if committed: N, T, the window, the segment limits.
+  // The duration as if committed: N, T, the window, the segment limits.
   CollbakParamGraf(toolbar2, ctrlDLINA_SCHKALY, EVENT_COMMIT, nullptr, 0, 0);
 
-  // 19. Segment window title.
+  // Segment window title.
   SetPanelAttribute(panelPR, ATTR_TITLE,
                     LangFlag == 1 ? "Forming segments  -  SEGMENT 1" : "Формирование сегментов  -  СЕГМЕНТ 1");
 
-  // 20. Cursors at 0.
+  // Cursors at 0.
   KursorUpdate(3);
 
-  // 21. Sampling frequency.
+  // Sampling frequency.
   DateSignal.samplingFrequency = 1.25e9;
 
-  // 22. An empty first line in the formula box.
+  // An empty first line in the formula box.
   InsertTextBoxLine(panelPR, PR_FORMULA, 0, "");
 
-  // 23. Main toolbar items 7 and 8 dimmed.
+  // Main toolbar items 7 and 8 dimmed.
   Toolbar_SetItemAttribute(toolbar2, 7, TOOLBAR_ATTR_ITEM_DIMMED, 1);
   Toolbar_SetItemAttribute(toolbar2, 8, TOOLBAR_ATTR_ITEM_DIMMED, 1);
 
-  // 24. Cursors locked to the signal.
+  // Cursors locked to the signal.
   KursorMode = 1;
   SetCtrlVal(toolbar7Items[1].panel, toolbar7Items[1].control, 1);
 
-  // 25. The last scroll step counts as a plain redraw.
+  // The last scroll step counts as a plain redraw.
   LastScrollCode = 6;
 
-  // 26. Insertion position.
+  // Insertion position.
   SetCtrlVal(panelPR, PR_VSTAVKA_1, DateSignal.fillPosition * DateSignal.dt);
   SetCtrlVal(panelPR, PR_VSTAVKA_2, DateSignal.fillPosition);
 
-  // 27. Tooltips in the interface language.
+  // Tooltips in the interface language.
   ApplyToolbarTooltips();
 
-  // 28. The main window.
+  // The main window.
   DisplayPanel(panelMP);
 
-  // 29. The command-line file.
+  // The command-line file.
   if (argc > 1 && argv[1] != nullptr && argv[1][0] != '\0') {
     if (SetFilePathFromArgument(argv[1]))
       MenjuReadSignal22();

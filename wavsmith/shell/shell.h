@@ -19,8 +19,8 @@ int WavsmithMain(int argc, char **argv);
 int LoadfileINI(const char *path);
 int SavefileINI(const char *path, int english);
 
-// Builds the ten toolbars from their item tables (start-up step 11) and gives their items the
-// tooltips of the interface language (step 27).
+// Builds the ten toolbars from their item tables at start-up and gives their items the
+// tooltips of the interface language.
 void BuildToolbars();
 void ApplyToolbarTooltips();
 

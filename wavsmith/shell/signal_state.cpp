@@ -118,56 +118,17 @@ const graphplain::BlockSummary<int16_t> &MarkerSummary(int track) {
 
 uint64_t MarkerGeneration(int track) { return ValidTrack(track) ? gMarker[track].generation : 0; }
 
-uint32_t RoundToMultipleOf16(uint32_t n) { return static_cast<uint32_t>(view::RoundTo16(n)); }
-
-LengthCommit LengthFromDuration(double T, double dt, bool multipleOf16) {
-  LengthCommit c;
-  c.T = T;
-  if (!(T >= 0) || !(dt > 0) || T / dt > static_cast<double>(MAX_POINTS) + 1.0) {
-    c.ok = false;
-    return c;
-  }
-  // Whole samples in the duration; a duration that is a whole number of periods up to the
-  // rounding of the division counts as that number (2.4 us at 0.4 ns is 6000 points, not 5999).
-  const uint64_t points = view::SamplesInDuration(T, dt);
-  const uint64_t n = multipleOf16 ? view::RoundTo16(points) : points;
-  if (n > static_cast<uint64_t>(MAX_POINTS)) {
-    c.ok = false;
-    return c;
-  }
-  c.N = static_cast<uint32_t>(n);
-  return c;
-}
-
-LengthCommit LengthFromPointCount(double n, double dt, bool multipleOf16) {
-  LengthCommit c;
-  if (!(n >= 0) || n > static_cast<double>(MAX_POINTS)) {
-    c.ok = false;
-    return c;
-  }
-  c.N = static_cast<uint32_t>(n);
-  if (multipleOf16) c.N = RoundToMultipleOf16(c.N);
-  if (c.N > static_cast<uint32_t>(MAX_POINTS)) {
-    c.ok = false;
-    return c;
-  }
-  c.T = c.N * dt;
-  c.durationPrecision = c.T < 1e-6 ? 1 : (c.T < 1e-3 ? 4 : 7);
-  return c;
-}
-
-void ApplyLength(const LengthCommit &c) {
-  if (!c.ok) return;
-  if (!EnsureSignalCapacity(c.N) || !EnsureWindowCapacity(c.N)) return;
-  DateSignal.N = c.N;
-  DateSignal.T = c.T;
-  DateSignal.columnTime = c.T / 750.0;
+void ApplyLength(uint32_t N, double T) {
+  if (!EnsureSignalCapacity(N) || !EnsureWindowCapacity(N)) return;
+  DateSignal.N = N;
+  DateSignal.T = T;
+  DateSignal.columnTime = T / 750.0;
   DateSignal.windowStart = 0.0;
-  DateSignal.windowEnd = c.T;
-  DateSignal.windowWidth = c.T;
-  DateSignal.visiblePoints = static_cast<int32_t>(c.N);
+  DateSignal.windowEnd = T;
+  DateSignal.windowWidth = T;
+  DateSignal.visiblePoints = static_cast<int32_t>(N);
   WinStart = 0;
-  ScrollHMax = static_cast<int32_t>(c.N);
+  ScrollHMax = static_cast<int32_t>(N);
 }
 
 void ApplySwing(double razmax) {
@@ -193,7 +154,8 @@ void SetStartupDefaults() {
   ShowDiskrety = 0;
   ZonaExists = 0;
   ApplySwing(1.0);
-  ApplyLength(LengthFromDuration(819.2e-9, DateSignal.dt, false));
+  const view::Length start = view::LengthFromDuration(819.2e-9, DateSignal.dt, false);
+  ApplyLength(start.N, start.T);
 }
 
 bool SetFilePathFromArgument(const char *argument) {

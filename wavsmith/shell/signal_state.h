@@ -158,22 +158,9 @@ extern char FileDir[kFilePathSize];
 // swing 1 V, cursor tool, cursors locked, empty segment (spare value 0.5), fill position 0.
 void SetStartupDefaults();
 
-// Result of the commit of the duration or the point-count field.
-struct LengthCommit {
-  uint32_t N = 0;
-  double T = 0;
-  int durationPrecision = -1;   // display precision for the duration field; -1 = unchanged
-  bool ok = true;               // false: the value would exceed the storage limit; nothing changes
-};
-
-// "Кратность 16": remainder 8 and above rounds up, below rounds down.
-uint32_t RoundToMultipleOf16(uint32_t n);
-// Duration typed: N = trunc(T / dt) (rounded to 16 when asked); T keeps the typed value.
-LengthCommit LengthFromDuration(double T, double dt, bool multipleOf16);
-// Point count typed: N (rounded to 16 when asked); T = N * dt; precision 1 / 4 / 7 digits.
-LengthCommit LengthFromPointCount(double n, double dt, bool multipleOf16);
-// Writes a commit into the header: N, T, column time, whole signal visible; grows the storage.
-void ApplyLength(const LengthCommit &c);
+// Writes a length into the header: N, T, column time, whole signal visible; grows the storage.
+// A count beyond the storage limit changes nothing.
+void ApplyLength(uint32_t N, double T);
 // The swing: Razmax, DiapazonY and the symmetric Y range.
 void ApplySwing(double razmax);
 

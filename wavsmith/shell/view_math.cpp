@@ -139,10 +139,10 @@ uint64_t RoundTo16(uint64_t n) {
 }
 
 uint32_t BoundPointCount(uint64_t n, bool multipleOf16) {
-  n = std::clamp<uint64_t>(n, kMinPoints, kMaxPoints);
+  n = std::min<uint64_t>(n, kMaxPoints);
   if (multipleOf16) {
     n = RoundTo16(n);
-    if (n > kMaxPoints) n -= 16;   // kMinPoints is a multiple of 16, so n stays above it
+    if (n > kMaxPoints) n -= 16;
   }
   return static_cast<uint32_t>(n);
 }
@@ -156,8 +156,8 @@ int DurationPrecision(double T) { return T < 1e-6 ? 1 : (T < 1e-3 ? 4 : 7); }
 Length LengthFromDuration(double T, double dt, bool multipleOf16) {
   Length l;
   const uint64_t raw = SamplesInDuration(T, dt);
-  const uint64_t bounded = std::clamp<uint64_t>(raw, kMinPoints, kMaxPoints);
-  l.N = BoundPointCount(raw, multipleOf16);
+  const uint64_t bounded = std::clamp<uint64_t>(raw, kMinDurationPeriods, kMaxPoints);
+  l.N = BoundPointCount(bounded, multipleOf16);
   if (bounded != raw) {
     // The duration lies outside the limits: it follows the bounded point count.
     l.adjusted = true;
@@ -183,7 +183,7 @@ Length LengthFromPoints(double n, double dt, bool multipleOf16) {
   return l;
 }
 
-double MinDuration(double dt) { return kMinPoints * dt; }
+double MinDuration(double dt) { return kMinDurationPeriods * dt; }
 double MaxDuration(double dt) { return kMaxPoints * dt; }
 
 double DurationWithinLimits(double T, double dt) {

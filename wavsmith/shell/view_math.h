@@ -10,8 +10,9 @@
 
 namespace wavsmith::view {
 
-// Bounds of the point count N, however it is set (point count, duration, rate change, loaders).
-inline constexpr uint32_t kMinPoints = 1024;
+// The duration field takes 1024 .. 5,000,009 sampling periods. The point count itself runs from
+// 0 (a loaded empty file) to 5,000,009.
+inline constexpr uint32_t kMinDurationPeriods = 1024;
 inline constexpr uint32_t kMaxPoints = 5000009;
 
 // ---------------------------------------------------------------------------------------------
@@ -68,8 +69,8 @@ int32_t ScrollFromMinY(double minY, int32_t scrollVMax, double razmax);
 uint64_t SamplesInDuration(double T, double dt);
 // "Кратность 16": remainder 8 and above rounds up, below rounds down.
 uint64_t RoundTo16(uint64_t n);
-// N kept within kMinPoints .. kMaxPoints, rounded to a multiple of 16 when asked; a rounding that
-// would pass the upper bound takes the multiple of 16 below it.
+// N kept within 0 .. kMaxPoints, rounded to a multiple of 16 when asked; a rounding that would
+// pass the upper bound takes the multiple of 16 below it.
 uint32_t BoundPointCount(uint64_t n, bool multipleOf16);
 
 struct Length {
@@ -78,12 +79,14 @@ struct Length {
   int durationPrecision = -1;   // display precision of the duration field; -1 = keep
   bool adjusted = false;        // the typed value was changed to keep N in range
 };
-// Duration typed: N from it; T keeps the typed value unless N had to be brought into range.
+// Duration typed: N from it; T keeps the typed value unless it lay outside the duration field's
+// limits, then N is the bounded count and T = N * dt.
 Length LengthFromDuration(double T, double dt, bool multipleOf16);
-// Point count typed: N (bounded, rounded); T = N * dt; precision 1 / 4 / 7 digits.
+// Point count typed or loaded: N (bounded, rounded); T = N * dt; precision 1 digit below 1 us,
+// 4 below 1 ms, 7 from there on.
 Length LengthFromPoints(double n, double dt, bool multipleOf16);
 
-// Limits of the duration field at period dt: kMinPoints .. kMaxPoints periods.
+// Limits of the duration field at period dt: kMinDurationPeriods .. kMaxPoints periods.
 double MinDuration(double dt);
 double MaxDuration(double dt);
 // A duration pulled inside those limits.

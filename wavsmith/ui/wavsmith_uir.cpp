@@ -383,7 +383,7 @@ PanelDef MakeIMAGES() {
   c.push_back(Num(IMAGES_AMPLITUDA, "AMPLITUDA", "", 10, 10, 70, 1.0, 0.001, 20.0, 0.1, 3, "CollbakParamRazmax"));
   c.push_back(Engineering(Num(IMAGES_DLINA_SCHKALY, "DLINA_SCHKALY", "", 10, 90, 111, 819.2e-9, 1024 * kDt, kMaxPoints * kDt, kDt,
                   1, "CollbakParamGraf"), 1));
-  c.push_back(Int(IMAGES_KOL_TOCH, "KOL_TOCH", "", 10, 210, 84, 1024, 16, kMaxPoints, "CollbakParamGraf"));
+  c.push_back(Int(IMAGES_KOL_TOCH, "KOL_TOCH", "", 10, 210, 84, 1024, 0, kMaxPoints, "CollbakParamGraf"));
   CtrlDef rate = Ctrl(IMAGES_CHASTOTA_DISKR, CTRL_RING, "CHASTOTA_DISKR", "", 10, 300, 84, 20, "CallbackChastota");
   rate.items = {{"1.25E9", 0}, {"2.5E9", 1}};
   rate.value = 0;
