@@ -12,6 +12,7 @@
 #include "files/signal_files.h"
 #include "shell/callbacks.h"
 #include "shell/handles.h"
+#include "shell/shell.h"
 #include "shell/signal_state.h"
 #include "shell/signal_view.h"
 #include "shell/toolbar_tables.h"
@@ -199,16 +200,17 @@ int LoadSignal() {
   return 0;
 }
 
-void SaveSignal() {
+// True when the signal was written; false when the operator cancelled or the write failed.
+bool SaveSignal() {
   char chosen[kFilePathSize] = {};
   for (;;) {
     const int r = FileSelectPopup(FileDir, kDefaultSpec, kTypeList, Pick(LangFlag, "Write to file", "Записать в файл"),
                                   VAL_SAVE_BUTTON, chosen, sizeof chosen);
     if (r < 0) {
       MessagePopup(Pick(LangFlag, "ERROR", "ОШИБКА"), Pick(LangFlag, "File selection error!", "Ошибка при выборе файла!"));
-      return;
+      return false;
     }
-    if (r == VAL_NO_FILE_SELECTED) return;
+    if (r == VAL_NO_FILE_SELECTED) return false;
     std::memcpy(FilePath, chosen, sizeof FilePath);
     if (r != VAL_EXISTING_FILE_SELECTED) break;
     const int answer = GenericMessagePopup(
@@ -220,7 +222,7 @@ void SaveSignal() {
   }
 
   const uint32_t n = DateSignal.N;
-  if (!EnsureSignalCapacity(n)) return;
+  if (!EnsureSignalCapacity(n)) return false;
   if (MarkersPresent != 0) EnsureMarkerCapacity(n);
   files::SignalView view;
   view.samples = MasSignal.data();
@@ -238,9 +240,10 @@ void SaveSignal() {
   }
   if (!result) {
     ShowResult(result);
-    return;
+    return false;
   }
   SetMainTitle();
+  return true;
 }
 
 }  // namespace
@@ -259,6 +262,12 @@ void MenjuSaveSignal(int, int, void *, int) {
   if (RefuseWhileBusy()) return;
   FileCommandScope scope;
   SaveSignal();
+}
+
+int SaveSignalForClose() {
+  if (RefuseWhileBusy()) return -1;
+  FileCommandScope scope;
+  return SaveSignal() ? 0 : -1;
 }
 
 int MenjuSaveSignal(int, int, int event, void *, int, int) {

@@ -6,6 +6,7 @@
 #include "composer/gui_composer.h"
 #include "files/gui_files.h"
 #include "shell/callbacks.h"
+#include "shell/shell.h"
 #include "uikit/uikit.h"
 
 namespace wavsmith {
@@ -16,31 +17,29 @@ namespace wavsmith {
 #define WAVSMITH_DEFAULT_CTRL(name) \
   WAVSMITH_WEAK int name(int, int, int, void *, int, int) { return 0; }
 #define WAVSMITH_DEFAULT_CTRL_CALLBACKS(X)                                                             \
-  X(Callback0) X(Callback1) X(Callback2) X(Callback3) X(Callback4) X(CallbackKOORDINAT)                \
-  X(CollbakColCikl) X(CollbakColCikl_0) X(CollbakDeleteSegm2) X(CollbakPrivjazka) X(CollbakRisov)      \
-  X(CollbakSchagNazad) X(CollbakSchagVpered) X(CollbakSoprjagen) X(CollbakZona) X(MenjuReadCompon)     \
-  X(MenjuReadSignal) X(MenjuSaveSignal) X(MenjuWriteCompon) X(activKursor) X(delete_signal)            \
-  X(CollbakCursor1) X(CollbakCursor2) X(CollbacGGrafDDD) X(CollbakMarkAll)              \
-  X(CollbakTimer) X(CollbakDeleteSegm) X(CollbakParamSegm) X(CollbakParamVstavka) X(CollbakKolSegm)    \
-  X(PaketInput) X(PaketReplase) X(CollbakSTART) X(CollbakSchag) X(CollbakSTOP) X(CollbakKomponent)     \
-  X(CollbakTree) X(CollbakAll) X(CollbakDeleteAllK) X(CollbakFormulaStr) X(CollbakFormulaStr2)         \
-  X(CollbakFormulaStr3) X(CollbakDeleteK) X(CollbakColorK) X(CollbakRedakt) X(CollbakSdvig)            \
-  X(CollbakFunctijaF) X(FormulaDeleteSimvol) X(FormulaDelete) X(ttttttttt) X(CollbakVyborFunk)         \
-  X(CollbacVybor) X(SignInput) X(PolarCallback) X(PolarCallback2) X(PolarCallback3) X(PolarCallback4)  \
-  X(ColldakMarker) X(CollbakKursor) X(CollbakColor1) X(CollbakSdvigKol) X(CollbakClosePK)              \
-  X(CollbakDate) X(MoveCalllback)
+  X(Callback0) X(Callback1) X(Callback2) X(Callback3) X(Callback4)                                   \
+  X(CollbakColCikl) X(CollbakColCikl_0) X(CollbakDeleteSegm2)                                        \
+  X(CollbakSchagNazad) X(CollbakSchagVpered) X(CollbakSoprjagen) X(MenjuReadCompon)                  \
+  X(MenjuReadSignal) X(MenjuSaveSignal) X(MenjuWriteCompon)                                          \
+  X(CollbacGGrafDDD) X(CollbakMarkAll)                                                               \
+  X(CollbakDeleteSegm) X(CollbakParamSegm) X(CollbakParamVstavka) X(CollbakKolSegm)                  \
+  X(PaketInput) X(PaketReplase) X(CollbakSTART) X(CollbakSchag) X(CollbakSTOP) X(CollbakKomponent)   \
+  X(CollbakTree) X(CollbakAll) X(CollbakDeleteAllK) X(CollbakFormulaStr) X(CollbakFormulaStr2)       \
+  X(CollbakFormulaStr3) X(CollbakDeleteK) X(CollbakColorK) X(CollbakRedakt) X(CollbakSdvig)          \
+  X(CollbakFunctijaF) X(FormulaDeleteSimvol) X(FormulaDelete) X(ttttttttt) X(CollbakVyborFunk)       \
+  X(CollbacVybor) X(SignInput) X(PolarCallback) X(PolarCallback2) X(PolarCallback3) X(PolarCallback4)\
+  X(ColldakMarker) X(CollbakSdvigKol) X(CollbakClosePK)
 WAVSMITH_DEFAULT_CTRL_CALLBACKS(WAVSMITH_DEFAULT_CTRL)
 
-WAVSMITH_WEAK int CollbakPanelKursory(int, int, void *, int, int) { return 0; }
-WAVSMITH_WEAK void MenuCallback2(int, int, void *, int) {}
 WAVSMITH_WEAK void MenjuReadSignal(int, int, void *, int) {}
 WAVSMITH_WEAK void MenjuSaveSignal(int, int, void *, int) {}
 
 WAVSMITH_WEAK void SetMarkerLimits() {}
-WAVSMITH_WEAK void KursorUpdate(int) {}
 WAVSMITH_WEAK int MenjuReadSignal22() { return 0; }
 WAVSMITH_WEAK int ShowComponParam(int) { return 0; }
 WAVSMITH_WEAK int WriteComponFile() { return 0; }
+WAVSMITH_WEAK int SaveSignalForClose() { return -1; }
+WAVSMITH_WEAK int ZoneToComponent(const double *, int, int64_t, double) { return -1; }
 
 namespace {
 

@@ -14,8 +14,6 @@ namespace wavsmith {
 
 // Steps of other parts that the shell's menu and close callbacks reach. Defaults: see shell.h.
 WAVSMITH_WEAK void OpenSegmentWindowFromMenu() { DisplayPanel(panelPR); }
-WAVSMITH_WEAK int CloseSavePrompt() { return 1; }
-WAVSMITH_WEAK void KursoryFollowMainWindow() {}
 
 void ShowEditorMessage(Msg msg) {
   MessagePopup(Pick(kEditorTitle, LangFlag), Pick(MessageTexts(msg), LangFlag));

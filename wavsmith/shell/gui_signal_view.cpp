@@ -21,11 +21,6 @@
 
 namespace wavsmith {
 
-// Kept by the pointer tools; these definitions stand until those tools define them.
-__attribute__((weak)) double ZonaStart = 0.0;
-__attribute__((weak)) double ZonaEnd = 0.0;
-__attribute__((weak)) int32_t ZonaTool = 0;
-
 __attribute__((weak)) const uint16_t *MarkerTrackFlags(int, std::size_t *count) {
   if (count != nullptr) *count = 0;
   return nullptr;
@@ -89,6 +84,12 @@ int PlotAreaWidth(int control) {
   int w = 0;
   GetCtrlAttribute(panelMP, control, ATTR_PLOT_AREA_WIDTH, &w);
   return w;
+}
+
+int PlotAreaLeft(int control) {
+  int left = 0;
+  GetCtrlAttribute(panelMP, control, ATTR_PLOT_AREA_LEFT, &left);
+  return left;
 }
 
 void PlotZoneRectangle(int control) {
@@ -311,26 +312,24 @@ void FlushDeferred(void *) {
   if (gPlotWanted) PlotView(false);
 }
 
-// Zone labels at the zone edges.
+// Zone labels at the zone edges, measured from the left of the main graph's plot area; the
+// start label sits left of its edge. A label whose edge left the window stays at the side.
 void PlaceZoneLabels() {
   const double perPixel = DateSignal.windowWidth / std::max(PlotWidth, 1);
   if (!(perPixel > 0)) return;
+  const int left = GraphLeft + PlotAreaLeft(MP_GRAPH);
   auto column = [&](double t) {
     const double x = (t - DateSignal.windowStart) / perPixel;
     return static_cast<int>(std::clamp(x, -1e6, 1e6));
   };
   int x = column(ZonaStart) - 66;
-  if (GraphLeft + x < 0)
+  if (x < -66)
     x = -66;
-  else if (GraphLeft + x > PlotWidth)
+  else if (x > PlotWidth)
     x = PlotWidth;
-  if (panelPZ2a > 0) SetPanelAttribute(panelPZ2a, ATTR_LEFT, GraphLeft + x);
-  x = column(ZonaEnd);
-  if (GraphLeft + x < 0)
-    x = 0;
-  else if (GraphLeft + x > PlotWidth)
-    x = PlotWidth;
-  if (panelPZ2b > 0) SetPanelAttribute(panelPZ2b, ATTR_LEFT, GraphLeft + x);
+  if (panelPZ2a > 0) SetPanelAttribute(panelPZ2a, ATTR_LEFT, left + x);
+  x = std::clamp(column(ZonaEnd), 0, PlotWidth);
+  if (panelPZ2b > 0) SetPanelAttribute(panelPZ2b, ATTR_LEFT, left + x);
 }
 
 }  // namespace
@@ -395,6 +394,15 @@ void RedrawFromScroll(void *callbackData) {
 }
 
 void PlotSignalView() { PlotView(true); }
+
+// While a zone is being marked: the main graph with the zone drawn from `from` to `to` (s),
+// the window curve replotted from what the last plot prepared.
+void PlotZonePreview(double from, double to) {
+  if (panelMP <= 0) return;
+  DeleteGraphPlot(panelMP, MP_GRAPH, VAL_ALL_PLOTS, VAL_DELAYED_DRAW);
+  PlotRectangle(panelMP, MP_GRAPH, from, Razmax / 2, to, -Razmax / 2, kZoneColour, kZoneColour);
+  if (SignalPlotHandle != 0) PlotWindowCurve();
+}
 
 void FlushSignalView() {
   if (gPlotWanted && !gInDiscretePass) PlotView(false);

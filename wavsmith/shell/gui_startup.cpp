@@ -2,6 +2,7 @@
 #include "shell/callbacks.h"
 #include "shell/handles.h"
 #include "shell/messages.h"
+#include "shell/pointer_tools.h"
 #include "shell/shell.h"
 #include "shell/signal_state.h"
 #include "shell/signal_view.h"
@@ -147,6 +148,7 @@ int WavsmithStartup(int argc, char **argv) {
                     LangFlag == 1 ? "Forming segments  -  SEGMENT 1" : "Формирование сегментов  -  СЕГМЕНТ 1");
 
   // Cursors at 0.
+  ResetKursors();
   KursorUpdate(3);
 
   // Sampling frequency.

@@ -191,24 +191,6 @@ void ZoomAtClick() {
   }
 }
 
-// Callback of the main graph. Only the zoom tool acts on its clicks so far: a left click zooms
-// around the clicked point, a right click ends the tool. Click positions arrive relative to the
-// panel; the zoom takes them relative to the plot area.
-int CollbakGraf(int panel, int control, int event, void *, int eventData1, int eventData2) {
-  if (GrafMode != kGrafZoom) return 0;
-  if (event == EVENT_RIGHT_CLICK) {
-    ZoomAtPoint(0, 0, true);
-  } else if (event == EVENT_LEFT_CLICK) {
-    int ctrlLeft = 0, ctrlTop = 0, areaLeft = 0, areaTop = 0;
-    GetCtrlAttribute(panel, control, ATTR_LEFT, &ctrlLeft);
-    GetCtrlAttribute(panel, control, ATTR_TOP, &ctrlTop);
-    GetCtrlAttribute(panel, control, ATTR_PLOT_AREA_LEFT, &areaLeft);
-    GetCtrlAttribute(panel, control, ATTR_PLOT_AREA_TOP, &areaTop);
-    ZoomAtPoint(eventData2 - ctrlLeft - areaLeft, eventData1 - ctrlTop - areaTop, false);
-  }
-  return 0;
-}
-
 void ResetMasschtab() {
   DateSignal.windowWidth = DateSignal.T;
   DateSignal.visiblePoints = static_cast<int32_t>(DateSignal.N);

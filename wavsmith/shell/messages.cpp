@@ -16,6 +16,20 @@ MessagePair MessageTexts(Msg msg) {
     case Msg::kLengthTooLarge:
       return {"The signal cannot be longer than 5000009 points.",
               "Длина сигнала не может превышать 5000009 точек."};
+    case Msg::kDateStep:
+      return {"The step must be at least 1; nothing was written.", "Шаг должен быть не меньше 1; ничего не записано."};
+    case Msg::kDateRange:
+      return {"The first and the last sample must lie within the signal, the first not after the last; "
+              "nothing was written.",
+              "Первый и последний отсчёты должны лежать в пределах сигнала, первый не дальше последнего; "
+              "ничего не записано."};
+    case Msg::kCoordinateRange:
+      return {"The time must lie within the signal; nothing was written.",
+              "Время должно лежать в пределах сигнала; ничего не записано."};
+    case Msg::kNoMemory:
+      return {"Not enough memory; the signal is unchanged.", "Недостаточно памяти; сигнал не изменён."};
+    case Msg::kZoneTooShort:
+      return {"The zone must hold at least two samples.", "Зона должна содержать не меньше двух отсчётов."};
   }
   return {"", ""};
 }

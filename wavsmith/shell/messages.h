@@ -9,6 +9,11 @@ enum class Msg {
   kLanguageNextStart,   // the language item was stored
   kPathTooLong,         // the command-line path does not fit FilePath
   kLengthTooLarge,      // a duration or point count beyond the storage limit
+  kDateStep,            // data correction: a step below 1
+  kDateRange,           // data correction: first or last sample outside the signal
+  kCoordinateRange,     // typed mouse coordinates: a time outside the signal
+  kNoMemory,            // a zone operation could not get its memory
+  kZoneTooShort,        // a zone of one sample cannot become a segment
 };
 
 struct MessagePair {

@@ -50,6 +50,8 @@ void ScrollTrackClick(void *callbackData);
 
 // Replots the view now (the signal counts as changed).
 void PlotSignalView();
+// The main graph with a zone being marked from `from` to `to` (s) instead of the marked one.
+void PlotZonePreview(double from, double to);
 // Runs a plot that RedrawFromScroll left pending (tests, and callers that need the graphs now).
 void FlushSignalView();
 void MasschtabY();

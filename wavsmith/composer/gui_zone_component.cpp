@@ -1,0 +1,90 @@
+// A zone of the signal taken onto the segment window: it becomes the single component of a new
+// segment, shown and plotted like any other, for editing with the composer. The insertion
+// position is the zone's start, so the write-back puts the edited samples over the zone.
+#include <algorithm>
+#include <cstdio>
+
+#include "composer/composer_state.h"
+#include "composer/gui_composer.h"
+#include "composer/segment_state.h"
+#include "shell/callbacks.h"
+#include "shell/handles.h"
+#include "shell/shell.h"
+#include "shell/signal_state.h"
+#include "ui/wavsmith_uir.h"
+#include "uikit/graph.h"
+#include "uikit/uikit.h"
+
+namespace wavsmith {
+
+int ZoneToComponent(const double *samples, int nseg, int64_t start, double span) {
+  if (samples == nullptr || nseg < 1 || panelPR <= 0) return -1;
+  if (!KomponNumberAvailable(KomponCounter)) {
+    ShowUserMessage(KomponNumberLimitMessage());
+    return -1;
+  }
+  ZonaEditMode = 1;
+  SetCtrlAttribute(panelPR, PR_COMMANDBUTTON, ATTR_DIMMED, 1);
+  SetCtrlVal(panelPR, PR_KOL, 1.0);
+  SetCtrlAttribute(panelPR, PR_KOL, ATTR_DIMMED, 1);
+
+  // The segment starts empty: the zone is its only component.
+  CollbakDeleteSegm2(panelPR, PR_GRAPH, EVENT_COMMIT, nullptr, 0, 0);
+  SegmentState &seg = DateSignal.segment;
+  const int slot = std::clamp<int32_t>(seg.componentCount, 0, MAX_KOMPON - 1);
+  KomponIndex = slot;
+  KomponentRec &rec = seg.records[slot];
+  if (seg.segmentDuration > 0) rec.frequency = 1.0 / seg.segmentDuration;
+  if (toolbar5[0] > 0) SetCtrlVal(toolbar5[0], ctrlFREGUENC_5_0, rec.frequency);
+
+  const double duration = nseg * DateSignal.dt;
+  seg.Nseg = nseg;
+  seg.segmentDuration = duration;
+  SetCtrlVal(panelPR, PR_KOL_TOCH, static_cast<double>(nseg));
+  SetCtrlAttribute(panelPR, PR_KOL_TOCH, ATTR_CTRL_MODE, 0);
+  SetCtrlVal(panelPR, PR_DLINA_SCHKALY, duration);
+  SetCtrlAttribute(panelPR, PR_DLINA_SCHKALY, ATTR_CTRL_MODE, 0);
+  if (span > 0) SetAxisScalingMode(panelPR, PR_GRAPH, VAL_XAXIS, VAL_MANUAL, 0.0, span);
+  CollbakParamSegm(panelPR, PR_KOL_TOCH, EVENT_COMMIT, nullptr, 0, 0);
+  SetCtrlAttribute(panelPR, PR_KoordX, ATTR_MIN_VALUE, 0.0);
+  SetCtrlAttribute(panelPR, PR_KoordX, ATTR_MAX_VALUE, span);
+
+  SetCtrlVal(panelPR, PR_VSTAVKA_1, static_cast<double>(start) * DateSignal.dt);
+  SetCtrlVal(panelPR, PR_VSTAVKA_2, static_cast<int>(start));
+  SetPanelAttribute(panelPR, ATTR_TITLE,
+                    LangFlag ? "Editing selected signal zone" : "Редактирование выделенной зоны сигнала");
+  SetParamRows(2);
+  SetTableCellVal(panelPR, PR_TABLE, Point{4, 1}, 2.0);
+  DisplayPanel(panelPR);
+
+  char name[16];
+  std::snprintf(name, sizeof name, "K%d", KomponCounter + 1);
+  rec.number = KomponCounter + 1;
+  rec.creationCounter = KomponCounter;
+  DateSignal.KomponMap[KomponCounter] = slot + 1;
+  InsertTreeItem(panelPR, PR_TREE, VAL_SIBLING, 0, VAL_LAST, name, "1", nullptr, -1);
+  SetTreeCellAttribute(panelPR, PR_TREE, slot, 1, ATTR_LABEL_TEXT_CELL,
+                       LangFlag ? "Editing signal" : "Редактирование сигнала");
+  SetCtrlAttribute(panelPR, PR_C[slot], ATTR_LABEL_TEXT, name);
+
+  double *row = MasDateKOMPON.Prepare(slot, nseg);
+  if (row != nullptr) std::copy(samples, samples + nseg + 1, row);
+
+  DeleteGraphPlot(panelPR, PR_GRAPH, VAL_ALL_PLOTS, VAL_IMMEDIATE_DRAW);
+  for (int c : {PR_C[slot], PR_DELETE_K[slot], PR_COLOR_K[slot], PR_RED_K[slot], static_cast<int>(PR_DELET_K_0)})
+    SetCtrlAttribute(panelPR, c, ATTR_VISIBLE, 1);
+  rec.colour = ColorKompon[KomponCounter];
+  rec.shown = 1;
+  SetCtrlVal(panelPR, PR_COLOR_K[slot], rec.colour);
+  SetTreeItemAttribute(panelPR, PR_TREE, slot, ATTR_MARK_STATE, 1);
+  if (row != nullptr)
+    PlotWaveform(panelPR, PR_GRAPH, row, static_cast<std::size_t>(nseg) + 1, VAL_DOUBLE, 1.0, 0.0, 0.0,
+                 DateSignal.dt, VAL_THIN_LINE, VAL_EMPTY_SQUARE, VAL_SOLID, 1, rec.colour);
+  ++seg.componentCount;
+  ++seg.treeItemCount;
+  ++KomponCounter;
+  SetMouseCursor(VAL_DEFAULT_CURSOR);
+  return 0;
+}
+
+}  // namespace wavsmith

@@ -1,0 +1,492 @@
+// The pointer tools of the main graph: the graph callback (cursor drag and key step, freehand,
+// horizontal and straight drawing, zone marking, zoom clicks, the zone menu on the right
+// button), the tool toggles of the left-edge toolbars and the two callbacks of the cursor panel.
+//
+// A drag is handled as press, moves and release: the graph reports the press (left click), each
+// move while the button is held (pointer move) and the release (left click up). The samples
+// between two reported positions are filled in one pass, so a fast move leaves no gap.
+#include <algorithm>
+#include <cmath>
+
+#include "shell/callbacks.h"
+#include "shell/handles.h"
+#include "shell/pointer_tools.h"
+#include "shell/signal_state.h"
+#include "shell/signal_view.h"
+#include "ui/wavsmith_uir.h"
+#include "uikit/graph.h"
+#include "uikit/toolbar.h"
+#include "uikit/uikit.h"
+
+namespace wavsmith {
+
+double ZonaStart = 0.0;
+double ZonaEnd = 0.0;
+int32_t ZonaTool = 0;
+int32_t ZonaStartIdx = 0, ZonaEndIdx = 0;
+int32_t KeyStepPending = 0;
+int32_t ActiveCursor = 1;
+
+namespace {
+
+constexpr int kZoneLabelWidth = 66;
+
+// One-item toolbars: the item is always item 1 of its toolbar.
+void SetToggle(int toolbar, int on) {
+  if (toolbar <= 0) return;
+  Toolbar_SetItemAttribute(toolbar, 1, TOOLBAR_ATTR_ITEM_TOGGLE_STATE, on);
+  Toolbar_SetAttribute(toolbar, TOOLBAR_ATTR_BACKGROUND_BITMAP, on ? ToolbarBgOn : ToolbarBgOff);
+}
+
+int ToggleOn(int toolbar) {
+  int v = 0;
+  if (toolbar > 0) Toolbar_GetItemAttribute(toolbar, 1, TOOLBAR_ATTR_ITEM_TOGGLE_STATE, &v);
+  return v;
+}
+
+void EnableGraphCursors(int on) {
+  for (int c = 1; c <= 2; ++c) SetCursorAttribute(panelMP, MP_GRAPH, c, ATTR_CURSOR_ENABLED, on);
+}
+
+void EnableTimer(int on) { SetCtrlAttribute(panelMP, MP_TIMER, ATTR_ENABLED, on); }
+
+void Hide(int panel) {
+  if (panel > 0) HidePanel(panel);
+}
+
+void ZoomTogglesOff() {
+  for (int k = 0; k < 4; ++k) SetToggle(toolbar1[k], 0);
+}
+
+void DrawingTogglesOff(int except = -1) {
+  for (int k = 0; k < 3; ++k)
+    if (toolbar41[k] != except) SetToggle(toolbar41[k], 0);
+}
+
+// Plot-area offsets of the main graph within the control.
+void PlotAreaOffset(int *left, int *top) {
+  *left = 0;
+  *top = 0;
+  GetCtrlAttribute(panelMP, MP_GRAPH, ATTR_PLOT_AREA_LEFT, left);
+  GetCtrlAttribute(panelMP, MP_GRAPH, ATTR_PLOT_AREA_TOP, top);
+}
+
+// A click position (relative to the panel) as plot-area pixels.
+void FromPanel(int panelX, int panelY, int *x, int *y) {
+  int ctrlLeft = 0, ctrlTop = 0, areaLeft = 0, areaTop = 0;
+  GetCtrlAttribute(panelMP, MP_GRAPH, ATTR_LEFT, &ctrlLeft);
+  GetCtrlAttribute(panelMP, MP_GRAPH, ATTR_TOP, &ctrlTop);
+  PlotAreaOffset(&areaLeft, &areaTop);
+  *x = panelX - ctrlLeft - areaLeft;
+  *y = panelY - ctrlTop - areaTop;
+}
+
+// A pointer-move position (relative to the graph) as plot-area pixels.
+void FromGraph(int graphX, int graphY, int *x, int *y) {
+  int areaLeft = 0, areaTop = 0;
+  PlotAreaOffset(&areaLeft, &areaTop);
+  *x = graphX - areaLeft;
+  *y = graphY - areaTop;
+}
+
+float *Samples() { return MasSignal.data(); }
+
+// ---------------------------------------------------------------------------------------------
+// Drags
+
+struct Drag {
+  bool active = false;
+  int mode = kGrafIdle;
+  int cursor = 1;          // cursor drag: the cursor taken
+  int64_t last = 0;        // drawing: the last written index
+  int64_t prev = 0;        // drawing: the index of the previous position
+  double prevV = 0;        // freehand: the value of the previous position
+  int64_t anchor = 0;      // straight line: the anchor index
+  double anchorV = 0;      // straight and horizontal lines: the value of the press
+  int64_t d = 0;           // zone: the fixed edge
+  int64_t g = 0;           // zone: the moving edge as last drawn
+  bool moved = false;      // zone: moved by at least one sample
+  int hover = 0;           // zone: the edge taken at the press (ZonaEdgeHover)
+};
+
+Drag gDrag;
+
+int CursorSlide(int c) { return c == 1 ? MP_M1 : MP_M2; }
+
+// A cursor placed at sample `index` (cursor drag and key step).
+void PlaceCursorAt(int c, int64_t index) {
+  double &x = c == 1 ? KursorX1 : KursorX2;
+  double &y = c == 1 ? KursorY1 : KursorY2;
+  int32_t &idx = c == 1 ? KursorIdx1 : KursorIdx2;
+  index = edit::ClampIndex(index, DateSignal.N);
+  idx = static_cast<int32_t>(index);
+  x = index * DateSignal.dt;
+  y = static_cast<std::size_t>(index) < MasSignal.size() ? MasSignal[static_cast<std::size_t>(index)] : 0.0f;
+  if (KursorMode == 0) {
+    x = std::clamp(x, 0.0, DateSignal.T);
+    y = std::clamp(y, MinY, MaxY);
+    SetGraphCursor(panelMP, MP_GRAPH, c, x, y);
+  }
+}
+
+void CursorDragAt(int x, int y) {
+  const edit::GraphMap m = MainGraphMap();
+  if (!edit::Inside(m, x, y)) return;
+  const int c = gDrag.cursor;
+  PlaceCursorAt(c, edit::NearestIndexOfX(m, x));
+  const double kx = c == 1 ? KursorX1 : KursorX2;
+  if (DateSignal.windowWidth > 0)
+    SetCtrlVal(panelMP, CursorSlide(c), std::clamp((kx - DateSignal.windowStart) / DateSignal.windowWidth, 0.0, 1.0));
+  KursorUpdate(c);
+}
+
+void CursorPress(int x, int y) {
+  const edit::GraphMap m = MainGraphMap();
+  const double t = edit::TimeOfX(m, x);
+  GetGraphCursor(panelMP, MP_GRAPH, 1, &KursorX1, &KursorY1);
+  GetGraphCursor(panelMP, MP_GRAPH, 2, &KursorX2, &KursorY2);
+  const int c = std::fabs(t - KursorX2) >= std::fabs(t - KursorX1) ? 1 : 2;
+  ActiveCursor = c;
+  gDrag.cursor = c;
+  SetActiveGraphCursor(panelMP, MP_GRAPH, c);
+  CursorDragAt(x, y);
+}
+
+void KeyStep() {
+  int c = 1;
+  GetActiveGraphCursor(panelMP, MP_GRAPH, &c);
+  c = c == 2 ? 2 : 1;
+  double x = 0, y = 0;
+  GetGraphCursor(panelMP, MP_GRAPH, c, &x, &y);
+  const double kx = c == 1 ? KursorX1 : KursorX2;
+  if (x == kx) return;
+  const int32_t ki = c == 1 ? KursorIdx1 : KursorIdx2;
+  PlaceCursorAt(c, static_cast<int64_t>(ki) + (x > kx ? 1 : -1));
+  KursorUpdate(c);
+  KeyStepPending = 0;
+}
+
+void FirstDrawnSample() {
+  if (DateSignal.fillPosition == 0) DateSignal.fillPosition = DateSignal.visiblePoints;
+}
+
+void DrawPress(int mode, int x, int y) {
+  const edit::GraphMap m = MainGraphMap();
+  if (!edit::Inside(m, x, y) || DateSignal.N == 0 || !EnsureSignalCapacity(DateSignal.N)) return;
+  const int64_t ip = mode == kGrafFreehand ? edit::NearestIndexOfX(m, x) : edit::TruncIndexOfX(m, x);
+  const double vp = edit::ValueOfY(m, y);
+  Samples()[ip] = static_cast<float>(vp);
+  FirstDrawnSample();
+  gDrag.active = true;
+  gDrag.mode = mode;
+  gDrag.last = gDrag.prev = gDrag.anchor = ip;
+  gDrag.prevV = gDrag.anchorV = vp;
+  SignalEdited(ip, ip + 1);
+}
+
+void DrawMove(int x, int y) {
+  const edit::GraphMap m = MainGraphMap();
+  if (!edit::Inside(m, x, y)) return;
+  const uint32_t N = DateSignal.N;
+  const double v = edit::ValueOfY(m, y);
+  switch (gDrag.mode) {
+    case kGrafFreehand: {
+      const int64_t i = edit::NearestIndexOfX(m, x);
+      if (i != gDrag.prev || v != gDrag.prevV) {
+        SignalEdited(edit::FillRun(Samples(), N, gDrag.last, i, static_cast<float>(v)));
+        gDrag.last = i;
+      }
+      gDrag.prev = i;
+      gDrag.prevV = v;
+      break;
+    }
+    case kGrafHorizontal: {
+      const int64_t i = edit::TruncIndexOfX(m, x);
+      if (i != gDrag.prev) {
+        SignalEdited(edit::FillRun(Samples(), N, gDrag.last, i, static_cast<float>(gDrag.anchorV)));
+        gDrag.last = i;
+      }
+      gDrag.prev = i;
+      break;
+    }
+    case kGrafStraight: {
+      const int64_t i = edit::TruncIndexOfX(m, x);
+      if (i != gDrag.prev || v != gDrag.anchorV)
+        SignalEdited(edit::LineFromAnchor(Samples(), N, gDrag.anchor, gDrag.anchorV, i, v));
+      gDrag.prev = i;
+      break;
+    }
+    default: break;
+  }
+  HintTimeY(x, y);
+}
+
+// A zone label at the edge `index`; `before` puts it left of the edge.
+void ZoneLabelAt(int label, int64_t index, bool before) {
+  if (label <= 0) return;
+  int areaLeft = 0, areaTop = 0;
+  PlotAreaOffset(&areaLeft, &areaTop);
+  const int column = edit::ColumnOfIndex(MainGraphMap(), index);
+  SetPanelPos(label, GraphTop, GraphLeft + areaLeft + column - (before ? kZoneLabelWidth : 0));
+  SetCtrlVal(label, PZ2_NUMERIC, index * DateSignal.dt);
+  DisplayPanel(label);
+}
+
+void ZonePress(int x) {
+  EnableGraphCursors(0);
+  const edit::GraphMap m = MainGraphMap();
+  gDrag.active = true;
+  gDrag.mode = kGrafZone;
+  gDrag.hover = ZonaExists ? ZonaEdgeHover : 0;
+  gDrag.d = gDrag.hover == 1 ? ZonaEndIdx : gDrag.hover == 2 ? ZonaStartIdx : edit::ZoneIndexOfX(m, x);
+  gDrag.g = gDrag.d;
+  gDrag.moved = false;
+}
+
+void ZoneMove(int x, int y) {
+  const edit::GraphMap m = MainGraphMap();
+  const int64_t c = edit::ZoneIndexOfX(m, x);
+  if (std::llabs(c - gDrag.g) < 1) return;
+  if (gDrag.hover == 0 && !gDrag.moved) ZoneLabelAt(panelPZ2a, gDrag.d, gDrag.d < c);
+  gDrag.moved = true;
+  PlotZonePreview(gDrag.d * DateSignal.dt, c * DateSignal.dt);
+  gDrag.g = c;
+  ZoneLabelAt(gDrag.hover == 1 ? panelPZ2a : panelPZ2b, c, gDrag.d > c);
+  HintTime(x, y);
+}
+
+void ZoneRelease() {
+  if (!gDrag.moved) return;
+  SetZone(gDrag.d, gDrag.g);
+}
+
+void EndDrag() {
+  const Drag d = gDrag;
+  gDrag.active = false;
+  if (d.mode == kGrafCursors) {
+    SetActiveGraphCursor(panelMP, MP_GRAPH, d.cursor);
+    PostDeferredCall(KursorSnap, &ResultCode);
+  } else if (d.mode == kGrafZone) {
+    ZoneRelease();
+  }
+}
+
+void ZoneMenuAt(int panelX, int panelY) {
+  int ctrlLeft = 0, ctrlTop = 0;
+  GetCtrlAttribute(panelMP, MP_GRAPH, ATTR_LEFT, &ctrlLeft);
+  GetCtrlAttribute(panelMP, MP_GRAPH, ATTR_TOP, &ctrlTop);
+  const int x = panelX - ctrlLeft, y = panelY - ctrlTop;
+  if (x == 0 || y == 0 || panelPZ <= 0) return;
+  UpdateZoneMenu();
+  SetPanelPos(panelPZ, y + GraphTop, x + GraphLeft);
+  RunPopupMenu(menubar2, MENUBAR2_ZONA, panelPZ, 0, 0);
+}
+
+}  // namespace
+
+edit::GraphMap MainGraphMap() {
+  edit::GraphMap m;
+  m.windowStart = DateSignal.windowStart;
+  m.windowWidth = DateSignal.windowWidth;
+  m.dt = DateSignal.dt;
+  m.winStart = WinStart;
+  m.visible = DateSignal.visiblePoints;
+  m.N = std::min<uint32_t>(DateSignal.N, MasSignal.empty() ? 0u : static_cast<uint32_t>(MasSignal.size() - 1));
+  m.plotWidth = PlotWidth;
+  m.plotHeight = PlotHeight;
+  m.diapazonY = DiapazonY;
+  m.minY = MinY;
+  return m;
+}
+
+void SetZone(int64_t first, int64_t last) {
+  if (first > last) std::swap(first, last);
+  first = edit::ClampIndex(first, DateSignal.N);
+  last = edit::ClampIndex(last, DateSignal.N);
+  ZonaStartIdx = static_cast<int32_t>(first);
+  ZonaEndIdx = static_cast<int32_t>(last);
+  ZonaStart = first * DateSignal.dt;
+  ZonaEnd = last * DateSignal.dt;
+  ZonaExists = 1;
+  ZoneLabelAt(panelPZ2a, first, true);
+  ZoneLabelAt(panelPZ2b, last, false);
+  UpdateZoneMenu();
+  PostDeferredCall(RedrawFromScroll, ViewOnlyTag());
+}
+
+void ClearZone() {
+  ZonaExists = 0;
+  ZonaStart = ZonaEnd = 0.0;
+  ZonaStartIdx = ZonaEndIdx = 0;
+  Hide(panelPZ2a);
+  Hide(panelPZ2b);
+  Hide(panelPZ3);
+  UpdateZoneMenu();
+  PostDeferredCall(RedrawFromScroll, ViewOnlyTag());
+}
+
+int CollbakGraf(int panel, int control, int event, void *, int eventData1, int eventData2) {
+  if (panel != panelMP || control != MP_GRAPH) return 0;
+  int x = 0, y = 0;
+  switch (event) {
+    case EVENT_KEYPRESS:
+      KeyStepPending = 1;
+      break;
+    case EVENT_COMMIT:
+      if (KeyStepPending && !gDrag.active) KeyStep();
+      break;
+    case EVENT_LEFT_CLICK:
+      FromPanel(eventData2, eventData1, &x, &y);
+      gDrag.active = false;
+      switch (GrafMode) {
+        case kGrafCursors:
+          gDrag.active = true;
+          gDrag.mode = kGrafCursors;
+          CursorPress(x, y);
+          break;
+        case kGrafFreehand:
+        case kGrafHorizontal:
+        case kGrafStraight: DrawPress(GrafMode, x, y); break;
+        case kGrafZone: ZonePress(x); break;
+        case kGrafZoom: ZoomAtPoint(x, y, false); break;
+        default: break;
+      }
+      break;
+    case EVENT_MOUSE_POINTER_MOVE:
+      if (!gDrag.active) break;
+      FromGraph(eventData2, eventData1, &x, &y);
+      if (gDrag.mode == kGrafCursors)
+        CursorDragAt(x, y);
+      else if (gDrag.mode == kGrafZone)
+        ZoneMove(x, y);
+      else
+        DrawMove(x, y);
+      break;
+    case EVENT_VAL_CHANGED:
+      // The graph has moved the active cursor to the mouse; the tool puts it on its sample.
+      if (gDrag.active && gDrag.mode == kGrafCursors) KursorUpdate(gDrag.cursor);
+      break;
+    case EVENT_LEFT_CLICK_UP:
+      if (gDrag.active) EndDrag();
+      break;
+    case EVENT_RIGHT_CLICK:
+      if (GrafMode == kGrafZoom)
+        ZoomAtPoint(0, 0, true);
+      else
+        ZoneMenuAt(eventData2, eventData1);
+      break;
+    default: break;
+  }
+  return 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tool toggles
+
+int CollbakRisov(int panel, int, int event, void *, int, int) {
+  if (event != EVENT_COMMIT) return 0;
+  int item = -1;
+  for (int k = 0; k < 3; ++k)
+    if (toolbar41[k] == panel) item = k;
+  if (item < 0) return 0;
+  SetMouseCursor(VAL_DEFAULT_CURSOR);
+  SignalFormed = 1;
+  EnableGraphCursors(0);
+  SetToggle(toolbar7[0], 0);
+  ZonaTool = 0;
+  SetToggle(toolbar8[0], 0);
+  DrawingTogglesOff(panel);
+  const int on = ToggleOn(panel);
+  Toolbar_SetAttribute(panel, TOOLBAR_ATTR_BACKGROUND_BITMAP, on ? ToolbarBgOn : ToolbarBgOff);
+  static constexpr int kModes[3] = {kGrafFreehand, kGrafStraight, kGrafHorizontal};
+  GrafMode = on ? kModes[item] : kGrafIdle;
+  if (on)
+    ZoomTogglesOff();
+  else
+    Hide(panelPZ7);
+  EnableTimer(on);
+  return 0;
+}
+
+int activKursor(int panel, int, int event, void *, int, int) {
+  if (event != EVENT_COMMIT) return 0;
+  EnableTimer(0);
+  const int on = ToggleOn(panel);
+  Toolbar_SetAttribute(panel, TOOLBAR_ATTR_BACKGROUND_BITMAP, on ? ToolbarBgOn : ToolbarBgOff);
+  EnableGraphCursors(on);
+  if (on) {
+    SetMouseCursor(VAL_DEFAULT_CURSOR);
+    GrafMode = kGrafCursors;
+    ZoomTogglesOff();
+    DrawingTogglesOff();
+    ZonaTool = 0;
+    SetToggle(toolbar8[0], 0);
+  } else {
+    GrafMode = kGrafIdle;
+  }
+  return 0;
+}
+
+int CollbakPrivjazka(int panel, int, int event, void *, int, int) {
+  if (event != EVENT_COMMIT) return 0;
+  KursorMode = ToggleOn(panel) ? 1 : 0;
+  Toolbar_SetAttribute(panel, TOOLBAR_ATTR_BACKGROUND_BITMAP, KursorMode ? ToolbarBgOn : ToolbarBgOff);
+  return 0;
+}
+
+int CollbakZona(int panel, int, int event, void *, int, int) {
+  if (event != EVENT_COMMIT) return 0;
+  EnableGraphCursors(0);
+  SetToggle(toolbar7[0], 0);
+  Hide(panelPZ7);
+  DrawingTogglesOff();
+  ZonaTool = ToggleOn(panel) ? 1 : 0;
+  Toolbar_SetAttribute(panel, TOOLBAR_ATTR_BACKGROUND_BITMAP, ZonaTool ? ToolbarBgOn : ToolbarBgOff);
+  // A new zone tool starts with an empty clipboard: the paste waits for the next copy.
+  BufZonaLen = 0;
+  if (ZonaTool) {
+    GrafMode = kGrafZone;
+  } else {
+    if (GrafMode != kGrafZoom) {
+      GrafMode = kGrafIdle;
+      SetMouseCursor(VAL_DEFAULT_CURSOR);
+    }
+    ClearZone();
+  }
+  UpdateZoneMenu();
+  EnableTimer(ZonaTool);
+  return 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cursor panel
+
+int CollbakColor1(int panel, int, int event, void *, int, int) {
+  if (event != EVENT_COMMIT) return 0;
+  int c1 = 0, c2 = 0;
+  GetCtrlVal(panel, KURSORY_COLOR_1, &c1);
+  GetCtrlVal(panel, KURSORY_COLOR_2, &c2);
+  SetCursorAttribute(panelMP, MP_GRAPH, 1, ATTR_CURSOR_COLOR, c1);
+  SetCursorAttribute(panelMP, MP_GRAPH, 2, ATTR_CURSOR_COLOR, c2);
+  return 0;
+}
+
+// Typed coordinates. With the cursors free the graph cursors are put there first: the readout
+// reads them back, and would otherwise undo what was typed.
+int CollbakKursor(int panel, int, int event, void *, int, int) {
+  if (event != EVENT_COMMIT) return 0;
+  GetCtrlVal(panel, KURSORY_X1, &KursorX1);
+  GetCtrlVal(panel, KURSORY_X2, &KursorX2);
+  GetCtrlVal(panel, KURSORY_Y1, &KursorY1);
+  GetCtrlVal(panel, KURSORY_Y2, &KursorY2);
+  KursorIdx1 = static_cast<int32_t>(edit::ClampIndex(edit::NearestIndex(KursorX1, DateSignal.dt), DateSignal.N));
+  KursorIdx2 = static_cast<int32_t>(edit::ClampIndex(edit::NearestIndex(KursorX2, DateSignal.dt), DateSignal.N));
+  if (KursorMode == 0) {
+    SetGraphCursor(panelMP, MP_GRAPH, 1, std::clamp(KursorX1, 0.0, DateSignal.T), std::clamp(KursorY1, MinY, MaxY));
+    SetGraphCursor(panelMP, MP_GRAPH, 2, std::clamp(KursorX2, 0.0, DateSignal.T), std::clamp(KursorY2, MinY, MaxY));
+  }
+  KursorUpdate(3);
+  return 0;
+}
+
+}  // namespace wavsmith
