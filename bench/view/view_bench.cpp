@@ -1,9 +1,12 @@
 // The editor's signal view at 5,000,009 samples, started as the program starts (offscreen).
-// Figures are relative to a plain min/max pass over the same signal measured in the same run
-// ("vs_pass" = time / time of that pass).
+// Every figure is interleaved with its floor, measured in the same run after Qt has started
+// (see bench/common/interleaved.h); the floor of the redraws is one vectorised min/max pass over
+// the signal, the work any redraw that may see a changed signal cannot avoid. Redraws include
+// the paint of the main window.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <QWidget>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -12,7 +15,12 @@
 #include <fstream>
 #include <vector>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "../../tests/common/temp_dir.h"
+#include "../common/interleaved.h"
 #include "shell/callbacks.h"
 #include "shell/handles.h"
 #include "shell/shell.h"
@@ -22,15 +30,8 @@
 #include "uikit/plain_graph_decimate.h"
 #include "uikit/uikit.h"
 
-// The marker tracks are the benchmark's own: two tracks of flags as long as the signal, shown
-// only while MarkersPresent is set.
 namespace wavsmith {
 int MenjuReadSignal22() { return 0; }
-static std::vector<uint16_t> gTracks[2];
-const uint16_t *MarkerTrackFlags(int track, std::size_t *count) {
-  *count = gTracks[track].size();
-  return gTracks[track].empty() ? nullptr : gTracks[track].data();
-}
 }  // namespace wavsmith
 
 using namespace wavsmith;
@@ -38,18 +39,10 @@ using namespace wavsmith;
 namespace {
 
 constexpr uint32_t kN = 5000009;
+const char *const kPassFloor = "one vectorised min/max pass over 5,000,009 floats";
 
-void PlainMinMax(const float *v, std::size_t n, float *lo, float *hi) {
-  float l = v[0], h = v[0];
-  for (std::size_t i = 0; i < n; ++i) {
-    if (v[i] < l) l = v[i];
-    if (v[i] > h) h = v[i];
-  }
-  *lo = l;
-  *hi = h;
-}
-
-// Starts the editor once with a 5,000,009-sample signal on its main window.
+// Starts the editor once with a 5,000,009-sample signal on its main window and two marker
+// tracks as long as the signal (shown only while MarkersPresent is set).
 void Start() {
   static bool started = false;
   if (started) return;
@@ -67,35 +60,37 @@ void Start() {
   for (uint32_t i = 0; i <= kN; ++i)
     MasSignal[i] = static_cast<float>(0.4 * std::sin(i * 1e-5) + 0.01 * ((i * 2654435761u) >> 28));
   for (int t = 0; t < 2; ++t) {
-    gTracks[t].assign(kN + 1, 0);
-    for (uint32_t i = 0; i <= kN; ++i) gTracks[t][i] = static_cast<uint16_t>((i / (1000u * (t + 1))) & 1u);
+    MasMarker[t].flags.assign(kN + 1, 0);
+    for (uint32_t i = 0; i <= kN; ++i) MasMarker[t].flags[i] = static_cast<int16_t>((i / (1000u * (t + 1))) & 1u);
+    MarkerSamplesChanged(t, 0, static_cast<int>(kN) + 1);
   }
+  if (QWidget *w = PanelWidget(panelMP)) w->show();
   for (int i = 0; i < 4; ++i) ProcessSystemEvents();
   PlotSignalView();
 }
 
-double BaselineSeconds() {
-  static const double t = [] {
-    Start();
-    std::vector<double> runs;
-    for (int r = 0; r < 15; ++r) {
-      float lo, hi;
-      const auto a = std::chrono::steady_clock::now();
-      PlainMinMax(MasSignal.data(), kN, &lo, &hi);
-      benchmark::DoNotOptimize(lo);
-      benchmark::DoNotOptimize(hi);
-      runs.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count());
-    }
-    std::sort(runs.begin(), runs.end());
-    return runs[runs.size() / 2];
-  }();
-  return t;
+// The floor: one vectorised min/max pass over the signal.
+void VectorPass() {
+  graphplain::Reduced<float> acc = graphplain::MinMaxOp<float>::Identity();
+  graphplain::ScanMinMax(MasSignal.data(), kN, acc);
+  benchmark::DoNotOptimize(acc);
 }
 
-void Report(benchmark::State &state, double seconds, long iterations) {
-  const double per = seconds / static_cast<double>(std::max(iterations, 1L));
-  state.counters["ms"] = per * 1e3;
-  state.counters["vs_pass"] = per / BaselineSeconds();
+// The plot and the paint of the main window that follow a redraw: the graphs the plot changed
+// are painted as the event loop paints them.
+std::vector<double> gPlotTimes;   // the plot alone, without the paint
+
+void FlushAndPaint() {
+  const auto a = std::chrono::steady_clock::now();
+  FlushSignalView();
+  gPlotTimes.push_back(suite_bench::Seconds(a, std::chrono::steady_clock::now()));
+  ProcessSystemEvents();
+}
+
+// The median time of the plots since the last call, as a counter.
+void ReportPlot(benchmark::State &state) {
+  state.counters["plot_ms"] = suite_bench::Quantile(gPlotTimes, 0.5) * 1e3;
+  gPlotTimes.clear();
 }
 
 void ResetWholeView() {
@@ -114,119 +109,138 @@ void ZoomToMiddle(int times) {
 
 }  // namespace
 
-// The baseline: one plain min/max pass over the signal.
-static void BM_PlainMinMaxPass(benchmark::State &state) {
+// The floor against itself: the spread of the measurement.
+static void BM_VectorPass(benchmark::State &state) {
   Start();
-  double total = 0;
-  long n = 0;
-  for (auto _ : state) {
-    float lo, hi;
-    const auto a = std::chrono::steady_clock::now();
-    PlainMinMax(MasSignal.data(), kN, &lo, &hi);
-    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count();
-    ++n;
-    benchmark::DoNotOptimize(lo);
-    benchmark::DoNotOptimize(hi);
-  }
-  Report(state, total, n);
+  suite_bench::Interleaved(state, kPassFloor, VectorPass, VectorPass);
 }
-BENCHMARK(BM_PlainMinMaxPass)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VectorPass)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// For comparison: the vectorised min/max scan the view itself uses.
-static void BM_VectorMinMaxPass(benchmark::State &state) {
-  Start();
-  double total = 0;
-  long n = 0;
-  for (auto _ : state) {
-    graphplain::Reduced<float> acc = graphplain::MinMaxOp<float>::Identity();
-    const auto a = std::chrono::steady_clock::now();
-    graphplain::ScanMinMax(MasSignal.data(), kN, acc);
-    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count();
-    ++n;
-    benchmark::DoNotOptimize(acc);
-  }
-  Report(state, total, n);
-}
-BENCHMARK(BM_VectorMinMaxPass)->Unit(benchmark::kMillisecond);
-
-// A sample changed, then `posts` redraws posted in the same event; the whole signal visible:
-// window copy and plot, overview, cursors.
+// A sample changed, then `posts` redraws posted in the same event that count the whole signal as
+// changed; the whole signal visible: summary, window, overview, cursors, paint.
 static void BM_RedrawAfterEdit(benchmark::State &state) {
   Start();
   ResetWholeView();
   const int posts = static_cast<int>(state.range(0));
-  double total = 0;
   long n = 0;
-  for (auto _ : state) {
-    const auto a = std::chrono::steady_clock::now();
-    MasSignal[1234567] = static_cast<float>(n % 7) * 0.01f;
+  suite_bench::Interleaved(state, kPassFloor, VectorPass, [&] {
+    MasSignal[1234567] = static_cast<float>(++n % 7) * 0.01f;
     for (int p = 0; p < posts; ++p) RedrawFromScroll(&ResultCode);
-    FlushSignalView();
-    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count();
-    ++n;
-  }
-  Report(state, total, n);
+    FlushAndPaint();
+  });
+  ReportPlot(state);
 }
-BENCHMARK(BM_RedrawAfterEdit)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawAfterEdit)->Arg(1)->Arg(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The whole view with the marker views shown: window, overview, both whole-track views and both
-// window views of the tracks, after an edit.
+// The same with both marker views shown.
 static void BM_RedrawAfterEditWithMarkers(benchmark::State &state) {
   Start();
   ResetWholeView();
   MarkersPresent = 1;
-  double total = 0;
   long n = 0;
-  for (auto _ : state) {
-    const auto a = std::chrono::steady_clock::now();
-    MasSignal[1234567] = static_cast<float>(n % 7) * 0.01f;
+  suite_bench::Interleaved(state, kPassFloor, VectorPass, [&] {
+    MasSignal[1234567] = static_cast<float>(++n % 7) * 0.01f;
     RedrawFromScroll(&ResultCode);
-    FlushSignalView();
-    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count();
-    ++n;
-  }
+    FlushAndPaint();
+  });
   MarkersPresent = 0;
-  Report(state, total, n);
+  ReportPlot(state);
 }
-BENCHMARK(BM_RedrawAfterEditWithMarkers)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawAfterEditWithMarkers)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The same with the window zoomed to 1/64 of the signal: window and overview scanned apart.
+// An edit announced with SignalSamplesChanged and a view-only redraw, marker views shown: only
+// the changed blocks are read again.
+static void BM_RedrawAfterAnnouncedEdit(benchmark::State &state) {
+  Start();
+  ResetWholeView();
+  MarkersPresent = 1;
+  long n = 0;
+  suite_bench::Interleaved(state, kPassFloor, VectorPass, [&] {
+    std::fill(MasSignal.begin() + 1234000, MasSignal.begin() + 1235000, static_cast<float>(++n % 7) * 0.01f);
+    SignalSamplesChanged(1234000, 1235000);
+    RedrawFromScroll(ViewOnlyTag());
+    FlushAndPaint();
+  });
+  MarkersPresent = 0;
+  ReportPlot(state);
+}
+BENCHMARK(BM_RedrawAfterAnnouncedEdit)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The whole-change redraw with the window zoomed to 1/64 of the signal.
 static void BM_RedrawAfterEditZoomed(benchmark::State &state) {
   Start();
   ZoomToMiddle(6);
-  double total = 0;
   long n = 0;
-  for (auto _ : state) {
-    const auto a = std::chrono::steady_clock::now();
-    MasSignal[2500000] = static_cast<float>(n % 7) * 0.01f;
+  suite_bench::Interleaved(state, kPassFloor, VectorPass, [&] {
+    MasSignal[2500000] = static_cast<float>(++n % 7) * 0.01f;
     RedrawFromScroll(&ResultCode);
-    FlushSignalView();
-    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count();
-    ++n;
-  }
-  Report(state, total, n);
+    FlushAndPaint();
+  });
+  ReportPlot(state);
 }
-BENCHMARK(BM_RedrawAfterEditZoomed)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawAfterEditZoomed)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// Half-window steps forward and back with `zooms` halvings of the window (visible ~ N / 2^zooms):
-// the overview is not scanned, only the window.
+// Half-window steps forward and back with `zooms` halvings of the window (visible ~ N / 2^zooms).
 static void BM_ScrollHalfWindow(benchmark::State &state) {
   Start();
   ZoomToMiddle(static_cast<int>(state.range(0)));
-  double total = 0;
   long n = 0;
-  for (auto _ : state) {
-    const auto a = std::chrono::steady_clock::now();
+  suite_bench::Interleaved(state, kPassFloor, VectorPass, [&] {
     HScrollPending = 1;
-    if (n % 2 == 0)
+    if (n++ % 2 == 0)
       ScrollStepForward(ViewOnlyTag());
     else
       ScrollStepBack(ViewOnlyTag());
-    FlushSignalView();
-    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count();
-    ++n;
-  }
-  Report(state, total, n);
+    FlushAndPaint();
+  });
   state.counters["visible"] = DateSignal.visiblePoints;
+  ReportPlot(state);
 }
-BENCHMARK(BM_ScrollHalfWindow)->Arg(6)->Arg(10)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollHalfWindow)->Arg(6)->Arg(10)->Arg(16)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+#if defined(__x86_64__)
+namespace {
+__attribute__((target("avx"))) void ClearUpperHalves() { _mm256_zeroupper(); }
+}  // namespace
+
+// Legacy SSE code after a paint of the main window, as Qt's vector code leaves the registers
+// (subject), against the same loop after a vzeroupper (floor). The project's own scans run in
+// AVX2 code where it exists, which the state does not slow ("avx2" counter: 1 when they do).
+static void BM_SseScanAfterQtPaint(benchmark::State &state) {
+  Start();
+  if (!__builtin_cpu_supports("avx")) {
+    state.SkipWithError("no AVX: the state does not exist");
+    return;
+  }
+  QWidget *w = PanelWidget(panelMP);
+  auto sse = [] {
+    graphplain::Reduced<float> acc = graphplain::MinMaxOp<float>::Identity();
+    graphplain::ScanMinMaxBaseline(MasSignal.data(), kN, acc);
+    benchmark::DoNotOptimize(acc);
+  };
+  std::vector<double> f, s, r;
+  for (auto _ : state) {
+    w->repaint();
+    auto a = std::chrono::steady_clock::now();
+    sse();
+    const double dirty = suite_bench::Seconds(a, std::chrono::steady_clock::now());
+    w->repaint();
+    ClearUpperHalves();
+    a = std::chrono::steady_clock::now();
+    sse();
+    const double clean = suite_bench::Seconds(a, std::chrono::steady_clock::now());
+    state.SetIterationTime(dirty);
+    s.push_back(dirty);
+    f.push_back(clean);
+    r.push_back(dirty / clean);
+  }
+  const double ratio = suite_bench::Quantile(r, 0.5);
+  state.counters["ms"] = suite_bench::Quantile(s, 0.5) * 1e3;
+  state.counters["floor_ms"] = suite_bench::Quantile(f, 0.5) * 1e3;
+  state.counters["vs_floor"] = ratio;
+  state.counters["spread_pct"] = (suite_bench::Quantile(r, 0.9) - suite_bench::Quantile(r, 0.1)) / ratio * 100;
+  state.counters["avx2"] = graphplain::ScanMinMaxUsesAvx2() ? 1 : 0;
+  state.SetLabel("floor: the same SSE loop after a vzeroupper");
+}
+BENCHMARK(BM_SseScanAfterQtPaint)->UseManualTime()->Unit(benchmark::kMillisecond);
+#endif

@@ -8,6 +8,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#define GRAPH_AVX2 1
+#endif
 
 namespace graphplain {
 
@@ -29,7 +33,7 @@ void ScalarMinMax(const T *p, std::size_t count, Reduced<T> &acc) {
 
 // The SSE minimum/maximum returns its second operand when the first is NaN, so with the
 // accumulator as second operand a NaN sample leaves it unchanged, as the scalar loop does.
-void ScanMinMax(const float *p, std::size_t count, Reduced<float> &acc) {
+void ScanMinMaxBaseline(const float *p, std::size_t count, Reduced<float> &acc) {
     std::size_t i = 0;
 #if defined(__SSE2__)
     if (count >= 16) {
@@ -94,7 +98,7 @@ void ScanMinMax(const double *p, std::size_t count, Reduced<double> &acc) {
     ScalarMinMax(p + i, count - i, acc);
 }
 
-void ScanMinMax(const std::int16_t *p, std::size_t count, Reduced<std::int16_t> &acc) {
+void ScanMinMaxBaseline(const std::int16_t *p, std::size_t count, Reduced<std::int16_t> &acc) {
     std::size_t i = 0;
 #if defined(__SSE2__)
     if (count >= 16) {
@@ -122,6 +126,145 @@ void ScanMinMax(const std::int16_t *p, std::size_t count, Reduced<std::int16_t> 
     ScalarMinMax(p + i, count - i, acc);
 }
 
+#if GRAPH_AVX2
+// The same scans in 256-bit AVX2 code. Besides doing twice the work per instruction, code in
+// the VEX encoding does not pay for upper register halves left dirty by other code (Qt's own
+// vector routines leave them so): legacy SSE code after such code runs about half as fast until
+// the next vzeroupper.
+namespace {
+
+__attribute__((target("avx2"))) void ScanMinMaxAvx2(const float *p, std::size_t count, Reduced<float> &acc) {
+    std::size_t i = 0;
+    if (count >= 8) {
+        __m256 lo0 = _mm256_set1_ps(acc.lo), lo1 = lo0, lo2 = lo0, lo3 = lo0;
+        __m256 hi0 = _mm256_set1_ps(acc.hi), hi1 = hi0, hi2 = hi0, hi3 = hi0;
+        for (; i + 32 <= count; i += 32) {
+            const __m256 a = _mm256_loadu_ps(p + i), b = _mm256_loadu_ps(p + i + 8);
+            const __m256 c = _mm256_loadu_ps(p + i + 16), d = _mm256_loadu_ps(p + i + 24);
+            lo0 = _mm256_min_ps(a, lo0);
+            lo1 = _mm256_min_ps(b, lo1);
+            lo2 = _mm256_min_ps(c, lo2);
+            lo3 = _mm256_min_ps(d, lo3);
+            hi0 = _mm256_max_ps(a, hi0);
+            hi1 = _mm256_max_ps(b, hi1);
+            hi2 = _mm256_max_ps(c, hi2);
+            hi3 = _mm256_max_ps(d, hi3);
+        }
+        lo0 = _mm256_min_ps(_mm256_min_ps(lo0, lo1), _mm256_min_ps(lo2, lo3));
+        hi0 = _mm256_max_ps(_mm256_max_ps(hi0, hi1), _mm256_max_ps(hi2, hi3));
+        // Short ranges (the partial blocks of summary queries) mostly end here.
+        for (; i + 8 <= count; i += 8) {
+            const __m256 a = _mm256_loadu_ps(p + i);
+            lo0 = _mm256_min_ps(a, lo0);
+            hi0 = _mm256_max_ps(a, hi0);
+        }
+        alignas(32) float l[8], h[8];
+        _mm256_store_ps(l, lo0);
+        _mm256_store_ps(h, hi0);
+        Reduced<float> r{acc.lo, acc.hi};
+        ScalarMinMax(l, 8, r);
+        const float lo = r.lo;
+        r = {acc.lo, acc.hi};
+        ScalarMinMax(h, 8, r);
+        acc.lo = lo;
+        acc.hi = r.hi;
+    }
+    ScalarMinMax(p + i, count - i, acc);
+}
+
+__attribute__((target("avx2"))) void ScanMinMaxAvx2(const std::int16_t *p, std::size_t count,
+                                                    Reduced<std::int16_t> &acc) {
+    std::size_t i = 0;
+    if (count >= 16) {
+        __m256i lo0 = _mm256_set1_epi16(acc.lo), lo1 = lo0;
+        __m256i hi0 = _mm256_set1_epi16(acc.hi), hi1 = hi0;
+        for (; i + 32 <= count; i += 32) {
+            const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + i));
+            const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + i + 16));
+            lo0 = _mm256_min_epi16(a, lo0);
+            lo1 = _mm256_min_epi16(b, lo1);
+            hi0 = _mm256_max_epi16(a, hi0);
+            hi1 = _mm256_max_epi16(b, hi1);
+        }
+        for (; i + 16 <= count; i += 16) {
+            const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + i));
+            lo0 = _mm256_min_epi16(a, lo0);
+            hi0 = _mm256_max_epi16(a, hi0);
+        }
+        alignas(32) std::int16_t l[16], h[16];
+        _mm256_store_si256(reinterpret_cast<__m256i *>(l), _mm256_min_epi16(lo0, lo1));
+        _mm256_store_si256(reinterpret_cast<__m256i *>(h), _mm256_max_epi16(hi0, hi1));
+        Reduced<std::int16_t> r = acc;
+        ScalarMinMax(l, 16, r);
+        acc.lo = r.lo;
+        r = acc;
+        ScalarMinMax(h, 16, r);
+        acc.hi = r.hi;
+    }
+    ScalarMinMax(p + i, count - i, acc);
+}
+
+// One min/max per leaf of 64 floats, for leaves [0, leaves) of p (the last may be partial,
+// ending at n).
+__attribute__((target("avx2"))) void LeavesAvx2(const float *p, std::size_t n, std::size_t leaves,
+                                                Reduced<float> *out) {
+    const __m256 inf = _mm256_set1_ps(std::numeric_limits<float>::infinity());
+    const __m256 minf = _mm256_set1_ps(-std::numeric_limits<float>::infinity());
+    for (std::size_t b = 0; b < leaves; ++b) {
+        const float *q = p + b * 64;
+        if ((b + 1) * 64 > n) {
+            Reduced<float> r = MinMaxOp<float>::Identity();
+            ScalarMinMax(q, n - b * 64, r);
+            out[b] = r;
+            continue;
+        }
+        __m256 lo0 = inf, lo1 = inf, hi0 = minf, hi1 = minf;
+        for (int k = 0; k < 64; k += 16) {
+            const __m256 a = _mm256_loadu_ps(q + k), c = _mm256_loadu_ps(q + k + 8);
+            lo0 = _mm256_min_ps(a, lo0);
+            lo1 = _mm256_min_ps(c, lo1);
+            hi0 = _mm256_max_ps(a, hi0);
+            hi1 = _mm256_max_ps(c, hi1);
+        }
+        // Halving folds; with an all-NaN leaf the infinities stay, as the scalar loop leaves them.
+        __m256 lo = _mm256_min_ps(lo0, lo1), hi = _mm256_max_ps(hi0, hi1);
+        __m128 l4 = _mm_min_ps(_mm256_castps256_ps128(lo), _mm256_extractf128_ps(lo, 1));
+        __m128 h4 = _mm_max_ps(_mm256_castps256_ps128(hi), _mm256_extractf128_ps(hi, 1));
+        l4 = _mm_min_ps(l4, _mm_movehl_ps(l4, l4));
+        h4 = _mm_max_ps(h4, _mm_movehl_ps(h4, h4));
+        l4 = _mm_min_ss(l4, _mm_shuffle_ps(l4, l4, 1));
+        h4 = _mm_max_ss(h4, _mm_shuffle_ps(h4, h4, 1));
+        out[b] = {_mm_cvtss_f32(l4), _mm_cvtss_f32(h4)};
+    }
+}
+
+const bool kHaveAvx2 = __builtin_cpu_supports("avx2");
+
+}  // namespace
+#endif
+
+bool ScanMinMaxUsesAvx2() {
+#if GRAPH_AVX2
+    return kHaveAvx2;
+#else
+    return false;
+#endif
+}
+
+void ScanMinMax(const float *p, std::size_t count, Reduced<float> &acc) {
+#if GRAPH_AVX2
+    if (kHaveAvx2) return ScanMinMaxAvx2(p, count, acc);
+#endif
+    ScanMinMaxBaseline(p, count, acc);
+}
+
+void ScanMinMax(const std::int16_t *p, std::size_t count, Reduced<std::int16_t> &acc) {
+#if GRAPH_AVX2
+    if (kHaveAvx2) return ScanMinMaxAvx2(p, count, acc);
+#endif
+    ScanMinMaxBaseline(p, count, acc);
+}
+
 void ScanMinMax(const std::int32_t *p, std::size_t count, Reduced<std::int32_t> &acc) {
     ScalarMinMax(p, count, acc);
 }
@@ -142,16 +285,9 @@ void ScanAndOr(const std::uint16_t *p, std::size_t count, Reduced<std::uint16_t>
 
 template <class T, class Op>
 void BlockSummary<T, Op>::Build(const T *data, std::size_t n) {
-    n_ = n;
+    n_ = 0;
     levels_.clear();
-    std::vector<Reduced<T>> leaves((n + kLeaf - 1) / kLeaf);
-    for (std::size_t b = 0; b < leaves.size(); ++b) {
-        Reduced<T> r = Op::Identity();
-        Op::Scan(data + b * kLeaf, std::min(kLeaf, n - b * kLeaf), r);
-        leaves[b] = r;
-    }
-    levels_.push_back(std::move(leaves));
-    BuildUpperLevels();
+    Update(data, n, 0, n);
 }
 
 template <class T, class Op>
@@ -210,7 +346,16 @@ template <class T, class Op>
 void BlockSummary<T, Op>::Refresh(const T *data, std::size_t b, std::size_t e) {
     std::vector<Reduced<T>> &leaves = levels_[0];
     e = std::min(e, leaves.size());
-    for (std::size_t i = b; i < e; ++i) {
+    std::size_t scalarFrom = b;
+#if GRAPH_AVX2
+    if constexpr (std::is_same_v<T, float> && std::is_same_v<Op, MinMaxOp<float>>) {
+        if (kHaveAvx2 && e > b) {
+            LeavesAvx2(data + b * kLeaf, n_ - b * kLeaf, e - b, leaves.data() + b);
+            scalarFrom = e;
+        }
+    }
+#endif
+    for (std::size_t i = scalarFrom; i < e; ++i) {
         Reduced<T> r = Op::Identity();
         Op::Scan(data + i * kLeaf, std::min(kLeaf, n_ - i * kLeaf), r);
         leaves[i] = r;

@@ -35,6 +35,11 @@ void ScanMinMax(const std::int16_t *p, std::size_t count, Reduced<std::int16_t> 
 void ScanMinMax(const std::int32_t *p, std::size_t count, Reduced<std::int32_t> &acc);
 void ScanMinMax(const std::uint8_t *p, std::size_t count, Reduced<std::uint8_t> &acc);
 void ScanAndOr(const std::uint16_t *p, std::size_t count, Reduced<std::uint16_t> &acc);
+// The float and int16 scans run in AVX2 code where the processor has it (true then), else in the
+// baseline SSE2 code, which benchmarks also call directly to show the difference.
+bool ScanMinMaxUsesAvx2();
+void ScanMinMaxBaseline(const float *p, std::size_t count, Reduced<float> &acc);
+void ScanMinMaxBaseline(const std::int16_t *p, std::size_t count, Reduced<std::int16_t> &acc);
 
 // Reduction policies of BlockSummary.
 template <class T>

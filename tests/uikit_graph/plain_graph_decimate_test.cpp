@@ -277,3 +277,31 @@ TEST(GraphDecimate, UpdateForChangedRangeEqualsFreshBuild) {
         ++k;
     }
 }
+
+// The AVX2 scans (where the processor has them) and the baseline scans agree, NaN samples and
+// every tail length included.
+TEST(GraphDecimate, VectorScansAgreeWithTheBaseline) {
+    std::vector<float> f = NoisyWithSpikes<float>(1000, 3);
+    std::vector<std::int16_t> s = NoisyWithSpikes<std::int16_t>(1000, 4);
+    for (std::size_t i = 5; i < f.size(); i += 97) f[i] = std::numeric_limits<float>::quiet_NaN();
+    for (std::size_t first : {std::size_t{0}, std::size_t{1}, std::size_t{7}}) {
+        for (std::size_t count = 0; count + first <= f.size(); count += 13) {
+            Reduced<float> a = graphplain::MinMaxOp<float>::Identity(), b = a;
+            graphplain::ScanMinMax(f.data() + first, count, a);
+            graphplain::ScanMinMaxBaseline(f.data() + first, count, b);
+            const Reduced<float> want = NaiveMinMax(f, first, first + count);
+            ASSERT_EQ(a.lo, want.lo) << first << "+" << count;
+            ASSERT_EQ(a.hi, want.hi) << first << "+" << count;
+            ASSERT_EQ(b.lo, want.lo) << first << "+" << count;
+            ASSERT_EQ(b.hi, want.hi) << first << "+" << count;
+            Reduced<std::int16_t> c = graphplain::MinMaxOp<std::int16_t>::Identity(), d = c;
+            graphplain::ScanMinMax(s.data() + first, count, c);
+            graphplain::ScanMinMaxBaseline(s.data() + first, count, d);
+            const Reduced<std::int16_t> w16 = NaiveMinMax(s, first, first + count);
+            ASSERT_EQ(c.lo, w16.lo);
+            ASSERT_EQ(c.hi, w16.hi);
+            ASSERT_EQ(d.lo, w16.lo);
+            ASSERT_EQ(d.hi, w16.hi);
+        }
+    }
+}

@@ -68,9 +68,8 @@ TEST(SignalState, FreshStartDefaults) {
   EXPECT_DOUBLE_EQ(MinY, -0.5);
   EXPECT_DOUBLE_EQ(MaxY, 0.5);
   EXPECT_EQ(ScrollHMax, 1024);
-  // The signal and its window copy can be read at index N (the element just past the signal).
+  // The signal can be read at index N (the element just past the signal).
   ASSERT_GE(MasSignal.size(), 1025u);
-  ASSERT_GE(MasSignalOkno.size(), 1025u);
   EXPECT_EQ(MasSignal[1024], 0.0f);
 }
 
@@ -110,7 +109,6 @@ TEST(SignalState, StorageGrowsToUseKeepsSamplesAndHasAZeroGuardAtTheLimit) {
   ApplyLength(MAX_POINTS, MAX_POINTS * 8e-10);
   EXPECT_EQ(DateSignal.N, static_cast<uint32_t>(MAX_POINTS));
   ASSERT_EQ(MasSignal.size(), static_cast<std::size_t>(MAX_POINTS) + 1);
-  ASSERT_EQ(MasSignalOkno.size(), static_cast<std::size_t>(MAX_POINTS) + 1);
   EXPECT_EQ(MasSignal[MAX_POINTS], 0.0f);
   EXPECT_FALSE(EnsureSignalCapacity(MAX_POINTS + 1));
   EXPECT_EQ(MasSignal.size(), static_cast<std::size_t>(MAX_POINTS) + 1);

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -31,15 +32,9 @@
 namespace fs = std::filesystem;
 using namespace wavsmith;
 
-// No file is named on the command line; the loader is not needed here. The marker tracks are the
-// test's own.
+// No file is named on the command line; the loader is not needed here.
 namespace wavsmith {
 int MenjuReadSignal22() { return 0; }
-static std::vector<uint16_t> gTracks[2];
-const uint16_t *MarkerTrackFlags(int track, std::size_t *count) {
-  *count = gTracks[track].size();
-  return gTracks[track].empty() ? nullptr : gTracks[track].data();
-}
 }  // namespace wavsmith
 
 namespace {
@@ -189,13 +184,13 @@ TEST_F(SignalView, SeveralRedrawsInOneEventCostOneScan) {
   for (int i = 0; i < 5; ++i) PostDeferredCall(RedrawFromScroll, &ResultCode);
   Pump();
   const SignalViewStats after = GetSignalViewStats();
-  // Whole signal visible: one pass over it serves the window and the overview.
-  EXPECT_EQ(after.windowScans - before.windowScans, 1);
-  EXPECT_EQ(after.overviewScans - before.overviewScans, 0);
+  // Whole signal visible: one pass over it summarises it, one envelope serves the window and
+  // the overview.
+  EXPECT_EQ(after.signalScans - before.signalScans, 1);
+  EXPECT_EQ(after.windowEnvelopes - before.windowEnvelopes, 1);
+  EXPECT_EQ(after.overviewEnvelopes - before.overviewEnvelopes, 0);
   EXPECT_GT(SignalPlotHandle, 0);
   EXPECT_EQ(PlotCount(MP_GRAPH_4), 2);   // curve and frame
-  EXPECT_EQ(MasSignalOkno[2500000], MasSignal[2500000]);
-  EXPECT_EQ(MasSignalOkno[5000009], MasSignal[5000009]);   // one past the last sample
 }
 
 TEST_F(SignalView, ZoomInXHalvesTheWindowAndScrollingKeepsTheOverview) {
@@ -216,7 +211,8 @@ TEST_F(SignalView, ZoomInXHalvesTheWindowAndScrollingKeepsTheOverview) {
   Pump();
   EXPECT_NEAR(WinStart - start, visible / 2, 1);
   const SignalViewStats after = GetSignalViewStats();
-  EXPECT_EQ(after.overviewScans, before.overviewScans);
+  EXPECT_EQ(after.signalScans, before.signalScans);
+  EXPECT_EQ(after.overviewEnvelopes, before.overviewEnvelopes);
   EXPECT_EQ(PlotCount(MP_GRAPH_4), 2);
   // The frame follows the window, and so does the time axis of the main graph: 78,126 periods of
   // 0.8 ns from the first visible sample.
@@ -568,8 +564,9 @@ TEST_F(SignalView, DurationFieldPrecisionFollowsTheTypedPointCount) {
 TEST_F(SignalView, MarkerViewsShowTheTracksAndTheWindowFrame) {
   SetPoints(1024);
   for (int t = 0; t < 2; ++t) {
-    gTracks[t].assign(DateSignal.N + 1, 0);
-    for (int i = 100 * (t + 1); i < 200 * (t + 1); ++i) gTracks[t][static_cast<std::size_t>(i)] = 1;
+    MasMarker[t].flags.assign(DateSignal.N + 1, 0);
+    for (int i = 100 * (t + 1); i < 200 * (t + 1); ++i) MasMarker[t].flags[static_cast<std::size_t>(i)] = 1;
+    MarkerSamplesChanged(t, 0, static_cast<int>(DateSignal.N) + 1);
   }
   MarkersPresent = 1;
   PlotSignalView();
@@ -583,7 +580,81 @@ TEST_F(SignalView, MarkerViewsShowTheTracksAndTheWindowFrame) {
   Pump();
   for (int t = 0; t < 2; ++t) EXPECT_EQ(PlotCount(MP_GRAPH22[t]), 2) << t;
   MarkersPresent = 0;
-  gTracks[0].clear();
-  gTracks[1].clear();
+  MasMarker[0].flags.clear();
+  MasMarker[1].flags.clear();
+  PlotSignalView();
+}
+
+namespace {
+
+QImage Picture(int control) {
+  QWidget *w = CtrlWidget(panelMP, control);
+  return w != nullptr ? w->grab().toImage() : QImage();
+}
+
+}  // namespace
+
+// At 5,000,009 samples every view draws from the summaries, and looks exactly as the graphs do
+// when handed the whole window or the whole track: the same picture, one-sample pulses included.
+// An edit announced with SignalSamplesChanged / MarkerSamplesChanged shows after a view-only
+// redraw, without a pass over the signal.
+TEST_F(SignalView, ViewsFromSummariesLookAsTheWholeDataAndShowAnnouncedEdits) {
+  SetPoints(5000009);
+  FillSignal();
+  for (int t = 0; t < 2; ++t) {
+    MasMarker[t].flags.assign(DateSignal.N + 1, 0);
+    for (uint32_t i = 0; i <= DateSignal.N; ++i) MasMarker[t].flags[i] = ((i / (7919u * (t + 1))) % 3) == 0;
+    MasMarker[t].flags[1234567] = 1;   // a lone pulse inside a low stretch
+    MarkerSamplesChanged(t, 0, static_cast<int>(DateSignal.N) + 1);
+  }
+  ASSERT_EQ(MasMarker[0].flags[1234566], 0);
+  MarkersPresent = 1;
+  ResetMasschtab();
+  PlotSignalView();
+  Pump();
+  const QImage window = Picture(MP_DIGGRAPH[0]), track = Picture(MP_GRAPH22[1]), main = Picture(MP_GRAPH);
+  ASSERT_FALSE(window.isNull());
+
+  // The same graphs handed the whole data.
+  ClearDigitalGraph(panelMP, MP_DIGGRAPH[0]);
+  PlotDigitalLines(panelMP, MP_DIGGRAPH[0], MasMarker[0].flags.data(), DateSignal.N + 1, VAL_SHORT_INTEGER, 1);
+  DeleteGraphPlot(panelMP, MP_GRAPH, VAL_ALL_PLOTS, VAL_DELAYED_DRAW);
+  PlotWaveform(panelMP, MP_GRAPH, MasSignal.data(), DateSignal.N + 1, VAL_FLOAT, 1.0, 0.0, 0.0, DateSignal.dt,
+               VAL_THIN_LINE, VAL_EMPTY_SQUARE, VAL_SOLID, 1, DateSignal.plotColour);
+  Pump();
+  EXPECT_TRUE(Picture(MP_DIGGRAPH[0]) == window) << "digital view of the window";
+  EXPECT_TRUE(Picture(MP_GRAPH) == main) << "main graph";
+
+  // A pulse written into a low stretch of track 1 and announced: the whole-track view changes,
+  // the signal is not read again.
+  PlotSignalView();
+  Pump();
+  const SignalViewStats before = GetSignalViewStats();
+  std::fill(MasMarker[1].flags.begin() + 30000, MasMarker[1].flags.begin() + 30000 + 3, int16_t(1));
+  ASSERT_EQ(MasMarker[1].flags[29999], 0);
+  MarkerSamplesChanged(1, 30000, 30003);
+  RedrawFromScroll(ViewOnlyTag());
+  Pump();
+  EXPECT_EQ(GetSignalViewStats().signalScans, before.signalScans);
+  EXPECT_FALSE(Picture(MP_GRAPH22[1]) == track);
+  // Taken back: the picture is the one before.
+  std::fill(MasMarker[1].flags.begin() + 30000, MasMarker[1].flags.begin() + 30000 + 3, int16_t(0));
+  MarkerSamplesChanged(1, 30000, 30003);
+  RedrawFromScroll(ViewOnlyTag());
+  Pump();
+  EXPECT_TRUE(Picture(MP_GRAPH22[1]) == track);
+
+  // A signal sample far outside the others, announced: the main graph shows it.
+  MasSignal[2500000] = 0.49f;
+  SignalSamplesChanged(2500000, 2500001);
+  RedrawFromScroll(ViewOnlyTag());
+  Pump();
+  EXPECT_EQ(GetSignalViewStats().signalScans, before.signalScans);
+  EXPECT_FALSE(Picture(MP_GRAPH) == main);
+
+  MarkersPresent = 0;
+  MasMarker[0].flags.clear();
+  MasMarker[1].flags.clear();
+  SetPoints(1024);
   PlotSignalView();
 }

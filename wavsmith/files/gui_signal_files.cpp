@@ -118,11 +118,13 @@ void TakeOver(files::LoadedSignal &loaded) {
     // The count was the editor's own; samples past it stay as they were.
     EnsureSignalCapacity(n);
     std::copy(loaded.samples.begin(), loaded.samples.end(), MasSignal.begin());
+    SignalSamplesChanged(0, static_cast<int>(loaded.samples.size()));
   } else {
     // The reader left room for the zero guard element after the last sample.
     loaded.samples.push_back(0.0f);
     MasSignal = std::move(loaded.samples);
     DateSignal.N = n;
+    SignalSamplesChanged(0, static_cast<int>(MasSignal.size()));
   }
   if (loaded.hasDt) DateSignal.dt = loaded.dt;
   if (loaded.hasPlotColour) {
@@ -133,9 +135,14 @@ void TakeOver(files::LoadedSignal &loaded) {
   if (loaded.hasMarkersFlag) {
     MarkersPresent = loaded.markersPresent;
     if (loaded.markersPresent != 0 && n > 0) {
-      EnsureMarkerCapacity(n);
-      std::memcpy(MasMarker[0].flags.data(), loaded.marker1.data(), n * sizeof(int16_t));
-      std::memcpy(MasMarker[1].flags.data(), loaded.marker2.data(), n * sizeof(int16_t));
+      // The tracks move in as the samples do, with the zero guard after the last flag.
+      std::vector<int16_t> *tracks[2] = {&loaded.marker1, &loaded.marker2};
+      for (int t = 0; t < 2; ++t) {
+        tracks[t]->resize(n);
+        tracks[t]->push_back(0);
+        MasMarker[t].flags = std::move(*tracks[t]);
+        MarkerSamplesChanged(t, 0, static_cast<int>(n) + 1);
+      }
     }
   }
 }
@@ -159,9 +166,10 @@ void ClearComponentListView() {
 void AfterLoad() {
   ApplySamplingRate(DateSignal.dt);
   // The point count is the file's own, whatever it is: rounding it to 16 would pad the signal
-  // with zeros (or drop samples) that the next save would write.
+  // with zeros (or drop samples) that the next save would write. Tracks are made only for a
+  // signal that has them (or had them before this load).
   CommitSignalLength(view::LengthFromPoints(DateSignal.N, DateSignal.dt, false));
-  EnsureMarkerCapacity(DateSignal.N);
+  if (MarkersPresent != 0 || !MasMarker[0].flags.empty()) EnsureMarkerCapacity(DateSignal.N);
   SignalFormed = 1;
   DateSignal.hScrollPos = 0;
   if (HScrollBar > 0) ScrollBar_SetAttribute(panelMP, HScrollBar, kScrollAttrValue, 0);
@@ -249,14 +257,6 @@ bool SaveSignal() {
 }  // namespace
 
 bool FileCommandActive() { return gFileCommandActive; }
-
-const uint16_t *MarkerTrackFlags(int track, std::size_t *count) {
-  const bool valid = track == 0 || track == 1;
-  if (count != nullptr) *count = valid ? MasMarker[track].flags.size() : 0;
-  if (!valid || MasMarker[track].flags.empty()) return nullptr;
-  // The flags are 0 or 1: the same values read as unsigned.
-  return reinterpret_cast<const uint16_t *>(MasMarker[track].flags.data());
-}
 
 void MenjuSaveSignal(int, int, void *, int) {
   if (RefuseWhileBusy()) return;

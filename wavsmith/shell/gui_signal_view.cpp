@@ -21,12 +21,16 @@
 
 namespace wavsmith {
 
-__attribute__((weak)) const uint16_t *MarkerTrackFlags(int, std::size_t *count) {
-  if (count != nullptr) *count = 0;
-  return nullptr;
-}
 
 __attribute__((weak)) void DrawVstavkaZone(double, double) {}
+
+const uint16_t *MarkerTrackFlags(int track, std::size_t *count) {
+  const bool valid = track == 0 || track == 1;
+  if (count != nullptr) *count = valid ? MasMarker[track].flags.size() : 0;
+  if (!valid || MasMarker[track].flags.empty()) return nullptr;
+  // The flags are 0 or 1: the same values read as unsigned.
+  return reinterpret_cast<const uint16_t *>(MasMarker[track].flags.data());
+}
 
 int HScrollBar = 0, VScrollBar = 0;
 int32_t HScrollPending = 0, VScrollPending = 0, HPosPrev = 0, LastScrollCode = 6;
@@ -51,10 +55,14 @@ struct EnvelopeCache {
   std::vector<float> env;
   view::EnvelopeLayout layout;
 
-  bool Same(std::size_t f, std::size_t count, double a0, double d, double lo, double hi, int cols) const {
-    return valid && first == f && n == count && x0 == a0 && dx == d && xmin == lo && xmax == hi && columns == cols;
+  uint64_t generation = 0;   // of the summary the envelope was read from
+
+  bool Same(std::size_t f, std::size_t count, double a0, double d, double lo, double hi, int cols,
+            uint64_t gen) const {
+    return valid && first == f && n == count && x0 == a0 && dx == d && xmin == lo && xmax == hi &&
+           columns == cols && generation == gen;
   }
-  void Set(std::size_t f, std::size_t count, double a0, double d, double lo, double hi, int cols) {
+  void Set(std::size_t f, std::size_t count, double a0, double d, double lo, double hi, int cols, uint64_t gen) {
     valid = true;
     first = f;
     n = count;
@@ -63,6 +71,7 @@ struct EnvelopeCache {
     xmin = lo;
     xmax = hi;
     columns = cols;
+    generation = gen;
     layout = view::EnvelopeGeometry(lo, hi, cols);
   }
 };
@@ -106,7 +115,7 @@ int PlotCache(int control, const EnvelopeCache &c, const float *samples) {
                       VAL_EMPTY_SQUARE, VAL_SOLID, 1, DateSignal.plotColour);
 }
 
-// Number of samples of the window copy: visible + 1, as far as the signal storage reaches.
+// Number of samples of the window: visible + 1, as far as the signal storage reaches.
 std::size_t WindowCount() {
   const std::size_t start = static_cast<std::size_t>(std::max(WinStart, 0));
   const std::size_t want = static_cast<std::size_t>(std::max(DateSignal.visiblePoints, 0)) + 1;
@@ -114,46 +123,46 @@ std::size_t WindowCount() {
   return std::min(want, MasSignal.size() - start);
 }
 
-// The window copy, with its envelope when it is dense.
-void PrepareWindow(bool changed) {
+const float *WindowSamples() { return MasSignal.data() + std::max(WinStart, 0); }
+
+// The window's envelope, read from the signal's summary when the window is dense; otherwise the
+// window's samples are plotted as they are, straight from the signal.
+void PrepareWindow() {
   const std::size_t start = static_cast<std::size_t>(std::max(WinStart, 0));
-  std::size_t n = WindowCount();
+  const std::size_t n = WindowCount();
   const double x0 = start * DateSignal.dt;
   const double xmin = DateSignal.windowStart, xmax = DateSignal.windowEnd;
   const int columns = PlotAreaWidth(MP_GRAPH);
-  if (!changed && gWindowCache.Same(start, n, x0, DateSignal.dt, xmin, xmax, columns)) return;
-  // The copy never writes past the window buffer, even when it could not be made large enough.
-  EnsureWindowCapacity(static_cast<uint32_t>(n > 0 ? n - 1 : 0));
-  n = std::min(n, MasSignalOkno.size());
-  gWindowCache.Set(start, n, x0, DateSignal.dt, xmin, xmax, columns);
+  SignalSummary();   // summarises storage replaced whole before its generation is read
+  const uint64_t gen = SignalGeneration();
+  if (gWindowCache.Same(start, n, x0, DateSignal.dt, xmin, xmax, columns, gen)) return;
+  gWindowCache.Set(start, n, x0, DateSignal.dt, xmin, xmax, columns, gen);
   gWindowCache.envelope = columns > 0 && xmax > xmin && n > kEnvelopeFactor * static_cast<std::size_t>(columns);
-  if (n == 0) return;
-  if (gWindowCache.envelope) {
-    gWindowCache.env.resize(2 * static_cast<std::size_t>(columns));
-    view::CopyWithEnvelope(MasSignal.data() + start, n, MasSignalOkno.data(), x0, DateSignal.dt, xmin, xmax,
-                           columns, gWindowCache.env.data());
-    ++gStats.windowScans;
-  } else {
-    std::memcpy(MasSignalOkno.data(), MasSignal.data() + start, n * sizeof(float));
-  }
+  if (n == 0 || !gWindowCache.envelope) return;
+  gWindowCache.env.resize(2 * static_cast<std::size_t>(columns));
+  view::Envelope(SignalSummary(), MasSignal.data(), start, n, x0, DateSignal.dt, xmin, xmax, columns,
+                 gWindowCache.env.data());
+  ++gStats.windowEnvelopes;
 }
 
-void PrepareOverview(bool changed) {
+void PrepareOverview() {
   const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(DateSignal.N) + 1, MasSignal.size());
   const double T = DateSignal.T;
   const int columns = PlotAreaWidth(MP_GRAPH_4);
-  if (!changed && gOverviewCache.Same(0, n, 0.0, DateSignal.dt, 0.0, T, columns)) return;
-  gOverviewCache.Set(0, n, 0.0, DateSignal.dt, 0.0, T, columns);
+  const uint64_t gen = SignalGeneration();
+  if (gOverviewCache.Same(0, n, 0.0, DateSignal.dt, 0.0, T, columns, gen)) return;
+  gOverviewCache.Set(0, n, 0.0, DateSignal.dt, 0.0, T, columns, gen);
   gOverviewCache.envelope = columns > 0 && T > 0 && n > kEnvelopeFactor * static_cast<std::size_t>(columns);
   if (!gOverviewCache.envelope) return;
   // The whole signal in the window with the same partition: the window's envelope serves.
-  if (gWindowCache.envelope && gWindowCache.Same(0, n, 0.0, DateSignal.dt, 0.0, T, columns)) {
+  if (gWindowCache.envelope && gWindowCache.Same(0, n, 0.0, DateSignal.dt, 0.0, T, columns, gen)) {
     gOverviewCache.env = gWindowCache.env;
     return;
   }
   gOverviewCache.env.resize(2 * static_cast<std::size_t>(columns));
-  view::Envelope(MasSignal.data(), n, 0.0, DateSignal.dt, 0.0, T, columns, gOverviewCache.env.data());
-  ++gStats.overviewScans;
+  view::Envelope(SignalSummary(), MasSignal.data(), 0, n, 0.0, DateSignal.dt, 0.0, T, columns,
+                 gOverviewCache.env.data());
+  ++gStats.overviewEnvelopes;
 }
 
 void PlotWindowCurve() {
@@ -161,7 +170,7 @@ void PlotWindowCurve() {
     SignalPlotHandle = 0;
     return;
   }
-  const int h = PlotCache(MP_GRAPH, gWindowCache, MasSignalOkno.data());
+  const int h = PlotCache(MP_GRAPH, gWindowCache, WindowSamples());
   SignalPlotHandle = h > 0 ? h : 0;
 }
 
@@ -187,37 +196,55 @@ void PlotOverview() {
   PlotOverviewFrame();
 }
 
-// Digital views of the window (one per track).
+// The flags of a track, or nullptr while the signal has no markers (the track is empty).
+const int16_t *TrackFlags(int track, std::size_t *count) {
+  const std::vector<int16_t> &flags = MasMarker[track].flags;
+  *count = flags.size();
+  return flags.empty() ? nullptr : flags.data();
+}
+
+// Digital views of the window (one per track): the window's flags as they are while there are
+// few of them, else two per column read from the track's summary.
 void PlotMarkerWindows() {
+  std::vector<uint16_t> columnFlags;
   for (int t = 0; t < 2; ++t) {
     std::size_t count = 0;
-    const uint16_t *flags = MarkerTrackFlags(t, &count);
+    const int16_t *flags = TrackFlags(t, &count);
     ClearDigitalGraph(panelMP, MP_DIGGRAPH[t]);
     const std::size_t start = static_cast<std::size_t>(std::max(WinStart, 0));
     if (flags == nullptr || start >= count) continue;
     const std::size_t n = std::min(static_cast<std::size_t>(DateSignal.visiblePoints) + 1, count - start);
-    PlotDigitalLines(panelMP, MP_DIGGRAPH[t], flags + start, n, VAL_SHORT_INTEGER, 1);
+    const int columns = PlotAreaWidth(MP_DIGGRAPH[t]);
+    if (columns > 0 && n > 2 * static_cast<std::size_t>(columns)) {
+      columnFlags.resize(2 * static_cast<std::size_t>(columns));
+      view::DigitalEnvelope(MarkerSummary(t), flags, start, n, columns, columnFlags.data());
+      PlotDigitalLines(panelMP, MP_DIGGRAPH[t], columnFlags.data(), columnFlags.size(), VAL_SHORT_INTEGER, 1);
+    } else {
+      PlotDigitalLines(panelMP, MP_DIGGRAPH[t], flags + start, n, VAL_SHORT_INTEGER, 1);
+    }
   }
 }
 
-// Whole-track views with the window frame.
-void PlotMarkerTracks(bool changed) {
+// Whole-track views with the window frame, from the tracks' summaries.
+void PlotMarkerTracks() {
   const double T = DateSignal.T, width = DateSignal.windowWidth;
   for (int t = 0; t < 2; ++t) {
     const int control = MP_GRAPH22[t];
     DeleteGraphPlot(panelMP, control, VAL_ALL_PLOTS, VAL_IMMEDIATE_DRAW);
     std::size_t count = 0;
-    const uint16_t *flags = MarkerTrackFlags(t, &count);
+    const int16_t *flags = TrackFlags(t, &count);
     if (flags == nullptr) continue;
     const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(DateSignal.N) + 1, count);
     const int columns = PlotAreaWidth(control);
     EnvelopeCache &c = gMarkerCache[t];
-    if (changed || !c.Same(0, n, 0.0, DateSignal.dt, 0.0, T, columns)) {
-      c.Set(0, n, 0.0, DateSignal.dt, 0.0, T, columns);
+    const graphplain::BlockSummary<int16_t> &summary = MarkerSummary(t);
+    const uint64_t gen = MarkerGeneration(t);
+    if (!c.Same(0, n, 0.0, DateSignal.dt, 0.0, T, columns, gen)) {
+      c.Set(0, n, 0.0, DateSignal.dt, 0.0, T, columns, gen);
       c.envelope = columns > 0 && T > 0 && n > 0;
       if (c.envelope) {
         c.env.resize(2 * static_cast<std::size_t>(columns));
-        view::Envelope(flags, n, 0.0, DateSignal.dt, 0.0, T, columns, c.env.data());
+        view::Envelope(summary, flags, 0, n, 0.0, DateSignal.dt, 0.0, T, columns, c.env.data());
       }
     }
     if (c.envelope)
@@ -229,17 +256,18 @@ void PlotMarkerTracks(bool changed) {
   }
 }
 
-// The discrete-points pass over the window copy. Stops early when the operator switches the
+// The discrete-points pass over the window. Stops early when the operator switches the
 // display off meanwhile (events are processed now and then).
 void DiscretePass(double rowVolts) {
   if (gInDiscretePass) return;
   gInDiscretePass = true;
   gDiskretGrid.assign(static_cast<std::size_t>(view::kGridColumns) * view::kGridRows, 0);
-  const std::size_t n = std::min(WindowCount(), MasSignalOkno.size());
+  const std::size_t n = WindowCount();
+  const float *window = WindowSamples();
   const double dt = DateSignal.dt, width = DateSignal.windowWidth;
   double lastEvents = Timer();
   for (std::size_t k = 0; k < n; ++k) {
-    const float v = MasSignalOkno[k];
+    const float v = window[k];
     const auto cell = view::DiscreteCell(static_cast<int64_t>(k), dt, width, v, MinY, rowVolts);
     if (cell) {
       int16_t &slot = gDiskretGrid[static_cast<std::size_t>(cell->column) * view::kGridRows +
@@ -271,25 +299,26 @@ void HorizBarValue(int32_t H) {
 void Post(DeferredCallbackPtr fn, void *data) { PostDeferredCall(fn, data); }
 
 // The plot of the view: window, overview, marker views, cursors, discrete points, insertion
-// overlay. `changed`: the signal may have changed since the envelopes were made.
+// overlay. `changed`: any sample of the signal may have changed. Envelopes are read again from
+// the summaries when these changed since the envelopes were made.
 void PlotView(bool changed) {
   gPlotWanted = false;
-  // Samples announced as changed since the last plot count as a change of the signal.
-  static uint64_t seen[3] = {~uint64_t{0}, ~uint64_t{0}, ~uint64_t{0}};
-  const uint64_t now[3] = {SignalGeneration(), MarkerGeneration(0), MarkerGeneration(1)};
-  if (!std::equal(now, now + 3, seen)) changed = true;
-  std::copy(now, now + 3, seen);
-  changed = changed || gContentChanged;
+  if (changed || gContentChanged) {
+    // Any sample may have changed: the signal is summarised anew (one pass over it). The marker
+    // tracks change only through their announced edits.
+    SignalSamplesChanged(0, static_cast<int>(MasSignal.size()));
+    ++gStats.signalScans;
+  }
   gContentChanged = false;
   LastScrollCode = 6;
   if (panelMP <= 0) return;
-  PrepareWindow(changed);
+  PrepareWindow();
   PlotMainGraph();
-  PrepareOverview(changed);
+  PrepareOverview();
   PlotOverview();
   if (MarkersPresent) {
     PlotMarkerWindows();
-    PlotMarkerTracks(changed);
+    PlotMarkerTracks();
   }
   KursorUpdate(3);
   if (ShowDiskrety) DiscretePass(DiapazonY / 387);

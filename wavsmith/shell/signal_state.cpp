@@ -10,7 +10,6 @@ namespace wavsmith {
 
 DateSignalRecord DateSignal{};
 std::vector<float> MasSignal;
-std::vector<float> MasSignalOkno;
 
 int32_t WinStart = 0;
 double Razmax = 0;
@@ -81,8 +80,6 @@ bool EnsureSignalCapacity(uint32_t n) {
   return true;
 }
 
-bool EnsureWindowCapacity(uint32_t visible) { return Grow(MasSignalOkno, visible); }
-
 bool EnsureMarkerCapacity(uint32_t n) {
   if (n > static_cast<uint32_t>(MAX_POINTS)) return false;
   for (int t = 0; t < 2; ++t) {
@@ -119,7 +116,7 @@ const graphplain::BlockSummary<int16_t> &MarkerSummary(int track) {
 uint64_t MarkerGeneration(int track) { return ValidTrack(track) ? gMarker[track].generation : 0; }
 
 void ApplyLength(uint32_t N, double T) {
-  if (!EnsureSignalCapacity(N) || !EnsureWindowCapacity(N)) return;
+  if (!EnsureSignalCapacity(N)) return;
   DateSignal.N = N;
   DateSignal.T = T;
   DateSignal.columnTime = T / 750.0;

@@ -1,5 +1,5 @@
 // The editor's working data: the state record `DateSignal` (header, current segment state and
-// five undo copies), the signal and its window copy, the view state of the main graph and the
+// five undo copies), the signal and its marker tracks with their summaries, the view state of the main graph and the
 // editor-wide flags. All of it lives for the whole process; every part of the editor reads and
 // writes it in place.
 #pragma once
@@ -63,18 +63,15 @@ inline constexpr std::size_t kDateSignalHeaderSize = 224;
 
 extern DateSignalRecord DateSignal;
 
-// The edited signal and the plotted copy of its visible window. Both are sized to what is used:
-// they grow to the largest N + 1 (visible points + 1) asked for and never shrink, so samples past
-// the current N stay as they were (as in fixed storage), and the element just past the last
-// sample ever stored is zero. Readers may index 0 .. N inclusive.
+// The edited signal, sized to what is used: it grows to the largest N + 1 asked for and never
+// shrinks, so samples past the current N stay as they were (as in fixed storage), and the
+// element just past the last sample ever stored is zero. Readers may index 0 .. N inclusive.
+// The views draw the visible window straight from it.
 extern std::vector<float> MasSignal;
-extern std::vector<float> MasSignalOkno;
 
 // Makes MasSignal hold at least n + 1 elements (n <= MAX_POINTS); new elements are zero.
 // Returns false (and changes nothing) when n exceeds MAX_POINTS.
 bool EnsureSignalCapacity(uint32_t n);
-// Same for the window copy: at least visible + 1 elements.
-bool EnsureWindowCapacity(uint32_t visible);
 
 // Every change of the samples in place is announced, so the summaries the views draw from stay
 // true: after writing MasSignal[first, end), call SignalSamplesChanged(first, end) once for the

@@ -4,12 +4,13 @@
 //
 // Redraws. RedrawFromScroll places the window and the Y range at once and leaves the plotting to
 // one deferred pass that runs after the current batch of deferred calls: however many redraws are
-// posted in one event, the graphs are plotted once. The overview and the whole-track marker
-// views are drawn from per-column envelopes that are computed again only when the signal may
-// have changed; when only the window moved, they are replotted from those envelopes and just the
-// frame moves. A redraw posted with ViewOnlyTag() as its data says that nothing but the window,
-// the Y range or the colours changed; every other redraw (the editor's edits post the address
-// of ResultCode) counts as a change of the signal.
+// posted in one event, the graphs are plotted once. Every graph draws from per-column envelopes
+// read from the summaries the signal and the marker tracks keep (shell/signal_state.h); no graph
+// copies the samples, and no redraw reads more than the summaries' blocks unless the signal
+// changed. A redraw posted with ViewOnlyTag() as its data says that nothing but the window, the Y
+// range or the colours changed, or that the edit was announced with SignalSamplesChanged or
+// MarkerSamplesChanged; every other redraw (the editor's edits post the address of ResultCode)
+// counts as a change of the whole signal, which is then summarised anew in one pass.
 #pragma once
 
 #include <cstddef>
@@ -29,8 +30,8 @@ extern int HScrollBar, VScrollBar;
 // Scroll state of the view.
 extern int32_t HScrollPending, VScrollPending, HPosPrev, LastScrollCode;
 
-// Marker tracks as the marker tools keep them: the 0/1 flags of track 0 or 1, *count of them,
-// or nullptr when there are none (the default until the marker tools provide it).
+// Marker flags of track 0 or 1 (MasMarker), *count of them, or nullptr when the track is empty
+// (the signal has no markers).
 const uint16_t *MarkerTrackFlags(int track, std::size_t *count);
 
 // The insertion-zone overlay of the segment window on the main graph and the overview, drawn
@@ -65,11 +66,12 @@ void ZoomAtPoint(int x, int y, bool rightButton);
 void ZoomAtClick();
 void ResetMasschtab();
 
-// Envelope scans done by the view since start (tests and benchmarks: how often the whole
-// signal was read).
+// Work done by the view since start (tests and benchmarks): passes over the whole signal to
+// summarise it, envelopes of the window and of the overview read from the summary, plots.
 struct SignalViewStats {
-  long overviewScans = 0;
-  long windowScans = 0;
+  long signalScans = 0;
+  long windowEnvelopes = 0;
+  long overviewEnvelopes = 0;
   long plots = 0;
 };
 SignalViewStats GetSignalViewStats();

@@ -359,4 +359,47 @@ void CopyWithEnvelope(const float *src, std::size_t n, float *dst, double x0, do
   if (tail < n) std::memcpy(dst + tail, src + tail, (n - tail) * sizeof(float));
 }
 
+void Envelope(const graphplain::BlockSummary<float> &summary, const float *data, std::size_t first, std::size_t n,
+              double x0, double dx, double xmin, double xmax, int columns, float *env) {
+  const std::vector<std::size_t> b = Bounds(x0, dx, n, xmin, xmax, columns);
+  EachColumn(b, columns, env, [&](std::size_t a, std::size_t e, float *lo, float *hi) {
+    const graphplain::Reduced<float> r = summary.Range(data, first + a, first + e);
+    if (r.lo <= r.hi) {
+      *lo = r.lo;
+      *hi = r.hi;
+    }
+  });
+}
+
+void Envelope(const graphplain::BlockSummary<int16_t> &summary, const int16_t *flags, std::size_t first,
+              std::size_t n, double x0, double dx, double xmin, double xmax, int columns, float *env) {
+  const std::vector<std::size_t> b = Bounds(x0, dx, n, xmin, xmax, columns);
+  EachColumn(b, columns, env, [&](std::size_t a, std::size_t e, float *lo, float *hi) {
+    const graphplain::Reduced<int16_t> r = summary.Range(flags, first + a, first + e);
+    *lo = r.lo > 0 ? 1.0f : 0.0f;
+    *hi = r.hi > 0 ? 1.0f : 0.0f;
+  });
+}
+
+void DigitalEnvelope(const graphplain::BlockSummary<int16_t> &summary, const int16_t *flags, std::size_t first,
+                     std::size_t n, int columns, uint16_t *out) {
+  if (columns <= 0) return;
+  // The partition a digital graph makes of n samples spread over its width.
+  std::vector<std::size_t> b(static_cast<std::size_t>(columns) + 1, 0);
+  const double span = n > 1 ? static_cast<double>(n - 1) : 1.0;
+  graphplain::ColumnBounds(0.0, 1.0, n, 0.0, span, columns, b.data());
+  uint16_t prev = 0;
+  for (int c = 0; c < columns; ++c) {
+    const std::size_t ci = static_cast<std::size_t>(c);
+    const graphplain::Reduced<int16_t> r = summary.Range(flags, first + b[ci], first + b[ci + 1]);
+    // A column without samples of its own (never with more samples than columns) repeats the
+    // level before it.
+    const uint16_t lo = r.lo <= r.hi ? (r.lo > 0 ? 1 : 0) : prev;
+    const uint16_t hi = r.lo <= r.hi ? (r.hi > 0 ? 1 : 0) : prev;
+    out[2 * ci] = lo;
+    out[2 * ci + 1] = hi;
+    prev = hi;
+  }
+}
+
 }  // namespace wavsmith::view

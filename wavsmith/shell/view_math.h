@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "uikit/plain_graph_decimate.h"
+
 namespace wavsmith::view {
 
 // The duration field takes 1024 .. 5,000,009 sampling periods. The point count itself runs from
@@ -155,5 +157,18 @@ void Envelope(const uint16_t *src, std::size_t n, double x0, double dx, double x
 // Copies src[0, n) to dst and builds the envelope of the copy in the same pass.
 void CopyWithEnvelope(const float *src, std::size_t n, float *dst, double x0, double dx, double xmin, double xmax,
                       int columns, float *env);
+
+// The same envelopes read from the summary of a whole array: data[first, first + n) at
+// x = x0 + (i - first) * dx. Each column costs a few block reads, whatever its sample count.
+void Envelope(const graphplain::BlockSummary<float> &summary, const float *data, std::size_t first, std::size_t n,
+              double x0, double dx, double xmin, double xmax, int columns, float *env);
+// Marker flags (0 or 1): each column's minimum and maximum as 0.0 or 1.0.
+void Envelope(const graphplain::BlockSummary<int16_t> &summary, const int16_t *flags, std::size_t first,
+              std::size_t n, double x0, double dx, double xmin, double xmax, int columns, float *env);
+// Flags flags[first, first + n) for a digital graph that spreads its samples over `columns`
+// columns: the minimum and maximum flag of each column's share, two per column in out[0, 2 *
+// columns), so the graph shows in each column what the whole share would show there.
+void DigitalEnvelope(const graphplain::BlockSummary<int16_t> &summary, const int16_t *flags, std::size_t first,
+                     std::size_t n, int columns, uint16_t *out);
 
 }  // namespace wavsmith::view
