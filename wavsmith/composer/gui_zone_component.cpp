@@ -11,6 +11,7 @@
 #include "shell/handles.h"
 #include "shell/shell.h"
 #include "shell/signal_state.h"
+#include "shell/toolbar_tables.h"
 #include "ui/wavsmith_uir.h"
 #include "uikit/graph.h"
 #include "uikit/uikit.h"
@@ -35,7 +36,7 @@ int ZoneToComponent(const double *samples, int nseg, int64_t start, double span)
   KomponIndex = slot;
   KomponentRec &rec = seg.records[slot];
   if (seg.segmentDuration > 0) rec.frequency = 1.0 / seg.segmentDuration;
-  if (toolbar5[0] > 0) SetCtrlVal(toolbar5[0], ctrlFREGUENC_5_0, rec.frequency);
+  if (toolbar5Items[0].panel > 0) SetCtrlVal(toolbar5Items[0].panel, ctrlFREGUENC_5_0, rec.frequency);
 
   const double duration = nseg * DateSignal.dt;
   seg.Nseg = nseg;

@@ -232,12 +232,22 @@ void ZoneLabelAt(int label, int64_t index, bool before) {
   DisplayPanel(label);
 }
 
+// The edge under the press decides what the drag moves: the start edge, the end edge, or a new
+// zone. It is found from the press itself, as the timer finds it while the mouse hovers, so a
+// hover noted before a change of the zone cannot pick the wrong edge.
+int EdgeAt(const edit::GraphMap &m, int x) {
+  if (!ZonaExists) return 0;
+  const int64_t i = edit::HoverAt(m, x).index;
+  return i == ZonaEndIdx ? 2 : i == ZonaStartIdx ? 1 : 0;
+}
+
 void ZonePress(int x) {
   EnableGraphCursors(0);
   const edit::GraphMap m = MainGraphMap();
   gDrag.active = true;
   gDrag.mode = kGrafZone;
-  gDrag.hover = ZonaExists ? ZonaEdgeHover : 0;
+  ZonaEdgeHover = EdgeAt(m, x);
+  gDrag.hover = ZonaEdgeHover;
   gDrag.d = gDrag.hover == 1 ? ZonaEndIdx : gDrag.hover == 2 ? ZonaStartIdx : edit::ZoneIndexOfX(m, x);
   gDrag.g = gDrag.d;
   gDrag.moved = false;

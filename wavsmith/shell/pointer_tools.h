@@ -42,6 +42,10 @@ void UpdateZoneMenu();
 // The main graph as the tools map mouse positions (plot-area pixels) to samples.
 edit::GraphMap MainGraphMap();
 
+// The cursor panel is docked to the main window's right edge, and its top less the main
+// window's top when it docked.
+extern int32_t KursoryDocked, KursoryDockOffset;
+
 // Cursors and hints.
 void KursorSnap(void *callbackData);
 void KursorPrecision(int panel, int control);

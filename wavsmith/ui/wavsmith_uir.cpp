@@ -486,9 +486,9 @@ PanelDef MakeMARK() {
 PanelDef MakeKURSORY(int id, const char *name, const char *panelCallback) {
   PanelDef p{id, name, "  Координаты курсоров  ", 120, 1030, 250, 250, panelCallback, {}};
   auto &c = p.controls;
-  c.push_back(Engineering(Num(KURSORY_X1, "X1", "X1, с", 24, 10, 110, 0, 0, 819.2e-9, kDt, 10, "CollbakKursor"), 4));
+  c.push_back(Engineering(Num(KURSORY_X1, "X1", "X1, с", 24, 10, 110, 0, 0, kMaxPoints * kDt, kDt, 10, "CollbakKursor"), 4));
   c.push_back(Num(KURSORY_Y1, "Y1", "Y1, В", 24, 130, 110, 0, -10, 10, 0.001, 4, "CollbakKursor"));
-  c.push_back(Engineering(Num(KURSORY_X2, "X2", "X2, с", 70, 10, 110, 0, 0, 819.2e-9, kDt, 10, "CollbakKursor"), 4));
+  c.push_back(Engineering(Num(KURSORY_X2, "X2", "X2, с", 70, 10, 110, 0, 0, kMaxPoints * kDt, kDt, 10, "CollbakKursor"), 4));
   c.push_back(Num(KURSORY_Y2, "Y2", "Y2, В", 70, 130, 110, 0, -10, 10, 0.001, 4, "CollbakKursor"));
   c.push_back(Indicator(Engineering(Num(KURSORY_X12, "X12", "X2 - X1, с", 116, 10, 110, 0, -1, 1, kDt, 10), 4)));
   c.push_back(Indicator(Num(KURSORY_Y12, "Y12", "Y2 - Y1, В", 116, 130, 110, 0, -20, 20, 0.001, 4)));

@@ -1,0 +1,660 @@
+// The editing tools of the editor's main window, driven as an operator does: tools chosen on the
+// left-edge toolbars, presses, moves and releases of the real mouse on the main graph, keys on
+// it, the zone menu on the right button, the cursor and data-correction panels from the main
+// menu, and the close of the main window with its prompt.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWidget>
+#include <cmath>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "../common/temp_dir.h"
+#include "composer/segment_state.h"
+#include "shell/callbacks.h"
+#include "shell/handles.h"
+#include "shell/pointer_tools.h"
+#include "shell/shell.h"
+#include "shell/signal_edit.h"
+#include "shell/signal_state.h"
+#include "shell/signal_view.h"
+#include "shell/toolbar_tables.h"
+#include "ui/wavsmith_uir.h"
+#include "uikit/graph.h"
+#include "uikit/toolbar.h"
+#include "uikit/uikit.h"
+
+namespace fs = std::filesystem;
+using namespace wavsmith;
+
+namespace {
+
+int gStart = 1;
+std::vector<PopupRequest> gShown;
+std::deque<PopupAnswer> gAnswers;
+fs::path gDir;
+
+void StartOnce() {
+  if (gStart != 1) return;
+  static suite_test::TempDir temp("wavsmith_tools_");
+  gDir = temp.path();
+  std::ofstream(gDir / "wavsmith.ini") << "[ENGLISH]\nENGLISH = 0\n";
+  fs::current_path(gDir);
+  SetPopupResponder([](const PopupRequest &r) {
+    gShown.push_back(r);
+    PopupAnswer a;
+    a.result = 1;
+    if (!gAnswers.empty() && r.kind != PopupRequest::Message) {
+      a = gAnswers.front();
+      gAnswers.pop_front();
+    }
+    return a;
+  });
+  static char program[] = "wavsmith";
+  static char *argv[] = {program, nullptr};
+  gStart = WavsmithStartup(1, argv);
+}
+
+void Pump() {
+  for (int i = 0; i < 4; ++i) ProcessSystemEvents();
+}
+
+PopupAnswer Answer(int result, const std::string &path = "") {
+  PopupAnswer a;
+  a.result = result;
+  a.path = path;
+  return a;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The operator's hands
+
+QWidget *Graph() { return CtrlWidget(panelMP, MP_GRAPH); }
+
+QPointF AtPlot(int x, int y) {
+  int left = 0, top = 0;
+  GetCtrlAttribute(panelMP, MP_GRAPH, ATTR_PLOT_AREA_LEFT, &left);
+  GetCtrlAttribute(panelMP, MP_GRAPH, ATTR_PLOT_AREA_TOP, &top);
+  return QPointF(left + x, top + y);
+}
+
+void Mouse(QWidget *w, QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+  QMouseEvent e(type, at, w->mapToGlobal(at), button, buttons, Qt::NoModifier);
+  QCoreApplication::sendEvent(w, &e);
+}
+
+// x, y: pixels from the top-left of the main graph's plot area.
+void Press(int x, int y) { Mouse(Graph(), QEvent::MouseButtonPress, AtPlot(x, y), Qt::LeftButton, Qt::LeftButton); }
+void MoveHeld(int x, int y) { Mouse(Graph(), QEvent::MouseMove, AtPlot(x, y), Qt::NoButton, Qt::LeftButton); }
+void Hover(int x, int y) { Mouse(Graph(), QEvent::MouseMove, AtPlot(x, y), Qt::NoButton, Qt::NoButton); }
+void Release(int x, int y) { Mouse(Graph(), QEvent::MouseButtonRelease, AtPlot(x, y), Qt::LeftButton, Qt::NoButton); }
+void Drag(int x0, int y0, int x1, int y1) {
+  Press(x0, y0);
+  MoveHeld(x1, y1);
+  Release(x1, y1);
+  Pump();
+}
+// Right click with the zone menu's answer scripted.
+void ZoneMenu(int item, int x = 300, int y = 200) {
+  SetNextPopupMenuChoice(item);
+  Mouse(Graph(), QEvent::MouseButtonPress, AtPlot(x, y), Qt::RightButton, Qt::RightButton);
+  Mouse(Graph(), QEvent::MouseButtonRelease, AtPlot(x, y), Qt::RightButton, Qt::NoButton);
+  Pump();
+}
+void Key(int key) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+  QCoreApplication::sendEvent(Graph(), &press);
+  Pump();
+}
+void Tick() {
+  SendCtrlEvent(panelMP, MP_TIMER, EVENT_TIMER_TICK, 0, 0);
+}
+
+// A menu of the main menu bar without items acts when chosen. Until the menu bar runs such menus
+// itself, the test runs what choosing one runs: the menu callback with its id.
+void ChooseMainMenu(int item) {
+  if (OperateMenuItem(menubar1, item) == UIE_BAD_MENU) MenuCallback(menubar1, item, nullptr, panelMP);
+  Pump();
+}
+
+void Tool(ToolbarItemRec *items, int row, int on) {
+  ASSERT_EQ(OperateCtrl(items[row].panel, items[row].control, static_cast<double>(on)), 0);
+  Pump();
+}
+
+int ToolbarItemToggle(int toolbar) {
+  int v = -1;
+  Toolbar_GetItemAttribute(toolbar, 1, TOOLBAR_ATTR_ITEM_TOGGLE_STATE, &v);
+  return v;
+}
+
+void DeleteSignal() {
+  for (ToolbarItemRec &r : toolbar2Items)
+    if (r.callbackName != nullptr && std::string(r.callbackName) == "delete_signal") {
+      ASSERT_EQ(OperateCtrl(r.panel, r.control, 1.0), 0);
+      Pump();
+      return;
+    }
+  FAIL() << "no delete item";
+}
+
+void SetPoints(double n) {
+  ASSERT_EQ(OperateCtrl(toolbar2, ctrlKOL_TOCH, n), 0);
+  Pump();
+}
+
+// The first x (plot pixels) where `index` maps to `want`, or -1.
+int XWhere(const std::function<int64_t(const edit::GraphMap &, double)> &index, int64_t want) {
+  const edit::GraphMap m = MainGraphMap();
+  for (int x = 0; x <= PlotWidth; ++x)
+    if (index(m, x) == want) return x;
+  return -1;
+}
+int XNearest(int64_t i) { return XWhere(edit::NearestIndexOfX, i); }
+int XTrunc(int64_t i) { return XWhere(edit::TruncIndexOfX, i); }
+int XZone(int64_t i) { return XWhere(edit::ZoneIndexOfX, i); }
+double V(int y) { return edit::ValueOfY(MainGraphMap(), y); }
+
+bool MenuDimmed(int item) {
+  int v = -1;
+  GetMenuBarAttribute(menubar2, item, ATTR_DIMMED, &v);
+  return v != 0;
+}
+
+// Whole signal of 1024 zeros, nothing formed, the view at the whole signal.
+void FreshSignal(double points = 1024) {
+  SetPoints(points);
+  DeleteSignal();
+  ResetMasschtab();
+  Pump();
+  ASSERT_EQ(SignalFormed, 0);
+}
+
+// The window zoomed in X twice at the left edge: samples 0 .. 255 over the plot width, so every
+// sample has a pixel column of its own.
+void ZoomToFirstQuarter() {
+  Tool(toolbar1Items, 0, 1);
+  ASSERT_EQ(GrafMode, kGrafZoom);
+  ZoomAtPoint(0, PlotHeight / 2, false);
+  ZoomAtPoint(0, PlotHeight / 2, false);
+  Pump();
+  ASSERT_EQ(WinStart, 0);
+  ASSERT_EQ(DateSignal.visiblePoints, 256);
+  Tool(toolbar1Items, 0, 0);
+}
+
+class EditorTools : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { StartOnce(); }
+  void SetUp() override {
+    ASSERT_EQ(gStart, 0);
+    ASSERT_NE(Graph(), nullptr);
+    gShown.clear();
+    gAnswers.clear();
+  }
+};
+
+}  // namespace
+
+TEST_F(EditorTools, FreehandFillsEverySampleOfAFastMoveAndStaysInsideTheSignal) {
+  FreshSignal();
+  Tool(toolbar41Items, 0, 1);
+  ASSERT_EQ(GrafMode, kGrafFreehand);
+  EXPECT_EQ(SignalFormed, 1);   // choosing a drawing tool counts as forming the signal
+  const int x0 = XNearest(100);
+  ASSERT_GE(x0, 0);
+  const int x1 = x0 + 20;       // about 27 samples further in one move
+  const int64_t i0 = 100, i1 = edit::NearestIndexOfX(MainGraphMap(), x1);
+  ASSERT_GE(i1 - i0, 20);
+  Press(x0, 300);
+  EXPECT_FLOAT_EQ(MasSignal[i0], static_cast<float>(V(300)));
+  EXPECT_EQ(DateSignal.fillPosition, 1024);   // drawing into an empty signal fills it
+  MoveHeld(x1, 50);
+  Release(x1, 50);
+  Pump();
+  for (int64_t i = i0; i <= i1; ++i) ASSERT_FLOAT_EQ(MasSignal[i], static_cast<float>(V(50))) << i;
+  EXPECT_EQ(MasSignal[i0 - 1], 0.0f);
+  EXPECT_EQ(MasSignal[i1 + 1], 0.0f);
+  EXPECT_FLOAT_EQ(MasSignalOkno[i1], static_cast<float>(V(50)));   // the view shows the edit
+
+  // The right edge of a whole-signal window is time T: the last sample takes the stroke, the
+  // guard sample after it stays zero.
+  Drag(PlotWidth, 0, PlotWidth, 0);
+  EXPECT_FLOAT_EQ(MasSignal[1023], 0.5f);
+  EXPECT_EQ(MasSignal[1024], 0.0f);
+  // A press left of the plot area draws nothing.
+  const float first = MasSignal[0];
+  Drag(-10, 100, -5, 100);
+  EXPECT_EQ(MasSignal[0], first);
+  Tool(toolbar41Items, 0, 0);
+  EXPECT_EQ(GrafMode, kGrafIdle);
+}
+
+TEST_F(EditorTools, HorizontalAndStraightLines) {
+  FreshSignal();
+  Tool(toolbar41Items, 2, 1);
+  ASSERT_EQ(GrafMode, kGrafHorizontal);
+  const int xa = XTrunc(200), xb = XTrunc(230);
+  ASSERT_GE(xa, 0);
+  ASSERT_GE(xb, 0);
+  Press(xa, 100);
+  MoveHeld(xb, 350);   // the vertical movement does not matter
+  Release(xb, 350);
+  Pump();
+  for (int i = 200; i <= 230; ++i) ASSERT_FLOAT_EQ(MasSignal[i], static_cast<float>(V(100))) << i;
+
+  Tool(toolbar41Items, 1, 1);
+  ASSERT_EQ(GrafMode, kGrafStraight);
+  EXPECT_EQ(ToolbarItemToggle(toolbar41[2]), 0);   // one drawing tool at a time
+  // An anchor ip whose ip + 5 and ip + 10 are reachable columns.
+  int64_t ip = -1;
+  for (int64_t i = 400; i < 500 && ip < 0; ++i)
+    if (XTrunc(i) >= 0 && XTrunc(i + 5) >= 0 && XTrunc(i + 10) >= 0) ip = i;
+  ASSERT_GE(ip, 0);
+  const int y0 = 250, y1 = 50;
+  const double step = (V(y1) - V(y0)) / 10;
+  Press(XTrunc(ip), y0);
+  MoveHeld(XTrunc(ip + 10), y1);
+  for (int k = 1; k <= 10; ++k) ASSERT_NEAR(MasSignal[ip + k] - MasSignal[ip + k - 1], step, 1e-6) << k;
+  const std::vector<float> far(MasSignal.begin() + ip + 6, MasSignal.begin() + ip + 11);
+  // Back to ip + 5: only ip + 1 .. ip + 5 follow, the samples beyond keep their values.
+  MoveHeld(XTrunc(ip + 5), y0 + 40);
+  Release(XTrunc(ip + 5), y0 + 40);
+  Pump();
+  const double back = (V(y0 + 40) - V(y0)) / 5;
+  for (int k = 1; k <= 5; ++k) ASSERT_NEAR(MasSignal[ip + k] - MasSignal[ip + k - 1], back, 1e-6) << k;
+  for (int k = 6; k <= 10; ++k) EXPECT_EQ(MasSignal[ip + k], far[k - 6]) << k;
+  Tool(toolbar41Items, 1, 0);
+}
+
+TEST_F(EditorTools, CursorDragTiesToCursorOneThenSnapsAndKeysStepInsideTheSignal) {
+  FreshSignal(1500);   // two samples per pixel column
+  for (uint32_t i = 0; i < 1500; ++i) MasSignal[i] = static_cast<float>(i) / 4000.0f;
+  SignalSamplesChanged(0, 1500);
+  Tool(toolbar7Items, 0, 1);
+  ASSERT_EQ(GrafMode, kGrafCursors);
+  ChooseMainMenu(MENUBAR_KOORDIN);
+  const double dt = DateSignal.dt;
+  ASSERT_EQ(OperateCtrl(panelKURSORY, KURSORY_X1, 100 * dt), 0);
+  ASSERT_EQ(OperateCtrl(panelKURSORY, KURSORY_X2, 300 * dt), 0);
+  // Exactly midway between the cursors (sample 200 at column 100): cursor 1 is taken.
+  Press(100, 200);
+  EXPECT_EQ(ActiveCursor, 1);
+  MoveHeld(60, 200);
+  EXPECT_EQ(KursorIdx1, 120);
+  double m1 = 0;
+  GetCtrlVal(panelMP, MP_M1, &m1);
+  EXPECT_NEAR(m1, 120.0 / 1500, 1e-3);
+  Release(60, 200);
+  Pump();   // the snap after the drag
+  double x1 = 0;
+  GetCtrlVal(panelKURSORY, KURSORY_X1, &x1);
+  EXPECT_NEAR(x1, 120 * dt, 1e-15);
+  EXPECT_FLOAT_EQ(static_cast<float>(KursorY1), MasSignal[120]);
+  // Nearer cursor 2: cursor 2 is taken.
+  Drag(160, 200, 160, 200);
+  EXPECT_EQ(ActiveCursor, 2);
+  EXPECT_EQ(KursorIdx2, 320);
+  // The arrow key steps the active cursor one sample.
+  Key(Qt::Key_Right);
+  EXPECT_EQ(KursorIdx2, 321);
+  Key(Qt::Key_Left);
+  EXPECT_EQ(KursorIdx2, 320);
+  // At the end of the signal the step stays on the last sample.
+  Drag(PlotWidth, 200, PlotWidth, 200);
+  ASSERT_EQ(KursorIdx2, 1499);
+  Key(Qt::Key_Right);
+  EXPECT_LE(KursorIdx2, 1499);
+  EXPECT_LE(KursorX2, DateSignal.T);
+}
+
+TEST_F(EditorTools, ReadoutPrecisionSlidesAndMarkerTexts) {
+  FreshSignal(30000);
+  ChooseMainMenu(MENUBAR_KOORDIN);
+  auto precision = [](int control) {
+    int p = -1;
+    GetCtrlAttribute(panelKURSORY, control, ATTR_PRECISION, &p);
+    return p;
+  };
+  ASSERT_EQ(OperateCtrl(panelKURSORY, KURSORY_X1, 5e-7), 0);
+  EXPECT_EQ(precision(KURSORY_X1), 1);
+  ASSERT_EQ(OperateCtrl(panelKURSORY, KURSORY_X2, 2e-5), 0);
+  EXPECT_EQ(precision(KURSORY_X2), 4);
+  EXPECT_EQ(precision(KURSORY_X12), 4);
+  // Cursor 2 left of cursor 1: the yellow pair on the left.
+  ASSERT_EQ(OperateCtrl(panelKURSORY, KURSORY_X2, 1e-7), 0);
+  int colour = 0;
+  GetCtrlAttribute(panelMP, MP_TEXTMSG11, ATTR_TEXT_COLOR, &colour);
+  EXPECT_EQ(colour, 0xFFFF00);
+  GetCtrlAttribute(panelMP, MP_TEXTMSG12, ATTR_TEXT_COLOR, &colour);
+  EXPECT_EQ(colour, 0xFF0000);
+  // Closer than one sample: the two slides part by 6 pixels.
+  int left1 = 0, left2 = 0;
+  GetCtrlAttribute(panelMP, MP_M1, ATTR_LEFT, &left1);
+  GetCtrlAttribute(panelMP, MP_M2, ATTR_LEFT, &left2);
+  EXPECT_EQ(left1, left2);
+  ASSERT_EQ(OperateCtrl(panelKURSORY, KURSORY_X2, 5e-7), 0);
+  GetCtrlAttribute(panelMP, MP_M1, ATTR_LEFT, &left1);
+  GetCtrlAttribute(panelMP, MP_M2, ATTR_LEFT, &left2);
+  EXPECT_EQ(left2 - left1, 6);
+}
+
+TEST_F(EditorTools, ZoneMarkingEdgesHoverAndSwap) {
+  FreshSignal();
+  ZoomToFirstQuarter();
+  Tool(toolbar8Items, 0, 1);
+  ASSERT_EQ(GrafMode, kGrafZone);
+  EXPECT_TRUE(MenuDimmed(MENUBAR2_ZONA_PASTE));
+  Drag(XZone(29), 200, XZone(176), 200);
+  ASSERT_EQ(ZonaExists, 1);
+  EXPECT_EQ(ZonaStartIdx, 29);
+  EXPECT_EQ(ZonaEndIdx, 176);
+  // Leftwards: start <= end all the same.
+  Drag(XZone(150), 200, XZone(40), 200);
+  EXPECT_EQ(ZonaStartIdx, 40);
+  EXPECT_EQ(ZonaEndIdx, 150);
+  // A drag of less than one sample leaves the zone as it was.
+  Drag(XZone(60), 200, XZone(60), 210);
+  EXPECT_EQ(ZonaStartIdx, 40);
+  EXPECT_EQ(ZonaEndIdx, 150);
+
+  // Hover over the end edge, one sample off, the start edge.
+  Hover(XZone(150), 100);
+  Tick();
+  EXPECT_EQ(ZonaEdgeHover, 2);
+  EXPECT_EQ(HoverCursorStyle(), 26);
+  Hover(XZone(151), 100);
+  Tick();
+  EXPECT_EQ(ZonaEdgeHover, 0);
+  EXPECT_EQ(HoverCursorStyle(), VAL_DEFAULT_CURSOR);
+  Hover(XZone(40), 100);
+  Tick();
+  EXPECT_EQ(ZonaEdgeHover, 1);
+  // Dragging the start edge past the end swaps the edges.
+  Drag(XZone(40), 100, XZone(200), 100);
+  EXPECT_EQ(ZonaStartIdx, 150);
+  EXPECT_EQ(ZonaEndIdx, 200);
+  // After a scroll the edges still match by sample.
+  ResetMasschtab();
+  Pump();
+  Tool(toolbar8Items, 0, 1);
+  Hover(XZone(200), 100);
+  Tick();
+  EXPECT_EQ(ZonaEdgeHover, XZone(200) >= 0 ? 2 : 0);
+  Tool(toolbar8Items, 0, 0);
+  EXPECT_EQ(ZonaExists, 0);
+  EXPECT_EQ(GrafMode, kGrafIdle);
+}
+
+TEST_F(EditorTools, ZoneMenuDeleteCopyPasteAndTheDimmedItems) {
+  FreshSignal();
+  for (int i = 0; i < 1024; ++i) MasSignal[i] = static_cast<float>(i);
+  SignalSamplesChanged(0, 1024);
+  ZoomToFirstQuarter();
+  Tool(toolbar8Items, 0, 1);
+  // Without a zone the menu acts on nothing.
+  for (int item : {MENUBAR2_ZONA_DELETE, MENUBAR2_ZONA_COPY, MENUBAR2_ZONA_PASTE, MENUBAR2_ZONA_WAVSMITH}) {
+    ZoneMenu(item);
+    EXPECT_TRUE(MenuDimmed(item)) << item;
+  }
+  EXPECT_EQ(MasSignal[0], 0.0f);
+  EXPECT_EQ(MasSignal[1], 1.0f);
+  EXPECT_EQ(SignalFormed, 0);
+
+  Drag(XZone(100), 200, XZone(199), 200);
+  ASSERT_EQ(ZonaExists, 1);
+  EXPECT_TRUE(MenuDimmed(MENUBAR2_ZONA_PASTE));   // nothing copied yet
+  ZoneMenu(MENUBAR2_ZONA_COPY);
+  EXPECT_EQ(BufZonaLen, 100);
+  EXPECT_FALSE(MenuDimmed(MENUBAR2_ZONA_PASTE));
+  ZoneMenu(MENUBAR2_ZONA_DELETE);
+  EXPECT_EQ(ZonaExists, 0);
+  EXPECT_EQ(SignalFormed, 1);   // the deleted samples would be lost at exit otherwise
+  EXPECT_EQ(MasSignal[99], 99.0f);
+  EXPECT_EQ(MasSignal[100], 200.0f);
+  EXPECT_EQ(MasSignal[923], 1023.0f);
+  EXPECT_EQ(MasSignal[924], 0.0f);
+  EXPECT_EQ(MasSignal[1023], 0.0f);
+
+  // After a delete the paste waits for the next copy.
+  Drag(XZone(10), 200, XZone(19), 200);
+  EXPECT_TRUE(MenuDimmed(MENUBAR2_ZONA_PASTE));
+  ZoneMenu(MENUBAR2_ZONA_COPY);
+  EXPECT_EQ(BufZonaLen, 10);
+  Drag(XZone(200), 200, XZone(209), 200);
+  ZoneMenu(MENUBAR2_ZONA_PASTE);
+  EXPECT_EQ(ZonaExists, 0);
+  for (int k = 0; k < 10; ++k) EXPECT_EQ(MasSignal[200 + k], 10.0f + k) << k;
+  EXPECT_EQ(MasSignal[210], 309.0f);   // the zone's last sample follows the pasted ones
+
+  // Paste near the end stops at the last sample.
+  ResetMasschtab();
+  Pump();
+  Tool(toolbar8Items, 0, 1);
+  Drag(30, 200, 130, 200);
+  ZoneMenu(MENUBAR2_ZONA_COPY);
+  const int len = BufZonaLen;
+  EXPECT_EQ(len, ZonaEndIdx - ZonaStartIdx + 1);
+  ASSERT_GT(len, 60);
+  const int s = static_cast<int>(edit::ZoneIndexOfX(MainGraphMap(), PlotWidth - 20));
+  Drag(PlotWidth - 20, 200, PlotWidth, 200);
+  ASSERT_EQ(ZonaStartIdx, s);
+  ASSERT_EQ(ZonaEndIdx, 1023);
+  ASSERT_LT(s + len, 1024 + len);
+  ZoneMenu(MENUBAR2_ZONA_PASTE);
+  EXPECT_EQ(MasSignal[1023], static_cast<float>(BufZona[1023 - s]));
+  EXPECT_EQ(MasSignal[1024], 0.0f);
+
+  // A new zone tool starts with an empty clipboard.
+  Tool(toolbar8Items, 0, 0);
+  Tool(toolbar8Items, 0, 1);
+  Drag(XZone(100), 200, XZone(120), 200);
+  EXPECT_TRUE(MenuDimmed(MENUBAR2_ZONA_PASTE));
+  EXPECT_EQ(BufZonaLen, 0);
+  Tool(toolbar8Items, 0, 0);
+}
+
+TEST_F(EditorTools, ZoneBecomesTheSingleComponentOfANewSegment) {
+  FreshSignal();
+  for (int i = 0; i < 1024; ++i) MasSignal[i] = static_cast<float>(i) / 2048.0f;
+  SignalSamplesChanged(0, 1024);
+  ZoomToFirstQuarter();
+  Tool(toolbar8Items, 0, 1);
+  Drag(XZone(100), 200, XZone(199), 200);
+  const int before = KomponCounter;
+  ZoneMenu(MENUBAR2_ZONA_WAVSMITH);
+  const SegmentState &seg = DateSignal.segment;
+  EXPECT_EQ(seg.Nseg, 99);
+  EXPECT_EQ(seg.componentCount, 1);
+  EXPECT_EQ(KomponCounter, before + 1);
+  EXPECT_EQ(ZonaEditMode, 1);
+  EXPECT_EQ(GrafMode, kGrafIdle);
+  double position = -1;
+  GetCtrlVal(panelPR, PR_VSTAVKA_1, &position);
+  EXPECT_NEAR(position, 100 * DateSignal.dt, 1e-15);
+  const double *row = MasDateKOMPON.Row(0);
+  ASSERT_NE(row, nullptr);
+  EXPECT_FLOAT_EQ(static_cast<float>(row[0]), MasSignal[100]);
+  EXPECT_FLOAT_EQ(static_cast<float>(row[99]), MasSignal[199]);
+  int visible = 0;
+  GetPanelAttribute(panelPR, ATTR_VISIBLE, &visible);
+  EXPECT_EQ(visible, 1);
+  HidePanel(panelPR);
+  Tool(toolbar8Items, 0, 0);
+}
+
+TEST_F(EditorTools, DataCorrectionAndTypedCoordinatesWriteOnlyInsideTheSignal) {
+  FreshSignal();
+  ChooseMainMenu(MENUBAR_DAT);
+  int visible = 0;
+  GetPanelAttribute(panelDATE, ATTR_VISIBLE, &visible);
+  EXPECT_EQ(visible, 1);
+  SetCtrlVal(panelDATE, DATE_X1, 10);
+  SetCtrlVal(panelDATE, DATE_X2, 20);
+  SetCtrlVal(panelDATE, DATE_DX, 3);
+  SetCtrlVal(panelDATE, DATE_Y, 0.25);
+  ASSERT_EQ(OperateCtrl(panelDATE, DATE_COMMANDBUTTON, 1.0), 0);
+  Pump();
+  for (int i : {10, 13, 16, 19}) EXPECT_FLOAT_EQ(MasSignal[i], 0.25f) << i;
+  EXPECT_EQ(MasSignal[20], 0.0f);
+  EXPECT_EQ(SignalFormed, 1);
+  // Refused: a step below 1 (it would never end) and a last sample past the signal.
+  const struct {
+    int x1, x2, dx;
+    const char *text;
+  } refused[] = {{0, 20, 0, "Шаг должен быть не меньше 1"}, {1000, 1024, 1, "Первый и последний отсчёты"}};
+  for (const auto &r : refused) {
+    gShown.clear();
+    SetCtrlAttribute(panelDATE, DATE_DX, ATTR_MIN_VALUE, 0);
+    SetCtrlVal(panelDATE, DATE_X1, r.x1);
+    SetCtrlVal(panelDATE, DATE_X2, r.x2);
+    SetCtrlVal(panelDATE, DATE_DX, r.dx);
+    int dx = -1;
+    GetCtrlVal(panelDATE, DATE_DX, &dx);
+    ASSERT_EQ(dx, r.dx);
+    ASSERT_EQ(OperateCtrl(panelDATE, DATE_COMMANDBUTTON, 1.0), 0);
+    ASSERT_EQ(gShown.size(), 1u) << r.text;
+    EXPECT_NE(gShown[0].text.find(r.text), std::string::npos) << gShown[0].text;
+  }
+  EXPECT_EQ(MasSignal[1023], 0.0f);
+  EXPECT_EQ(MasSignal[1024], 0.0f);
+
+  // Typed coordinates: the sample at time x.
+  const double dt = DateSignal.dt;
+  ASSERT_EQ(OperateCtrl(toolbar2, ctrlKoordYY, 0.3), 0);
+  ASSERT_EQ(OperateCtrl(toolbar2, ctrlKoordXX, 29 * dt), 0);
+  EXPECT_FLOAT_EQ(MasSignal[29], 0.3f);
+  gShown.clear();
+  ASSERT_EQ(OperateCtrl(toolbar2, ctrlKoordXX, 2000 * dt), 0);
+  ASSERT_EQ(gShown.size(), 1u);
+  EXPECT_NE(gShown[0].text.find("Время должно лежать"), std::string::npos);
+  EXPECT_EQ(MasSignal[1024], 0.0f);
+}
+
+TEST_F(EditorTools, ClosePromptStaysUnlessLeftOrSaved) {
+  FreshSignal();
+  SignalFormed = 1;
+  // Cancel: stays.
+  gAnswers = {Answer(3)};
+  ASSERT_EQ(OperateMenuItem(menubar1, MENUBAR_FILE_EXIT), 0);
+  ASSERT_EQ(gShown.size(), 1u);
+  EXPECT_EQ(gShown[0].title, "Завершение работы с Инструментом.");
+  EXPECT_EQ(gShown[0].text, "Во время работы был сформирован сигнал.");
+  ASSERT_EQ(gShown[0].buttons.size(), 3u);
+  EXPECT_EQ(gShown[0].buttons[0], "Сохранить сигнал в файле");
+  EXPECT_EQ(gShown[0].buttons[1], "Без сохранения сигнала");
+  EXPECT_EQ(gShown[0].buttons[2], "Отмена");
+  EXPECT_EQ(QuitFlag, 0);
+  // Save, then the file dialog cancelled: stays with the work.
+  gAnswers = {Answer(1), Answer(VAL_NO_FILE_SELECTED)};
+  OperateMenuItem(menubar1, MENUBAR_FILE_EXIT);
+  EXPECT_EQ(QuitFlag, 0);
+  // Save into a folder that cannot take the file: the failure is shown, the editor stays.
+  gShown.clear();
+  gAnswers = {Answer(1), Answer(VAL_NEW_FILE_SELECTED, (gDir / "missing" / "a.wfe").string())};
+  OperateMenuItem(menubar1, MENUBAR_FILE_EXIT);
+  EXPECT_EQ(QuitFlag, 0);
+  EXPECT_GE(gShown.size(), 3u);   // the prompt, the dialog, the failure
+  // Saved: ends.
+  const fs::path saved = gDir / "closing.wfe";
+  gAnswers = {Answer(1), Answer(VAL_NEW_FILE_SELECTED, saved.string())};
+  OperateMenuItem(menubar1, MENUBAR_FILE_EXIT);
+  EXPECT_EQ(QuitFlag, 1);
+  EXPECT_TRUE(fs::is_regular_file(saved));
+  QuitFlag = 0;
+  // Leave without saving: ends.
+  gAnswers = {Answer(2)};
+  OperateMenuItem(menubar1, MENUBAR_FILE_EXIT);
+  EXPECT_EQ(QuitFlag, 1);
+  QuitFlag = 0;
+  // Nothing formed, no components: ends at once without a prompt.
+  SignalFormed = 0;
+  const int32_t count = DateSignal.segment.componentCount;
+  DateSignal.segment.componentCount = 0;
+  gShown.clear();
+  OperateMenuItem(menubar1, MENUBAR_FILE_EXIT);
+  EXPECT_TRUE(gShown.empty());
+  EXPECT_EQ(QuitFlag, 1);
+  QuitFlag = 0;
+  // Components formed: their own prompt; Escape's choice stays.
+  DateSignal.segment.componentCount = 1;
+  gAnswers = {Answer(3)};
+  OperateMenuItem(menubar1, MENUBAR_FILE_EXIT);
+  ASSERT_FALSE(gShown.empty());
+  EXPECT_EQ(gShown[0].text, "Во время работы были сформированы компоненты.");
+  EXPECT_EQ(gShown[0].buttons[0], "Сохранить компоненты в файле");
+  EXPECT_EQ(QuitFlag, 0);
+  DateSignal.segment.componentCount = count;
+}
+
+TEST_F(EditorTools, CursorPanelDocksAndFollowsTheMainWindow) {
+  ChooseMainMenu(MENUBAR_KOORDIN);
+  auto attr = [](int panel, int a) {
+    int v = 0;
+    GetPanelAttribute(panel, a, &v);
+    return v;
+  };
+  const int mainLeft = attr(panelMP, ATTR_LEFT), mainWidth = attr(panelMP, ATTR_WIDTH);
+  const int edge = mainLeft + mainWidth;
+  SetPanelPos(panelKURSORY, 300, edge + 50);
+  SendPanelEvent(panelKURSORY, EVENT_PANEL_MOVE, 0, 0);
+  EXPECT_EQ(KursoryDocked, 0);
+  EXPECT_EQ(attr(panelKURSORY, ATTR_LEFT), edge + 50);
+  SetPanelPos(panelKURSORY, 300, edge + 49);
+  SendPanelEvent(panelKURSORY, EVENT_PANEL_MOVE, 0, 0);
+  EXPECT_EQ(KursoryDocked, 1);
+  EXPECT_EQ(attr(panelKURSORY, ATTR_LEFT), edge + 7);
+  const int offset = 300 - attr(panelMP, ATTR_TOP);
+  // The main window moves: the cursor panel comes along at the same vertical offset.
+  const int top = attr(panelMP, ATTR_TOP);
+  SetPanelPos(panelMP, top + 30, mainLeft + 40);
+  SendPanelEvent(panelMP, EVENT_PANEL_MOVE, 0, 0);
+  EXPECT_EQ(attr(panelKURSORY, ATTR_LEFT), mainLeft + 40 + mainWidth + 7);
+  EXPECT_EQ(attr(panelKURSORY, ATTR_TOP), top + 30 + offset);
+  SetPanelPos(panelMP, top, mainLeft);
+  SendPanelEvent(panelMP, EVENT_PANEL_MOVE, 0, 0);
+  HidePanel(panelKURSORY);
+}
+
+TEST_F(EditorTools, ChooserPanelIsDraggedByItsTitleWithinItsLimits) {
+  ChooseMainMenu(MENUBAR_SEGMENT22);
+  SendCtrlEvent(panelPR, PR_TABLE, EVENT_LEFT_CLICK, 0, 0);
+  ASSERT_GT(panelPVF, 0);
+  QWidget *title = CtrlWidget(panelPVF, PVF_TEXTMSG_2);
+  ASSERT_NE(title, nullptr);
+  auto attr = [](int a) {
+    int v = 0;
+    GetPanelAttribute(panelPVF, a, &v);
+    return v;
+  };
+  const int left0 = attr(ATTR_LEFT);
+  const QPointF local(10, 5);
+  const QPointF g0 = title->mapToGlobal(local);
+  auto send = [&](QEvent::Type type, QPointF global, Qt::MouseButton b, Qt::MouseButtons bs) {
+    QMouseEvent e(type, local, global, b, bs, Qt::NoModifier);
+    QCoreApplication::sendEvent(title, &e);
+  };
+  send(QEvent::MouseButtonPress, g0, Qt::LeftButton, Qt::LeftButton);
+  // Far upwards: the top stops at 25; sideways the panel follows the mouse.
+  send(QEvent::MouseMove, g0 + QPointF(30, -2000), Qt::NoButton, Qt::LeftButton);
+  EXPECT_EQ(attr(ATTR_TOP), 25);
+  EXPECT_EQ(attr(ATTR_LEFT), left0 + 30);
+  // Far downwards: 680.
+  send(QEvent::MouseMove, g0 + QPointF(30, 5000), Qt::NoButton, Qt::LeftButton);
+  EXPECT_EQ(attr(ATTR_TOP), 680);
+  send(QEvent::MouseMove, g0 + QPointF(-470, 4990), Qt::NoButton, Qt::LeftButton);
+  EXPECT_EQ(attr(ATTR_TOP), 670);
+  EXPECT_EQ(attr(ATTR_LEFT), left0 - 470);
+  send(QEvent::MouseButtonRelease, g0 + QPointF(-470, 4990), Qt::LeftButton, Qt::NoButton);
+  // After the release the panel stays where it is.
+  send(QEvent::MouseMove, g0, Qt::NoButton, Qt::NoButton);
+  EXPECT_EQ(attr(ATTR_TOP), 670);
+  HidePanel(panelPR);
+}
