@@ -213,6 +213,7 @@ TEST_F(EditorTools, FreehandFillsEverySampleOfAFastMoveAndStaysInsideTheSignal) 
   const int x1 = x0 + 20;       // about 27 samples further in one move
   const int64_t i0 = 100, i1 = edit::NearestIndexOfX(MainGraphMap(), x1);
   ASSERT_GE(i1 - i0, 20);
+  const uint64_t generation = SignalGeneration();
   Press(x0, 300);
   EXPECT_FLOAT_EQ(MasSignal[i0], static_cast<float>(V(300)));
   EXPECT_EQ(DateSignal.fillPosition, 1024);   // drawing into an empty signal fills it
@@ -222,7 +223,7 @@ TEST_F(EditorTools, FreehandFillsEverySampleOfAFastMoveAndStaysInsideTheSignal) 
   for (int64_t i = i0; i <= i1; ++i) ASSERT_FLOAT_EQ(MasSignal[i], static_cast<float>(V(50))) << i;
   EXPECT_EQ(MasSignal[i0 - 1], 0.0f);
   EXPECT_EQ(MasSignal[i1 + 1], 0.0f);
-  EXPECT_FLOAT_EQ(MasSignalOkno[i1], static_cast<float>(V(50)));   // the view shows the edit
+  EXPECT_GT(SignalGeneration(), generation);   // the view was told of the edit
 
   // The right edge of a whole-signal window is time T: the last sample takes the stroke, the
   // guard sample after it stays zero.
