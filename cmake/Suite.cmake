@@ -41,5 +41,35 @@ function(suite_bench name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} benchmark::benchmark benchmark::benchmark_main)
   target_compile_definitions(${name} PRIVATE SUITE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   add_test(NAME ${name}.smoke COMMAND ${name} --benchmark_min_time=0.01)
-  set_tests_properties(${name}.smoke PROPERTIES LABELS bench ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  # A benchmark whose own result check fails stops with SkipWithError, and the program still
+  # exits 0: the smoke run fails on the error line the console reporter prints for it.
+  set_tests_properties(${name}.smoke PROPERTIES LABELS bench ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    FAIL_REGULAR_EXPRESSION "ERROR OCCURRED")
+endfunction()
+
+# suite_locale_runs(NAME)
+#   Runs the GUI test program NAME once more under each system locale the programs must work
+#   in (ru_RU.UTF-8, C.UTF-8): numbers are written and read the same under every one. The
+#   Russian locale is generated into the build folder first (Debian "locales" holds its data);
+#   the test main takes the locale from its --suite-locale argument.
+function(suite_locale_runs name)
+  if(PLAIN_ONLY OR NOT TARGET ${name})
+    return()
+  endif()
+  if(NOT TEST locale_ru_RU_setup)
+    set(dir ${CMAKE_BINARY_DIR}/locale)
+    add_test(NAME locale_ru_RU_setup
+      COMMAND sh -c "test -f '${dir}/ru_RU.UTF-8/LC_NUMERIC' || { mkdir -p '${dir}' && localedef -i ru_RU -f UTF-8 '${dir}/ru_RU.UTF-8'; }")
+    set_tests_properties(locale_ru_RU_setup PROPERTIES FIXTURES_SETUP ru_locale LABELS gui TIMEOUT 300)
+  endif()
+  foreach(locale ru_RU.UTF-8 C.UTF-8)
+    string(MAKE_C_IDENTIFIER ${locale} id)
+    gtest_discover_tests(${name}
+      DISCOVERY_MODE PRE_TEST
+      TEST_PREFIX "${locale}."
+      TEST_LIST ${name}_${id}_TESTS
+      EXTRA_ARGS --suite-locale=${locale}
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+      PROPERTIES LABELS gui FIXTURES_REQUIRED ru_locale ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  endforeach()
 endfunction()

@@ -19,6 +19,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -721,6 +722,10 @@ int InitCVIRTEEx(int argc, char **argv)
         if (!qApp)
             return 0;
     }
+    // Qt puts the whole process into the user's locale. Numbers written and read with the C
+    // library (snprintf, strtod) must not follow it: under ru_RU "0.5" would become "0,5" in
+    // summaries, files and settings. Texts, dates and the rest keep the user's locale.
+    std::setlocale(LC_NUMERIC, "C");
     static bool filterInstalled = false;
     if (!filterInstalled) {
         qApp->installEventFilter(new EventRouter);

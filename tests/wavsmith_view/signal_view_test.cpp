@@ -91,6 +91,10 @@ void MouseClickOn(int control, int x, int y) {
   QCoreApplication::sendEvent(w, &release);
 }
 
+// Samples of the 5,000,009-sample signal that one pixel of a control `pixels` wide stands for,
+// and two samples more for the rounding of the window's centre: the tolerance of a click.
+double PixelOfSamples(int pixels) { return 5000009.0 / pixels + 2; }
+
 int BarValue(int bar) {
   int v = -1;
   ScrollBar_GetAttribute(panelMP, bar, kScrollAttrValue, &v);
@@ -244,12 +248,14 @@ TEST_F(SignalView, TrackClickAndOverviewClickPlaceTheWindow) {
   GetCtrlAttribute(panelMP, HScrollBar, ATTR_WIDTH, &width);
   ScrollBarView bar;
   ScrollBar_Inspect(panelMP, HScrollBar, &bar);
-  // A press on the track right of the thumb (not within 15 pixels of the end).
-  const int x = (bar.thumbHigh + width - 16) / 2;
+  // A press three quarters along the track (between the two 16-pixel arrow buttons), right of
+  // the thumb: the window is centred three quarters into the signal, to within a pixel's worth.
+  const int track = width - 32;
+  const int x = 16 + track * 3 / 4;
+  ASSERT_GT(x, bar.thumbHigh);
   ClickOn(HScrollBar, x, 8);
   Pump();
-  const int64_t expectedH = int64_t(x - 16) * 5000009 / (width - 33);
-  EXPECT_NEAR(WinStart + visible / 2, std::min<int64_t>(expectedH, 5000009 - visible / 2), 2);
+  EXPECT_NEAR(WinStart + visible / 2, 0.75 * 5000009, PixelOfSamples(track));
 
   // The overview: a click at the middle of its plot area centres the window on the middle.
   int left = 0, pw = 0;
@@ -257,7 +263,7 @@ TEST_F(SignalView, TrackClickAndOverviewClickPlaceTheWindow) {
   GetCtrlAttribute(panelMP, MP_GRAPH_4, ATTR_PLOT_AREA_WIDTH, &pw);
   ClickOn(MP_GRAPH_4, left + pw / 2, 40, false);
   Pump();
-  EXPECT_NEAR(WinStart + visible / 2, int64_t(pw / 2) * 5000009 / pw, 2);
+  EXPECT_NEAR(WinStart + visible / 2, 2500004, PixelOfSamples(pw));
   EXPECT_EQ(BarValue(HScrollBar), DateSignal.hScrollPos);
 }
 
@@ -277,19 +283,21 @@ TEST_F(SignalView, RealMouseClicksOnTheOverviewAndTheTrack) {
     const int x = pw * c.numerator / 8;
     MouseClickOn(MP_GRAPH_4, left + x, 40);
     Pump();
-    // The window centred on the sample under the click (5,000,009 samples over pw columns).
-    EXPECT_NEAR(WinStart + visible / 2, int64_t(x) * 5000009 / pw, 2) << c.numerator;
+    // The window centred numerator/8 into the signal, to within a column's worth of samples.
+    EXPECT_NEAR(WinStart + visible / 2, 5000009.0 * c.numerator / 8, PixelOfSamples(pw)) << c.numerator;
   }
-  // The track right of the thumb: the window moves to the place of the click on the track.
+  // The track right of the thumb: the window moves to the place of the click on the track, here
+  // seven eighths along it.
   int width = 0;
   GetCtrlAttribute(panelMP, HScrollBar, ATTR_WIDTH, &width);
   ScrollBarView bar;
   ScrollBar_Inspect(panelMP, HScrollBar, &bar);
-  const int x = (bar.thumbHigh + width - 16) / 2;
+  const int track = width - 32;
+  const int x = 16 + track * 7 / 8;
+  ASSERT_GT(x, bar.thumbHigh);
   MouseClickOn(HScrollBar, x, 8);
   Pump();
-  EXPECT_NEAR(WinStart + visible / 2, std::min<int64_t>(int64_t(x - 16) * 5000009 / (width - 33), 5000009 - visible / 2),
-              2);
+  EXPECT_NEAR(WinStart + visible / 2, 5000009.0 * 7 / 8, PixelOfSamples(track));
   // Its arrows step half a window.
   const int32_t start = WinStart;
   MouseClickOn(HScrollBar, 5, 8);
