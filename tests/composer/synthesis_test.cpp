@@ -556,6 +556,36 @@ TEST(Frame, RowBoundsAndRefusedSegments) {
   }
 }
 
+TEST(Frame, EmptyAndTinySegmentsDivideNothingByZero) {
+  // A loaded empty or tiny signal gives segments of 0 to 3 points (durations 0 to 3 periods):
+  // every type either makes a finite row and a summary without "nan" or "inf", or refuses.
+  for (int32_t nseg : {0, 1, 2, 3}) {
+    for (int type = 1; type <= 20; ++type) {
+      Synth s(8e-10, nseg);
+      s.p.FREGUENC_t5r0 = 1e6;
+      s.p.PERIOD_KOMP_t5r1 = 1e-6;
+      s.p.KOL_CIKL_t5r2 = 1;
+      s.p.AMPLITUDA2_t6r0 = 1.0;
+      s.p.DLINA_IMP_t6r2 = 8e-10;
+      s.p.DLINA_IMP_t6r3 = 8e-10;
+      s.p.DLINA_IMPULS_t6r1 = 8e-10;
+      s.p.FREGUENC_0_t5r0 = 1e6;
+      s.p.BEGIN_FREG_t6r1 = 1e6;
+      s.p.END_FREG_t6r2 = 2e6;
+      s.p.SKVAJN_t6r3 = 2;
+      const SynthResult r = s.Run(type);
+      SCOPED_TRACE("type " + std::to_string(type) + ", " + std::to_string(nseg) + " points");
+      if (!r.ok) continue;
+      for (int32_t i = 0; i <= nseg; ++i) EXPECT_TRUE(std::isfinite(s.row[static_cast<size_t>(i)])) << i;
+      const std::string text = s.rec.text;
+      EXPECT_EQ(text.find("nan"), std::string::npos) << text;
+      EXPECT_EQ(text.find("inf"), std::string::npos) << text;
+      for (double v : {s.rec.frequency, s.rec.period, s.rec.cycles, s.rec.amplitude})
+        EXPECT_FALSE(std::isnan(v)) << v;
+    }
+  }
+}
+
 TEST(Frame, EachTypeTakesItsShiftVoltageFromItsOwnRowUpToSampleNseg) {
   // With every amplitude 0 a row is its shift voltage alone; each OFFS copy
   // holds a different value, so the row tells which copy the type read.
