@@ -11,6 +11,7 @@
 #include "app/front_state.h"
 #include "app/session.h"
 #include "core/settings.h"
+#include "sys/process.h"
 #include "sys/sysfolders.h"
 #include "uikit/uikit.h"
 #include "vexcore_32.h"
@@ -66,7 +67,9 @@ void ResetDisplayState(KrtzSession &s) {
   s.displayed = 0;
   PanelQuitFlag = 0;
   SelectedInstrRow = kNoSelectedRow;
-  EditorProcess = kNoEditor;  // a running editor keeps running; its handle is dropped
+  // A running editor keeps running; its handle is dropped, and it is reaped once it ends.
+  if (EditorProcess != kNoEditor) sys::RetireProcessHandle(EditorProcess);
+  EditorProcess = kNoEditor;
   CurrentType = 0;
   CurrentTypePanel = 0;
   ActiveChannelPanel = 0;

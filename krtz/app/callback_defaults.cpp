@@ -2,6 +2,7 @@
 // registration of every callback name of the resource. The defaults are weak symbols: a strong
 // definition elsewhere in the library replaces them.
 #include "callbacks.h"
+#include "channel_state.h"
 #include "front_state.h"
 #include "uikit/uikit.h"
 
@@ -14,17 +15,13 @@ namespace krtz {
 KRTZ_CTRL_CALLBACKS_PENDING(KRTZ_DEFAULT_CTRL)
 #undef KRTZ_DEFAULT_CTRL
 
-#define KRTZ_DEFAULT_PANEL(name) \
-  KRTZ_WEAK int name(int, int, void *, int, int) { return 0; }
-KRTZ_PANEL_CALLBACKS_PENDING(KRTZ_DEFAULT_PANEL)
-#undef KRTZ_DEFAULT_PANEL
-
 KRTZ_WEAK void MenuCallback(int, int, void *, int) {}
 KRTZ_WEAK void ResetToIdle() {}
-KRTZ_WEAK void AlignChanPanels() {}
-KRTZ_WEAK void ActivateChanAFG() {}
-KRTZ_WEAK void ActivateChanAWG() {}
-KRTZ_WEAK void SetActivPanelCh_CtrlCh(int, int) {}
+
+// Record length and synthesis of the AWG, preview of the AFG.
+KRTZ_WEAK void CalcLengthAWG() {}
+KRTZ_WEAK int CalcSignalAWG(int) { return 0; }
+KRTZ_WEAK int CalcSignalAFG(int) { return 0; }
 
 void RegisterKrtzUserInterface() {
   static bool done = false;
@@ -35,8 +32,7 @@ void RegisterKrtzUserInterface() {
   KRTZ_CTRL_CALLBACKS_PENDING(KRTZ_REGISTER_CTRL)
 #undef KRTZ_REGISTER_CTRL
 #define KRTZ_REGISTER_PANEL(name) RegisterPanelCallback(#name, &name);
-  KRTZ_REGISTER_PANEL(CloseCallback)
-  KRTZ_PANEL_CALLBACKS_PENDING(KRTZ_REGISTER_PANEL)
+  KRTZ_PANEL_CALLBACKS_DONE(KRTZ_REGISTER_PANEL)
 #undef KRTZ_REGISTER_PANEL
   RegisterMenuCallback("MenuCallback", &MenuCallback);
   done = true;

@@ -6,27 +6,28 @@
 namespace krtz {
 
 // Control callbacks with behaviour in this library.
-#define KRTZ_CTRL_CALLBACKS_DONE(X) \
-  X(CloseCallback1) X(W1) X(SelList) X(SI_ok) X(ClosePanelCallback) X(DisplayCHAFG) X(DisplayCHAWG)
+#define KRTZ_CTRL_CALLBACKS_DONE(X)                                                                      \
+  X(CloseCallback1) X(W1) X(SelList) X(SI_ok) X(ClosePanelCallback) X(DisplayCHAFG) X(DisplayCHAWG)      \
+  X(CtrlGenOC) X(SetTypeSignalAFG) X(addGrafSigAFG) X(subGrafSigAFG) X(blkWindowSign) X(offsetSignInt)   \
+  X(DateAttun) X(CallCtrlAuxilMode) X(TimeDelayStart) X(ModeStart) X(CtrlLevelStart) X(setParamSynhrExt) \
+  X(CtrlInpExt) X(offsetSignExt) X(SetTypeSignalAWG) X(SetTypeSignalAWG_AFG) X(SetTypeSignalAWG_AWG)     \
+  X(addGrafSigAWG) X(subGrafSigAWG) X(NumbKSamplDate) X(FreqSample) X(ModeReproductAWG)                  \
+  X(ParamChanalAWG) X(setStCtrlMarker) X(setParamMark) X(setDateMark) X(ADATE) X(FDATE) X(PhDATE)        \
+  X(KoeffAmplSine) X(FactFill_AM) X(setSourceSextAM) X(FamDATE) X(PamDATE) X(ctrlMean) X(F_DevLFM)       \
+  X(DlamDATE) X(ADATE2LAM) X(PhDATE2LPM) X(FDATE2Sweep) X(DswDATE) X(UforcModDATE) X(UrmsModDATE)        \
+  X(PowerModDATE) X(FmodDATE) X(DevF_ModF) X(DevGr_ModPh) X(DevRad_ModPh) X(F_CtrlKrtz) X(TypeSAW)       \
+  X(CtrlSpedFrAWG) X(CtrlDeptInflAWG) X(DuratPulse) X(DelayBegPulse) X(TypeNois) X(DevNois) X(TypeSeed)  \
+  X(LoadBuff) X(getSIGN_SinFM) X(SelectFileSignalAWG) X(DisplayFileSignalAWG)
 
 // Control callbacks that still have their do-nothing default.
 #define KRTZ_CTRL_CALLBACKS_PENDING(X)                                                                   \
-  X(CtrlGenOC) X(ResetCallback) X(SelfTestCallback) X(CallbackTestOKoff) X(CallbackADC)                  \
-  X(CallbackWriteDDS) X(CallbackReadDDS) X(SetTypeSignalAFG) X(addGrafSigAFG) X(subGrafSigAFG)           \
-  X(blkWindowSign) X(offsetSignInt) X(DateAttun) X(CallCtrlAuxilMode) X(TimeDelayStart) X(ModeStart)     \
-  X(CtrlLevelStart) X(setParamSynhrExt) X(CtrlInpExt) X(offsetSignExt) X(StartGenAFG) X(TimerGenAFG)     \
-  X(SetTypeSignalAWG) X(SetTypeSignalAWG_AFG) X(SetTypeSignalAWG_AWG) X(addGrafSigAWG) X(subGrafSigAWG)  \
-  X(NumbKSamplDate) X(FreqSample) X(ModeReproductAWG) X(ParamChanalAWG) X(setStCtrlMarker)               \
-  X(setParamMark) X(setDateMark) X(StartGenAWG) X(WriteDataAWG) X(SetParamAWG) X(STOP_GEN_AWG)           \
-  X(TimerGenAWG) X(ADATE) X(FDATE) X(PhDATE) X(KoeffAmplSine) X(FactFill_AM) X(setSourceSextAM)          \
-  X(FamDATE) X(PamDATE) X(ctrlMean) X(F_DevLFM) X(DlamDATE) X(ADATE2LAM) X(PhDATE2LPM) X(FDATE2Sweep)    \
-  X(DswDATE) X(UforcModDATE) X(UrmsModDATE) X(PowerModDATE) X(FmodDATE) X(DevF_ModF) X(DevGr_ModPh)     \
-  X(DevRad_ModPh) X(F_CtrlKrtz) X(TypeSAW) X(CtrlSpedFrAWG) X(CtrlDeptInflAWG) X(DuratPulse)             \
-  X(DelayBegPulse) X(TypeNois) X(DevNois) X(TypeSeed) X(LoadBuff) X(getSIGN_SinFM)                       \
-  X(SelectFileSignalAWG) X(DisplayFileSignalAWG)
+  X(ResetCallback) X(SelfTestCallback) X(CallbackTestOKoff) X(CallbackADC) X(CallbackWriteDDS)           \
+  X(CallbackReadDDS) X(StartGenAFG) X(TimerGenAFG) X(StartGenAWG) X(WriteDataAWG) X(SetParamAWG)         \
+  X(STOP_GEN_AWG) X(TimerGenAWG)
 
-// Panel callbacks: CloseCallback has behaviour here; the others have defaults.
-#define KRTZ_PANEL_CALLBACKS_PENDING(X) X(CallAuxilPanelParam) X(CallPanelGraf) X(activGrafSigAFG) X(activGrafSigAWG)
+// Panel callbacks, all with behaviour here.
+#define KRTZ_PANEL_CALLBACKS_DONE(X) \
+  X(CloseCallback) X(CallAuxilPanelParam) X(CallPanelGraf) X(activGrafSigAFG) X(activGrafSigAWG)
 
 #define KRTZ_DECLARE_CTRL(name) int name(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
 KRTZ_CTRL_CALLBACKS_DONE(KRTZ_DECLARE_CTRL)
@@ -34,14 +35,15 @@ KRTZ_CTRL_CALLBACKS_PENDING(KRTZ_DECLARE_CTRL)
 #undef KRTZ_DECLARE_CTRL
 
 #define KRTZ_DECLARE_PANEL(name) int name(int panel, int event, void *callbackData, int eventData1, int eventData2);
-KRTZ_DECLARE_PANEL(CloseCallback)
-KRTZ_PANEL_CALLBACKS_PENDING(KRTZ_DECLARE_PANEL)
+KRTZ_PANEL_CALLBACKS_DONE(KRTZ_DECLARE_PANEL)
 #undef KRTZ_DECLARE_PANEL
 
 void MenuCallback(int menuBar, int menuItem, void *callbackData, int panel);
 
-// Operations of the channel panels and the service functions (defaults until they are built).
+// The return to idle of the service functions (a default until it is built).
 void ResetToIdle();
+
+// Operations of the channel panels.
 void AlignChanPanels();
 void ActivateChanAFG();
 void ActivateChanAWG();

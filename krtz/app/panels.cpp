@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "callbacks.h"
+#include "channel_state.h"
 #include "front_state.h"
 #include "settings.h"
 #include "sys/fileinfo.h"
@@ -160,6 +161,7 @@ void DiscardAllPanels() {
   for (int &h : TypePanelsAFG) h = 0;
   for (int &h : TypePanelsAWG) h = 0;
   panelAWG_File = 0;
+  ForgetChannelTabs();
 }
 
 void CloseMainPanel() {
@@ -234,23 +236,30 @@ int W1(int panel, int control, int event, void *, int, int) {
 namespace {
 
 // Shows a channel window; at its first opening in a display session its table file is opened
-// and read.
-void OpenChannelWindow(int panel, int &shown, std::FILE *&file, int &tabCount, const char *fileName,
-                       SignalRecord *table, int count, std::size_t fileBytes) {
+// and read, damaged records are set to "no signal" and the tabs of the used slots are rebuilt.
+void OpenChannelWindow(ChannelTabs &tabs, int &shown, std::FILE *&file, const char *fileName, std::size_t fileBytes) {
+  const int panel = *tabs.panel;
   DisplayPanel(panel);
   ActiveChannelPanel = panel;
   shown = 1;
   if (file == nullptr) {
-    tabCount = 0;
     std::string folder, message;
     if (MakeSettingsPath(folder, &message)) {
-      file = OpenTableFile(folder + fileName, table, count, fileBytes, &message);
+      file = OpenTableFile(folder + fileName, tabs.table, tabs.count, fileBytes, &message);
       if (file != nullptr) message.clear();
     }
     if (!message.empty()) {
       std::fprintf(stderr, "KRTZ: %s\n", message.c_str());
       ReportSettingsProblem(message);
     }
+    if (file == nullptr) {
+      // Nothing could be read: as for an empty file, no record holds a signal.
+      for (int i = 0; i < tabs.count; ++i) tabs.table[i].type = kTypeNone;
+    } else {
+      const long position = std::ftell(file);
+      RepairTable(tabs, position > 0 ? static_cast<std::size_t>(position) : 0);
+    }
+    RebuildTabs(tabs);
   }
   AlignChanPanels();
 }
@@ -259,8 +268,7 @@ void OpenChannelWindow(int panel, int &shown, std::FILE *&file, int &tabCount, c
 
 int DisplayCHAFG(int, int, int event, void *, int, int) {
   if (event != EVENT_COMMIT) return 0;
-  OpenChannelWindow(panelCH_AFG, ChannelShownAFG, ParamFileAFG, TabCountAFG, kAfgTableFile, SignalTableAFG,
-                    kAfgRecords, kAfgFileBytes);
+  OpenChannelWindow(TabsAFG, ChannelShownAFG, ParamFileAFG, kAfgTableFile, kAfgFileBytes);
   ActivateChanAFG();
   ProcessSystemEvents();
   return 0;
@@ -268,8 +276,7 @@ int DisplayCHAFG(int, int, int event, void *, int, int) {
 
 int DisplayCHAWG(int, int, int event, void *, int, int) {
   if (event != EVENT_COMMIT) return 0;
-  OpenChannelWindow(panelCH_AWG, ChannelShownAWG, ParamFileAWG, TabCountAWG, kAwgTableFile, SignalTableAWG,
-                    kAwgRecords, kAwgFileBytes);
+  OpenChannelWindow(TabsAWG, ChannelShownAWG, ParamFileAWG, kAwgTableFile, kAwgFileBytes);
   ActivateChanAWG();
   ProcessSystemEvents();
   return 0;

@@ -155,6 +155,25 @@ enum {
   CH_AWG_ModeReproductAWG = 47,
 };
 
+// The controls that both channel panels have, one table per channel: the callbacks of the
+// channel controls, the tabs and the activation look their ids up here by the panel.
+struct ChannelCtrlIds {
+  int SynhrExt, ModeStart, LevelStart, LevelICO, modeInpSext, OffsetSignExtW, OffsetSignInt, TimeDelayStart, Attun,
+      KU, WindowSign, ActivPanelLED, Canvas, AddGraf, SubGraf, TypeRing;
+};
+inline constexpr ChannelCtrlIds kAfgCtrls{CH_AFG_SynhrExt,       CH_AFG_ModeStart,      CH_AFG_LevelStart,
+                                          CH_AFG_LevelICO,       CH_AFG_modeInpSext,    CH_AFG_OffsetSignExtW,
+                                          CH_AFG_OffsetSignInt,  CH_AFG_TimeDelayStart, CH_AFG_Attun,
+                                          CH_AFG_KU,             CH_AFG_WindowSign,     CH_AFG_ActivPanelLED,
+                                          CH_AFG_AFG_CANVAS,     CH_AFG_AddGraf,        CH_AFG_SubGraf,
+                                          CH_AFG_TYPE_SignalAFG};
+inline constexpr ChannelCtrlIds kAwgCtrls{CH_AWG_SynhrExt,       CH_AWG_ModeStart,      CH_AWG_LevelStart,
+                                          CH_AWG_LevelICO,       CH_AWG_modeInpSext,    CH_AWG_OffsetSignExtW,
+                                          CH_AWG_OffsetSignInt,  CH_AWG_TimeDelayStart, CH_AWG_Attun,
+                                          CH_AWG_KU,             CH_AWG_WindowSign,     CH_AWG_ActivPanelLED,
+                                          CH_AWG_AWG_CANVAS,     CH_AWG_AddGraf,        CH_AWG_SubGraf,
+                                          CH_AWG_TYPE_SignalAWG_AFG};
+
 // AWG_File, GRAF and the tab sheets
 enum { AWG_File_NameFile = 2, AWG_File_SelectFile = 3, AWG_File_DisplayFile = 4 };
 enum { GRAF_GRAPH = 2 };

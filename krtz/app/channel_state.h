@@ -1,0 +1,104 @@
+// State of the two channel panels shared by the tab, type, parameter and channel-control
+// callbacks: the tabs of each channel, the current record of the active channel, the flags
+// that tell the start sequences which parameter groups to send again, and the AWG timing.
+#pragma once
+
+#include <string>
+
+#include "channel_tables.h"
+#include "signal_tabs.h"
+#include "ui/krtz_uir.h"
+
+namespace krtz {
+
+// The tabs of one channel panel and what belongs to them.
+struct ChannelTabs {
+  Channel channel;
+  int *panel;             // the channel panel's handle
+  SignalRecord *table;    // SignalTableAFG or SignalTableAWG
+  int count;              // records (14 or 13)
+  int *tabCount;          // tabs shown, S0 included
+  int *typePanels;        // type panels of the channel by type code
+  int typePanelCount;
+  const ChannelCtrlIds *ids;
+  int sheetId;            // GrafSigAFG or GrafSigAWG
+  int sheets[kAfgRecords] = {};  // sheet panel of each slot (0 = no tab)
+  bool fresh[kAfgRecords] = {};  // record just given its type and not shown by its handler yet
+  int nextFreeSlot = 1;
+  int currentSlot = 0;
+  int graphPanel = 0;     // the panel GRAF in the active sheet
+  int lastShownType = 0;  // type whose panel was shown last
+};
+extern ChannelTabs TabsAFG, TabsAWG;
+
+// The current record of the active channel, its type panel and its preview graph.
+extern SignalRecord *CurrentRecord;
+extern int CurrentGraphPanel;
+
+// Groups sent once by the start sequences; 0 = send again at the next start.
+extern int RefSourceSent, StartSourceSentAFG, InputSentAFG;
+extern int ParamsSentAWG, StartSourceSentAWG, InputSentAWG, ChannelSentAWG;
+extern int MarkersCodedAWG;  // markers coded into the samples
+extern int SamplesStateAWG;  // 0 = the AWG samples must be computed again
+extern int FileMarkersAWG;   // the current ".wfe" file carries markers
+extern int OffsetReplotAWG;  // the next synthesis only moves the offset
+
+// External input levels (V, 3 decimals), enabled markers (bit 1 and bit 2).
+extern double InputLevelAFG, InputLevelAWG;
+extern int MarkerMaskAWG;
+
+// Sampling rates of the AWG by the value of FreqSample (1 .. 3); the current one and the record
+// length in samples.
+struct SampleRate {
+  double rate, period;
+};
+inline constexpr SampleRate SampleRateTable[4] = {{0, 0}, {1.25e9, 8e-10}, {2.5e9, 4e-10}, {5e9, 2e-10}};
+extern double CurrentPeriodAWG, CurrentRateAWG;
+extern int RecordLengthAWG;
+
+// Path of the last AWG file choice; the editor is started on it.
+extern std::string AwgFilePath;
+
+// The tabs of a channel panel (nullptr for another panel).
+ChannelTabs *TabsOfPanel(int panel);
+
+// Makes the channel of a type panel, graph panel or channel panel active when it is not, so a
+// value reaches the record of the channel the operator works on (also for a wheel or key change
+// that brought no click). The current record afterwards, or nullptr.
+SignalRecord *RecordOfPanel(int panel);
+
+// The preview replot after a parameter change; `deviationOnly` never replots (used by callers
+// that replot themselves).
+void ReplotSignal();
+
+// Shows a sheet as the active tab and runs its activation (setting the active sheet from code
+// fires no tab event).
+int ActivateSheet(ChannelTabs &tabs, int sheet);
+// Rebuilds a channel's tabs after its table was read at the first opening of its window.
+void RebuildTabs(ChannelTabs &tabs);
+// Checks the records read from a table file (bytesRead of them) and notes repaired ones.
+void RepairTable(ChannelTabs &tabs, std::size_t bytesRead);
+
+// The type handler of the current record's type (nothing for a type without one).
+void RunTypeHandler(int type);
+// The deviation limit of the linear FM on the current record; replots when asked.
+void LimitDevLFM(bool replot);
+// Texts of the amplitude-keying panel and of the square and trapezoid panels.
+void ShowModTimesAM();
+void ShowPulseText();
+// The AM keying source controls of the AFG channel follow the current record.
+void SetAmSourceCtrls();
+void SetActivPanelCh_CtrlSign(int panel, int control);
+
+// Bilingual texts built here (the message table holds the others).
+const char *Text2(const char *russian, const char *english);
+
+// Synthesis and record length; do-nothing defaults until the generation is built.
+void CalcLengthAWG();
+int CalcSignalAWG(int graphPanel);
+int CalcSignalAFG(int graphPanel);
+
+// Resets the tab state at the end of a display session (the panels are gone).
+void ForgetChannelTabs();
+
+}  // namespace krtz

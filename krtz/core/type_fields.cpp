@@ -1,0 +1,137 @@
+#include "type_fields.h"
+
+#include <cstddef>
+
+#include "ui/krtz_uir.h"
+
+namespace krtz {
+
+double ToPanel(Unit unit, double v) {
+  switch (unit) {
+    case Unit::Millivolt: return v * 1000;
+    case Unit::Megahertz: return v * 0.000001;
+    case Unit::Kilohertz: return v * 0.001;
+    case Unit::Plain: break;
+  }
+  return v;
+}
+
+double ToRecord(Unit unit, double v) {
+  switch (unit) {
+    case Unit::Millivolt: return v * 0.001;
+    case Unit::Megahertz: return v * 1000000;
+    case Unit::Kilohertz: return v * 1000;
+    case Unit::Plain: break;
+  }
+  return v;
+}
+
+namespace {
+
+constexpr std::size_t kAmp = offsetof(SignalRecord, amplitude);
+constexpr std::size_t kFreq = offsetof(SignalRecord, frequency);
+constexpr std::size_t kPhase = offsetof(SignalRecord, phase);
+constexpr std::size_t k32 = offsetof(SignalRecord, p32);
+constexpr std::size_t k40 = offsetof(SignalRecord, p40);
+constexpr std::size_t k48 = offsetof(SignalRecord, p48);
+constexpr std::size_t k56 = offsetof(SignalRecord, p56);
+constexpr std::size_t k64 = offsetof(SignalRecord, p64);
+constexpr std::size_t k72 = offsetof(SignalRecord, p72);
+constexpr std::size_t k80 = offsetof(SignalRecord, p80);
+
+using U = Unit;
+
+std::vector<std::vector<FieldBinding>> BuildTables() {
+  std::vector<std::vector<FieldBinding>> t(23);
+  t[0] = {{kAmp, AFG_SIN_A_Date, U::Millivolt},
+          {kPhase, AFG_SIN_Ph_Date, U::Plain},
+          {kFreq, AFG_SIN_F_Date, U::Megahertz},
+          {k32, AFG_SIN_KoeffAmplSine, U::Plain}};
+  t[1] = {{kAmp, AFG_AM_A_Date, U::Millivolt}, {kFreq, AFG_AM_F_Date, U::Megahertz}, {k56, AFG_AM_DeptINFL, U::Plain}};
+  t[2] = {{kAmp, AFG_LFM_A_Date, U::Millivolt},
+          {kPhase, AFG_LFM_Ph_Date, U::Plain},
+          {k56, AFG_LFM_DeptInfl, U::Plain},
+          {kFreq, AFG_LFM_F_Date, U::Megahertz},
+          {k40, AFG_LFM_F_DateCtrlDevLFM, U::Megahertz}};
+  t[3] = {{kFreq, AFG_LAM_F_Date, U::Megahertz},
+          {kPhase, AFG_LAM_Ph_Date, U::Plain},
+          {k56, AFG_LAM_DeptInfl, U::Plain},
+          {kAmp, AFG_LAM_A_Date, U::Millivolt},
+          {k32, AFG_LAM_A_Date1, U::Millivolt}};
+  t[4] = {{kAmp, AFG_LPM_A_Date, U::Millivolt},
+          {kFreq, AFG_LPM_F_Date, U::Megahertz},
+          {k56, AFG_LPM_DeptInfl, U::Plain},
+          {kPhase, AFG_LPM_Ph_Date, U::Plain},
+          {k48, AFG_LPM_Ph_DateEnd, U::Plain}};
+  t[5] = {{kAmp, AFG_SWEEP_A_Date, U::Millivolt},
+          {kPhase, AFG_SWEEP_Ph_Date, U::Plain},
+          {k56, AFG_SWEEP_DeptInfl, U::Plain},
+          {kFreq, AFG_SWEEP_F_Date, U::Megahertz},
+          {k40, AFG_SWEEP_F_DateEnd, U::Megahertz}};
+  t[6] = {{kFreq, AFG_AMod_F_Date, U::Megahertz},
+          {k56, AFG_AMod_DeptINFL, U::Plain},
+          {k64, AFG_AMod_FmodDate, U::Kilohertz}};
+  t[7] = {{kFreq, AFG_FMod_F_Date, U::Megahertz},
+          {k56, AFG_FMod_DateCtrlDevFMod, U::Megahertz},
+          {k64, AFG_FMod_FmodDate, U::Kilohertz}};
+  t[8] = {{kFreq, AFG_PhMod_F_Date, U::Megahertz},
+          {k56, AFG_PhMod_DateCtrlDevPhMod, U::Plain},
+          {k64, AFG_PhMod_FmodDate, U::Kilohertz}};
+  t[15] = {{kAmp, KRTZ_LEVEL_A_Date, U::Millivolt}};
+  t[16] = {{kAmp, KRTZ_SAW_A_Date, U::Millivolt},
+           {kPhase, KRTZ_SAW_Ph_Date, U::Plain},
+           {kFreq, KRTZ_SAW_F_DateCtrlKrtz, U::Megahertz},
+           {k40, KRTZ_SAW_Type, U::Plain},
+           {k72, KRTZ_SAW_CtrSpedFront, U::Plain}};
+  t[17] = {{kAmp, KRTZ_SQUAR_A_Date, U::Millivolt},
+           {kPhase, KRTZ_SQUAR_Ph_Date, U::Plain},
+           {kFreq, KRTZ_SQUAR_F_DateCtrlKrtz, U::Megahertz},
+           {k80, KRTZ_SQUAR_CtrlDeptInflAWG, U::Plain},
+           {k72, KRTZ_SQUAR_CtrSpedFront, U::Plain}};
+  t[18] = {{kAmp, KRTZ_TRIAN_A_Date, U::Millivolt},
+           {kPhase, KRTZ_TRIAN_Ph_Date, U::Plain},
+           {kFreq, KRTZ_TRIAN_F_DateCtrlKrtz, U::Megahertz}};
+  t[19] = {{kAmp, KRTZ_TRAP_A_Date, U::Millivolt},
+           {kPhase, KRTZ_TRAP_Ph_Date, U::Plain},
+           {kFreq, KRTZ_TRAP_F_DateCtrlKrtz, U::Megahertz},
+           {k80, KRTZ_TRAP_CtrlDeptInflAWG, U::Plain}};
+  t[20] = {{kAmp, KRTZ_PULSE_A_Date, U::Millivolt},
+           {k40, KRTZ_PULSE_DelayBegPulse, U::Plain},
+           {kPhase, KRTZ_PULSE_DuratPulse, U::Plain}};
+  t[21] = {{kAmp, KRTZ_NOIS_A_Date, U::Millivolt}, {k32, KRTZ_NOIS_DevNois, U::Plain}};
+  t[22] = {{kAmp, KRTZ_SinFM_A_Date, U::Millivolt},
+           {kPhase, KRTZ_SinFM_DeptInfl, U::Kilohertz},
+           {kFreq, KRTZ_SinFM_F_Date, U::Megahertz},
+           {k40, KRTZ_SinFM_F_DateCtrlDevLFM, U::Kilohertz}};
+  return t;
+}
+
+}  // namespace
+
+const std::vector<FieldBinding> &FieldsOfType(int type) {
+  static const std::vector<std::vector<FieldBinding>> tables = BuildTables();
+  static const std::vector<FieldBinding> none;
+  if (type < 0 || type >= static_cast<int>(tables.size())) return none;
+  return tables[type];
+}
+
+bool HasTypeHandler(int type) { return (type >= 0 && type <= 8) || (type >= 15 && type <= 22); }
+
+double &FieldAt(SignalRecord &record, std::size_t offset) {
+  return *reinterpret_cast<double *>(reinterpret_cast<unsigned char *>(&record) + offset);
+}
+
+void ApplyFields(SignalRecord &record, const std::vector<FieldBinding> &fields, bool fresh,
+                 const std::function<double(int control)> &readControl,
+                 const std::function<void(int control, double value)> &showControl) {
+  for (const FieldBinding &f : fields) {
+    double &value = FieldAt(record, f.offset);
+    if (fresh && value == 0) {
+      value = ToRecord(f.unit, readControl(f.control));
+    } else {
+      showControl(f.control, ToPanel(f.unit, value));
+    }
+  }
+}
+
+}  // namespace krtz

@@ -1,0 +1,662 @@
+// The channel windows as the operator uses them: tabs and their table files, type choice and the
+// type panels, parameter entry, the channel controls, the active channel, the file choice and
+// the editor start. The front panel runs inside krtz_display on the simulated module, offscreen;
+// popups are answered by a script.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QTabWidget>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "channel_state.h"
+#include "front_state.h"
+#include "krtz.h"
+#include "sys/process.h"
+#include "sys/sysfolders.h"
+#include "uikit/easytab.h"
+#include "uikit/uikit.h"
+#include "vexnor_32.h"
+#include "vexsim_control.h"
+
+namespace fs = std::filesystem;
+using namespace krtz;
+
+namespace {
+
+struct Shown {
+  std::string title, text;
+};
+
+class Channels : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    savedFolder_ = fs::current_path();
+    home_ = fs::temp_directory_path() / ("krtz_channels_" + std::to_string(::getpid()) + "_" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(home_);
+    fs::create_directories(home_);
+    setenv(sys::kDataHomeEnv, home_.c_str(), 1);
+    vexsim::ResetAll();
+    Timing.hideWait = Timing.closeWait = Timing.endWait = 0.01;
+    LanguageFlag = 0;
+    DriverSession = 1;
+    GenStateAFG = GenStateAWG = 0;
+    PanelQuitFlag = 0;
+    AwgFilePath.clear();
+    for (SignalRecord &r : SignalTableAFG) r = SignalRecord{};
+    for (SignalRecord &r : SignalTableAWG) r = SignalRecord{};
+    previous_ = SetPopupResponder([this](const PopupRequest &request) {
+      shown_.push_back({request.title, request.text});
+      PopupAnswer answer;
+      answer.result = 1;
+      if (request.kind == PopupRequest::Generic) answer.result = genericAnswer_;
+      if (request.kind == PopupRequest::FileSelect) {
+        answer.result = chosen_.empty() ? VAL_NO_FILE_SELECTED : VAL_EXISTING_FILE_SELECTED;
+        answer.path = chosen_;
+      }
+      return answer;
+    });
+  }
+  void TearDown() override {
+    SetPopupResponder(previous_);
+    fs::current_path(savedFolder_);
+    unsetenv(sys::kDataHomeEnv);
+    unsetenv("KRTZ_EDITOR");
+    fs::remove_all(home_);
+    LanguageFlag = 0;
+  }
+
+  // Runs one display session: the body runs inside the display loop, then the main panel closes.
+  void Session(const std::function<void()> &body) {
+    vexsim::CarrierConfig config;
+    config.interfaceType = VI_INTF_TCPIP;
+    ViSession carrier = 0;
+    ASSERT_EQ(vexsim::OpenCarrier(config, &carrier), 0);
+    void *vg = nullptr;
+    ASSERT_EQ(krtz_init(carrier, 1, 1, 0, &vg), 0);
+    QObject context;
+    QTimer::singleShot(20, &context, [&] {
+      body();
+      krtz_close(&vg);
+    });
+    QTimer::singleShot(30000, &context, [] {
+      ADD_FAILURE() << "the display loop did not end";
+      PanelQuitFlag = 1;
+    });
+    ASSERT_EQ(krtz_display(vg), 0);
+  }
+
+  fs::path Settings() const { return home_ / "Veltamer" / "KRTZ"; }
+
+  static void OpenAfg() { SendCtrlEvent(panelMP, MP_DisplPafg, EVENT_COMMIT, 0, 0); }
+  static void OpenAwg() { SendCtrlEvent(panelMP, MP_DisplPawg, EVENT_COMMIT, 0, 0); }
+
+  static QTabWidget *Tabs(int panel, int canvas) {
+    return qobject_cast<QTabWidget *>(CtrlWidget(panel, canvas));
+  }
+  static std::vector<std::string> TabLabels(int panel, int canvas) {
+    std::vector<std::string> labels;
+    QTabWidget *tabs = Tabs(panel, canvas);
+    for (int i = 0; tabs && i < tabs->count(); ++i) labels.push_back(tabs->tabText(i).toStdString());
+    return labels;
+  }
+  // The operator picks the tab with this label.
+  static void PickTab(int panel, int canvas, const std::string &label) {
+    QTabWidget *tabs = Tabs(panel, canvas);
+    ASSERT_NE(tabs, nullptr);
+    for (int i = 0; i < tabs->count(); ++i)
+      if (tabs->tabText(i).toStdString() == label) {
+        tabs->setCurrentIndex(i);
+        return;
+      }
+    FAIL() << "no tab " << label;
+  }
+  static std::string Label(int panel, int control) {
+    char text[256] = "";
+    GetCtrlAttribute(panel, control, ATTR_LABEL_TEXT, text, sizeof text);
+    return text;
+  }
+  static std::string Text(int panel, int control) {
+    std::string s;
+    GetCtrlVal(panel, control, &s);
+    return s;
+  }
+  static double Num(int panel, int control) {
+    double v = 0;
+    GetCtrlVal(panel, control, &v);
+    return v;
+  }
+  static int Visible(int panel, int control) {
+    int v = -1;
+    GetCtrlAttribute(panel, control, ATTR_VISIBLE, &v);
+    return v;
+  }
+  static int PanelVisible(int panel) {
+    int v = -1;
+    GetPanelAttribute(panel, ATTR_VISIBLE, &v);
+    return v;
+  }
+  // The operator chooses a type in a ring (a value change, as the ring sends it).
+  static void Choose(int panel, int ring, int value) {
+    SetCtrlVal(panel, ring, value);
+    SendCtrlEvent(panel, ring, EVENT_VAL_CHANGED, 0, 0);
+  }
+  // Adds a tab on the AFG channel and gives it a type.
+  static void AddAfg(int type) {
+    SendCtrlEvent(panelCH_AFG, CH_AFG_AddGraf, EVENT_COMMIT, 0, 0);
+    Choose(panelCH_AFG, CH_AFG_TYPE_SignalAFG, type);
+  }
+  static void AddAwg(int type) {
+    SendCtrlEvent(panelCH_AWG, CH_AWG_AddGraf, EVENT_COMMIT, 0, 0);
+    Choose(panelCH_AWG, CH_AWG_TYPE_SignalAWG_AFG, type);
+  }
+
+  bool WasShown(const std::string &textPart) const {
+    return std::any_of(shown_.begin(), shown_.end(),
+                       [&](const Shown &s) { return s.text.find(textPart) != std::string::npos; });
+  }
+
+  void WriteTable(const char *name, const SignalRecord *table, std::size_t bytes) {
+    fs::create_directories(Settings());
+    std::ofstream(Settings() / name, std::ios::binary).write(reinterpret_cast<const char *>(table), bytes);
+  }
+
+  fs::path savedFolder_, home_;
+  std::vector<Shown> shown_;
+  PopupResponder previous_;
+  int genericAnswer_ = 1;
+  std::string chosen_;
+};
+
+// ------------------------------------------------------------------------------------------
+// Tabs and table files
+
+TEST_F(Channels, MissingTableFileGivesS0AndTwoAddedTabsAreWritten) {
+  Session([&] {
+    OpenAfg();
+    EXPECT_EQ(TabCountAFG, 1);
+    EXPECT_EQ(TabLabels(panelCH_AFG, CH_AFG_AFG_CANVAS), (std::vector<std::string>{" S0 "}));
+    for (const SignalRecord &r : SignalTableAFG) EXPECT_EQ(r.type, kTypeNone);
+    EXPECT_EQ(Label(panelCH_AFG, CH_AFG_AddGraf), "+ S1");
+    EXPECT_EQ(Visible(panelCH_AFG, CH_AFG_SubGraf), 0);
+    SendCtrlEvent(panelCH_AFG, CH_AFG_AddGraf, EVENT_COMMIT, 0, 0);
+    SendCtrlEvent(panelCH_AFG, CH_AFG_AddGraf, EVENT_COMMIT, 0, 0);
+    EXPECT_EQ(TabLabels(panelCH_AFG, CH_AFG_AFG_CANVAS), (std::vector<std::string>{" S0 ", " S1 ", " S2 "}));
+    EXPECT_EQ(Label(panelCH_AFG, CH_AFG_AddGraf), "+ S3");
+    EXPECT_EQ(Visible(panelCH_AFG, CH_AFG_SubGraf), 1);
+    EXPECT_EQ(TabsAFG.currentSlot, 2) << "the new tab is the active one";
+  });
+  ASSERT_EQ(fs::file_size(Settings() / "param.afg"), 5754u);
+  EXPECT_EQ(SignalTableAFG[1].slot, 1);
+  EXPECT_EQ(SignalTableAFG[2].slot, 2);
+}
+
+TEST_F(Channels, TableFileRebuildsItsTabsAndRemovingPicksTheLowerTab) {
+  SignalRecord table[kAfgRecords] = {};
+  for (SignalRecord &r : table) r.type = kTypeNone;
+  for (int s : {5, 1, 3}) {
+    table[s].slot = s;
+    table[s].type = 0;
+    table[s].amplitude = 0.1 * s;
+  }
+  WriteTable("param.afg", table, kAfgFileBytes);
+  Session([&] {
+    OpenAfg();
+    EXPECT_EQ(TabLabels(panelCH_AFG, CH_AFG_AFG_CANVAS), (std::vector<std::string>{" S0 ", " S1 ", " S3 ", " S5 "}));
+    EXPECT_EQ(Label(panelCH_AFG, CH_AFG_AddGraf), "+ S2");
+    PickTab(panelCH_AFG, CH_AFG_AFG_CANVAS, " S3 ");
+    EXPECT_EQ(TabsAFG.currentSlot, 3);
+    EXPECT_DOUBLE_EQ(Num(TypePanelsAFG[0], AFG_SIN_A_Date), 300) << "the sine panel shows S3";
+    SendCtrlEvent(panelCH_AFG, CH_AFG_SubGraf, EVENT_COMMIT, 0, 0);
+    EXPECT_EQ(TabsAFG.currentSlot, 1);
+    EXPECT_EQ(CurrentRecord, &SignalTableAFG[1]);
+    EXPECT_EQ(TabLabels(panelCH_AFG, CH_AFG_AFG_CANVAS), (std::vector<std::string>{" S0 ", " S1 ", " S5 "}));
+    EXPECT_EQ(SignalTableAFG[3].slot, 0);
+    EXPECT_EQ(SignalTableAFG[3].type, kTypeNone);
+    EXPECT_EQ(Label(panelCH_AFG, CH_AFG_AddGraf), "+ S2");
+    // A new tab is sorted in by its slot.
+    SendCtrlEvent(panelCH_AFG, CH_AFG_AddGraf, EVENT_COMMIT, 0, 0);
+    EXPECT_EQ(TabLabels(panelCH_AFG, CH_AFG_AFG_CANVAS),
+              (std::vector<std::string>{" S0 ", " S1 ", " S2 ", " S5 "}));
+    EXPECT_EQ(Label(panelCH_AFG, CH_AFG_AddGraf), "+ S3");
+  });
+}
+
+TEST_F(Channels, FullChannelHidesTheAddButton) {
+  Session([&] {
+    OpenAwg();
+    for (int i = 0; i < 14; ++i) SendCtrlEvent(panelCH_AWG, CH_AWG_AddGraf, EVENT_COMMIT, 0, 0);
+    EXPECT_EQ(TabCountAWG, 13);
+    EXPECT_EQ(Visible(panelCH_AWG, CH_AWG_AddGraf), 0);
+    EXPECT_EQ(Label(panelCH_AWG, CH_AWG_AddGraf), "+ S1");
+    SendCtrlEvent(panelCH_AWG, CH_AWG_SubGraf, EVENT_COMMIT, 0, 0);
+    EXPECT_EQ(TabCountAWG, 12);
+    EXPECT_EQ(Visible(panelCH_AWG, CH_AWG_AddGraf), 1);
+    EXPECT_EQ(Label(panelCH_AWG, CH_AWG_AddGraf), "+ S12");
+  });
+}
+
+// Random bytes and a file cut inside a record: damaged records read as no signal, the good
+// ones keep their tabs, nothing crashes.
+TEST_F(Channels, DamagedTableFilesGiveNoSignalRecords) {
+  std::mt19937 random(15);
+  std::vector<char> noise(kAfgFileBytes);
+  for (char &c : noise) c = static_cast<char>(random());
+  fs::create_directories(Settings());
+  std::ofstream(Settings() / "param.afg", std::ios::binary).write(noise.data(), noise.size());
+  SignalRecord awg[kAwgRecords] = {};
+  for (SignalRecord &r : awg) r.type = kTypeNone;
+  awg[1].slot = 1;
+  awg[1].type = 16;
+  awg[2].slot = 2;
+  awg[2].type = 18;
+  WriteTable("param.awg", awg, 2 * kRecordStride + 60);  // ends inside record 2
+  testing::internal::CaptureStderr();
+  Session([&] {
+    OpenAfg();
+    OpenAwg();
+    for (const SignalRecord &r : SignalTableAFG)
+      EXPECT_TRUE(r.type == kTypeNone || (r.type >= 0 && r.type <= 8)) << r.type;
+    EXPECT_EQ(TabLabels(panelCH_AWG, CH_AWG_AWG_CANVAS), (std::vector<std::string>{" S0 ", " S1 "}));
+    EXPECT_EQ(SignalTableAWG[2].type, kTypeNone);
+    // Every tab of the damaged AFG table can be shown.
+    QTabWidget *tabs = Tabs(panelCH_AFG, CH_AFG_AFG_CANVAS);
+    for (int i = 0; tabs && i < tabs->count(); ++i) tabs->setCurrentIndex(i);
+  });
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_NE(errors.find("param.awg: damaged records read as no signal: S2"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("param.afg: damaged records"), std::string::npos) << errors;
+}
+
+// ------------------------------------------------------------------------------------------
+// Type choice and handlers
+
+TEST_F(Channels, NoneShowsItsTextKeepsTheTabAndItsSlot) {
+  Session([&] {
+    OpenAfg();
+    AddAfg(0);
+    Choose(panelCH_AFG, CH_AFG_TYPE_SignalAFG, kTypeNone);
+    EXPECT_EQ(Text(TabsAFG.sheets[1], GrafSig_TEXT_PANEL), "Сигнал не выбран");
+    EXPECT_EQ(PanelVisible(TypePanelsAFG[0]), 0);
+    EXPECT_EQ(TabCountAFG, 2);
+    EXPECT_EQ(SignalTableAFG[1].slot, 1);
+    EXPECT_EQ(Label(panelCH_AFG, CH_AFG_AddGraf), "+ S2");
+    SendCtrlEvent(panelCH_AFG, CH_AFG_AddGraf, EVENT_COMMIT, 0, 0);
+    EXPECT_EQ(TabLabels(panelCH_AFG, CH_AFG_AFG_CANVAS), (std::vector<std::string>{" S0 ", " S1 ", " S2 "}));
+    // S0 takes no type.
+    PickTab(panelCH_AFG, CH_AFG_AFG_CANVAS, " S0 ");
+    Choose(panelCH_AFG, CH_AFG_TYPE_SignalAFG, 3);
+    EXPECT_EQ(Num(panelCH_AFG, CH_AFG_TYPE_SignalAFG), kTypeNone);
+    EXPECT_EQ(SignalTableAFG[0].type, kTypeNone);
+  });
+}
+
+TEST_F(Channels, FreshRecordTakesThePanelAndTheSameTypeKeepsValues) {
+  Session([&] {
+    OpenAfg();
+    AddAfg(0);
+    const int sine = TypePanelsAFG[0];
+    EXPECT_DOUBLE_EQ(SignalTableAFG[1].amplitude, 0.5) << "the panel's 500 mV";
+    EXPECT_DOUBLE_EQ(SignalTableAFG[1].frequency, 1e6);
+    OperateCtrl(sine, AFG_SIN_A_Date, 250);
+    EXPECT_DOUBLE_EQ(SignalTableAFG[1].amplitude, 0.25);
+    Choose(panelCH_AFG, CH_AFG_TYPE_SignalAFG, 0);
+    EXPECT_DOUBLE_EQ(SignalTableAFG[1].amplitude, 0.25);
+    // Phase 0 on S1 survives showing S2 at 90 degrees.
+    AddAfg(0);
+    OperateCtrl(sine, AFG_SIN_Ph_Date, 90);
+    EXPECT_DOUBLE_EQ(SignalTableAFG[2].phase, 90);
+    PickTab(panelCH_AFG, CH_AFG_AFG_CANVAS, " S1 ");
+    EXPECT_DOUBLE_EQ(SignalTableAFG[1].phase, 0);
+    EXPECT_DOUBLE_EQ(Num(sine, AFG_SIN_Ph_Date), 0);
+    EXPECT_DOUBLE_EQ(Num(sine, AFG_SIN_A_Date), 250);
+    // Another type clears the record and takes that panel's values.
+    Choose(panelCH_AFG, CH_AFG_TYPE_SignalAFG, 3);
+    EXPECT_EQ(SignalTableAFG[1].type, 3);
+    EXPECT_DOUBLE_EQ(SignalTableAFG[1].p32, 0.1) << "second amplitude 100 mV";
+    EXPECT_EQ(PanelVisible(TypePanelsAFG[3]), 1);
+    EXPECT_EQ(PanelVisible(sine), 0);
+  });
+}
+
+TEST_F(Channels, KeyingRecordAndNoiseKind) {
+  Session([&] {
+    OpenAfg();
+    const int am = TypePanelsAFG[1];
+    SetCtrlVal(am, AFG_AM_PamDate, 25.0);
+    AddAfg(1);
+    const SignalRecord &r = SignalTableAFG[1];
+    EXPECT_DOUBLE_EQ(r.p64, 0.001);
+    EXPECT_DOUBLE_EQ(r.p72, 0.00025);
+    EXPECT_DOUBLE_EQ(r.p80, 25);
+    EXPECT_DOUBLE_EQ(Num(am, AFG_AM_FamDate), 1);
+    OperateCtrl(am, AFG_AM_FamDate, 2);
+    EXPECT_DOUBLE_EQ(r.p64, 0.0005);
+    EXPECT_DOUBLE_EQ(r.p72, 0.000125);
+    EXPECT_EQ(Text(am, AFG_AM_ParamAMT), "ПЕРИОД-500.0E-6, ДЛИТ-125.0E-6.");
+    EXPECT_EQ(Text(am, AFG_AM_ParamAMt), "СКВАЖНОСТЬ-4.0.");
+    // 0.04 kHz rounds to 0 Hz: refused, the record keeps its period.
+    OperateCtrl(am, AFG_AM_FamDate, 0.04);
+    EXPECT_TRUE(WasShown("0,1 кГц"));
+    EXPECT_DOUBLE_EQ(r.p64, 0.0005);
+    EXPECT_TRUE(std::isfinite(r.p72));
+    // The mean switch holds the duty.
+    OperateCtrl(am, AFG_AM_Mean, 1);
+    EXPECT_DOUBLE_EQ(r.p80, 50);
+    OperateCtrl(am, AFG_AM_PamDate, 30);
+    EXPECT_DOUBLE_EQ(r.p80, 50);
+    EXPECT_DOUBLE_EQ(Num(am, AFG_AM_PamDate), 50);
+    // External keying dims the keying controls and hides the sync switch.
+    OperateCtrl(am, AFG_AM_SourceSext, 1);
+    int dimmed = 0;
+    GetCtrlAttribute(am, AFG_AM_FamDate, ATTR_DIMMED, &dimmed);
+    EXPECT_EQ(dimmed, 1);
+    EXPECT_EQ(Visible(panelCH_AFG, CH_AFG_SynhrExt), 0);
+
+    OpenAwg();
+    const int noise = TypePanelsAWG[21];
+    AddAwg(21);
+    OperateCtrl(noise, KRTZ_NOIS_TypeNois, 2);
+    EXPECT_EQ(SignalTableAWG[1].frequency, 2);
+    EXPECT_EQ(Visible(noise, KRTZ_NOIS_DevNois), 1);
+    EXPECT_EQ(Visible(noise, KRTZ_NOIS_A_Date), 0);
+  });
+}
+
+// ------------------------------------------------------------------------------------------
+// Parameter entry
+
+TEST_F(Channels, EnteredValuesAreScaledAndRounded) {
+  Session([&] {
+    OpenAfg();
+    AddAfg(0);
+    const int sine = TypePanelsAFG[0];
+    SignalRecord &r = SignalTableAFG[1];
+    OperateCtrl(sine, AFG_SIN_F_Date, 1.23456789);
+    EXPECT_DOUBLE_EQ(r.frequency, 1234567.9);
+    OperateCtrl(sine, AFG_SIN_A_Date, 100);
+    EXPECT_DOUBLE_EQ(r.amplitude, 0.1);
+    OperateCtrl(sine, AFG_SIN_A_Date, 0.4);
+    EXPECT_DOUBLE_EQ(r.amplitude, 0.0);
+    OperateCtrl(panelCH_AFG, CH_AFG_OffsetSignInt, 12.6);
+    EXPECT_DOUBLE_EQ(r.offset, 0.013);
+
+    // Modulation amplitude, its rms value and its power.
+    Choose(panelCH_AFG, CH_AFG_TYPE_SignalAFG, 6);
+    const int amod = TypePanelsAFG[6];
+    OperateCtrl(amod, AFG_AMod_Uforc, 2);
+    EXPECT_NEAR(Num(amod, AFG_AMod_Urms), 0.7071, 5e-5);
+    EXPECT_NEAR(Num(amod, AFG_AMod_Pow), 10.0003, 5e-5);
+    OperateCtrl(amod, AFG_AMod_Pow, 0.0);
+    EXPECT_NEAR(Num(amod, AFG_AMod_Uforc), 0.6324, 5e-5);
+    EXPECT_NEAR(r.amplitude, 0.6324, 5e-5);
+    OperateCtrl(amod, AFG_AMod_Uforc, 0.0);  // -inf dBm: refused
+    EXPECT_NEAR(r.amplitude, 0.6324, 5e-5);
+    EXPECT_TRUE(WasShown("Амплитуда должна быть больше нуля."));
+
+    // Linear FM: a 1 MHz carrier limits the deviation to 0.99 MHz.
+    Choose(panelCH_AFG, CH_AFG_TYPE_SignalAFG, 2);
+    const int lfm = TypePanelsAFG[2];
+    OperateCtrl(lfm, AFG_LFM_F_Date, 1);
+    OperateCtrl(lfm, AFG_LFM_F_DateCtrlDevLFM, 1.5);
+    EXPECT_DOUBLE_EQ(r.p40, 990000);
+    EXPECT_DOUBLE_EQ(Num(lfm, AFG_LFM_F_DateCtrlDevLFM), 0.99);
+    double maximum = 0;
+    GetCtrlAttribute(lfm, AFG_LFM_F_DateCtrlDevLFM, ATTR_MAX_VALUE, &maximum);
+    EXPECT_DOUBLE_EQ(maximum, 0.99);
+
+    // Start delay snapped to the increment.
+    SetCtrlAttribute(panelCH_AFG, CH_AFG_TimeDelayStart, ATTR_INCR_VALUE, 0.1);
+    OperateCtrl(panelCH_AFG, CH_AFG_TimeDelayStart, 1.26);
+    EXPECT_NEAR(Num(panelCH_AFG, CH_AFG_TimeDelayStart), 1.3, 1e-9);
+    OperateCtrl(panelCH_AFG, CH_AFG_TimeDelayStart, 1.24);
+    EXPECT_NEAR(Num(panelCH_AFG, CH_AFG_TimeDelayStart), 1.2, 1e-9);
+    // The start source shows the level controls.
+    StartSourceSentAFG = 1;
+    OperateCtrl(panelCH_AFG, CH_AFG_ModeStart, 1);
+    EXPECT_EQ(Visible(panelCH_AFG, CH_AFG_LevelStart), 1);
+    EXPECT_EQ(Visible(panelCH_AFG, CH_AFG_LevelICO), 1);
+    EXPECT_EQ(StartSourceSentAFG, 0);
+  });
+}
+
+TEST_F(Channels, SquareKindAndMarkers) {
+  Session([&] {
+    OpenAwg();
+    AddAwg(17);
+    const int square = TypePanelsAWG[17];
+    OperateCtrl(square, KRTZ_SQUAR_F_DateCtrlKrtz, 1);
+    OperateCtrl(square, KRTZ_SQUAR_CtrlDeptInflAWG, 25);
+    EXPECT_EQ(Text(square, KRTZ_SQUAR_txtKRTZ_t), "T=1.000E-6  tимп=0.250E-6  СКВАЖ=4.0");
+
+    OperateCtrl(panelCH_AWG, CH_AWG_FreqSample, 1);
+    std::vector<std::string> labels;
+    for (int i = 0; i < 3; ++i) {
+      char label[32] = "";
+      GetLabelFromIndex(panelCH_AWG, CH_AWG_Marker1_t, i, label, sizeof label);
+      labels.push_back(label);
+    }
+    EXPECT_EQ(labels, (std::vector<std::string>{"12.8", "128.0", "640.0"}));
+    OperateCtrl(panelCH_AWG, CH_AWG_stMarker1, 1);
+    EXPECT_EQ(Visible(panelCH_AWG, CH_AWG_OffsetMarker1), 1);
+    EXPECT_EQ(MarkerMaskAWG & 1, 1);
+    RecordLengthAWG = 1 << 20;
+    SetCtrlIndex(panelCH_AWG, CH_AWG_Marker1_t, 0);
+    OperateCtrl(panelCH_AWG, CH_AWG_FrequMarker1, 1);
+    EXPECT_EQ(Label(panelCH_AWG, CH_AWG_OffsetMarker1), "ПЕРИОД,С");
+    OperateCtrl(panelCH_AWG, CH_AWG_OffsetMarker1, 30e-9);
+    EXPECT_NEAR(Num(panelCH_AWG, CH_AWG_OffsetMarker1), 25.6e-9, 1e-15);
+    OperateCtrl(panelCH_AWG, CH_AWG_stMarker2, 1);
+    OperateCtrl(panelCH_AWG, CH_AWG_stMarker2, 0.0);
+    EXPECT_EQ(Visible(panelCH_AWG, CH_AWG_OffsetMarker2), 0);
+    EXPECT_EQ(MarkerMaskAWG & 2, 0);
+  });
+}
+
+// ------------------------------------------------------------------------------------------
+// Active channel
+
+TEST_F(Channels, AControlOfTheOtherChannelActivatesItFirst) {
+  Session([&] {
+    OpenAwg();
+    AddAwg(0);
+    OpenAfg();
+    AddAfg(0);
+    ASSERT_EQ(ActiveChannelPanel, panelCH_AFG);
+    // A left click into an AWG control.
+    SendCtrlEvent(TypePanelsAWG[0], AFG_SIN_A_Date, EVENT_LEFT_CLICK, 0, 0);
+    EXPECT_EQ(ActiveChannelPanel, panelCH_AWG);
+    EXPECT_EQ(Num(panelCH_AWG, CH_AWG_ActivPanelLED), 1);
+    EXPECT_EQ(Num(panelCH_AFG, CH_AFG_ActivPanelLED), 0);
+    // A change without a click (wheel, keys) on the AFG writes the AFG record.
+    OperateCtrl(TypePanelsAFG[0], AFG_SIN_A_Date, 123);
+    EXPECT_EQ(ActiveChannelPanel, panelCH_AFG);
+    EXPECT_DOUBLE_EQ(SignalTableAFG[1].amplitude, 0.123);
+    EXPECT_DOUBLE_EQ(SignalTableAWG[1].amplitude, 0.5);
+    OperateCtrl(panelCH_AWG, CH_AWG_OffsetSignInt, 40);
+    EXPECT_DOUBLE_EQ(SignalTableAWG[1].offset, 0.04);
+    EXPECT_DOUBLE_EQ(SignalTableAFG[1].offset, 0);
+    // The AFG gain writes the aux mode of the AWG's own slot, also from AFG slot 13.
+    for (int i = 0; i < 12; ++i) SendCtrlEvent(panelCH_AFG, CH_AFG_AddGraf, EVENT_COMMIT, 0, 0);
+    EXPECT_EQ(TabsAFG.currentSlot, 13);
+    SetCtrlVal(panelCH_AWG, CH_AWG_KOEFFpr, 1);
+    OperateCtrl(panelCH_AFG, CH_AFG_KU, 1);
+    EXPECT_EQ(SignalTableAWG[TabsAWG.currentSlot].auxMode, 1);
+  });
+}
+
+TEST_F(Channels, AwgNoneRecordBecomesTheCurrentRecord) {
+  Session([&] {
+    OpenAfg();
+    AddAfg(0);
+    OpenAwg();
+    SendCtrlEvent(panelCH_AWG, CH_AWG_AddGraf, EVENT_COMMIT, 0, 0);
+    ASSERT_EQ(SignalTableAWG[1].type, kTypeNone);
+    SendCtrlEvent(panelCH_AFG, 0, EVENT_LEFT_CLICK, 0, 0);
+    SendPanelEvent(panelCH_AFG, EVENT_LEFT_CLICK, 0, 0);
+    ASSERT_EQ(ActiveChannelPanel, panelCH_AFG);
+    SendPanelEvent(panelCH_AWG, EVENT_LEFT_CLICK, 0, 0);
+    EXPECT_EQ(ActiveChannelPanel, panelCH_AWG);
+    EXPECT_EQ(CurrentRecord, &SignalTableAWG[1]);
+    OperateCtrl(panelCH_AWG, CH_AWG_OffsetSignInt, 25);
+    EXPECT_DOUBLE_EQ(SignalTableAFG[1].offset, 0) << "the AWG offset wrote the AFG record";
+  });
+}
+
+TEST_F(Channels, ChannelPanelsAlign) {
+  Session([&] {
+    OpenAfg();
+    OpenAwg();
+    int width = 0;
+    GetPanelAttribute(panelCH_AFG, ATTR_WIDTH, &width);
+    SetPanelAttribute(panelCH_AFG, ATTR_LEFT, 10);
+    SetPanelAttribute(panelCH_AWG, ATTR_LEFT, 750);
+    SendPanelEvent(panelCH_AFG, EVENT_LEFT_CLICK, 0, 0);
+    int left = 0;
+    GetPanelAttribute(panelCH_AFG, ATTR_LEFT, &left);
+    EXPECT_EQ(left, 10) << "more than 499 apart: nothing moves";
+    SetPanelAttribute(panelCH_AWG, ATTR_LEFT, 400);
+    SendPanelEvent(panelCH_AWG, EVENT_LEFT_CLICK, 0, 0);
+    int awgLeft = 0;
+    GetPanelAttribute(panelCH_AFG, ATTR_LEFT, &left);
+    GetPanelAttribute(panelCH_AWG, ATTR_LEFT, &awgLeft);
+    // The AFG moved to 400 - width, below the screen's left edge: both moved right (the window
+    // system may keep a frame's width from the edge).
+    EXPECT_NEAR(awgLeft - left, width, 4);
+    EXPECT_NEAR(left, std::max(0, 400 - width), 4);
+  });
+}
+
+// ------------------------------------------------------------------------------------------
+// Waveform files and the editor
+
+TEST_F(Channels, WaveformFileChoiceRefusesBadNames) {
+  Session([&] {
+    OpenAwg();
+    SendCtrlEvent(panelCH_AWG, CH_AWG_AddGraf, EVENT_COMMIT, 0, 0);
+    SetCtrlVal(panelCH_AWG, CH_AWG_TypeSignalAWG, 1);
+    SendCtrlEvent(panelCH_AWG, CH_AWG_TypeSignalAWG, EVENT_VAL_CHANGED, 0, 0);
+    Choose(panelCH_AWG, CH_AWG_TYPE_SignalAWG_AWG, 0);
+    ASSERT_EQ(SignalTableAWG[1].type, kTypeWfe);
+    EXPECT_EQ(PanelVisible(panelAWG_File), 1);
+    for (const char *bad : {"/data/SIG.WFE", "ab"}) {
+      shown_.clear();
+      chosen_ = bad;
+      SendCtrlEvent(panelAWG_File, AWG_File_SelectFile, EVENT_COMMIT, 0, 0);
+      EXPECT_TRUE(WasShown("Вами выбран файл с недопустимым расширением.\nДопустимые расширения файла - wfe и wfm"))
+          << bad;
+      EXPECT_STREQ(SignalTableAWG[1].path, "");
+    }
+    chosen_ = "/data/good one.wfm";
+    SendCtrlEvent(panelAWG_File, AWG_File_SelectFile, EVENT_COMMIT, 0, 0);
+    EXPECT_STREQ(SignalTableAWG[1].path, "/data/good one.wfm");
+    EXPECT_EQ(Text(panelAWG_File, AWG_File_NameFile), "/data/good one.wfm");
+    EXPECT_EQ(sys::CurrentFolder(), WorkingFolder);
+    // The cancelled dialog leaves the record alone.
+    chosen_.clear();
+    SendCtrlEvent(panelAWG_File, AWG_File_SelectFile, EVENT_COMMIT, 0, 0);
+    EXPECT_STREQ(SignalTableAWG[1].path, "/data/good one.wfm");
+  });
+}
+
+TEST_F(Channels, LastAwgRecordRefusesAPathItsFileCannotKeep) {
+  Session([&] {
+    OpenAwg();
+    for (int i = 0; i < 12; ++i) SendCtrlEvent(panelCH_AWG, CH_AWG_AddGraf, EVENT_COMMIT, 0, 0);
+    ASSERT_EQ(TabsAWG.currentSlot, 12);
+    SetCtrlVal(panelCH_AWG, CH_AWG_TypeSignalAWG, 1);
+    SendCtrlEvent(panelCH_AWG, CH_AWG_TypeSignalAWG, EVENT_VAL_CHANGED, 0, 0);
+    Choose(panelCH_AWG, CH_AWG_TYPE_SignalAWG_AWG, 0);
+    chosen_ = "/" + std::string(255, 'd') + ".wfe";
+    SendCtrlEvent(panelAWG_File, AWG_File_SelectFile, EVENT_COMMIT, 0, 0);
+    EXPECT_TRUE(WasShown("длиннее 250 символов"));
+    EXPECT_STREQ(SignalTableAWG[12].path, "");
+  });
+}
+
+class EditorStart : public Channels {
+ protected:
+  void SetUp() override {
+    Channels::SetUp();
+    stand_in_ = home_ / "editor" / "stand_in";
+    fs::create_directories(stand_in_.parent_path());
+    // Records its folder and its arguments, then stays running for a while.
+    std::ofstream(stand_in_) << "#!/bin/sh\n{ pwd; echo \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } >> "
+                                "\"$0.log\"\nexec sleep 5\n";
+    fs::permissions(stand_in_, fs::perms::owner_all);
+    setenv("KRTZ_EDITOR", stand_in_.c_str(), 1);
+  }
+  std::string Log() {
+    std::ifstream in(stand_in_.string() + ".log");
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  // Waits until the stand-in has written `lines` lines.
+  void WaitLog(std::size_t lines) {
+    for (int i = 0; i < 500; ++i) {
+      const std::string log = Log();
+      if (static_cast<std::size_t>(std::count(log.begin(), log.end(), '\n')) >= lines) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ADD_FAILURE() << "the editor wrote no log";
+  }
+  fs::path stand_in_;
+};
+
+TEST_F(EditorStart, PathWithBlanksAndShellCharactersIsOneArgument) {
+  const fs::path planted = home_ / "planted";
+  AwgFilePath = "/data/my signal;touch " + planted.string() + ";.wfe";
+  Session([&] {
+    OpenAwg();
+    SendCtrlEvent(panelAWG_File, AWG_File_DisplayFile, EVENT_COMMIT, 0, 0);
+    ASSERT_NE(EditorProcess, kNoEditor);
+    WaitLog(3);
+    // A second start while it runs: "Нет" keeps it and starts nothing.
+    genericAnswer_ = 2;
+    const int first = EditorProcess;
+    SendCtrlEvent(panelAWG_File, AWG_File_DisplayFile, EVENT_COMMIT, 0, 0);
+    EXPECT_TRUE(WasShown("Завершить работу редактора с заданным ему файлом?"));
+    EXPECT_EQ(EditorProcess, first);
+    EXPECT_EQ(sys::ProcessHasTerminated(first), 0);
+    // "Да" ends it and starts the editor again.
+    genericAnswer_ = 1;
+    SendCtrlEvent(panelAWG_File, AWG_File_DisplayFile, EVENT_COMMIT, 0, 0);
+    EXPECT_NE(EditorProcess, first);
+    WaitLog(6);
+    sys::TerminateProcess(EditorProcess, 0);
+  });
+  const std::string one = stand_in_.parent_path().string() + "\n1\n" + AwgFilePath + "\n";
+  EXPECT_EQ(Log(), one + one);
+  EXPECT_FALSE(fs::exists(planted));
+}
+
+TEST_F(EditorStart, BlankPathStartsTheEditorAloneAndAFailedStartIsReported) {
+  AwgFilePath = " ";
+  Session([&] {
+    OpenAwg();
+    SendCtrlEvent(panelAWG_File, AWG_File_DisplayFile, EVENT_COMMIT, 0, 0);
+    EXPECT_NE(EditorProcess, kNoEditor);
+    WaitLog(2);
+    sys::TerminateProcess(EditorProcess, 0);
+    setenv("KRTZ_EDITOR", (home_ / "no-editor").c_str(), 1);
+    SendCtrlEvent(panelAWG_File, AWG_File_DisplayFile, EVENT_COMMIT, 0, 0);
+    EXPECT_EQ(EditorProcess, kNoEditor);
+    EXPECT_TRUE(WasShown("Редактор сигналов не запущен"));
+  });
+  EXPECT_EQ(Log(), stand_in_.parent_path().string() + "\n0\n");
+}
+
+}  // namespace
