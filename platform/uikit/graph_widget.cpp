@@ -7,6 +7,7 @@
 #include <QPen>
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -76,6 +77,11 @@ constexpr int kDigitalType = -1;   // WaveData::type of digital samples (not a V
 QColor ToColor(int rgb) { return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 
 bool Finite(double v) { return std::isfinite(v); }
+
+// Most points one plot takes: the run-time counts them in an int. A larger count is a caller's
+// garbage and is refused before anything is allocated (an allocator may abort on such a size
+// instead of failing).
+constexpr std::size_t kMaxPlotPoints = static_cast<std::size_t>(std::numeric_limits<int>::max());
 
 // Pixel coordinate from a double, kept in a range QPainter handles without overflow.
 int ToPixel(double v) {
@@ -202,7 +208,7 @@ void GraphWidget::RecycleWave(std::shared_ptr<WaveData> &wave) {
 int GraphWidget::PlotWaveform(const void *y, std::size_t n, int dataType, double gain, double offset,
                               double x0, double dx, int plotStyle, int pointStyle, int lineStyle,
                               int color) {
-    if (!y || n == 0 || TypeSize(dataType) == 0) return UIE_BAD_VALUE;
+    if (!y || n == 0 || n > kMaxPlotPoints || TypeSize(dataType) == 0) return UIE_BAD_VALUE;
     if (!Finite(gain) || !Finite(offset) || !Finite(x0) || !Finite(dx) || dx <= 0) return UIE_BAD_VALUE;
     std::shared_ptr<WaveData> reuse;
     // The storage of the last deleted waveform serves again when it fits (the usual
@@ -238,7 +244,8 @@ int GraphWidget::PlotWaveform(const void *y, std::size_t n, int dataType, double
 
 int GraphWidget::PlotXY(const void *x, const void *y, std::size_t n, int xType, int yType, int plotStyle,
                         int pointStyle, int lineStyle, int color) {
-    if (!x || !y || n == 0 || TypeSize(xType) == 0 || TypeSize(yType) == 0) return UIE_BAD_VALUE;
+    if (!x || !y || n == 0 || n > kMaxPlotPoints || TypeSize(xType) == 0 || TypeSize(yType) == 0)
+        return UIE_BAD_VALUE;
     Plot plot;
     try {
         auto xs = std::make_shared<std::vector<double>>(n);
@@ -310,7 +317,8 @@ int GraphWidget::PlotText(double x, double y, const char *text, int color) {
 }
 
 int GraphWidget::PlotDigital(const void *samples, std::size_t n, int dataType, int lines) {
-    if (!samples || n == 0 || TypeSize(dataType) == 0 || lines < 1 || lines > 16) return UIE_BAD_VALUE;
+    if (!samples || n == 0 || n > kMaxPlotPoints || TypeSize(dataType) == 0 || lines < 1 || lines > 16)
+        return UIE_BAD_VALUE;
     Plot plot;
     try {
         std::shared_ptr<DigitalData> w = std::dynamic_pointer_cast<DigitalData>(spare_);

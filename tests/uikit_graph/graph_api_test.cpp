@@ -316,7 +316,10 @@ TEST_F(GraphApiTest, AbsurdPointCountsRefusedGraphUnchanged) {
     ASSERT_GT(keptDigital, 0);
 
     const std::size_t max = std::numeric_limits<std::size_t>::max();
-    for (const std::size_t n : {max, max / 2, max / 8 + 1}) {
+    // Just past what the run-time's int counts can name: refused before it is allocated (the
+    // sanitizer's allocator aborts on the larger sizes instead of failing).
+    const std::size_t pastInt = static_cast<std::size_t>(std::numeric_limits<int>::max()) + 1;
+    for (const std::size_t n : {max, max / 2, max / 8 + 1, pastInt}) {
         SCOPED_TRACE(n);
         const std::pair<const char *, int> calls[] = {
             {"PlotXY double", PlotXY(panel, GRAPH, d, d, n, VAL_DOUBLE, VAL_DOUBLE, VAL_THIN_LINE, 0, VAL_SOLID, 1, 0)},
