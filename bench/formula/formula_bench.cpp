@@ -1,17 +1,24 @@
-// A formula evaluated over a full segment of 5,000,009 samples, side by side
-// with the same expression written as a C++ loop over the running time (the
-// baseline), with muparser, and with the hand loop on 8 threads.
+// A formula evaluated over a full segment of 5,000,009 samples. Each figure is interleaved with
+// its floor in the same run (bench/common/interleaved.h): the same expression written by hand
+// over blocks of running times, with the same vector library calls the engine makes. The hand
+// loop with scalar libm calls, muparser and the threaded engine are measured against the same
+// floor. Before any timing counts the engine's samples must equal the vector hand loop's bit for
+// bit, and lie within 4 units in the last place of the scalar hand loop for F1 (one library
+// call, the last operation); "ulp_vs_libm" is the largest distance seen for each formula.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "../common/interleaved.h"
 #include "formula/formula_compiler.h"
 #include "formula/formula_eval.h"
+#include "formula/formula_vector_math.h"
 
 #ifdef FORMULA_BENCH_MUPARSER
 #include <muParser.h>
@@ -49,6 +56,44 @@ void HandLoop(double *out, std::size_t n) {
   }
 }
 
+// The floor: blocks of 512 running times, the expression over each block with the vector
+// library calls, in the order the formula writes it.
+template <int F>
+void VectorHandLoop(double *out, std::size_t n) {
+  using wavsmith::formula_detail::LibraryFn;
+  using wavsmith::formula_detail::LibraryFunction;
+  constexpr std::size_t kB = 512;
+  double t = 0, x[kB], a[kB], b[kB];
+  for (std::size_t s = 0; s < n; s += kB) {
+    const std::size_t m = std::min(kB, n - s);
+    for (std::size_t j = 0; j < m; ++j) {
+      x[j] = t;
+      t += kDt;
+    }
+    double *o = out + s;
+    if constexpr (F == 0) {
+      for (std::size_t j = 0; j < m; ++j) a[j] = 2 * kPi * 1e6 * x[j];
+      LibraryFunction(LibraryFn::Sin, a, o, m);
+    } else if constexpr (F == 1) {
+      for (std::size_t j = 0; j < m; ++j) {
+        a[j] = 2 * kPi * 1e6 * x[j];
+        b[j] = -x[j] / 1e-6;
+      }
+      LibraryFunction(LibraryFn::Sin, a, a, m);
+      LibraryFunction(LibraryFn::Exp, b, b, m);
+      for (std::size_t j = 0; j < m; ++j) o[j] = a[j] * b[j] + 0.5;
+    } else {
+      for (std::size_t j = 0; j < m; ++j) {
+        a[j] = 2 * kPi * 5e6 * x[j];
+        b[j] = 2 * kPi * 7e6 * x[j];
+      }
+      LibraryFunction(LibraryFn::Sin, a, a, m);
+      LibraryFunction(LibraryFn::Cos, b, b, m);
+      for (std::size_t j = 0; j < m; ++j) o[j] = 0.3 * a[j] + 0.2 * (b[j] * b[j]) - 0.1 * std::fabs(x[j] - 2e-3);
+    }
+  }
+}
+
 template <int F>
 void HandLoopThreads(double *out, std::size_t n) {
   // The running time cannot be split: each share starts where the sum
@@ -75,59 +120,102 @@ std::vector<double> &Row() {
   return row;
 }
 
-// The engine's samples must equal the hand loop's before any timing counts.
-bool EngineMatchesHand(int f, unsigned threads) {
-  static std::vector<double> hand(kNseg + 1);
-  switch (f) {
-    case 0: HandLoop<0>(hand.data(), hand.size()); break;
-    case 1: HandLoop<1>(hand.data(), hand.size()); break;
-    default: HandLoop<2>(hand.data(), hand.size()); break;
-  }
-  auto compiled = std::make_unique<wavsmith::CompiledFormula>();
+std::vector<double> &FloorRow() {
+  static std::vector<double> row(kNseg + 1);
+  return row;
+}
+
+uint64_t UlpDistance(double a, double b) {
+  if (a == b) return 0;
+  auto ordered = [](double v) {
+    int64_t i;
+    std::memcpy(&i, &v, sizeof i);
+    return i < 0 ? INT64_MIN - i : i;
+  };
+  const int64_t x = ordered(a), y = ordered(b);
+  return x > y ? static_cast<uint64_t>(x - y) : static_cast<uint64_t>(y - x);
+}
+
+void Compile(int f, wavsmith::CompiledFormula &compiled) {
   const wavsmith::FormulaComponents none;
-  if (wavsmith::CompileFormula(kFormula[f], none, true, *compiled).result != 0) return false;
+  wavsmith::CompileFormula(kFormula[f], none, true, compiled);
+}
+
+// The engine's samples against the vector hand loop (bit for bit) and the scalar hand loop
+// (the largest distance in ulp, returned; UINT64_MAX when the engine differs from the floor).
+template <int F>
+uint64_t CheckEngine(unsigned threads) {
+  static std::vector<double> hand(kNseg + 1), floor(kNseg + 1);
+  HandLoop<F>(hand.data(), hand.size());
+  VectorHandLoop<F>(floor.data(), floor.size());
+  auto compiled = std::make_unique<wavsmith::CompiledFormula>();
+  Compile(F, *compiled);
   std::vector<double> &row = Row();
-  wavsmith::EvaluateFormula(*compiled, none, kDt, row, threads);
-  return std::memcmp(row.data(), hand.data(), row.size() * sizeof(double)) == 0;
+  wavsmith::EvaluateFormula(*compiled, {}, kDt, row, threads);
+  if (std::memcmp(row.data(), floor.data(), row.size() * sizeof(double)) != 0) return UINT64_MAX;
+  uint64_t worst = 0;
+  for (std::size_t i = 0; i < row.size(); ++i) worst = std::max(worst, UlpDistance(row[i], hand[i]));
+  return worst;
 }
 
 template <int F>
-void BM_Hand(benchmark::State &state) {
+const char *FloorName() {
+  static const std::string name = std::string("the hand loop of ") + kFormula[F] + " with the same vector calls";
+  return name.c_str();
+}
+
+template <int F>
+void Floor() {
+  VectorHandLoop<F>(FloorRow().data(), FloorRow().size());
+  benchmark::DoNotOptimize(FloorRow().data());
+}
+
+// The floor against itself: the spread of the measurement.
+template <int F>
+void BM_Floor(benchmark::State &state) {
+  suite_bench::Interleaved(state, FloorName<F>(), Floor<F>, Floor<F>);
+}
+
+template <int F>
+void BM_HandLibm(benchmark::State &state) {
   std::vector<double> &row = Row();
-  for (auto _ : state) {
+  suite_bench::Interleaved(state, FloorName<F>(), Floor<F>, [&] {
     HandLoop<F>(row.data(), row.size());
     benchmark::DoNotOptimize(row.data());
-  }
-  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(row.size()));
+  });
 }
 
 template <int F>
 void BM_Engine(benchmark::State &state) {
   const unsigned threads = static_cast<unsigned>(state.range(0));
-  if (!EngineMatchesHand(F, threads)) {
-    state.SkipWithError("engine samples differ from the hand loop");
+  const uint64_t ulp = CheckEngine<F>(threads);
+  if (ulp == UINT64_MAX) {
+    state.SkipWithError("engine samples differ from the vector hand loop");
+    return;
+  }
+  if (F == 0 && ulp > 4) {
+    state.SkipWithError("engine samples further than 4 ulp from libm");
     return;
   }
   std::vector<double> &row = Row();
   const wavsmith::FormulaComponents none;
-  for (auto _ : state) {
+  suite_bench::Interleaved(state, FloorName<F>(), Floor<F>, [&] {
     // Compile, sum the time row, evaluate: all of one formula evaluation.
     auto compiled = std::make_unique<wavsmith::CompiledFormula>();
     wavsmith::CompileFormula(kFormula[F], none, true, *compiled);
     wavsmith::EvaluateFormula(*compiled, none, kDt, row, threads);
     benchmark::DoNotOptimize(row.data());
-  }
-  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(row.size()));
+  });
+  state.counters["ulp_vs_libm"] = static_cast<double>(ulp);
 }
 
 template <int F>
 void BM_HandThreads(benchmark::State &state) {
   std::vector<double> &row = Row();
-  for (auto _ : state) {
+  suite_bench::Interleaved(state, FloorName<F>(), Floor<F>, [&] {
     HandLoopThreads<F>(row.data(), row.size());
     benchmark::DoNotOptimize(row.data());
-  }
-  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(row.size()));
+  });
 }
 
 #ifdef FORMULA_BENCH_MUPARSER
@@ -140,39 +228,35 @@ void BM_MuParser(benchmark::State &state) {
   p.DefineFun("ABS", static_cast<double (*)(double)>(std::fabs));
   p.DefineVar("x", &x);
   p.SetExpr(kFormula[F]);
-  for (auto _ : state) {
+  suite_bench::Interleaved(state, FloorName<F>(), Floor<F>, [&] {
     x = 0;
     for (double &v : row) {
       v = p.Eval();
       x += kDt;
     }
     benchmark::DoNotOptimize(row.data());
-  }
-  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(row.size()));
+  });
 }
 #endif
 
-#define FORMULA_BENCH(F, L)                                                            \
-  BENCHMARK(BM_Hand<F>)->Name(L "/a_hand_loop")->Unit(benchmark::kMillisecond);  \
-  BENCHMARK(BM_Engine<F>)->Name(L "/engine")->Arg(1)->Unit(benchmark::kMillisecond); \
-  BENCHMARK(BM_HandThreads<F>)                                                         \
-      ->Name(L "/c_hand_loop_8_threads")                                          \
-      ->UseRealTime()                                                                  \
-      ->Unit(benchmark::kMillisecond);                                                 \
-  BENCHMARK(BM_Engine<F>)                                                              \
-      ->Name(L "/engine_8_threads")                                               \
-      ->Arg(kThreads)                                                                  \
-      ->UseRealTime()                                                                  \
-      ->Unit(benchmark::kMillisecond);
+#define FORMULA_BENCH(F, L)                                                                              \
+  BENCHMARK(BM_Floor<F>)->Name(L "/a_floor")->UseManualTime()->Unit(benchmark::kMillisecond);           \
+  BENCHMARK(BM_HandLibm<F>)->Name(L "/b_hand_loop_libm")->UseManualTime()->Unit(benchmark::kMillisecond); \
+  BENCHMARK(BM_Engine<F>)->Name(L "/engine")->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);   \
+  BENCHMARK(BM_HandThreads<F>)                                                                         \
+      ->Name(L "/c_hand_loop_libm_8_threads")                                                          \
+      ->UseManualTime()                                                                                \
+      ->Unit(benchmark::kMillisecond);                                                                 \
+  BENCHMARK(BM_Engine<F>)->Name(L "/engine_threads")->Arg(4)->Arg(kThreads)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 FORMULA_BENCH(0, "F1")
 FORMULA_BENCH(1, "F2")
 FORMULA_BENCH(2, "F3")
 
 #ifdef FORMULA_BENCH_MUPARSER
-BENCHMARK(BM_MuParser<0>)->Name("F1/b_muparser")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MuParser<1>)->Name("F2/b_muparser")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MuParser<2>)->Name("F3/b_muparser")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MuParser<0>)->Name("F1/d_muparser")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MuParser<1>)->Name("F2/d_muparser")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MuParser<2>)->Name("F3/d_muparser")->UseManualTime()->Unit(benchmark::kMillisecond);
 #endif
 
 }  // namespace

@@ -2,13 +2,19 @@
 // on several threads; and the checked-in fuzz corpus replayed through both.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <limits>
+#include <random>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "formula_fuzz_check.h"
+#include "formula_test_util.h"
 
 namespace {
 
@@ -64,8 +70,8 @@ TEST(FormulaEvaluation, ThreadsGiveTheSameSamplesOverALongSegment) {
     t = 0;
     for (int32_t k = 0; k < i; ++k) t += 8e-10;
     // A square is the correctly rounded product (see SquareIsTheExactProduct).
-    const double c = std::cos(2 * p * 7e6 * t);
-    const double want = 0.3 * std::sin(2 * p * 5e6 * t) + 0.2 * (c * c) - 0.1 * std::fabs(t - 2e-3);
+    const double c = formula_test::lib::cos(2 * p * 7e6 * t);
+    const double want = 0.3 * formula_test::lib::sin(2 * p * 5e6 * t) + 0.2 * (c * c) - 0.1 * std::fabs(t - 2e-3);
     ASSERT_EQ(one[i], want) << i;
   }
 }
@@ -110,3 +116,86 @@ TEST(FormulaEvaluation, CorpusReplaysWithoutFault) {
 }
 
 }  // namespace
+
+namespace {
+
+// Distance in units in the last place between two doubles of the same sign (the ordered bit
+// patterns' difference); NaN and NaN are 0 apart, NaN and a number far apart.
+uint64_t UlpDistance(double a, double b) {
+  if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b) ? 0 : UINT64_MAX;
+  if (a == b) return 0;
+  auto ordered = [](double v) {
+    int64_t i;
+    std::memcpy(&i, &v, sizeof i);
+    return i < 0 ? INT64_MIN - i : i;
+  };
+  const int64_t x = ordered(a), y = ordered(b);
+  return x > y ? static_cast<uint64_t>(x - y) : static_cast<uint64_t>(y - x);
+}
+
+}  // namespace
+
+// The library functions as formulas evaluate them: within 4 units in the last place of libm over
+// the ranges formulas reach (random arguments in each), the special values included; the block
+// routine and the one-value routine give the same bits, so every evaluation agrees.
+TEST(FormulaEvaluation, LibraryFunctionsOnVectorsStayWithin4UlpOfLibm) {
+  using wavsmith::formula_detail::LibraryFn;
+  using wavsmith::formula_detail::LibraryFunction;
+  using wavsmith::formula_detail::ScalarLibraryFunction;
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+  const struct {
+    LibraryFn f;
+    const char *name;
+    double lo, hi;
+  } ranges[] = {
+      {LibraryFn::Sin, "sin", -10, 10},         {LibraryFn::Sin, "sin", -1e6, 1e6},
+      {LibraryFn::Sin, "sin", 1e9, 1e15},       {LibraryFn::Sin, "sin", -1e-300, 1e-300},
+      {LibraryFn::Cos, "cos", -10, 10},         {LibraryFn::Cos, "cos", -1e6, 1e6},
+      {LibraryFn::Cos, "cos", 1e9, 1e15},       {LibraryFn::Tan, "tan", -1.5, 1.5},
+      {LibraryFn::Tan, "tan", -1e5, 1e5},       {LibraryFn::Exp, "exp", -5, 5},
+      {LibraryFn::Exp, "exp", -745, -700},      {LibraryFn::Exp, "exp", 700, 709.7},
+      {LibraryFn::Exp, "exp", -1e4, -740},
+      {LibraryFn::Log, "ln", 1e-300, 1e-3},     {LibraryFn::Log, "ln", 0.5, 2},
+      {LibraryFn::Log, "ln", 1, 1e300},         {LibraryFn::Log10, "log10", 1e-300, 1e-3},
+      {LibraryFn::Log10, "log10", 0.5, 2},      {LibraryFn::Log10, "log10", 1, 1e300},
+  };
+  const double specials[] = {0.0, -0.0, 1.0, -1.0, inf, -inf, nan, 4.9e-324, -4.9e-324, 2.2e-308, 1e308,
+                             -1e308, 710.0, -746.0, 3.14159265359, 1.5707963267948966};
+  std::mt19937_64 rng(5);
+  for (const auto &r : ranges) {
+    SCOPED_TRACE(r.name);
+    std::uniform_real_distribution<double> pick(r.lo, r.hi);
+    std::vector<double> in(4099);   // not a multiple of four: the tail goes through the same routine
+    for (double &v : in) v = pick(rng);
+    for (std::size_t k = 0; k < std::size(specials); ++k) in[k * 7] = specials[k];
+    std::vector<double> out(in.size());
+    LibraryFunction(r.f, in.data(), out.data(), in.size());
+    for (std::size_t i = 0; i < in.size(); ++i) {
+      const double want = ScalarLibraryFunction(r.f, in[i]);
+      ASSERT_LE(UlpDistance(out[i], want), 4u) << "at " << in[i] << ": " << out[i] << " against " << want;
+      const double one = LibraryFunction(r.f, in[i]);
+      ASSERT_EQ(std::memcmp(&one, &out[i], sizeof one), 0) << "one value at " << in[i];
+    }
+  }
+}
+
+// The running time taken binade by binade equals the chain of single additions bit for bit:
+// periods of the sampling-rate table and awkward ones, halfway cases (dt a power of two against
+// a coarser ulp), starts at 0, inside and at the edge of a binade, counts across many binades.
+TEST(FormulaEvaluation, RunningTimeEqualsTheChainOfAdditions) {
+  const double dts[] = {8e-10, 4e-10, 1e-9, 2e-9, 1.6e-9, 3.2e-8, 1e-7, 1e-3, 0.1, 0.25, 1.0 / 3, 7.7e-12,
+                        std::ldexp(1.0, -40), std::ldexp(3.0, -40), 0x1.0000000000001p-30, 1e-300};
+  const double starts[] = {0.0, 1e-12, 0.5, 1.0, std::nextafter(1.0, 0.0), 3.999e-3, 1e6};
+  const std::size_t counts[] = {0, 1, 2, 3, 17, 1000, 65536, 5000009};
+  for (double dt : dts)
+    for (double t0 : starts) {
+      double chain = t0;
+      std::size_t done = 0;
+      for (std::size_t n : counts) {
+        for (; done < n; ++done) chain += dt;
+        const double fast = wavsmith::RunningTime(t0, dt, n);
+        ASSERT_EQ(std::memcmp(&fast, &chain, sizeof fast), 0)
+            << "dt " << dt << " from " << t0 << " after " << n << ": " << fast << " against " << chain;
+      }
+    }
+}

@@ -13,6 +13,7 @@ namespace {
 
 using formula_test::CompileAndRun;
 using formula_test::Segment;
+namespace lib = formula_test::lib;
 
 bool Same(double a, double b) { return (std::isnan(a) && std::isnan(b)) || a == b; }
 
@@ -61,13 +62,13 @@ TEST(FormulaLanguage, SamplesMatchTheWrittenExpression) {
       {"-2+5", [](double, int) { return 3.0; }},
       {"-(x+1)^2", [](double t, int) { return -((t + 1) * (t + 1)); }},
       {"2*(-x+1)", [](double t, int) { return 2 * (-t + 1); }},
-      {"exp(-x/2)", [](double t, int) { return std::exp(-t / 2); }},
+      {"exp(-x/2)", [](double t, int) { return lib::exp(-t / 2); }},
       // empty operands and operand replacement
       {"x*-2", [](double, int) { return -2.0; }},
       {"2x", [](double t, int) { return t; }},
       {"   ", [](double, int) { return 0.0; }},
       // names, constants, number quantisation
-      {"s i n (x)", [](double t, int) { return std::sin(t); }},
+      {"s i n (x)", [](double t, int) { return lib::sin(t); }},
       {"X+t", [](double t, int) { return t + t; }},
       {"e", [](double, int) { return 2.718282; }},
       {"pi", [=](double, int) { return pi12; }},
@@ -76,21 +77,21 @@ TEST(FormulaLanguage, SamplesMatchTheWrittenExpression) {
       {"1.5e1*x", [](double t, int) { return 15 * t; }},
       {"0.1234567890123456", [](double, int) { return 0.123456789012; }},
       // functions, nesting and the choice between ctg and tg
-      {"ctg(x)", [](double t, int) { return 1.0 / std::tan(t); }},
-      {"tg(x)*ctg(x)", [](double t, int) { return std::tan(t) * (1.0 / std::tan(t)); }},
+      {"ctg(x)", [](double t, int) { return 1.0 / lib::tan(t); }},
+      {"tg(x)*ctg(x)", [](double t, int) { return lib::tan(t) * (1.0 / lib::tan(t)); }},
       {"tan(x)-tg(x)", [](double, int) { return 0.0; }},
-      {"exp(x)*sqrt(cos(x))", [](double t, int) { return std::exp(t) * std::sqrt(std::cos(t)); }},
-      {"sin(cos(x))", [](double t, int) { return std::sin(std::cos(t)); }},
-      {"sin((cos(x)+1)*2)", [](double t, int) { return std::sin((std::cos(t) + 1) * 2); }},
-      {"sqrt(ABS(sin(x)))", [](double t, int) { return std::sqrt(std::fabs(std::sin(t))); }},
+      {"exp(x)*sqrt(cos(x))", [](double t, int) { return lib::exp(t) * std::sqrt(lib::cos(t)); }},
+      {"sin(cos(x))", [](double t, int) { return lib::sin(lib::cos(t)); }},
+      {"sin((cos(x)+1)*2)", [](double t, int) { return lib::sin((lib::cos(t) + 1) * 2); }},
+      {"sqrt(ABS(sin(x)))", [](double t, int) { return std::sqrt(std::fabs(lib::sin(t))); }},
       {"(x+1)*(x+2)", [](double t, int) { return (t + 1) * (t + 2); }},
       {"(((x)))", [](double t, int) { return t; }},
-      {"cos(x)^2", [](double t, int) { return std::cos(t) * std::cos(t); }},
-      {"sin(x;2)", [](double t, int) { return std::sin(t + 2); }},
-      {"sin(x;-2)", [](double t, int) { return std::sin(t - 2); }},
-      {"log10(x)", [](double t, int) { return Log0(t, std::log10); }},
-      {"ln(x-1)", [](double t, int) { return Log0(t - 1, std::log); }},
-      {"sin(x)+log10(x)", [](double t, int) { return std::sin(t) + Log0(t, std::log10); }},
+      {"cos(x)^2", [](double t, int) { return lib::cos(t) * lib::cos(t); }},
+      {"sin(x;2)", [](double t, int) { return lib::sin(t + 2); }},
+      {"sin(x;-2)", [](double t, int) { return lib::sin(t - 2); }},
+      {"log10(x)", [](double t, int) { return Log0(t, lib::log10); }},
+      {"ln(x-1)", [](double t, int) { return Log0(t - 1, lib::log); }},
+      {"sin(x)+log10(x)", [](double t, int) { return lib::sin(t) + Log0(t, lib::log10); }},
       {"FIX(x*3)", [](double t, int) { return std::trunc(t * 3); }},
       {"FIX(-x*3)", [](double t, int) { return std::trunc(-t * 3); }},
       {"ABS(x-1)", [](double t, int) { return std::fabs(t - 1); }},
@@ -98,7 +99,7 @@ TEST(FormulaLanguage, SamplesMatchTheWrittenExpression) {
       {"d(x-1)", [](double, int i) { return i == 4 ? 1.0 : 0.0; }},
       // components
       {"K1*2+1", [](double, int i) { return K1At(i) * 2 + 1; }},
-      {"sin(K1x)", [](double t, int) { return std::sin(t); }},
+      {"sin(K1x)", [](double t, int) { return lib::sin(t); }},
       {"D(K1;0)", [](double, int i) { return K1At(i); }},
       {"D(K1;3)+1", [](double, int i) { return (i < 3 ? 0.0 : K1At(i - 3)) + 1; }},
       {"D(K1;2.9)", [](double, int i) { return i < 2 ? 0.0 : K1At(i - 2); }},

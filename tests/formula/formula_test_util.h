@@ -11,8 +11,22 @@
 
 #include "formula/formula_compiler.h"
 #include "formula/formula_eval.h"
+#include "formula/formula_vector_math.h"
 
 namespace formula_test {
+
+// The library functions as formulas evaluate them (formula_vector_math.h): expected samples
+// written with these describe the language exactly; how close they are to libm is tested apart.
+namespace lib {
+using wavsmith::formula_detail::LibraryFn;
+using wavsmith::formula_detail::LibraryFunction;
+inline double sin(double v) { return LibraryFunction(LibraryFn::Sin, v); }
+inline double cos(double v) { return LibraryFunction(LibraryFn::Cos, v); }
+inline double tan(double v) { return LibraryFunction(LibraryFn::Tan, v); }
+inline double exp(double v) { return LibraryFunction(LibraryFn::Exp, v); }
+inline double log(double v) { return LibraryFunction(LibraryFn::Log, v); }
+inline double log10(double v) { return LibraryFunction(LibraryFn::Log10, v); }
+}  // namespace lib
 
 // Component rows of a segment and the number-to-slot map (entry n - 1 holds
 // slot + 1 of Kn).

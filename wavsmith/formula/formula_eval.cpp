@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <atomic>
+#include <limits>
 #include <thread>
 
 #include "formula/formula_functions.h"
@@ -27,6 +29,8 @@ namespace {
 
 // Samples per block: every register is one block of doubles.
 constexpr std::size_t kBlock = 512;
+// Blocks per chunk handed to a thread.
+constexpr std::size_t kChunkBlocks = 32;
 // Distance of registers in the work area: a little more than a block, so that
 // loads and stores of neighbouring registers do not alias on 4 KiB pages.
 constexpr std::size_t kStride = kBlock + 8;
@@ -35,8 +39,42 @@ constexpr int kTimeReg = -1;
 
 }  // namespace
 
+// The sum is the chain of additions t += dt, but the chain need not be walked one addition at a
+// time: while t stays within one binade [2^e, 2^(e+1)), whose numbers are the multiples of its
+// ulp u, every addition adds the same amount, dt rounded to a multiple of u (unless dt / u is
+// exactly halfway, when the rounding depends on t's last bit). So the additions that keep t in
+// its binade are taken at once, exactly, and only the ones that cross into the next binade (and
+// halfway cases) are made one by one. The result is the chain's, bit for bit.
 double RunningTime(double t, double dt, std::size_t index) {
-  for (std::size_t i = 0; i < index; ++i) t += dt;
+  while (index > 0) {
+    if (!(t > 0.0) || !(dt > 0.0) || !std::isfinite(t) || !std::isfinite(dt) || t < 0x1p-1000) {
+      t += dt;
+      --index;
+      continue;
+    }
+    int e = 0;
+    std::frexp(t, &e);                                       // t in [2^(e-1), 2^e)
+    const double limit = std::ldexp(1.0, e);
+    const double u = std::ldexp(1.0, e - 53);                // ulp of t
+    const double q = dt / u;                                 // exact: u is a power of two
+    const double steps = std::nearbyint(q);
+    if (q - std::floor(q) == 0.5 || steps < 1.0 || q >= 0x1p52) {
+      t += dt;
+      --index;
+      continue;
+    }
+    // Additions that land strictly below limit - u stay on this binade's grid.
+    const double room = (limit - t) / u;                     // whole ulps up to the limit (exact)
+    const double k = std::floor((room - 1.0) / steps);
+    if (k < 1.0) {
+      t += dt;
+      --index;
+      continue;
+    }
+    const std::size_t take = std::min<std::size_t>(index, static_cast<std::size_t>(k));
+    t += static_cast<double>(take) * steps * u;              // a multiple of u within the binade: exact
+    index -= take;
+  }
   return t;
 }
 
@@ -276,6 +314,26 @@ void BinaryLoop(const FormulaProgram::Instr &in, double *d, const double *a,
 template <int F>
 void FunctionLoop(double *d, const double *a, std::size_t n, double halfDt, double *next,
                   std::size_t nextCount, double &t, double dt) {
+  if constexpr (F == kFnSin || F == kFnCos || F == kFnTan || F == kFnTg || F == kFnCtg || F == kFnExp ||
+                F == kFnLn || F == kFnLog10) {
+    // The library functions on vectors; the same values Apply gives one at a time.
+    constexpr LibraryFn fn = F == kFnSin   ? LibraryFn::Sin
+                             : F == kFnCos ? LibraryFn::Cos
+                             : F == kFnExp ? LibraryFn::Exp
+                             : F == kFnLn  ? LibraryFn::Log
+                             : F == kFnLog10 ? LibraryFn::Log10
+                                             : LibraryFn::Tan;
+    LibraryFunction(fn, a, d, n, next, next != nullptr ? nextCount : 0, &t, dt);
+    if constexpr (F == kFnCtg) {
+      for (std::size_t j = 0; j < n; ++j) d[j] = 1.0 / d[j];
+    } else if constexpr (F == kFnLn || F == kFnLog10) {
+      // Only a zero gives minus infinity (d may be the argument's own block, so the value
+      // is what tells).
+      for (std::size_t j = 0; j < n; ++j)
+        if (d[j] == -std::numeric_limits<double>::infinity()) d[j] = kLogOfZero;
+    }
+    return;
+  }
   std::size_t j = 0;
   if (next != nullptr) {
     const std::size_t both = std::min(n, nextCount);
@@ -313,10 +371,15 @@ FormulaProgram::FormulaProgram(const CompiledFormula &formula,
       break;
     }
   }
+  // The last operation forms the result when it writes the result's register; nothing reads
+  // that register after it within a block.
+  if (result_.vector && !code_.empty() && code_.back().dst == result_.reg) directAt_ = code_.size() - 1;
 }
 
-void FormulaProgram::RunRange(std::size_t from, std::size_t to, double t,
-                              std::span<double> out) const {
+// Built twice, for AVX2 and for the baseline, and chosen by the processor when the program
+// starts: the block loops do twice the work per instruction with AVX2.
+__attribute__((target_clones("avx2", "default"))) void FormulaProgram::RunRange(std::size_t from, std::size_t to,
+                                                                               double t, std::span<double> out) const {
   const int64_t nseg = static_cast<int64_t>(out.size()) - 1;
   // Registers, then two blocks of sample times: this block's and the next.
   std::vector<double> arena((static_cast<std::size_t>(registers_) + 2) * kStride);
@@ -331,7 +394,8 @@ void FormulaProgram::RunRange(std::size_t from, std::size_t to, double t,
     };
     for (std::size_t pc = 0; pc < code_.size(); ++pc) {
       const Instr &in = code_[pc];
-      double *d = arena.data() + static_cast<std::size_t>(in.dst) * kStride;
+      // The operation that forms the result writes it straight into the output.
+      double *d = pc == directAt_ ? out.data() + start : arena.data() + static_cast<std::size_t>(in.dst) * kStride;
       switch (in.kind) {
         case Instr::Gather:
           for (std::size_t j = 0; j < n; ++j) {
@@ -395,8 +459,10 @@ void FormulaProgram::RunRange(std::size_t from, std::size_t to, double t,
         }
       }
     }
-    const double *r = reg(result_.reg);
-    std::copy(r, r + n, out.data() + start);
+    if (directAt_ == kNoDirect) {
+      const double *r = reg(result_.reg);
+      std::copy(r, r + n, out.data() + start);
+    }
     if (fuseAt_ < 0) FillTimes(nextTimes, nextCount, t, dt_);
     std::swap(times, nextTimes);
   }
@@ -416,23 +482,36 @@ void FormulaProgram::Evaluate(std::span<double> out, unsigned threads) const {
     RunRange(0, total, 0.0, out);
     return;
   }
-  // Each share starts at the running time where it begins; the sum up to
-  // there is formed here while the earlier shares already run.
-  std::vector<std::thread> pool;
-  pool.reserve(workers);
-  double t = 0.0;
-  std::size_t at = 0;
-  for (unsigned w = 0; w < workers; ++w) {
-    const std::size_t from = std::min(total, blocks * w / workers * kBlock);
-    const std::size_t to = std::min(total, blocks * (w + 1) / workers * kBlock);
-    t = RunningTime(t, dt_, from - at);
-    at = from;
-    if (w + 1 < workers) {
-      pool.emplace_back(&FormulaProgram::RunRange, this, from, to, t, out);
-    } else {
-      RunRange(from, to, t, out);
+  // The samples go out in chunks, in order, to whichever thread is free. A chunk starts at the
+  // running time where it begins; this thread forms those times, chunk after chunk, while the
+  // others already evaluate, then takes chunks itself. The running sum is one chain of additions
+  // that no thread can shorten; handing out small chunks keeps the last of them from holding the
+  // join (a fixed share per thread would leave the last share waiting for the whole chain).
+  const std::size_t chunk = kChunkBlocks * kBlock;
+  const std::size_t chunks = (total + chunk - 1) / chunk;
+  std::vector<double> starts(chunks);
+  std::atomic<std::size_t> ready{0};   // chunks whose start time is formed
+  std::atomic<std::size_t> next{0};    // next chunk to take
+  auto work = [&] {
+    for (;;) {
+      const std::size_t k = next.fetch_add(1);
+      if (k >= chunks) return;
+      for (std::size_t r = ready.load(std::memory_order_acquire); r <= k; r = ready.load(std::memory_order_acquire))
+        ready.wait(r, std::memory_order_acquire);
+      RunRange(k * chunk, std::min(total, (k + 1) * chunk), starts[k], out);
     }
+  };
+  std::vector<std::thread> pool;
+  pool.reserve(workers - 1);
+  for (unsigned w = 1; w < workers; ++w) pool.emplace_back(work);
+  double t = 0.0;
+  for (std::size_t k = 0; k < chunks; ++k) {
+    starts[k] = t;
+    ready.store(k + 1, std::memory_order_release);
+    ready.notify_all();
+    if (k + 1 < chunks) t = RunningTime(t, dt_, chunk);
   }
+  work();
   for (std::thread &th : pool) th.join();
 }
 

@@ -1,5 +1,6 @@
 // Scalar pieces shared by both formula evaluators: the function table's
-// values and the reading of a component sample.
+// values and the reading of a component sample. The library functions come
+// from formula_vector_math.h, as the block program's do.
 #pragma once
 
 #include <cmath>
@@ -7,6 +8,7 @@
 #include <span>
 
 #include "formula/formula_compiler.h"
+#include "formula/formula_vector_math.h"
 
 namespace wavsmith::formula_detail {
 
@@ -25,14 +27,14 @@ inline double Fix(double v) {
 // Value of function `f` (not D) at v. halfDt is dt / 2 for the impulse d.
 inline double Apply(int f, double v, double halfDt) {
   switch (f) {
-    case kFnSin: return std::sin(v);
-    case kFnCos: return std::cos(v);
-    case kFnCtg: return 1.0 / std::tan(v);
+    case kFnSin: return LibraryFunction(LibraryFn::Sin, v);
+    case kFnCos: return LibraryFunction(LibraryFn::Cos, v);
+    case kFnCtg: return 1.0 / LibraryFunction(LibraryFn::Tan, v);
     case kFnTg:
-    case kFnTan: return std::tan(v);
-    case kFnLog10: return v == 0.0 ? kLogOfZero : std::log10(v);
-    case kFnLn: return v == 0.0 ? kLogOfZero : std::log(v);
-    case kFnExp: return std::exp(v);
+    case kFnTan: return LibraryFunction(LibraryFn::Tan, v);
+    case kFnLog10: return v == 0.0 ? kLogOfZero : LibraryFunction(LibraryFn::Log10, v);
+    case kFnLn: return v == 0.0 ? kLogOfZero : LibraryFunction(LibraryFn::Log, v);
+    case kFnExp: return LibraryFunction(LibraryFn::Exp, v);
     case kFnSqrt: return std::sqrt(v);
     case kFnImpulse: return std::fabs(v) < halfDt ? 1.0 : 0.0;
     case kFnStep: return v >= 0.0 ? 1.0 : 0.0;

@@ -1,0 +1,162 @@
+#include "formula/formula_vector_math.h"
+
+#include <algorithm>
+#include <cmath>
+
+#if defined(__x86_64__)
+#define FORMULA_MVEC 1
+#include <immintrin.h>
+#endif
+
+namespace wavsmith::formula_detail {
+
+double ScalarLibraryFunction(LibraryFn f, double v) {
+  switch (f) {
+    case LibraryFn::Sin: return std::sin(v);
+    case LibraryFn::Cos: return std::cos(v);
+    case LibraryFn::Tan: return std::tan(v);
+    case LibraryFn::Exp: return std::exp(v);
+    case LibraryFn::Log: return std::log(v);
+    case LibraryFn::Log10: return std::log10(v);
+  }
+  return 0.0;
+}
+
+#if FORMULA_MVEC
+// glibc's vector math entry points for AVX2 (four doubles), declared under the AVX2 target so
+// the vector type is passed in a register as they expect.
+#pragma GCC push_options
+#pragma GCC target("avx2")
+extern "C" {
+__m256d _ZGVdN4v_sin(__m256d);
+__m256d _ZGVdN4v_cos(__m256d);
+__m256d _ZGVdN4v_tan(__m256d);
+__m256d _ZGVdN4v_exp(__m256d);
+__m256d _ZGVdN4v_log(__m256d);
+__m256d _ZGVdN4v_log10(__m256d);
+}
+
+namespace {
+
+using VectorFn = __m256d (*)(__m256d);
+
+VectorFn VectorOf(LibraryFn f) {
+  switch (f) {
+    case LibraryFn::Sin: return _ZGVdN4v_sin;
+    case LibraryFn::Cos: return _ZGVdN4v_cos;
+    case LibraryFn::Tan: return _ZGVdN4v_tan;
+    case LibraryFn::Exp: return _ZGVdN4v_exp;
+    case LibraryFn::Log: return _ZGVdN4v_log;
+    case LibraryFn::Log10: return _ZGVdN4v_log10;
+  }
+  return _ZGVdN4v_sin;
+}
+
+struct Times {
+  double *next;
+  std::size_t count;
+  double t, dt;
+};
+
+// exp of arguments this far below zero is +0 (libm and the vector routine agree); a decaying
+// exponential spends most of its samples there, where the vector routine would take its slow
+// path lane by lane.
+inline __m256d Call(__m256d (*fn)(__m256d), __m256d v) {
+  if (fn == _ZGVdN4v_exp &&
+      _mm256_movemask_pd(_mm256_cmp_pd(v, _mm256_set1_pd(-746.0), _CMP_LT_OQ)) == 0xF)
+    return _mm256_setzero_pd();
+  return fn(v);
+}
+
+template <__m256d (*Fn)(__m256d)>
+void Blocks(const double *a, double *d, std::size_t n, Times &s) {
+  std::size_t i = 0;
+  const std::size_t both = std::min(n, s.count) / 4 * 4;
+  for (; i < both; i += 4) {
+    _mm256_storeu_pd(d + i, Call(Fn, _mm256_loadu_pd(a + i)));
+    for (std::size_t k = i; k < i + 4; ++k) {
+      s.next[k] = s.t;
+      s.t += s.dt;
+    }
+  }
+  for (; i + 4 <= n; i += 4) _mm256_storeu_pd(d + i, Call(Fn, _mm256_loadu_pd(a + i)));
+  if (i < n) {
+    // The tail through a padded vector: the same routine gives the same values.
+    alignas(32) double in[4] = {0, 0, 0, 0}, out[4];
+    for (std::size_t k = i; k < n; ++k) in[k - i] = a[k];
+    _mm256_store_pd(out, Fn(_mm256_load_pd(in)));
+    for (std::size_t k = i; k < n; ++k) d[k] = out[k - i];
+  }
+}
+
+// Returns how many of the sample times it formed.
+std::size_t VectorBlocks(LibraryFn f, const double *a, double *d, std::size_t n, Times &s) {
+  const std::size_t before = s.count;
+  switch (f) {
+    case LibraryFn::Sin: Blocks<_ZGVdN4v_sin>(a, d, n, s); break;
+    case LibraryFn::Cos: Blocks<_ZGVdN4v_cos>(a, d, n, s); break;
+    case LibraryFn::Tan: Blocks<_ZGVdN4v_tan>(a, d, n, s); break;
+    case LibraryFn::Exp: Blocks<_ZGVdN4v_exp>(a, d, n, s); break;
+    case LibraryFn::Log: Blocks<_ZGVdN4v_log>(a, d, n, s); break;
+    case LibraryFn::Log10: Blocks<_ZGVdN4v_log10>(a, d, n, s); break;
+  }
+  return std::min(n, before) / 4 * 4;
+}
+
+double VectorOne(LibraryFn f, double v) {
+  alignas(32) double out[4];
+  _mm256_store_pd(out, VectorOf(f)(_mm256_set1_pd(v)));
+  return out[0];
+}
+
+}  // namespace
+#pragma GCC pop_options
+
+namespace {
+const bool kAvx2 = __builtin_cpu_supports("avx2");
+}  // namespace
+#endif
+
+bool VectorLibraryInUse() {
+#if FORMULA_MVEC
+  return kAvx2;
+#else
+  return false;
+#endif
+}
+
+void LibraryFunction(LibraryFn f, const double *a, double *d, std::size_t n, double *next, std::size_t nextCount,
+                     double *t, double dt) {
+  std::size_t formed = 0;
+  if (next == nullptr || t == nullptr) nextCount = 0;
+#if FORMULA_MVEC
+  if (kAvx2) {
+    Times s{next, nextCount, nextCount > 0 ? *t : 0.0, dt};
+    formed = VectorBlocks(f, a, d, n, s);
+    if (nextCount > 0) *t = s.t;
+  } else
+#endif
+  {
+    for (std::size_t i = 0; i < n; ++i) {
+      d[i] = ScalarLibraryFunction(f, a[i]);
+      if (i < nextCount) {
+        next[i] = *t;
+        *t += dt;
+      }
+    }
+    formed = std::min(n, nextCount);
+  }
+  for (std::size_t k = formed; k < nextCount; ++k) {
+    next[k] = *t;
+    *t += dt;
+  }
+}
+
+double LibraryFunction(LibraryFn f, double v) {
+#if FORMULA_MVEC
+  if (kAvx2) return VectorOne(f, v);
+#endif
+  return ScalarLibraryFunction(f, v);
+}
+
+}  // namespace wavsmith::formula_detail

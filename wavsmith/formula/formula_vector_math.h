@@ -1,0 +1,28 @@
+// The library functions of formulas (sin, cos, tan, exp, ln, log10) evaluated on vectors.
+//
+// Where the processor has AVX2 they come from glibc's vector math library, four samples at a
+// time; each value lies within 4 units in the last place of the scalar libm value. Elsewhere
+// they are the scalar libm functions. Every evaluation of a formula (the block program, the
+// node-by-node evaluation and constant folding) takes its values from here, so all of them give
+// the same samples on one machine.
+#pragma once
+
+#include <cstddef>
+
+namespace wavsmith::formula_detail {
+
+enum class LibraryFn { Sin, Cos, Tan, Exp, Log, Log10 };
+
+// d[i] = f(a[i]) for i in [0, n); d may be a. With `next`, also continues the running sum of
+// sample times: next[k] = t, then t += dt, for k in [0, nextCount), in the same loop, so the
+// chain of additions overlaps the functions' work.
+void LibraryFunction(LibraryFn f, const double *a, double *d, std::size_t n, double *next = nullptr,
+                     std::size_t nextCount = 0, double *t = nullptr, double dt = 0.0);
+// One value.
+double LibraryFunction(LibraryFn f, double v);
+// The scalar libm value (for tests of the tolerance).
+double ScalarLibraryFunction(LibraryFn f, double v);
+// True when the values come from the vector library.
+bool VectorLibraryInUse();
+
+}  // namespace wavsmith::formula_detail
