@@ -410,15 +410,24 @@ TEST_F(Startup, TemplateCopiesCarryTheirCallbacks) {
   GetCtrlVal(panelPR, PR_KOL_TOCH, &segPoints);
   EXPECT_EQ(segPoints, 2048);
 
-  // "Multiple of 16" from the menu, then 1032 points typed: 1040 (remainder 8 goes up; the point
-  // count never goes below 1024, so the rule is shown above that).
+  // "Multiple of 16" from the menu, then point counts typed: remainder 8 and above goes up, below
+  // goes down; the duration field shows the new length, also below 1024 periods before any change
+  // of the rate.
   OperateMenuItem(menubar1, MENUBAR_OPCII_KRATN);
   EXPECT_EQ(MenuChecked(menubar1, MENUBAR_OPCII_KRATN), 1);
-  OperateCtrl(toolbar2, ctrlKOL_TOCH, 1032.0);
-  EXPECT_EQ(DateSignal.N, 1040u);
-  double shown = 0;
-  GetCtrlVal(toolbar2, ctrlKOL_TOCH, &shown);
-  EXPECT_EQ(shown, 1040);
+  const struct {
+    double typed;
+    uint32_t N;
+  } m16[] = {{1032, 1040}, {1000, 1008}, {999, 992}, {1008, 1008}};
+  for (const auto &c : m16) {
+    OperateCtrl(toolbar2, ctrlKOL_TOCH, c.typed);
+    EXPECT_EQ(DateSignal.N, c.N) << c.typed;
+    double shown = 0;
+    GetCtrlVal(toolbar2, ctrlKOL_TOCH, &shown);
+    EXPECT_EQ(shown, c.N) << c.typed;
+    GetCtrlVal(toolbar2, ctrlDLINA_SCHKALY, &duration);
+    EXPECT_NEAR(duration, c.N * 0.8e-9, 1e-18) << c.typed;
+  }
   OperateMenuItem(menubar1, MENUBAR_OPCII_KRATN);
   OperateCtrl(toolbar2, ctrlKOL_TOCH, 1024.0);
 

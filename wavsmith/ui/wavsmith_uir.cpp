@@ -381,7 +381,9 @@ PanelDef MakeIMAGES() {
   PanelDef p{IMAGES, "IMAGES", "Шаблоны", 0, 0, 900, 500, nullptr, {}};
   auto &c = p.controls;
   c.push_back(Num(IMAGES_AMPLITUDA, "AMPLITUDA", "", 10, 10, 70, 1.0, 0.001, 20.0, 0.1, 3, "CollbakParamRazmax"));
-  c.push_back(Engineering(Num(IMAGES_DLINA_SCHKALY, "DLINA_SCHKALY", "", 10, 90, 111, 819.2e-9, 1024 * kDt, kMaxPoints * kDt, kDt,
+  // The duration's 1024-period minimum comes with the first rate (a change of the rate or a
+  // load); until then the field can show the length of any typed point count.
+  c.push_back(Engineering(Num(IMAGES_DLINA_SCHKALY, "DLINA_SCHKALY", "", 10, 90, 111, 819.2e-9, 0.0, kMaxPoints * kDt, kDt,
                   1, "CollbakParamGraf"), 1));
   c.push_back(Int(IMAGES_KOL_TOCH, "KOL_TOCH", "", 10, 210, 84, 1024, 0, kMaxPoints, "CollbakParamGraf"));
   CtrlDef rate = Ctrl(IMAGES_CHASTOTA_DISKR, CTRL_RING, "CHASTOTA_DISKR", "", 10, 300, 84, 20, "CallbackChastota");
