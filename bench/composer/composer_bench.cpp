@@ -1,13 +1,17 @@
-// One component of the largest segment (5,000,009 + 1 samples), against
-// baselines measured in the same run: a plain libm loop writing the same row
-// for the sine-based types (a sine loop, and a sinc loop for the sinc), std::fill of the same row for pulses and levels,
-// and the random source alone filling the row for the white noise.
+// One component of the largest segment (5,000,009 + 1 samples), interleaved with its floor in
+// the same run (bench/common/interleaved.h): a plain libm loop writing the same row for the
+// sine-based types (a sine loop, and a sinc loop for the sinc), an exp loop for the exponential
+// ones, std::fill of the same row for pulses, levels and sequences, and the random source alone
+// filling the row for the white noise.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include <string>
+
+#include "../common/interleaved.h"
 #include "analysis/generators.h"
 #include "composer/synthesis.h"
 
@@ -52,72 +56,75 @@ ParamRows Rows() {
   return p;
 }
 
-void BM_Baseline_LibmSineLoop(benchmark::State &state) {
-  auto &row = Row();
+// The floors: plain loops writing the same row.
+void SineLoop() {
   const double step = 2 * 3.141592653589793 * 1000.0 / kN, ph = 0.5, a = 1.0, sh = 0.25;
-  for (auto _ : state) {
-    double *r = row.data();
-    for (int32_t i = 0; i <= kN; ++i) r[i] = a * std::sin(step * i + ph) + sh;
-    benchmark::DoNotOptimize(r);
-    benchmark::ClobberMemory();
-  }
+  double *r = Row().data();
+  for (int32_t i = 0; i <= kN; ++i) r[i] = a * std::sin(step * i + ph) + sh;
+  benchmark::DoNotOptimize(r);
+  benchmark::ClobberMemory();
 }
-BENCHMARK(BM_Baseline_LibmSineLoop)->Unit(benchmark::kMillisecond);
 
-// The sinc's own plain loop: one sine and one division per sample, as a
-// hand-written loop would compute the same row.
-void BM_Baseline_LibmSincLoop(benchmark::State &state) {
-  auto &row = Row();
+// The sinc's own plain loop: one sine and one division per sample, as a hand-written loop
+// would compute the same row.
+void SincLoop() {
   const double pi = 3.141592653589793, interval = 1e-3, delay = 2.5, a = 1.0, sh = 0.25;
-  for (auto _ : state) {
-    double *r = row.data();
-    for (int32_t i = 0; i <= kN; ++i) {
-      const double x = pi * (i * interval - delay);
-      r[i] = (x == 0.0 ? a : a * std::sin(x) / x) + sh;
-    }
-    benchmark::DoNotOptimize(r);
-    benchmark::ClobberMemory();
+  double *r = Row().data();
+  for (int32_t i = 0; i <= kN; ++i) {
+    const double x = pi * (i * interval - delay);
+    r[i] = (x == 0.0 ? a : a * std::sin(x) / x) + sh;
   }
+  benchmark::DoNotOptimize(r);
+  benchmark::ClobberMemory();
 }
-BENCHMARK(BM_Baseline_LibmSincLoop)->Unit(benchmark::kMillisecond);
 
-void BM_Baseline_LibmExpLoop(benchmark::State &state) {
-  auto &row = Row();
+void ExpLoop() {
   const double k = -1.0 / kN;
-  for (auto _ : state) {
-    double *r = row.data();
-    for (int32_t i = 0; i <= kN; ++i) r[i] = 0.25 + std::exp(k * i);
-    benchmark::DoNotOptimize(r);
-    benchmark::ClobberMemory();
-  }
+  double *r = Row().data();
+  for (int32_t i = 0; i <= kN; ++i) r[i] = 0.25 + std::exp(k * i);
+  benchmark::DoNotOptimize(r);
+  benchmark::ClobberMemory();
 }
-BENCHMARK(BM_Baseline_LibmExpLoop)->Unit(benchmark::kMillisecond);
 
-void BM_Baseline_Fill(benchmark::State &state) {
-  auto &row = Row();
-  double v = 0.0;
-  for (auto _ : state) {
-    std::fill(row.begin(), row.begin() + kN + 1, v);
-    v += 1.0;
-    benchmark::DoNotOptimize(row.data());
-    benchmark::ClobberMemory();
-  }
+void Fill() {
+  static double v = 0.0;
+  std::fill(Row().begin(), Row().begin() + kN + 1, v);
+  v += 1.0;
+  benchmark::DoNotOptimize(Row().data());
+  benchmark::ClobberMemory();
 }
-BENCHMARK(BM_Baseline_Fill)->Unit(benchmark::kMillisecond);
 
-// The noise's own cost: the random source drawing one unit number per sample
-// into the row, with nothing else done.
-void BM_Baseline_RandomSource(benchmark::State &state) {
-  auto &row = Row();
-  analysis::RandomSource source(1);
-  for (auto _ : state) {
-    double *r = row.data();
-    for (int32_t i = 0; i <= kN; ++i) r[i] = source.NextUnit();
-    benchmark::DoNotOptimize(r);
-    benchmark::ClobberMemory();
+// The noise's own cost: the random source drawing one unit number per sample into the row,
+// with nothing else done.
+void RandomFill() {
+  static analysis::RandomSource source(1);
+  double *r = Row().data();
+  for (int32_t i = 0; i <= kN; ++i) r[i] = source.NextUnit();
+  benchmark::DoNotOptimize(r);
+  benchmark::ClobberMemory();
+}
+
+struct Floor {
+  void (*run)();
+  const char *name;
+};
+
+Floor FloorOf(int type) {
+  switch (type) {
+    case 2: case 4: case 5: case 6: case 17: case 18: case 19: return {SineLoop, "a libm sine loop over the row"};
+    case 3: return {SincLoop, "a libm sinc loop over the row"};
+    case 8: case 9: case 12: return {ExpLoop, "a libm exp loop over the row"};
+    case 20: return {RandomFill, "the random source filling the row"};
+    default: return {Fill, "std::fill of the row"};
   }
 }
-BENCHMARK(BM_Baseline_RandomSource)->Unit(benchmark::kMillisecond);
+
+// Each floor against itself: the spread of the measurement.
+void BM_Floor(benchmark::State &state) {
+  const Floor f = FloorOf(static_cast<int>(state.range(0)));
+  suite_bench::Interleaved(state, f.name, f.run, f.run);
+}
+BENCHMARK(BM_Floor)->Arg(2)->Arg(3)->Arg(8)->Arg(20)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_Type(benchmark::State &state) {
   const int type = static_cast<int>(state.range(0));
@@ -125,20 +132,22 @@ void BM_Type(benchmark::State &state) {
   SegmentParams seg{kDt, kN, kDt * kN};
   analysis::RandomSource noise(1);
   KomponentRec rec{};
-  for (auto _ : state) {
+  bool refused = false;
+  const Floor f = FloorOf(type);
+  suite_bench::Interleaved(state, std::string(f.name) + "; " + KomponentTypeName(type, 1), f.run, [&] {
     ParamRows p = Rows();
     SynthResult r = SynthesizeKomponent(type, p, seg, 1, rec, row.data(), row.size(), &noise);
-    if (!r.ok) state.SkipWithError("refused");
+    refused |= !r.ok;
     benchmark::DoNotOptimize(row.data());
     benchmark::ClobberMemory();
-  }
-  state.SetLabel(KomponentTypeName(type, 1));
+  });
+  if (refused) state.SkipWithError("refused");
 }
 // Sine-based (baseline: libm loop), exponential (baseline: exp loop),
 // levels, pulses and sequences (baseline: fill), noise (baseline: random source).
 BENCHMARK(BM_Type)->Arg(2)->Arg(4)->Arg(5)->Arg(6)->Arg(17)->Arg(18)->Arg(19)
     ->Arg(3)->Arg(8)->Arg(9)->Arg(12)
     ->Arg(1)->Arg(7)->Arg(10)->Arg(11)->Arg(13)->Arg(14)->Arg(15)->Arg(16)
-    ->Arg(20)->Unit(benchmark::kMillisecond);
+    ->Arg(20)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

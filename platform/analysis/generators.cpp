@@ -37,7 +37,7 @@ inline double CycleAt(double start, double f, int i) {
 // per-sample rule, so the result equals a sample-by-sample evaluation while
 // the work inside a run is a plain loop (or a fill). Needs f > 0.
 template <typename Emit>
-void ForEachRun(double start, double f, int n, const double *bp, int nbp, Emit emit) {
+[[gnu::always_inline]] inline void ForEachRun(double start, double f, int n, const double *bp, int nbp, Emit emit) {
   auto regionOf = [&](int64_t i, double &t) {
     const double x = start + f * static_cast<double>(i);
     t = std::floor(x);
@@ -133,7 +133,7 @@ namespace {
 
 // The triangle's samples; kOffset adds `offset` to each one as it is written.
 template <bool kOffset>
-void TriangleSamples(int n, double amplitude, double frequency, double c0, double offset,
+[[gnu::always_inline]] inline void TriangleSamples(int n, double amplitude, double frequency, double c0, double offset,
                      double *out) {
   const double k = 4.0 * amplitude;
   auto put = [offset](double v) { return kOffset ? v + offset : v; };
@@ -166,15 +166,26 @@ void TriangleSamples(int n, double amplitude, double frequency, double c0, doubl
 
 }  // namespace
 
+namespace {
+
+// Built for AVX2 and for the baseline, chosen by the processor: the straight pieces cost next to
+// nothing beside the stores in AVX2 code. The arithmetic is the same (no fused multiply-add).
+__attribute__((target_clones("avx2", "default"))) void TriangleRow(int n, double amplitude, double frequency,
+                                                                  double c0, double offset, double *out) {
+  if (offset != 0.0)
+    TriangleSamples<true>(n, amplitude, frequency, c0, offset, out);
+  else
+    TriangleSamples<false>(n, amplitude, frequency, c0, offset, out);
+}
+
+}  // namespace
+
 int TriangleWave(int n, double amplitude, double frequency, double *phaseDeg, double *out,
                  double offset) {
   if (int st = CheckArgs(n, out); st != kNoError) return st;
   if (phaseDeg == nullptr) return kNullArray;
   const double c0 = Frac(*phaseDeg / 360.0);
-  if (offset != 0.0)
-    TriangleSamples<true>(n, amplitude, frequency, c0, offset, out);
-  else
-    TriangleSamples<false>(n, amplitude, frequency, c0, offset, out);
+  TriangleRow(n, amplitude, frequency, c0, offset, out);
   *phaseDeg = 360.0 * CycleAt(c0, frequency, n);
   return kNoError;
 }
