@@ -183,10 +183,10 @@ PanelDef MakeCH_AFG() {
                     {"Фазовая модуляция", 8},
                     {"Сигнал не выбран", 666}},
                    666, "SetTypeSignalAFG"));
-  c.push_back(Button(CH_AFG_AddGraf, "AddGraf", "+ S1", 20, 300, 60, 22, "addGrafSigAFG"));
-  c.push_back(Button(CH_AFG_SubGraf, "SubGraf", "- S", 20, 366, 60, 22, "subGrafSigAFG"));
+  c.push_back(Button(CH_AFG_AddGraf, "AddGraf", "+ S1", 20, 296, 54, 22, "addGrafSigAFG"));
+  c.push_back(Button(CH_AFG_SubGraf, "SubGraf", "- S", 20, 354, 54, 22, "subGrafSigAFG"));
   c.back().visible = 0;
-  c.push_back(Toggle(CH_AFG_WindowSign, "WindowSign", "График", 20, 432, 60, "blkWindowSign"));
+  c.push_back(Toggle(CH_AFG_WindowSign, "WindowSign", "График", 20, 414, 82, "blkWindowSign"));
   c.back().value = 1;
   CtrlDef canvas = Ctrl(CH_AFG_AFG_CANVAS, CTRL_CANVAS, "AFG_CANVAS", "", 48, 5, 490, 206);
   c.push_back(canvas);
@@ -217,7 +217,7 @@ PanelDef MakeCH_AFG() {
 
 // CH_AWG: the AWG channel: tabs S0 .. S12, sampling rate, playback, markers.
 PanelDef MakeCH_AWG() {
-  PanelDef p{CH_AWG, "CH_AWG", "КАНАЛ ГСПФ", 200, 750, 500, 640, "CloseCallback", {}};
+  PanelDef p{CH_AWG, "CH_AWG", "КАНАЛ ГСПФ", 200, 750, 500, 656, "CloseCallback", {}};
   auto &c = p.controls;
   c.push_back(Led(CH_AWG_ActivPanelLED, "ActivPanelLED", "", 6, 6));
   c.push_back(Ring(CH_AWG_TypeSignalAWG, "TypeSignalAWG", "Вид сигнала", 20, 30, 150,
@@ -241,63 +241,63 @@ PanelDef MakeCH_AWG() {
   c.push_back(Button(CH_AWG_AddGraf, "AddGraf", "+ S1", 20, 400, 44, 22, "addGrafSigAWG"));
   c.push_back(Button(CH_AWG_SubGraf, "SubGraf", "- S", 20, 450, 44, 22, "subGrafSigAWG"));
   c.back().visible = 0;
-  c.push_back(Toggle(CH_AWG_WindowSign, "WindowSign", "График", 48, 400, 60, "blkWindowSign"));
+  c.push_back(Toggle(CH_AWG_WindowSign, "WindowSign", "График", 48, 400, 82, "blkWindowSign"));
   c.back().value = 1;
   c.push_back(Ctrl(CH_AWG_AWG_CANVAS, CTRL_CANVAS, "AWG_CANVAS", "", 60, 5, 490, 206));
-  c.push_back(Int(CH_AWG_NumbKSamplDate, "NumbKSamplDate", "Длина, блоков по 1024", 404, 10, 100, 1, 1, 65536,
+  c.push_back(Int(CH_AWG_NumbKSamplDate, "NumbKSamplDate", "Длина, блоков по 1024", 420, 10, 100, 1, 1, 65536,
                   "NumbKSamplDate"));
-  c.push_back(Text(CH_AWG_SetKSamplDate, "SetKSamplDate", "0.0", 408, 120, 80));
-  c.push_back(Ring(CH_AWG_FreqSample, "FreqSample", "Частота, ГГц", 404, 210, 80, {{"1,25", 1}, {"2,50", 2}}, 1,
+  c.push_back(Text(CH_AWG_SetKSamplDate, "SetKSamplDate", "0.0", 424, 120, 80));
+  c.push_back(Ring(CH_AWG_FreqSample, "FreqSample", "Частота, ГГц", 420, 210, 80, {{"1,25", 1}, {"2,50", 2}}, 1,
                    "FreqSample"));
-  c.push_back(Num(CH_AWG_OffsetSignInt, "OffsetSignInt", "Смещение, мВ", 404, 300, 90, 0, -5000, 5000, 1, 1,
+  c.push_back(Num(CH_AWG_OffsetSignInt, "OffsetSignInt", "Смещение, мВ", 420, 300, 90, 0, -5000, 5000, 1, 1,
                   "offsetSignInt"));
-  c.push_back(Num(CH_AWG_Attun, "Attun", "Амплитуда", 404, 400, 90, 1, 0, 1, 0.001, 3, "DateAttun"));
-  c.push_back(Ring(CH_AWG_ModeReproductAWG, "ModeReproductAWG", "Воспроизведение", 444, 10, 120,
+  c.push_back(Num(CH_AWG_Attun, "Attun", "Амплитуда", 420, 400, 90, 1, 0, 1, 0.001, 3, "DateAttun"));
+  c.push_back(Ring(CH_AWG_ModeReproductAWG, "ModeReproductAWG", "Воспроизведение", 460, 10, 120,
                    {{"Непрерывное", 0}, {"Циклы", 1}, {"Однократное", 2}}, 0, "ModeReproductAWG"));
-  c.push_back(Int(CH_AWG_CyclReproductAWG, "CyclReproductAWG", "Циклов", 444, 140, 70, 1, 1, 65535,
+  c.push_back(Int(CH_AWG_CyclReproductAWG, "CyclReproductAWG", "Циклов", 460, 140, 70, 1, 1, 65535,
                   "CallCtrlAuxilMode"));
   c.back().visible = 0;
-  c.push_back(Ring(CH_AWG_KOEFFpr, "KOEFFpr", "Режим", 444, 220, 80, {{"Обычный", 0}, {"Особый", 1}}, 0,
+  c.push_back(Ring(CH_AWG_KOEFFpr, "KOEFFpr", "Режим", 460, 220, 80, {{"Обычный", 0}, {"Особый", 1}}, 0,
                    "CallCtrlAuxilMode"));
-  c.push_back(Ring(CH_AWG_Filtr, "Filtr", "Фильтр", 444, 310, 80, {{"Нет", 0}, {"Есть", 1}}, 0, "ParamChanalAWG"));
-  c.push_back(Ring(CH_AWG_KU, "KU", "Усиление", 444, 400, 80, {{"x1", 0}, {"x10", 1}}, 0, "ParamChanalAWG"));
-  c.push_back(Num(CH_AWG_TimeDelayStart, "TimeDelayStart", "Задержка, с", 484, 10, 110, 0, 0, 10, 1e-8, 8,
+  c.push_back(Ring(CH_AWG_Filtr, "Filtr", "Фильтр", 460, 310, 80, {{"Нет", 0}, {"Есть", 1}}, 0, "ParamChanalAWG"));
+  c.push_back(Ring(CH_AWG_KU, "KU", "Усиление", 460, 400, 80, {{"x1", 0}, {"x10", 1}}, 0, "ParamChanalAWG"));
+  c.push_back(Num(CH_AWG_TimeDelayStart, "TimeDelayStart", "Задержка, с", 500, 10, 110, 0, 0, 10, 1e-8, 8,
                   "TimeDelayStart"));
-  c.push_back(Ring(CH_AWG_ModeStart, "ModeStart", "Запуск", 484, 130, 140, StartSources(), 0, "ModeStart"));
-  c.push_back(Text(CH_AWG_LevelICO, "LevelICO", "Уровень запуска", 488, 280, 110));
+  c.push_back(Ring(CH_AWG_ModeStart, "ModeStart", "Запуск", 500, 130, 140, StartSources(), 0, "ModeStart"));
+  c.push_back(Text(CH_AWG_LevelICO, "LevelICO", "Уровень запуска", 504, 280, 110));
   c.back().visible = 0;
-  c.push_back(Int(CH_AWG_LevelStart, "LevelStart", "", 484, 400, 70, 0, 0, 65535, "CtrlLevelStart"));
+  c.push_back(Int(CH_AWG_LevelStart, "LevelStart", "", 500, 400, 70, 0, 0, 65535, "CtrlLevelStart"));
   c.back().visible = 0;
-  c.push_back(Toggle(CH_AWG_SynhrExt, "SynhrExt", "Sвнеш*S0", 524, 10, 100, "setParamSynhrExt"));
-  c.push_back(Ring(CH_AWG_modeInpSext, "modeInpSext", "Вход", 524, 120, 100, {{"Открытый", 0}, {"Закрытый", 1}}, 0,
+  c.push_back(Toggle(CH_AWG_SynhrExt, "SynhrExt", "Sвнеш*S0", 540, 10, 100, "setParamSynhrExt"));
+  c.push_back(Ring(CH_AWG_modeInpSext, "modeInpSext", "Вход", 540, 120, 100, {{"Открытый", 0}, {"Закрытый", 1}}, 0,
                    "CtrlInpExt"));
   c.back().visible = 0;
-  c.push_back(Num(CH_AWG_OffsetSignExtW, "OffsetSignExtW", "Уровень входа, В", 524, 230, 100, 0, -5, 5, 0.001, 3,
+  c.push_back(Num(CH_AWG_OffsetSignExtW, "OffsetSignExtW", "Уровень входа, В", 540, 230, 100, 0, -5, 5, 0.001, 3,
                   "offsetSignExt"));
   c.back().visible = 0;
   // Markers: switch, mode, duration (ring of three lengths), period or offset.
   std::vector<RingItemDef> lengths = {{"12.8", 16 * 8e-10}, {"128.0", 160 * 8e-10}, {"640.0", 800 * 8e-10}};
-  c.push_back(Toggle(CH_AWG_stMarker1, "stMarker1", "Маркер 1", 560, 10, 80, "setStCtrlMarker"));
-  c.push_back(Toggle(CH_AWG_FrequMarker1, "FrequMarker1", "Период.", 560, 100, 70, "setParamMark"));
+  c.push_back(Toggle(CH_AWG_stMarker1, "stMarker1", "Маркер 1", 576, 10, 80, "setStCtrlMarker"));
+  c.push_back(Toggle(CH_AWG_FrequMarker1, "FrequMarker1", "Период.", 576, 100, 70, "setParamMark"));
   c.back().visible = 0;
-  c.push_back(Ring(CH_AWG_Marker1_t, "Marker1_t", "Длит., нс", 560, 180, 80, lengths, 16 * 8e-10, "setParamMark"));
+  c.push_back(Ring(CH_AWG_Marker1_t, "Marker1_t", "Длит., нс", 576, 180, 80, lengths, 16 * 8e-10, "setParamMark"));
   c.back().visible = 0;
-  c.push_back(Num(CH_AWG_OffsetMarker1, "OffsetMarker1", "СМЕЩЕНИЕ,С", 560, 270, 120, 0, 0, 1, 1.28e-8, 10,
+  c.push_back(Num(CH_AWG_OffsetMarker1, "OffsetMarker1", "СМЕЩЕНИЕ,С", 576, 270, 120, 0, 0, 1, 1.28e-8, 10,
                   "setDateMark"));
   c.back().visible = 0;
-  c.push_back(Toggle(CH_AWG_stMarker2, "stMarker2", "Маркер 2", 590, 10, 80, "setStCtrlMarker"));
-  c.push_back(Toggle(CH_AWG_FrequMarker2, "FrequMarker2", "Период.", 590, 100, 70, "setParamMark"));
+  c.push_back(Toggle(CH_AWG_stMarker2, "stMarker2", "Маркер 2", 606, 10, 80, "setStCtrlMarker"));
+  c.push_back(Toggle(CH_AWG_FrequMarker2, "FrequMarker2", "Период.", 606, 100, 70, "setParamMark"));
   c.back().visible = 0;
-  c.push_back(Ring(CH_AWG_Marker2_t, "Marker2_t", "Длит., нс", 590, 180, 80, lengths, 16 * 8e-10, "setParamMark"));
+  c.push_back(Ring(CH_AWG_Marker2_t, "Marker2_t", "Длит., нс", 606, 180, 80, lengths, 16 * 8e-10, "setParamMark"));
   c.back().visible = 0;
-  c.push_back(Num(CH_AWG_OffsetMarker2, "OffsetMarker2", "СМЕЩЕНИЕ,С", 590, 270, 120, 0, 0, 1, 1.28e-8, 10,
+  c.push_back(Num(CH_AWG_OffsetMarker2, "OffsetMarker2", "СМЕЩЕНИЕ,С", 606, 270, 120, 0, 0, 1, 1.28e-8, 10,
                   "setDateMark"));
   c.back().visible = 0;
-  c.push_back(Toggle(CH_AWG_StartGenAWG, "StartGenAWG", "ПУСК", 614, 10, 80, "StartGenAWG"));
-  c.push_back(Toggle(CH_AWG_WriteDataAWG, "WriteDataAWG", "Запись", 614, 100, 70, "WriteDataAWG"));
-  c.push_back(Toggle(CH_AWG_SetParamAWG, "SetParamAWG", "Параметры", 614, 176, 80, "SetParamAWG"));
-  c.push_back(Button(CH_AWG_ERR_STOP, "ERR_STOP", "СТОП", 614, 262, 60, 22, "STOP_GEN_AWG"));
-  c.push_back(StateLabel(CH_AWG_LedGen, 614, 328));
+  c.push_back(Toggle(CH_AWG_StartGenAWG, "StartGenAWG", "ПУСК", 630, 10, 80, "StartGenAWG"));
+  c.push_back(Toggle(CH_AWG_WriteDataAWG, "WriteDataAWG", "Запись", 630, 100, 70, "WriteDataAWG"));
+  c.push_back(Toggle(CH_AWG_SetParamAWG, "SetParamAWG", "Параметры", 630, 176, 92, "SetParamAWG"));
+  c.push_back(Button(CH_AWG_ERR_STOP, "ERR_STOP", "СТОП", 630, 274, 56, 22, "STOP_GEN_AWG"));
+  c.push_back(StateLabel(CH_AWG_LedGen, 630, 334));
   c.push_back(Timer(CH_AWG_TimerGen, "TimerGenAWG", 0.1));
   return p;
 }
@@ -341,11 +341,11 @@ PanelDef MakeAFG_AM() {
                    {{"Внутренний", 0}, {"Внешний", 1}}, 0, "setSourceSextAM"));
   c.push_back(Num(AFG_AM_FamDate, "FamDate", "Частота манип., кГц", Row(1), Col(0), 110, 1, 0.001, 10000, 0.1, 1,
                   "FamDATE"));
-  c.push_back(Num(AFG_AM_PamDate, "PamDate", "Заполнение, %", Row(1), Col(1), 110, 50, 0.1, 99.9, 0.1, 1,
+  c.push_back(Num(AFG_AM_PamDate, "PamDate", "Заполнение, %", Row(1), Col(1) + 16, 110, 50, 0.1, 99.9, 0.1, 1,
                   "PamDATE"));
-  c.push_back(Toggle(AFG_AM_Mean, "Mean", "Меандр", Row(1), Col(2), 80, "ctrlMean"));
-  c.push_back(Text(AFG_AM_ParamAMT, "ParamAMT", "", Row(1) + 26, Col(0), 360));
-  c.push_back(Text(AFG_AM_ParamAMt, "ParamAMt", "", Row(1) + 26, Col(3), 110));
+  c.push_back(Toggle(AFG_AM_Mean, "Mean", "Меандр", Row(1), Col(2) + 16, 80, "ctrlMean"));
+  c.push_back(Text(AFG_AM_ParamAMT, "ParamAMT", "", Row(1) + 26, Col(0), 300));
+  c.push_back(Text(AFG_AM_ParamAMt, "ParamAMt", "", Row(1) + 26, Col(2) + 66, 170));
   return p;
 }
 
