@@ -125,13 +125,8 @@ int delete_signal(int, int, int event, void *, int, int) {
   if (event != EVENT_COMMIT) return 0;
   ResetMasschtab();
   SignalFormed = 0;
-  std::fill(MasSignal.begin(), MasSignal.end(), 0.0f);
-  SignalSamplesChanged(0, static_cast<int>(MasSignal.size()));
-  for (int t = 0; t < 2; ++t) {
-    std::vector<int16_t> &flags = MasMarker[t].flags;
-    std::fill(flags.begin(), flags.end(), int16_t{0});
-    MarkerSamplesChanged(t, 0, static_cast<int>(flags.size()));
-  }
+  edit::ZeroInChunks(MasSignal, SignalSamplesChanged);
+  for (int t = 0; t < 2; ++t) edit::ZeroInChunks(MasMarker[t].flags, [t](int a, int b) { MarkerSamplesChanged(t, a, b); });
   DateSignal.fillPosition = 0;
   SetCtrlVal(panelPR, PR_VSTAVKA_1, 0.0);
   SetCtrlVal(panelPR, PR_VSTAVKA_2, 0);

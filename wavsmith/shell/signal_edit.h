@@ -5,6 +5,7 @@
 // signal: indices are clamped into 0 .. N - 1, the guard sample at N is never written.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -76,6 +77,18 @@ std::vector<double> CopyZone(const float *s, uint32_t N, int64_t first, int64_t 
 // the pasted samples; whatever would pass N is dropped. In place, without a temporary copy of
 // the tail.
 Range PasteZone(float *s, uint32_t N, int64_t first, int64_t last, const double *clip, std::size_t length);
+
+// Zeroes v[0, v.size()) chunk by chunk and calls changed(first, end) after each chunk, so that a
+// summary kept of v reads the zeros again while they are still in the cache.
+template <class T, class F>
+void ZeroInChunks(std::vector<T> &v, F changed) {
+  constexpr std::size_t kChunk = std::size_t{1} << 12;
+  for (std::size_t a = 0; a < v.size(); a += kChunk) {
+    const std::size_t b = std::min(v.size(), a + kChunk);
+    std::fill(v.begin() + static_cast<std::ptrdiff_t>(a), v.begin() + static_cast<std::ptrdiff_t>(b), T{});
+    changed(static_cast<int>(a), static_cast<int>(b));
+  }
+}
 
 // ---------------------------------------------------------------------------------------------
 // Data-correction panel: s[i] := y for i = x1, x1 + dx, ... while i <= x2.
