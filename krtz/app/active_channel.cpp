@@ -18,24 +18,30 @@ bool IsShownType(const ChannelTabs &t, int type) { return type >= 0 && type < t.
 
 int TypePanelOf(const ChannelTabs &t, int type) { return IsShownType(t, type) ? t.typePanels[type] : 0; }
 
-void SetLeds(bool afg) {
+// The first steps of both activations: the indicators, the active panel and graph, the type
+// panel shown last hidden. Returns that panel and the channel's current record, whose type
+// becomes the current type (a type the channel does not have counts as none; the table files
+// are checked on reading).
+int BeginActivation(ChannelTabs &t, SignalRecord **record) {
+  const bool afg = t.channel == Channel::AFG;
   if (panelCH_AWG > 0) SetCtrlVal(panelCH_AWG, kAwgCtrls.ActivPanelLED, afg ? 0 : 1);
   if (panelCH_AFG > 0) SetCtrlVal(panelCH_AFG, kAfgCtrls.ActivPanelLED, afg ? 1 : 0);
+  ActiveChannelPanel = *t.panel;
+  CurrentGraphPanel = t.graphPanel;
+  const int last = TypePanelOf(t, t.lastShownType);
+  if (last > 0) HidePanel(last);
+  *record = &t.table[t.currentSlot];
+  CurrentType = IsChannelType(t.channel, (*record)->type) ? (*record)->type : kTypeNone;
+  return last;
 }
 
 }  // namespace
 
 void ActivateChanAFG() {
   ChannelTabs &t = TabsAFG;
-  SetLeds(true);
-  ActiveChannelPanel = panelCH_AFG;
-  CurrentGraphPanel = t.graphPanel;
-  const int last = TypePanelOf(t, t.lastShownType);
-  if (last > 0) HidePanel(last);
-  SignalRecord &record = t.table[t.currentSlot];
-  // A type the channel does not have counts as none (the table files are checked on reading).
-  CurrentType = IsChannelType(Channel::AFG, record.type) ? record.type : kTypeNone;
-  CurrentRecord = &record;
+  SignalRecord *record = nullptr;
+  const int last = BeginActivation(t, &record);
+  CurrentRecord = record;
   CurrentTypePanel = last;
   if (CurrentType != kTypeNone) {
     t.lastShownType = CurrentType;
@@ -55,13 +61,9 @@ void ActivateChanAFG() {
 
 void ActivateChanAWG() {
   ChannelTabs &t = TabsAWG;
-  SetLeds(false);
-  ActiveChannelPanel = panelCH_AWG;
-  CurrentGraphPanel = t.graphPanel;
-  const int last = TypePanelOf(t, t.lastShownType);
-  if (last > 0) HidePanel(last);
-  SignalRecord &record = t.table[t.currentSlot];
-  CurrentType = IsChannelType(Channel::AWG, record.type) ? record.type : kTypeNone;
+  SignalRecord *current = nullptr;
+  BeginActivation(t, &current);
+  SignalRecord &record = *current;
   // The current record is the AWG record also for "none", so the offset and length controls of
   // this panel never write the other channel's record.
   CurrentRecord = &record;

@@ -42,18 +42,6 @@ void OwnChannelFirst(int panel, int control) {
   if (control != 0 && shown && panel != ActiveChannelPanel) RecordOfPanel(panel);
 }
 
-int IntValue(int panel, int control) {
-  int v = 0;
-  GetCtrlVal(panel, control, &v);
-  return v;
-}
-
-double Value(int panel, int control) {
-  double v = 0;
-  GetCtrlVal(panel, control, &v);
-  return v;
-}
-
 void StartSourceChanged(int panel) {
   if (IsAwg(panel)) {
     ParamsSentAWG = 0;
@@ -119,7 +107,7 @@ int ModeStart(int panel, int control, int event, void *, int, int) {
   const ChannelCtrlIds *ids = IdsOf(panel);
   if (ids == nullptr) return 0;
   OwnChannelFirst(panel, control);
-  const bool level = IntValue(panel, ids->ModeStart) != 0;
+  const bool level = CtrlInt(panel, ids->ModeStart) != 0;
   SetCtrlAttribute(panel, ids->LevelStart, ATTR_VISIBLE, level);
   SetCtrlAttribute(panel, ids->LevelICO, ATTR_VISIBLE, level);
   StartSourceChanged(panel);
@@ -138,7 +126,7 @@ int setParamSynhrExt(int panel, int control, int event, void *, int, int) {
   const ChannelCtrlIds *ids = IdsOf(panel);
   if (ids == nullptr) return 0;
   OwnChannelFirst(panel, control);
-  const bool on = IntValue(panel, ids->SynhrExt) != 0;
+  const bool on = CtrlInt(panel, ids->SynhrExt) != 0;
   SetCtrlAttribute(panel, ids->OffsetSignExtW, ATTR_VISIBLE, on);
   SetCtrlAttribute(panel, ids->modeInpSext, ATTR_VISIBLE, on);
   InputChanged(panel);
@@ -155,7 +143,7 @@ int CtrlInpExt(int panel, int control, int event, void *, int, int) {
 int offsetSignExt(int panel, int control, int event, void *, int, int) {
   if (LeftClick(panel, control, event) || event != EVENT_COMMIT) return 0;
   OwnChannelFirst(panel, control);
-  (IsAwg(panel) ? InputLevelAWG : InputLevelAFG) = RoundToDecimals(Value(panel, control), 3);
+  (IsAwg(panel) ? InputLevelAWG : InputLevelAFG) = RoundToDecimals(CtrlNumber(panel, control), 3);
   InputChanged(panel);
   return 0;
 }
@@ -163,7 +151,7 @@ int offsetSignExt(int panel, int control, int event, void *, int, int) {
 int offsetSignInt(int panel, int control, int event, void *, int, int) {
   if (LeftClick(panel, control, event) || event != EVENT_VAL_CHANGED) return 0;
   // The entry is read before the activation, which shows the record's offset.
-  const double entered = Value(panel, control);
+  const double entered = CtrlNumber(panel, control);
   SignalRecord *r = RecordOfPanel(panel);
   if (r == nullptr) return 0;
   SetCtrlVal(panel, control, entered);
@@ -189,7 +177,7 @@ int offsetSignInt(int panel, int control, int event, void *, int, int) {
 int TimeDelayStart(int panel, int control, int event, void *, int, int) {
   if (LeftClick(panel, control, event) || event != EVENT_VAL_CHANGED) return 0;
   OwnChannelFirst(panel, control);
-  const double value = Value(panel, control);
+  const double value = CtrlNumber(panel, control);
   if (value != 0) {
     double increment = 0;
     GetCtrlAttribute(panel, control, ATTR_INCR_VALUE, &increment);
@@ -217,7 +205,7 @@ int CallCtrlAuxilMode(int panel, int control, int event, void *, int, int) {
 int ModeReproductAWG(int panel, int control, int event, void *, int, int) {
   if (event != EVENT_COMMIT) return 0;
   OwnChannelFirst(panel, control);
-  SetCtrlAttribute(panel, CH_AWG_CyclReproductAWG, ATTR_VISIBLE, IntValue(panel, control) == 1);
+  SetCtrlAttribute(panel, CH_AWG_CyclReproductAWG, ATTR_VISIBLE, CtrlInt(panel, control) == 1);
   ParamsSentAWG = 0;
   return 0;
 }
@@ -225,7 +213,7 @@ int ModeReproductAWG(int panel, int control, int event, void *, int, int) {
 int FreqSample(int panel, int control, int event, void *, int, int) {
   if (event != EVENT_COMMIT) return 0;
   OwnChannelFirst(panel, control);
-  const int index = IntValue(panel, control);
+  const int index = CtrlInt(panel, control);
   if (index < 1 || index > 3) return 0;
   CurrentPeriodAWG = SampleRateTable[index].period;
   CurrentRateAWG = SampleRateTable[index].rate;
@@ -250,7 +238,7 @@ int setStCtrlMarker(int panel, int control, int event, void *, int, int) {
   if (MarkerClick(panel, control, event) || event != EVENT_COMMIT) return 0;
   OwnChannelFirst(panel, control);
   const MarkerIds &m = MarkerOf(control);
-  const bool on = IntValue(panel, m.on) != 0;
+  const bool on = CtrlInt(panel, m.on) != 0;
   for (int c : {m.length, m.offset, m.periodic}) SetCtrlAttribute(panel, c, ATTR_VISIBLE, on);
   MarkerMaskAWG = on ? (MarkerMaskAWG | m.bit) : (MarkerMaskAWG & ~m.bit);
   MarkersChanged();
@@ -261,8 +249,8 @@ int setParamMark(int panel, int control, int event, void *, int, int) {
   if (MarkerClick(panel, control, event) || event != EVENT_COMMIT) return 0;
   const MarkerIds &m = MarkerOf(control);
   const double D = CurrentPeriodAWG * RecordLengthAWG;
-  const double P = Value(panel, m.length);
-  if (IntValue(panel, m.periodic)) {
+  const double P = CtrlNumber(panel, m.length);
+  if (CtrlInt(panel, m.periodic)) {
     SetCtrlAttribute(panel, m.offset, ATTR_LABEL_TEXT, "ПЕРИОД,С");
     // A record shorter than two marker lengths leaves no room: the period is then 2 P.
     SetCtrlAttribute(panel, m.offset, ATTR_MIN_VALUE, 0.0);
@@ -285,8 +273,8 @@ int setDateMark(int panel, int control, int event, void *, int, int) {
   if (MarkerClick(panel, control, event) || event != EVENT_VAL_CHANGED) return 0;
   OwnChannelFirst(panel, control);
   const MarkerIds &m = MarkerOf(control);
-  const double step = IntValue(panel, m.periodic) ? Value(panel, m.length) : 8e-10;
-  SetCtrlVal(panel, control, SnapMarkerOffset(Value(panel, control), step));
+  const double step = CtrlInt(panel, m.periodic) ? CtrlNumber(panel, m.length) : 8e-10;
+  SetCtrlVal(panel, control, SnapMarkerOffset(CtrlNumber(panel, control), step));
   MarkersChanged();
   return 0;
 }

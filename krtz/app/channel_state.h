@@ -8,6 +8,7 @@
 #include "channel_tables.h"
 #include "signal_tabs.h"
 #include "ui/krtz_uir.h"
+#include "uikit/uikit.h"
 
 namespace krtz {
 
@@ -89,6 +90,18 @@ void ShowPulseText();
 // The AM keying source controls of the AFG channel follow the current record.
 void SetAmSourceCtrls();
 void SetActivPanelCh_CtrlSign(int panel, int control);
+
+// Values of controls (0 when they cannot be read).
+inline double CtrlNumber(int panel, int control) {
+  double v = 0;
+  GetCtrlVal(panel, control, &v);
+  return v;
+}
+inline int CtrlInt(int panel, int control) {
+  int v = 0;
+  GetCtrlVal(panel, control, &v);
+  return v;
+}
 
 // Bilingual texts built here (the message table holds the others).
 const char *Text2(const char *russian, const char *english);

@@ -19,18 +19,6 @@ namespace {
 // them from the record whenever the keying panel is shown.
 Keying KeyingWork;
 
-double Value(int panel, int control) {
-  double v = 0;
-  GetCtrlVal(panel, control, &v);
-  return v;
-}
-
-int IntValue(int panel, int control) {
-  int v = 0;
-  GetCtrlVal(panel, control, &v);
-  return v;
-}
-
 // A left click on a parameter control makes its channel active and the control the active one.
 bool LeftClick(int panel, int control, int event) {
   if (event != EVENT_LEFT_CLICK) return false;
@@ -90,8 +78,8 @@ bool RefuseFrequency(int panel, int control, double hertz, double keptPanelValue
 void RestoreKeying(SignalRecord &r, bool fresh) {
   const int am = TypePanelsAFG[1];
   if (fresh || !KeyingFromPeriod(r.p64, r.p80, &KeyingWork)) {
-    const double hertz = RoundToDecimals(Value(am, AFG_AM_FamDate) * 1000, 0);
-    if (KeyingFromHertz(hertz, Value(am, AFG_AM_PamDate), &KeyingWork)) {
+    const double hertz = RoundToDecimals(CtrlNumber(am, AFG_AM_FamDate) * 1000, 0);
+    if (KeyingFromHertz(hertz, CtrlNumber(am, AFG_AM_PamDate), &KeyingWork)) {
       r.p64 = KeyingWork.T;
       r.p72 = KeyingWork.t;
       r.p80 = KeyingWork.duty;
@@ -165,7 +153,7 @@ void ReplotSignal() {
 int blkWindowSign(int panel, int control, int event, void *, int, int) {
   if (event != EVENT_VAL_CHANGED) return 0;
   RecordOfPanel(panel);
-  if (IntValue(panel, control)) {
+  if (CtrlInt(panel, control)) {
     ReplotSignal();
   } else if (CurrentGraphPanel > 0) {
     DeleteGraphPlot(CurrentGraphPanel, GRAF_GRAPH, VAL_ALL_PLOTS, VAL_IMMEDIATE_DRAW);
@@ -177,7 +165,7 @@ int FDATE(int panel, int control, int event, void *, int, int) {
   if (event != EVENT_COMMIT) return 0;
   SignalRecord *r = Target(panel);
   if (r == nullptr) return 0;
-  const double hertz = FrequencyFromMHz(Value(panel, control));
+  const double hertz = FrequencyFromMHz(CtrlNumber(panel, control));
   if (RefuseFrequency(panel, control, hertz, r->frequency * 1e-6)) return 0;
   r->frequency = hertz;
   if (ActiveChannelPanel == panelCH_AFG && r->type == 2) LimitDevLFM(false);
@@ -189,7 +177,7 @@ int ADATE(int panel, int control, int event, void *, int, int) {
   if (LeftClick(panel, control, event) || event != EVENT_COMMIT) return 0;
   SignalRecord *r = Target(panel);
   if (r == nullptr) return 0;
-  r->amplitude = AmplitudeFromMillivolts(Value(panel, control));
+  r->amplitude = AmplitudeFromMillivolts(CtrlNumber(panel, control));
   ReplotSignal();
   return 0;
 }
@@ -198,7 +186,7 @@ int PhDATE(int panel, int control, int event, void *, int, int) {
   if (LeftClick(panel, control, event) || event != EVENT_COMMIT) return 0;
   SignalRecord *r = Target(panel);
   if (r == nullptr) return 0;
-  r->phase = RoundToDecimals(Value(panel, control), 1);
+  r->phase = RoundToDecimals(CtrlNumber(panel, control), 1);
   ReplotSignal();
   return 0;
 }
@@ -207,7 +195,7 @@ int FactFill_AM(int panel, int control, int event, void *, int, int) {
   if (LeftClick(panel, control, event) || event != EVENT_VAL_CHANGED) return 0;
   SignalRecord *r = Target(panel);
   if (r == nullptr) return 0;
-  r->p56 = Value(panel, control);
+  r->p56 = CtrlNumber(panel, control);
   ReplotSignal();
   return 0;
 }
@@ -217,7 +205,7 @@ int FamDATE(int panel, int control, int event, void *, int, int) {
   SignalRecord *r = Target(panel);
   if (r == nullptr) return 0;
   Keying k;
-  if (!KeyingFromHertz(KeyingHertzFromKHz(Value(panel, control)), KeyingWork.duty, &k)) {
+  if (!KeyingFromHertz(KeyingHertzFromKHz(CtrlNumber(panel, control)), KeyingWork.duty, &k)) {
     Refuse("Частота манипуляции должна быть не меньше 0,1 кГц.", "The keying frequency must be at least 0.1 kHz.");
     SetCtrlVal(panel, control, KeyingWork.fKHz);
     return 0;
@@ -234,12 +222,12 @@ int PamDATE(int panel, int control, int event, void *, int, int) {
   if (LeftClick(panel, control, event) || event != EVENT_COMMIT) return 0;
   SignalRecord *r = Target(panel);
   if (r == nullptr) return 0;
-  if (IntValue(panel, AFG_AM_Mean)) {
+  if (CtrlInt(panel, AFG_AM_Mean)) {
     SetCtrlVal(panel, control, r->p80);
     return 0;
   }
   Keying k;
-  if (!KeyingFromPeriod(r->p64, RoundToDecimals(Value(panel, control), 1), &k)) {
+  if (!KeyingFromPeriod(r->p64, RoundToDecimals(CtrlNumber(panel, control), 1), &k)) {
     Refuse("Заполнение должно быть больше нуля.", "The duty must be above zero.");
     SetCtrlVal(panel, control, r->p80);
     return 0;
@@ -258,7 +246,7 @@ int ctrlMean(int panel, int control, int event, void *, int, int) {
   if (LeftClick(panel, control, event) || event != EVENT_COMMIT) return 0;
   SignalRecord *r = Target(panel);
   if (r == nullptr) return 0;
-  if (IntValue(panel, control)) {
+  if (CtrlInt(panel, control)) {
     KeyingWork.duty = 50;
     KeyingWork.T = r->p64;
     KeyingWork.t = r->p64 * 50 / 100;
@@ -275,7 +263,7 @@ int setSourceSextAM(int panel, int control, int event, void *, int, int) {
   if (LeftClick(panel, control, event) || event != EVENT_COMMIT) return 0;
   SignalRecord *r = Target(panel);
   if (r == nullptr) return 0;
-  r->p32 = IntValue(panel, control);
+  r->p32 = CtrlInt(panel, control);
   SetAmSourceCtrls();
   return 0;
 }
@@ -288,7 +276,7 @@ int StoreField(int panel, int control, int event, int wanted, double (*convert)(
   if (LeftClick(panel, control, event) || event != wanted) return 0;
   SignalRecord *r = Target(panel);
   if (r == nullptr) return 0;
-  r->*Field = convert(Value(panel, control));
+  r->*Field = convert(CtrlNumber(panel, control));
   if (showBack) SetCtrlVal(panel, control, r->*Field);
   ReplotSignal();
   return 0;
@@ -342,7 +330,7 @@ int DuratPulse(int panel, int control, int event, void *, int, int) {
   if (event != EVENT_VAL_CHANGED) return 0;
   SignalRecord *r = Target(panel);
   if (r == nullptr) return 0;
-  r->phase = Value(panel, control);
+  r->phase = CtrlNumber(panel, control);
   ReplotSignal();
   return 0;
 }
@@ -351,7 +339,7 @@ int F_DevLFM(int panel, int control, int event, void *, int, int) {
   if (LeftClick(panel, control, event) || event != EVENT_COMMIT) return 0;
   SignalRecord *r = Target(panel);
   if (r == nullptr) return 0;
-  r->p40 = WholeHertzFromMHz(Value(panel, control));
+  r->p40 = WholeHertzFromMHz(CtrlNumber(panel, control));
   LimitDevLFM(false);
   ReplotSignal();
   return 0;
@@ -360,24 +348,24 @@ int F_DevLFM(int panel, int control, int event, void *, int, int) {
 int UforcModDATE(int panel, int control, int event, void *, int, int) {
   if (LeftClick(panel, control, event) || event != EVENT_COMMIT) return 0;
   SignalRecord *r = Target(panel);
-  return r == nullptr ? 0 : StoreModAmplitude(panel, r, Value(panel, control));
+  return r == nullptr ? 0 : StoreModAmplitude(panel, r, CtrlNumber(panel, control));
 }
 int UrmsModDATE(int panel, int control, int event, void *, int, int) {
   if (LeftClick(panel, control, event) || event != EVENT_COMMIT) return 0;
   SignalRecord *r = Target(panel);
-  return r == nullptr ? 0 : StoreModAmplitude(panel, r, AmplitudeFromRms(Value(panel, control)));
+  return r == nullptr ? 0 : StoreModAmplitude(panel, r, AmplitudeFromRms(CtrlNumber(panel, control)));
 }
 int PowerModDATE(int panel, int control, int event, void *, int, int) {
   if (LeftClick(panel, control, event) || event != EVENT_COMMIT) return 0;
   SignalRecord *r = Target(panel);
-  return r == nullptr ? 0 : StoreModAmplitude(panel, r, AmplitudeFromDbm(Value(panel, control)));
+  return r == nullptr ? 0 : StoreModAmplitude(panel, r, AmplitudeFromDbm(CtrlNumber(panel, control)));
 }
 
 int DevGr_ModPh(int panel, int control, int event, void *, int, int) {
   if (LeftClick(panel, control, event) || event != EVENT_VAL_CHANGED) return 0;
   SignalRecord *r = Target(panel);
   if (r == nullptr) return 0;
-  r->p56 = Value(panel, control);
+  r->p56 = CtrlNumber(panel, control);
   SetCtrlVal(panel, AFG_PhMod_DateCtrlDevPhMod_Rad, 6.28318530718 * r->p56 / 360);
   ReplotSignal();
   return 0;
@@ -387,7 +375,7 @@ int DevRad_ModPh(int panel, int control, int event, void *, int, int) {
   if (LeftClick(panel, control, event) || event != EVENT_VAL_CHANGED) return 0;
   SignalRecord *r = Target(panel);
   if (r == nullptr) return 0;
-  r->p56 = 360 * Value(panel, control) / 6.28318530718;
+  r->p56 = 360 * CtrlNumber(panel, control) / 6.28318530718;
   SetCtrlVal(panel, AFG_PhMod_DateCtrlDevPhMod, r->p56);
   ReplotSignal();
   return 0;
@@ -397,7 +385,7 @@ int F_CtrlKrtz(int panel, int control, int event, void *, int, int) {
   if (LeftClick(panel, control, event) || event != EVENT_COMMIT) return 0;
   SignalRecord *r = Target(panel);
   if (r == nullptr) return 0;
-  const double hertz = WholeHertzFromMHz(Value(panel, control));
+  const double hertz = WholeHertzFromMHz(CtrlNumber(panel, control));
   if (RefuseFrequency(panel, control, hertz, r->frequency * 1e-6)) return 0;
   r->frequency = hertz;
   ShowPulseText();
@@ -412,7 +400,7 @@ int NumbKSamplDate(int panel, int control, int event, void *, int, int) {
   }
   if (event != EVENT_COMMIT) return 0;
   // The entry is read before the activation, which shows the record's length.
-  const int blocks = IntValue(panel, control);
+  const int blocks = CtrlInt(panel, control);
   SignalRecord *r = Target(panel);
   if (r == nullptr) return 0;
   SetCtrlVal(panel, control, blocks);
@@ -425,7 +413,7 @@ int CtrlDeptInflAWG(int panel, int control, int event, void *, int, int) {
   if (LeftClick(panel, control, event) || event != EVENT_VAL_CHANGED) return 0;
   SignalRecord *r = Target(panel);
   if (r == nullptr) return 0;
-  r->p80 = Value(panel, control);
+  r->p80 = CtrlNumber(panel, control);
   ShowPulseText();
   ReplotSignal();
   return 0;
@@ -435,7 +423,7 @@ int TypeNois(int panel, int control, int event, void *, int, int) {
   if (LeftClick(panel, control, event) || event != EVENT_VAL_CHANGED) return 0;
   SignalRecord *r = Target(panel);
   if (r == nullptr) return 0;
-  const int kind = IntValue(panel, control);
+  const int kind = CtrlInt(panel, control);
   r->frequency = kind;
   SetCtrlAttribute(panel, KRTZ_NOIS_A_Date, ATTR_VISIBLE, kind == 1);
   SetCtrlAttribute(panel, KRTZ_NOIS_DevNois, ATTR_VISIBLE, kind == 2);
@@ -447,7 +435,7 @@ int TypeSeed(int panel, int control, int event, void *, int, int) {
   if (LeftClick(panel, control, event) || event != EVENT_VAL_CHANGED) return 0;
   SignalRecord *r = Target(panel);
   if (r == nullptr) return 0;
-  const int on = IntValue(panel, control);
+  const int on = CtrlInt(panel, control);
   r->phase = on;
   SetCtrlAttribute(panel, KRTZ_NOIS_LoadBuff, ATTR_VISIBLE, on != 0);
   ReplotSignal();
@@ -464,9 +452,9 @@ int getSIGN_SinFM(int panel, int, int event, void *, int, int) {
   if (event != EVENT_COMMIT) return 0;
   SignalRecord *r = Target(panel);
   if (r == nullptr) return 0;
-  r->phase = Value(panel, KRTZ_SinFM_DeptInfl) * 1000;
-  r->frequency = Value(panel, KRTZ_SinFM_F_Date) * 1000000;
-  r->p40 = Value(panel, KRTZ_SinFM_F_DateCtrlDevLFM) * 1000;
+  r->phase = CtrlNumber(panel, KRTZ_SinFM_DeptInfl) * 1000;
+  r->frequency = CtrlNumber(panel, KRTZ_SinFM_F_Date) * 1000000;
+  r->p40 = CtrlNumber(panel, KRTZ_SinFM_F_DateCtrlDevLFM) * 1000;
   ReplotSignal();
   return 0;
 }

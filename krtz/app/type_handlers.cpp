@@ -34,11 +34,7 @@ bool ApplyTypeFields(int type) {
   const int panel = CurrentTypePanel;
   ApplyFields(
       *CurrentRecord, FieldsOfType(type), fresh,
-      [panel](int control) {
-        double v = 0;
-        GetCtrlVal(panel, control, &v);
-        return v;
-      },
+      [panel](int control) { return CtrlNumber(panel, control); },
       [panel](int control, double value) { SetCtrlVal(panel, control, value); });
   return fresh;
 }

@@ -280,6 +280,20 @@ TEST_F(Channels, DamagedTableFilesGiveNoSignalRecords) {
   EXPECT_NE(errors.find("param.afg: damaged records"), std::string::npos) << errors;
 }
 
+// A table file that cannot be opened reads as no signal everywhere (the zero-filled table
+// would otherwise show sine tabs); the panel says why.
+TEST_F(Channels, UnopenableTableFileGivesNoSignal) {
+  fs::create_directories(Settings() / "param.afg");  // a folder where the file should be
+  SignalTableAFG[1].slot = 1;
+  Session([&] {
+    OpenAfg();
+    for (const SignalRecord &r : SignalTableAFG) EXPECT_EQ(r.type, kTypeNone);
+    EXPECT_EQ(TabLabels(panelCH_AFG, CH_AFG_AFG_CANVAS), (std::vector<std::string>{" S0 ", " S1 "}));
+    EXPECT_EQ(PanelVisible(TypePanelsAFG[0]), 0);
+  });
+  EXPECT_TRUE(WasShown("param.afg"));
+}
+
 // ------------------------------------------------------------------------------------------
 // Type choice and handlers
 
@@ -372,6 +386,23 @@ TEST_F(Channels, KeyingRecordAndNoiseKind) {
     EXPECT_EQ(SignalTableAWG[1].frequency, 2);
     EXPECT_EQ(Visible(noise, KRTZ_NOIS_DevNois), 1);
     EXPECT_EQ(Visible(noise, KRTZ_NOIS_A_Date), 0);
+  });
+}
+
+// The pulse text of the AWG square kind keeps its ratio to itself: a later keying commit on the
+// AFG still uses the keying duty.
+TEST_F(Channels, PulseTextLeavesTheKeyingDutyAlone) {
+  Session([&] {
+    OpenAfg();
+    SetCtrlVal(TypePanelsAFG[1], AFG_AM_PamDate, 25.0);
+    AddAfg(1);
+    OpenAwg();
+    AddAwg(17);
+    OperateCtrl(TypePanelsAWG[17], KRTZ_SQUAR_CtrlDeptInflAWG, 10);
+    OperateCtrl(TypePanelsAFG[1], AFG_AM_FamDate, 2);
+    EXPECT_EQ(ActiveChannelPanel, panelCH_AFG);
+    EXPECT_DOUBLE_EQ(SignalTableAFG[1].p72, 0.0005 * 25 / 100);
+    EXPECT_DOUBLE_EQ(SignalTableAFG[1].p80, 25);
   });
 }
 
