@@ -287,8 +287,10 @@ void RepairTable(ChannelTabs &t, std::size_t bytesRead) {
   if (repaired.empty()) return;
   std::string list;
   for (int i : repaired) list += " S" + std::to_string(i);
-  std::fprintf(stderr, "KRTZ: %s: damaged records read as no signal:%s\n",
-               t.channel == Channel::AFG ? kAfgTableFile : kAwgTableFile, list.c_str());
+  const std::string text = std::string(t.channel == Channel::AFG ? kAfgTableFile : kAwgTableFile) +
+                           ": damaged records read as no signal:" + list;
+  std::fprintf(stderr, "KRTZ: %s\n", text.c_str());
+  ReportSettingsProblem(text);
 }
 
 void RebuildTabs(ChannelTabs &t) {

@@ -61,8 +61,8 @@ void ShowDriverMessage(int status);
 bool DriverCallOk(int status);
 // Popup with a text of the panel.
 void PanelMessage(const char *text);
-// Panel message that the settings folder, "krtz.ini" or a channel table file cannot be used,
-// followed by the reason; nothing when the reason is empty.
+// Panel message that the settings folder, "krtz.ini" or a channel table file cannot be used or
+// is damaged, followed by the reason; nothing when the reason is empty.
 void ReportSettingsProblem(const std::string &reason);
 
 // Registers the resource and every callback it names (once per process).

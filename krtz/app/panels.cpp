@@ -57,8 +57,8 @@ void PanelMessage(const char *text) { MessagePopup(kPanelMessageTitle, text ? te
 
 void ReportSettingsProblem(const std::string &reason) {
   if (reason.empty()) return;
-  const std::string text = std::string(LanguageFlag == 1 ? "The panel's settings files cannot be used:\n"
-                                                         : "Файлы настроек панели недоступны:\n") +
+  const std::string text = std::string(LanguageFlag == 1 ? "Error in the panel's settings files:\n"
+                                                         : "Ошибка в файлах настроек панели:\n") +
                            reason;
   PanelMessage(text.c_str());
 }

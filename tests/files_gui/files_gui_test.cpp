@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "../common/special_files.h"
 #include "../common/temp_dir.h"
 #include "composer/composer_state.h"
 #include "files/gui_files.h"
@@ -966,6 +967,57 @@ TEST_F(Editor, SaveDialogCancelOverwriteAndNoLayout) {
   EXPECT_EQ(gPopups[0].title, "Write to file");
   EXPECT_EQ(gPopups[1].buttons, (std::vector<std::string>{"Yes ", " No"}));
   EXPECT_EQ(PanelTitle(panelMP), "Signal editor  -  " + existing.string());
+}
+
+// A FIFO, a device or a folder chosen for loading gives the opening error at once (a FIFO used
+// to hang the editor) and changes nothing; a read-only file chosen for saving is refused with a
+// message and keeps its bytes; a link is saved through, to the file it points at.
+TEST_F(Editor, SpecialFilesReadOnlyTargetsAndLinks) {
+  for (const auto &c : suite_test::kSpecialFiles) {
+    if (c.kind == suite_test::Special::Huge) continue;
+    SCOPED_TRACE(c.name);
+    SetUp();
+    const Snapshot before = Take();
+    const fs::path path = gDir / (std::to_string(int(c.kind)) + ".wfe");
+    ASSERT_TRUE(suite_test::PlantSpecial(c.kind, path));
+    ChooseFile(path, VAL_EXISTING_FILE_SELECTED);
+    MenjuReadSignal(1, 3, nullptr, 0);
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_TRUE(StartsWith(Messages()[0].text, "Ошибка при открытии файла!")) << Messages()[0].text;
+    EXPECT_NE(Messages()[0].text.find("not a regular file"), std::string::npos) << Messages()[0].text;
+    Snapshot after = Take();
+    after.filePath = before.filePath;
+    ExpectUnchanged(before, after);
+  }
+
+  SetUp();
+  MasSignal[0] = 0.5f;
+  const fs::path readOnly = gDir / "ro.wfm";
+  WriteBytes(readOnly, "old contents");
+  fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read);
+  for (int lang : {0, 1}) {
+    LangFlag = lang;
+    gPopups.clear();
+    ChooseFile(readOnly, VAL_EXISTING_FILE_SELECTED);
+    gButtonAnswers = {1};
+    MenjuSaveSignal(1, 4, nullptr, 0);
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].text, lang ? "Error opening file!\n" + readOnly.string() +
+                                             ": the file is read-only; it was not replaced."
+                                       : "Ошибка при открытии файла!\n" + readOnly.string() +
+                                             ": файл только для чтения, он не заменён.");
+    EXPECT_EQ(ReadBytes(readOnly), "old contents");
+  }
+
+  LangFlag = 0;
+  const fs::path target = gDir / "target.wfm", link = gDir / "link.wfm";
+  WriteBytes(target, "old contents");
+  fs::create_symlink(target, link);
+  ChooseFile(link, VAL_EXISTING_FILE_SELECTED);
+  gButtonAnswers = {1};
+  MenjuSaveSignal(1, 4, nullptr, 0);
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(DoubleAt(ReadBytes(target), 48), 0.5);
 }
 
 TEST_F(Editor, ShortWriteIsReportedAsAFailure) {

@@ -278,6 +278,9 @@ TEST_F(Channels, DamagedTableFilesGiveNoSignalRecords) {
   const std::string errors = testing::internal::GetCapturedStderr();
   EXPECT_NE(errors.find("param.awg: damaged records read as no signal: S2"), std::string::npos) << errors;
   EXPECT_NE(errors.find("param.afg: damaged records"), std::string::npos) << errors;
+  // The operator is told too.
+  EXPECT_TRUE(WasShown("Ошибка в файлах настроек панели:\nparam.awg: damaged records read as no signal: S2"));
+  EXPECT_TRUE(WasShown("param.afg: damaged records"));
 }
 
 // A table file that cannot be opened reads as no signal everywhere (the zero-filled table

@@ -449,7 +449,7 @@ TEST_F(FrontPanel, TableFileThatCannotBeWrittenIsReported) {
   signal(SIGXFSZ, oldHandler);
   const std::string errors = testing::internal::GetCapturedStderr();
   EXPECT_NE(errors.find("cannot write param.afg"), std::string::npos) << errors;
-  EXPECT_TRUE(WasShown(kPanelMessageTitle, "Файлы настроек панели недоступны:\ncannot write param.afg"));
+  EXPECT_TRUE(WasShown(kPanelMessageTitle, "Ошибка в файлах настроек панели:\ncannot write param.afg"));
   EXPECT_FALSE(WasShown(kPanelMessageTitle, "param.awg"));
   EXPECT_EQ(ParamFileAFG, nullptr);
 }

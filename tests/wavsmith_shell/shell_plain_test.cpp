@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "../common/special_files.h"
 #include "../common/temp_dir.h"
 #include "shell/settings.h"
 #include "shell/signal_state.h"
@@ -243,6 +244,24 @@ TEST(LanguageSettingFile, WriteThenReadRoundTripsAndAFailedWriteReportsIt) {
   EXPECT_EQ(back.langFlag, 0);
   const fs::path missingDir = dir.path() / "no" / "such" / "wavsmith.ini";
   EXPECT_LT(WriteLanguageSetting(missingDir.c_str(), true), 0);
+}
+
+// Something other than a small regular file named "wavsmith.ini" gives Russian at once (a FIFO
+// used to block the editor's start, a 2 GB file to abort it) and is never written over.
+TEST(LanguageSettingFile, SpecialFilesGiveRussianAndAreNotReplaced) {
+  TempDir dir;
+  for (const auto &c : suite_test::kSpecialFiles) {
+    SCOPED_TRACE(c.name);
+    const fs::path p = dir.path() / (std::to_string(int(c.kind)) + ".ini");
+    ASSERT_TRUE(suite_test::PlantSpecial(c.kind, p));
+    const LanguageSetting s = ReadLanguageSetting(p.c_str());
+    EXPECT_FALSE(s.ok);
+    EXPECT_EQ(s.langFlag, 0);
+    if (c.kind != suite_test::Special::Huge) {
+      EXPECT_LT(WriteLanguageSetting(p.c_str(), true), 0);
+      EXPECT_FALSE(fs::is_regular_file(p));
+    }
+  }
 }
 
 TEST(LanguageSettingFile, ShippedDefaultIsRussianAndReadable) {
