@@ -631,35 +631,50 @@ TEST_F(FrontPanel, DriverFaultsDuringTheDisplayAreReported) {
   const ViSession module = ModuleOf(vg);
   double tc = 0, tp = 0, tcBad = 0, tpBad = 0, tcAbsurd = 0, tpAbsurd = 0;
   int stAdc = -1, stAdcAfterWarning = -1, adcVisible = -1;
-  Display(vg, {{60, [&] {
-                  GetCtrlVal(panelMP, MP_Tc, &tc);
-                  GetCtrlVal(panelMP, MP_Tp, &tp);
-                  vexsim::Inject("vexnor_get_temp", VEXNOR_ERROR_TIMEOUT, vexsim::Repeat::Always);
-                }},
-                {160, [&] {
-                  GetCtrlVal(panelMP, MP_Tc, &tcBad);
-                  GetCtrlVal(panelMP, MP_Tp, &tpBad);
-                  vexsim::ClearInjections();
-                  vexsim::SetTemperatures(module, std::nan(""), 1e9);
-                }},
-                {260, [&] {
-                  GetCtrlVal(panelMP, MP_Tc, &tcAbsurd);
-                  GetCtrlVal(panelMP, MP_Tp, &tpAbsurd);
-                  DisplayPanel(panelADC);
-                  SetCtrlVal(panelADC, ADC_StADC, 1);
-                  vexnor_setADCMode(DriverSession, 1, 3);
-                  vexsim::Inject("vexnor_setADCMode", VEXNOR_ERROR_PARAMETER);
-                  SendCtrlEvent(panelADC, ADC_CLOSE, EVENT_COMMIT, 0, 0);
-                  GetCtrlVal(panelADC, ADC_StADC, &stAdc);
-                  DisplayPanel(panelADC);
-                  vexsim::Inject("vexnor_setADCMode", VEXNOR_WARN_VALUE_ADJUSTED);
-                  SendCtrlEvent(panelADC, ADC_CLOSE, EVENT_COMMIT, 0, 0);
-                  GetCtrlVal(panelADC, ADC_StADC, &stAdcAfterWarning);
-                  GetPanelAttribute(panelADC, ATTR_VISIBLE, &adcVisible);
-                  vexsim::Inject("vexnor_reset", VEXNOR_ERROR_NOT_CONNECTED);
-                  vexsim::Inject("vexnor_close", VEXNOR_WARN_VALUE_ADJUSTED);
-                  krtz_close(&vg);
-                }}});
+  // Each stage waits for a temperature reading made after the previous stage (the loop shows a
+  // reading before it handles events), however slowly the loop runs.
+  int stage = 0;
+  long readsBefore = 0;
+  const auto newReading = [&] { return Calls("vexnor_get_temp", module) > readsBefore; };
+  const auto nextStage = [&] {
+    readsBefore = Calls("vexnor_get_temp", module);
+    ++stage;
+  };
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (!newReading()) return;
+    if (stage == 0) {
+      GetCtrlVal(panelMP, MP_Tc, &tc);
+      GetCtrlVal(panelMP, MP_Tp, &tp);
+      vexsim::Inject("vexnor_get_temp", VEXNOR_ERROR_TIMEOUT, vexsim::Repeat::Always);
+      nextStage();
+    } else if (stage == 1) {
+      GetCtrlVal(panelMP, MP_Tc, &tcBad);
+      GetCtrlVal(panelMP, MP_Tp, &tpBad);
+      vexsim::ClearInjections();
+      vexsim::SetTemperatures(module, std::nan(""), 1e9);
+      nextStage();
+    } else if (stage == 2) {
+      poll.stop();
+      GetCtrlVal(panelMP, MP_Tc, &tcAbsurd);
+      GetCtrlVal(panelMP, MP_Tp, &tpAbsurd);
+      DisplayPanel(panelADC);
+      SetCtrlVal(panelADC, ADC_StADC, 1);
+      vexnor_setADCMode(DriverSession, 1, 3);
+      vexsim::Inject("vexnor_setADCMode", VEXNOR_ERROR_PARAMETER);
+      SendCtrlEvent(panelADC, ADC_CLOSE, EVENT_COMMIT, 0, 0);
+      GetCtrlVal(panelADC, ADC_StADC, &stAdc);
+      DisplayPanel(panelADC);
+      vexsim::Inject("vexnor_setADCMode", VEXNOR_WARN_VALUE_ADJUSTED);
+      SendCtrlEvent(panelADC, ADC_CLOSE, EVENT_COMMIT, 0, 0);
+      GetCtrlVal(panelADC, ADC_StADC, &stAdcAfterWarning);
+      GetPanelAttribute(panelADC, ATTR_VISIBLE, &adcVisible);
+      vexsim::Inject("vexnor_reset", VEXNOR_ERROR_NOT_CONNECTED);
+      vexsim::Inject("vexnor_close", VEXNOR_WARN_VALUE_ADJUSTED);
+      krtz_close(&vg);
+    }
+  });
+  Display(vg, {{0, [&] { poll.start(5); }}});
   EXPECT_DOUBLE_EQ(tc, 36.5);
   EXPECT_DOUBLE_EQ(tp, 41.0);
   EXPECT_TRUE(std::isnan(tcBad) && std::isnan(tpBad)) << tcBad << " " << tpBad;
