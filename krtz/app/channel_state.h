@@ -60,16 +60,13 @@ extern int RecordLengthAWG;
 // Path of the last AWG file choice; the editor is started on it.
 extern std::string AwgFilePath;
 
-// The tabs of a channel panel (nullptr for another panel).
-ChannelTabs *TabsOfPanel(int panel);
-
 // Makes the channel of a type panel, graph panel or channel panel active when it is not, so a
 // value reaches the record of the channel the operator works on (also for a wheel or key change
 // that brought no click). The current record afterwards, or nullptr.
 SignalRecord *RecordOfPanel(int panel);
 
-// The preview replot after a parameter change; `deviationOnly` never replots (used by callers
-// that replot themselves).
+// The preview replot after a parameter change (for the AWG also the record length and the
+// marker limits).
 void ReplotSignal();
 
 // Shows a sheet as the active tab and runs its activation (setting the active sheet from code
@@ -80,8 +77,11 @@ void RebuildTabs(ChannelTabs &tabs);
 // Checks the records read from a table file (bytesRead of them) and notes repaired ones.
 void RepairTable(ChannelTabs &tabs, std::size_t bytesRead);
 
-// The type handler of the current record's type (nothing for a type without one).
+// The handlers by type code (nullptr for 9 .. 14) and the call of one on the current record.
+extern CtrlCallbackPtr const TypeHandlerTable[kTypePanelCount];
 void RunTypeHandler(int type);
+// The keying working values from the keying record (a fresh one takes the panel's).
+void RestoreKeying(SignalRecord &record, bool fresh);
 // The deviation limit of the linear FM on the current record; replots when asked.
 void LimitDevLFM(bool replot);
 // Texts of the amplitude-keying panel and of the square and trapezoid panels.

@@ -215,6 +215,7 @@ int ChooseType(ChannelTabs &t, int ring, int type, int noneValue = kTypeNone) {
   } else {
     record.slot = t.currentSlot;
     if (awg && type < 100) {
+      if (panelAWG_File > 0) HidePanel(panelAWG_File);  // the file panel of a file type chosen before
       SetCtrlAttribute(panelCH_AWG, CH_AWG_ModeReproductAWG, ATTR_DIMMED, 0);
       GetCtrlVal(panelCH_AWG, CH_AWG_KOEFFpr, &record.auxMode);
       if (type == 0) {
@@ -268,13 +269,6 @@ bool Blank(const std::string &text) { return text.find_first_not_of(" \t") == st
 }  // namespace
 
 const char *Text2(const char *russian, const char *english) { return LanguageFlag == 1 ? english : russian; }
-
-ChannelTabs *TabsOfPanel(int panel) {
-  if (panel <= 0) return nullptr;
-  if (panel == panelCH_AFG) return &TabsAFG;
-  if (panel == panelCH_AWG) return &TabsAWG;
-  return nullptr;
-}
 
 int ActivateSheet(ChannelTabs &t, int sheet) {
   if (sheet <= 0) return 0;

@@ -11,8 +11,6 @@
 
 namespace krtz {
 
-void RestoreKeying(SignalRecord &r, bool fresh);
-
 namespace {
 
 // Whether the current record was just given its type; the flag is used up by its handler.

@@ -602,6 +602,13 @@ TEST_F(Channels, WaveformFileChoiceRefusesBadNames) {
     chosen_.clear();
     SendCtrlEvent(panelAWG_File, AWG_File_SelectFile, EVENT_COMMIT, 0, 0);
     EXPECT_STREQ(SignalTableAWG[1].path, "/data/good one.wfm");
+    // Back to a computed kind: its panel replaces the file panel.
+    SetCtrlVal(panelCH_AWG, CH_AWG_TYPE_SignalAWG_AFG, 18);
+    SetCtrlVal(panelCH_AWG, CH_AWG_TypeSignalAWG, 0);
+    SendCtrlEvent(panelCH_AWG, CH_AWG_TypeSignalAWG, EVENT_VAL_CHANGED, 0, 0);
+    EXPECT_EQ(SignalTableAWG[1].type, 18);
+    EXPECT_EQ(PanelVisible(panelAWG_File), 0);
+    EXPECT_EQ(PanelVisible(TypePanelsAWG[18]), 1);
   });
 }
 
