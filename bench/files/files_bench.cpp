@@ -1,11 +1,12 @@
-// Signal files and insertion at the largest signal (5,000,009 samples), each run in
-// turn with a baseline of the same run, the two alternating iteration by iteration so
-// that a busy machine slows both alike. The counter "ratio" is the subject's total time
-// over the baseline's; the time column is the subject's alone.
-//   - binary save and load against copying a file of the same size with the `cp`
-//     program, run through the shell;
-//   - ".csv" save and load against formatting the same records with std::to_chars into
-//     one buffer and writing it with one call;
+// Signal files and insertion at the largest signal (5,000,009 samples), each interleaved with
+// its floor in the same process (bench/common/interleaved.h):
+//   - binary save against write() of the same bytes into a new file, in 1 MiB blocks;
+//   - binary load against read() of the same file, in 1 MiB blocks, into a buffer kept between
+//     iterations;
+//   - ".csv" save against formatting the same records with std::to_chars into one buffer and
+//     writing it with one call; ".csv" load against reading the file and parsing the same
+//     records with std::from_chars;
+//   - ".wfe" with markers also against the same file without markers ("markers_vs_plain");
 //   - insertion (the tail moved in place) against one memmove of the same tail.
 #include <benchmark/benchmark.h>
 
@@ -20,6 +21,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "../common/interleaved.h"
 #include "files/insertion.h"
 #include "files/signal_files.h"
 
@@ -61,53 +63,38 @@ Data &D() {
   return d;
 }
 
-double Seconds(const std::function<void()> &f) {
-  const auto a = std::chrono::steady_clock::now();
-  f();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count();
-}
+constexpr std::size_t kBlock = 1u << 20;
 
-// Runs baseline and subject alternately (the order swapped every iteration) and reports
-// the subject's time as the iteration time and "ratio" = subject total / baseline total.
-void Paired(benchmark::State &state, const std::function<void()> &baseline, const std::function<void()> &subject) {
-  double base = 0, subj = 0;
-  bool baseFirst = true;
-  for (auto _ : state) {
-    double t;
-    if (baseFirst) {
-      base += Seconds(baseline);
-      subj += t = Seconds(subject);
-    } else {
-      subj += t = Seconds(subject);
-      base += Seconds(baseline);
-    }
-    baseFirst = !baseFirst;
-    state.SetIterationTime(t);
-  }
-  state.counters["ratio"] = base > 0 ? subj / base : 0.0;
-}
-
-// A file of `size` bytes to copy.
-std::string Source(uint64_t size) {
-  const std::string p = D().Path(("src_" + std::to_string(size)).c_str());
-  if (!fs::exists(p) || fs::file_size(p) != size) {
-    std::vector<char> block(1 << 20, 'x');
+// write() of `size` bytes into a new file in 1 MiB blocks.
+std::function<void()> WriteFloor(uint64_t size) {
+  const std::string p = D().Path("floor_dst");
+  return [p, size] {
+    static std::vector<char> block(kBlock, 'x');
     const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) std::abort();
     for (uint64_t left = size; left > 0;) {
-      const std::size_t k = std::size_t(std::min<uint64_t>(left, block.size()));
-      if (::write(fd, block.data(), k) != ssize_t(k)) break;
+      const std::size_t k = std::size_t(std::min<uint64_t>(left, kBlock));
+      if (::write(fd, block.data(), k) != ssize_t(k)) std::abort();
       left -= k;
     }
     ::close(fd);
-  }
-  return p;
+  };
 }
 
-// The `cp` program copying a file of `size` bytes; the fork and exec of the shell are part of it.
-std::function<void()> Cp(uint64_t size) {
-  const std::string command = "cp '" + Source(size) + "' '" + D().Path("copy_dst") + "'";
-  return [command] {
-    if (std::system(command.c_str()) != 0) std::abort();
+// read() of the whole file at `p` in 1 MiB blocks into a buffer kept between calls.
+std::function<void()> ReadFloor(const std::string &p) {
+  return [p] {
+    static std::vector<char> buf;
+    const int fd = ::open(p.c_str(), O_RDONLY);
+    if (fd < 0) std::abort();
+    for (std::size_t at = 0;;) {
+      if (buf.size() < at + kBlock) buf.resize(at + kBlock);
+      const ssize_t r = ::read(fd, buf.data() + at, kBlock);
+      if (r <= 0) break;
+      at += std::size_t(r);
+    }
+    ::close(fd);
+    benchmark::DoNotOptimize(buf.data());
   };
 }
 
@@ -121,9 +108,14 @@ std::function<void()> Save(const char *name, int32_t markers) {
   };
 }
 
-std::function<void()> Load(const char *name, int32_t markers) {
+// Writes the file once and returns its path.
+std::string Written(const char *name, int32_t markers) {
   const std::string p = D().Path(name);
   if (!WriteSignalFile(p, D().View(markers))) std::abort();
+  return p;
+}
+
+std::function<void()> Load(const std::string &p) {
   return [p] {
     ReadOptions o;
     o.csvSampleCount = kN;
@@ -133,12 +125,31 @@ std::function<void()> Load(const char *name, int32_t markers) {
   };
 }
 
-void BM_SaveWfe_Markers_vs_Cp(benchmark::State &s) { Paired(s, Cp(kWfeSize), Save("s1.wfe", 1)); }
-void BM_SaveWfe_Plain_vs_Cp(benchmark::State &s) { Paired(s, Cp(kWfeSize), Save("s0.wfe", 0)); }
-void BM_LoadWfe_Markers_vs_Cp(benchmark::State &s) { Paired(s, Cp(kWfeSize), Load("l1.wfe", 1)); }
-void BM_LoadWfe_Plain_vs_Cp(benchmark::State &s) { Paired(s, Cp(kWfeSize), Load("l0.wfe", 0)); }
-void BM_SaveWfm_vs_Cp(benchmark::State &s) { Paired(s, Cp(kWfmSize), Save("s.wfm", 0)); }
-void BM_LoadWfm_vs_Cp(benchmark::State &s) { Paired(s, Cp(kWfmSize), Load("l.wfm", 0)); }
+const char *const kWrite = "write() of the same bytes in 1 MiB blocks";
+const char *const kRead = "read() of the same file in 1 MiB blocks into a kept buffer";
+
+void BM_SaveWfe_Markers(benchmark::State &s) { suite_bench::Interleaved(s, kWrite, WriteFloor(kWfeSize), Save("s1.wfe", 1)); }
+void BM_SaveWfe_Plain(benchmark::State &s) { suite_bench::Interleaved(s, kWrite, WriteFloor(kWfeSize), Save("s0.wfe", 0)); }
+void BM_LoadWfe_Markers(benchmark::State &s) {
+  const std::string p = Written("l1.wfe", 1);
+  suite_bench::Interleaved(s, kRead, ReadFloor(p), Load(p));
+}
+void BM_LoadWfe_Plain(benchmark::State &s) {
+  const std::string p = Written("l0.wfe", 0);
+  suite_bench::Interleaved(s, kRead, ReadFloor(p), Load(p));
+}
+void BM_SaveWfe_MarkersVsPlain(benchmark::State &s) {
+  suite_bench::Interleaved(s, "saving the same signal without markers", Save("p0.wfe", 0), Save("p1.wfe", 1));
+}
+void BM_LoadWfe_MarkersVsPlain(benchmark::State &s) {
+  suite_bench::Interleaved(s, "loading the same signal without markers", Load(Written("q0.wfe", 0)),
+                           Load(Written("q1.wfe", 1)));
+}
+void BM_SaveWfm(benchmark::State &s) { suite_bench::Interleaved(s, kWrite, WriteFloor(kWfmSize), Save("s.wfm", 0)); }
+void BM_LoadWfm(benchmark::State &s) {
+  const std::string p = Written("l.wfm", 0);
+  suite_bench::Interleaved(s, kRead, ReadFloor(p), Load(p));
+}
 
 // The same records formatted with std::to_chars into one buffer, written with one call.
 std::function<void()> CsvBaseline() {
@@ -164,8 +175,40 @@ std::function<void()> CsvBaseline() {
   };
 }
 
-void BM_SaveCsv_vs_ToChars(benchmark::State &s) { Paired(s, CsvBaseline(), Save("s.csv", 0)); }
-void BM_LoadCsv_vs_ToChars(benchmark::State &s) { Paired(s, CsvBaseline(), Load("l.csv", 0)); }
+// Reading the ".csv" file and parsing the same records with std::from_chars.
+std::function<void()> CsvParseFloor(const std::string &p) {
+  return [p] {
+    static std::vector<char> buf;
+    static std::vector<float> out(kN);
+    const int fd = ::open(p.c_str(), O_RDONLY);
+    if (fd < 0) std::abort();
+    std::size_t at = 0;
+    for (;;) {
+      if (buf.size() < at + kBlock) buf.resize(at + kBlock);
+      const ssize_t r = ::read(fd, buf.data() + at, kBlock);
+      if (r <= 0) break;
+      at += std::size_t(r);
+    }
+    ::close(fd);
+    const char *rec = buf.data() + 9 * 64;
+    for (uint32_t i = 0; i < kN && rec + 64 <= buf.data() + at; ++i, rec += 64) {
+      double v = 0;
+      const char *b = rec;
+      while (*b == ' ') ++b;
+      std::from_chars(b, rec + 62, v);
+      out[i] = float(v);
+    }
+    benchmark::DoNotOptimize(out.data());
+  };
+}
+
+void BM_SaveCsv(benchmark::State &s) {
+  suite_bench::Interleaved(s, "std::to_chars of the same records, one write", CsvBaseline(), Save("s.csv", 0));
+}
+void BM_LoadCsv(benchmark::State &s) {
+  const std::string p = Written("l.csv", 0);
+  suite_bench::Interleaved(s, "read() and std::from_chars of the same records", CsvParseFloor(p), Load(p));
+}
 
 // Insertion of one 1024-sample segment at the start of a filled signal: the whole
 // tail (N - 1024 samples) moves back, against one memmove of that tail.
@@ -178,8 +221,8 @@ void BM_InsertAtStart_vs_Memmove(benchmark::State &state) {
   g.T = kN * g.dt;
   g.Nseg = 1024;
   g.seg = 1024 * g.dt;
-  Paired(
-      state,
+  suite_bench::Interleaved(
+      state, "one memmove of the same tail",
       [&] {
         std::memmove(a.data() + 1024, a.data(), (kN - 1024) * sizeof(float));
         benchmark::ClobberMemory();
@@ -191,14 +234,16 @@ void BM_InsertAtStart_vs_Memmove(benchmark::State &state) {
       });
 }
 
-BENCHMARK(BM_SaveWfe_Markers_vs_Cp)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveWfe_Plain_vs_Cp)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadWfe_Markers_vs_Cp)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadWfe_Plain_vs_Cp)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveWfm_vs_Cp)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadWfm_vs_Cp)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveCsv_vs_ToChars)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadCsv_vs_ToChars)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveWfe_Markers)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveWfe_Plain)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveWfe_MarkersVsPlain)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadWfe_Markers)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadWfe_Plain)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadWfe_MarkersVsPlain)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveWfm)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadWfm)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveCsv)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadCsv)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InsertAtStart_vs_Memmove)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -469,6 +469,31 @@ TEST_F(SignalFiles, FlaggedWfeWithHugeOrNonFiniteSamples) {
   for (int16_t f : s.marker1) EXPECT_TRUE(f == 0 || f == 1);
 }
 
+// Every sample of a flagged file decodes as DecodeMarkers decodes it alone, whatever its place in
+// a block (eight at a time in vector code, the rest one by one): signs, negative zero, values
+// around the flag bits and the float grid's coarse end, fractions lost to single precision. (No
+// magnitude reaches 2^31 here: that sends the whole block through the one-sample rule.)
+TEST_F(SignalFiles, FlaggedWfeDecodesEverySampleAsTheOneSampleRule) {
+  std::vector<double> raw;
+  for (double base : {0.0, 16384.0, 32768.0, 49152.0, 65536.0 + 16384.0, 8388608.0, 16777215.0, 16777216.0 + 49152.0,
+                      1073741824.0 + 32768.0, 2147483520.0})
+    for (double frac : {0.0, 0.25, 0.5, 0.999999, 1e-9, 0.1})
+      for (double sign : {1.0, -1.0}) raw.push_back(sign * (base + frac));
+  raw.push_back(-0.0);
+  std::string bytes = Bytes<int32_t>(1) + Bytes<double>(8e-10);
+  for (double v : raw) bytes += Bytes(v);
+  Spit(Path("rule.wfe"), bytes);
+  LoadedSignal s;
+  ASSERT_TRUE(ReadSignalFile(Path("rule.wfe"), {}, s));
+  ASSERT_EQ(s.count, raw.size());
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    const DecodedSample d = DecodeMarkers(float(raw[i]));
+    ASSERT_EQ(std::memcmp(&s.samples[i], &d.value, sizeof(float)), 0) << i << ": " << raw[i];
+    ASSERT_EQ(s.marker1[i], d.marker1) << i << ": " << raw[i];
+    ASSERT_EQ(s.marker2[i], d.marker2) << i << ": " << raw[i];
+  }
+}
+
 // ------------------------------------------------------------ bad input
 
 TEST_F(SignalFiles, BadFilesAreRefusedAndChangeNothing) {

@@ -13,6 +13,10 @@
 #include <cstring>
 #include <memory>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "sys/cp1251.h"
 #include "sys/safe_file.h"
 
@@ -318,13 +322,77 @@ bool ParseCsvNumber(const char *b, const char *e, double &v) {
   return r.ec == std::errc() && r.ptr == e;
 }
 
-// Room for the zero guard element the editor keeps after the last sample, so the
-// caller can append it and take the vector over without a copy.
-std::vector<float> SampleVector(uint64_t n) {
-  std::vector<float> v;
+// n elements with room for the zero guard element the editor keeps after the last one, so
+// the caller can append it and take the vector over without a copy.
+template <class T>
+std::vector<T> LoadVector(uint64_t n) {
+  std::vector<T> v;
   v.reserve(std::size_t(n) + 1);
   v.resize(std::size_t(n));
   return v;
+}
+
+std::vector<float> SampleVector(uint64_t n) { return LoadVector<float>(n); }
+
+#if defined(__x86_64__)
+// The marker decoding of DecodeBlock eight samples at a time. Returns false when a sample's
+// magnitude is 2^31 or more (or not finite); the caller then decodes the block one by one.
+__attribute__((target("avx2"))) bool DecodeBlockAvx2(const double *b, std::size_t k, float *dst, int16_t *f1,
+                                                     int16_t *f2, std::size_t *done) {
+  const __m256 signMask = _mm256_set1_ps(-0.0f), limit = _mm256_set1_ps(2147483648.0f);
+  const __m256i one = _mm256_set1_epi32(1);
+  __m256 big = _mm256_setzero_ps();
+  std::size_t j = 0;
+  for (; j + 8 <= k; j += 8) {
+    const __m256 v = _mm256_set_m128(_mm256_cvtpd_ps(_mm256_loadu_pd(b + j + 4)), _mm256_cvtpd_ps(_mm256_loadu_pd(b + j)));
+    const __m256 a = _mm256_andnot_ps(signMask, v);
+    const __m256 small = _mm256_cmp_ps(a, limit, _CMP_LT_OQ);
+    big = _mm256_or_ps(big, _mm256_xor_ps(small, _mm256_castsi256_ps(_mm256_set1_epi32(-1))));
+    const __m256i whole = _mm256_cvttps_epi32(_mm256_and_ps(a, small));
+    const __m256 truncated = _mm256_or_ps(_mm256_cvtepi32_ps(whole), _mm256_and_ps(v, signMask));
+    _mm256_storeu_ps(dst + j, _mm256_sub_ps(v, truncated));
+    const __m256i m1 = _mm256_and_si256(_mm256_srli_epi32(whole, 14), one);
+    const __m256i m2 = _mm256_and_si256(_mm256_srli_epi32(whole, 15), one);
+    // Both flag sets narrowed to 16 bits: packing works within 128-bit lanes, so the quarters
+    // are put back in order.
+    const __m256i packed = _mm256_permute4x64_epi64(_mm256_packs_epi32(m1, m2), 0xD8);
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(f1 + j), _mm256_castsi256_si128(packed));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(f2 + j), _mm256_extracti128_si256(packed, 1));
+  }
+  *done = j;
+  return _mm256_movemask_ps(big) == 0;
+}
+
+const bool kDecodeAvx2 = __builtin_cpu_supports("avx2");
+#endif
+
+// Marker decoding of one block of k samples (see Decode).
+void DecodeBlock(const double *b, std::size_t k, float *dst, int16_t *f1, int16_t *f2) {
+  std::size_t j = 0;
+  bool big = false;
+#if defined(__x86_64__)
+  if (kDecodeAvx2) big = !DecodeBlockAvx2(b, k, dst, f1, f2, &j);
+#endif
+  // Fast pass for magnitudes below 2^31 (all the editor writes); a block holding anything
+  // larger, or not finite, is decoded again sample by sample.
+  for (; j < k; ++j) {
+    const float v = float(b[j]);
+    const float a = std::fabs(v);
+    const bool small = a < 2147483648.0f;
+    big |= !small;
+    const int32_t whole = int32_t(small ? a : 0.0f);
+    dst[j] = v - std::copysign(float(whole), v);
+    f1[j] = int16_t((whole >> 14) & 1);
+    f2[j] = int16_t((whole >> 15) & 1);
+  }
+  if (big) {
+    for (j = 0; j < k; ++j) {
+      const DecodedSample d = Decode(float(b[j]));
+      dst[j] = d.value;
+      f1[j] = d.marker1;
+      f2[j] = d.marker2;
+    }
+  }
 }
 
 std::string Printable(std::string_view raw) {
@@ -404,37 +472,14 @@ FileResult ReadWfeSamples(ByteInput &in, std::string_view name, LoadedSignal &ou
   std::vector<float> samples = SampleVector(n);
   std::vector<int16_t> m1, m2;
   if (h.markersFlag) {
-    m1.reserve(n + 1);
-    m2.reserve(n + 1);
-    m1.resize(n);
-    m2.resize(n);
+    m1 = LoadVector<int16_t>(n);
+    m2 = LoadVector<int16_t>(n);
   }
   std::unique_ptr<double[]> buf(new double[kBlockDoubles]);
   const auto take = [&](uint64_t i, const double *b, std::size_t k) {
     float *dst = samples.data() + i;
     if (h.markersFlag) {
-      int16_t *f1 = m1.data() + i, *f2 = m2.data() + i;
-      // Fast pass for magnitudes below 2^31 (all the editor writes); a block holding
-      // anything larger, or not finite, is decoded again sample by sample.
-      bool big = false;
-      for (std::size_t j = 0; j < k; ++j) {
-        const float v = float(b[j]);
-        const float a = std::fabs(v);
-        const bool small = a < 2147483648.0f;
-        big |= !small;
-        const int32_t whole = int32_t(small ? a : 0.0f);
-        dst[j] = v - std::copysign(float(whole), v);
-        f1[j] = int16_t((whole >> 14) & 1);
-        f2[j] = int16_t((whole >> 15) & 1);
-      }
-      if (big) {
-        for (std::size_t j = 0; j < k; ++j) {
-          const DecodedSample d = Decode(float(b[j]));
-          dst[j] = d.value;
-          f1[j] = d.marker1;
-          f2[j] = d.marker2;
-        }
-      }
+      DecodeBlock(b, k, dst, m1.data() + i, m2.data() + i);
     } else {
       for (std::size_t j = 0; j < k; ++j) dst[j] = float(b[j]);
     }
