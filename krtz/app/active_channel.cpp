@@ -75,7 +75,7 @@ void ActivateChanAWG() {
       CurrentTypePanel = TypePanelOf(t, CurrentType);
     }
   }
-  SetCtrlVal(panelCH_AWG, CH_AWG_OffsetSignInt, 1000 * record.offset);
+  SetCtrlVal(panelCH_AWG, kAwgCtrls.OffsetSignInt, 1000 * record.offset);
   if (record.p56 != 0) {
     SetCtrlVal(panelCH_AWG, CH_AWG_NumbKSamplDate, static_cast<int>(record.p56));
   } else {
@@ -154,14 +154,14 @@ void SetAmSourceCtrls() {
     const int am = TypePanelsAFG[1];
     for (int control : {AFG_AM_FamDate, AFG_AM_PamDate, AFG_AM_Mean}) SetCtrlAttribute(am, control, ATTR_DIMMED, external);
     SetCtrlVal(am, AFG_AM_SourceSext, external ? 1 : 0);
-    for (int control : {CH_AFG_SynhrExt, CH_AFG_OffsetSignExtW, CH_AFG_modeInpSext})
+    for (int control : {kAfgCtrls.SynhrExt, kAfgCtrls.OffsetSignExtW, kAfgCtrls.modeInpSext})
       SetCtrlAttribute(panelCH_AFG, control, ATTR_VISIBLE, 0);
   } else {
     int sync = 0;
-    GetCtrlVal(panelCH_AFG, CH_AFG_SynhrExt, &sync);
-    SetCtrlAttribute(panelCH_AFG, CH_AFG_SynhrExt, ATTR_VISIBLE, 1);
-    SetCtrlAttribute(panelCH_AFG, CH_AFG_OffsetSignExtW, ATTR_VISIBLE, sync != 0);
-    SetCtrlAttribute(panelCH_AFG, CH_AFG_modeInpSext, ATTR_VISIBLE, sync != 0);
+    GetCtrlVal(panelCH_AFG, kAfgCtrls.SynhrExt, &sync);
+    SetCtrlAttribute(panelCH_AFG, kAfgCtrls.SynhrExt, ATTR_VISIBLE, 1);
+    SetCtrlAttribute(panelCH_AFG, kAfgCtrls.OffsetSignExtW, ATTR_VISIBLE, sync != 0);
+    SetCtrlAttribute(panelCH_AFG, kAfgCtrls.modeInpSext, ATTR_VISIBLE, sync != 0);
   }
   InputSentAFG = 0;
 }

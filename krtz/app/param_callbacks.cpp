@@ -133,7 +133,7 @@ void ReplotSignal() {
   }
   int on = 0;
   if (ActiveChannelPanel > 0 && ActiveChannelPanel == panelCH_AFG) {
-    GetCtrlVal(panelCH_AFG, CH_AFG_WindowSign, &on);
+    GetCtrlVal(panelCH_AFG, kAfgCtrls.WindowSign, &on);
     if (on && TabsAFG.graphPanel > 0) {
       CalcSignalAFG(TabsAFG.graphPanel);
       if (CurrentRecord != nullptr && CurrentRecord->type == 1) CalcSignalAFG(TabsAFG.graphPanel);
@@ -144,7 +144,7 @@ void ReplotSignal() {
     CalcLengthAWG();
     setParamMark(panelCH_AWG, CH_AWG_Marker1_t, EVENT_COMMIT, nullptr, 0, 0);
     setParamMark(panelCH_AWG, CH_AWG_Marker2_t, EVENT_COMMIT, nullptr, 0, 0);
-    GetCtrlVal(panelCH_AWG, CH_AWG_WindowSign, &on);
+    GetCtrlVal(panelCH_AWG, kAwgCtrls.WindowSign, &on);
     if (on && TabsAWG.graphPanel > 0) CalcSignalAWG(TabsAWG.graphPanel);
   }
   ProcessSystemEvents();

@@ -166,12 +166,13 @@ std::vector<RingItemDef> StartSources() {
 
 // ------------------------------------------------------------------------------------------
 // CH_AFG: the AFG channel. Its tab control (made from the canvas) holds the tabs S0 .. S13;
-// the type panels lie below the tabs at top 260.
+// the type panels lie below the tabs at top 260. The controls both channel panels have take
+// their ids from the channel's table of control ids, which the callbacks use too.
 PanelDef MakeCH_AFG() {
   PanelDef p{CH_AFG, "CH_AFG", "КАНАЛ ГФ", 200, 10, 500, 520, "CloseCallback", {}};
   auto &c = p.controls;
-  c.push_back(Led(CH_AFG_ActivPanelLED, "ActivPanelLED", "", 6, 6));
-  c.push_back(Ring(CH_AFG_TYPE_SignalAFG, "TYPE_SignalAFG", "Тип сигнала", 20, 30, 250,
+  c.push_back(Led(kAfgCtrls.ActivPanelLED, "ActivPanelLED", "", 6, 6));
+  c.push_back(Ring(kAfgCtrls.TypeRing, "TYPE_SignalAFG", "Тип сигнала", 20, 30, 250,
                    {{"Гармонический сигнал", 0},
                     {"Амплитудная манипуляция", 1},
                     {"Линейно-частотная модуляция 1", 2},
@@ -183,30 +184,30 @@ PanelDef MakeCH_AFG() {
                     {"Фазовая модуляция", 8},
                     {"Сигнал не выбран", 666}},
                    666, "SetTypeSignalAFG"));
-  c.push_back(Button(CH_AFG_AddGraf, "AddGraf", "+ S1", 20, 296, 54, 22, "addGrafSigAFG"));
-  c.push_back(Button(CH_AFG_SubGraf, "SubGraf", "- S", 20, 354, 54, 22, "subGrafSigAFG"));
+  c.push_back(Button(kAfgCtrls.AddGraf, "AddGraf", "+ S1", 20, 296, 54, 22, "addGrafSigAFG"));
+  c.push_back(Button(kAfgCtrls.SubGraf, "SubGraf", "- S", 20, 354, 54, 22, "subGrafSigAFG"));
   c.back().visible = 0;
-  c.push_back(Toggle(CH_AFG_WindowSign, "WindowSign", "График", 20, 414, 82, "blkWindowSign"));
+  c.push_back(Toggle(kAfgCtrls.WindowSign, "WindowSign", "График", 20, 414, 82, "blkWindowSign"));
   c.back().value = 1;
-  CtrlDef canvas = Ctrl(CH_AFG_AFG_CANVAS, CTRL_CANVAS, "AFG_CANVAS", "", 48, 5, 490, 206);
+  CtrlDef canvas = Ctrl(kAfgCtrls.Canvas, CTRL_CANVAS, "AFG_CANVAS", "", 48, 5, 490, 206);
   c.push_back(canvas);
   // Output and trigger controls below the type panel.
-  c.push_back(Num(CH_AFG_OffsetSignInt, "OffsetSignInt", "Смещение, мВ", 400, 10, 100, 0, -5000, 5000, 1, 1,
+  c.push_back(Num(kAfgCtrls.OffsetSignInt, "OffsetSignInt", "Смещение, мВ", 400, 10, 100, 0, -5000, 5000, 1, 1,
                   "offsetSignInt"));
-  c.push_back(Num(CH_AFG_Attun, "Attun", "Уровень выхода", 400, 120, 100, 1, 0, 1, 0.001, 3, "DateAttun"));
-  c.push_back(Ring(CH_AFG_KU, "KU", "Усиление", 400, 230, 80, {{"x1", 0}, {"x10", 1}}, 0, "CallCtrlAuxilMode"));
-  c.push_back(Num(CH_AFG_TimeDelayStart, "TimeDelayStart", "Задержка, с", 400, 320, 110, 0, 0, 10, 1e-8, 8,
+  c.push_back(Num(kAfgCtrls.Attun, "Attun", "Уровень выхода", 400, 120, 100, 1, 0, 1, 0.001, 3, "DateAttun"));
+  c.push_back(Ring(kAfgCtrls.KU, "KU", "Усиление", 400, 230, 80, {{"x1", 0}, {"x10", 1}}, 0, "CallCtrlAuxilMode"));
+  c.push_back(Num(kAfgCtrls.TimeDelayStart, "TimeDelayStart", "Задержка, с", 400, 320, 110, 0, 0, 10, 1e-8, 8,
                   "TimeDelayStart"));
-  c.push_back(Ring(CH_AFG_ModeStart, "ModeStart", "Запуск", 440, 10, 140, StartSources(), 0, "ModeStart"));
-  c.push_back(Text(CH_AFG_LevelICO, "LevelICO", "Уровень запуска", 444, 160, 110));
+  c.push_back(Ring(kAfgCtrls.ModeStart, "ModeStart", "Запуск", 440, 10, 140, StartSources(), 0, "ModeStart"));
+  c.push_back(Text(kAfgCtrls.LevelICO, "LevelICO", "Уровень запуска", 444, 160, 110));
   c.back().visible = 0;
-  c.push_back(Int(CH_AFG_LevelStart, "LevelStart", "", 440, 280, 70, 0, 0, 65535, "CtrlLevelStart"));
+  c.push_back(Int(kAfgCtrls.LevelStart, "LevelStart", "", 440, 280, 70, 0, 0, 65535, "CtrlLevelStart"));
   c.back().visible = 0;
-  c.push_back(Toggle(CH_AFG_SynhrExt, "SynhrExt", "Sвнеш*S0", 470, 10, 100, "setParamSynhrExt"));
-  c.push_back(Ring(CH_AFG_modeInpSext, "modeInpSext", "Вход", 470, 120, 100, {{"Открытый", 0}, {"Закрытый", 1}}, 0,
+  c.push_back(Toggle(kAfgCtrls.SynhrExt, "SynhrExt", "Sвнеш*S0", 470, 10, 100, "setParamSynhrExt"));
+  c.push_back(Ring(kAfgCtrls.modeInpSext, "modeInpSext", "Вход", 470, 120, 100, {{"Открытый", 0}, {"Закрытый", 1}}, 0,
                    "CtrlInpExt"));
   c.back().visible = 0;
-  c.push_back(Num(CH_AFG_OffsetSignExtW, "OffsetSignExtW", "Уровень входа, В", 470, 230, 100, 0, -5, 5, 0.001, 3,
+  c.push_back(Num(kAfgCtrls.OffsetSignExtW, "OffsetSignExtW", "Уровень входа, В", 470, 230, 100, 0, -5, 5, 0.001, 3,
                   "offsetSignExt"));
   c.back().visible = 0;
   c.push_back(Toggle(CH_AFG_StartGenAFG, "StartGenAFG", "ПУСК", 494, 10, 100, "StartGenAFG"));
@@ -219,10 +220,10 @@ PanelDef MakeCH_AFG() {
 PanelDef MakeCH_AWG() {
   PanelDef p{CH_AWG, "CH_AWG", "КАНАЛ ГСПФ", 200, 750, 500, 656, "CloseCallback", {}};
   auto &c = p.controls;
-  c.push_back(Led(CH_AWG_ActivPanelLED, "ActivPanelLED", "", 6, 6));
+  c.push_back(Led(kAwgCtrls.ActivPanelLED, "ActivPanelLED", "", 6, 6));
   c.push_back(Ring(CH_AWG_TypeSignalAWG, "TypeSignalAWG", "Вид сигнала", 20, 30, 150,
                    {{"Функциональный", 0}, {"Произвольной формы", 1}}, 0, "SetTypeSignalAWG"));
-  c.push_back(Ring(CH_AWG_TYPE_SignalAWG_AFG, "TYPE_SignalAWG_AFG", "Тип сигнала", 20, 190, 200,
+  c.push_back(Ring(kAwgCtrls.TypeRing, "TYPE_SignalAWG_AFG", "Тип сигнала", 20, 190, 200,
                    {{"Гармонический сигнал", 0},
                     {"Уровень", 15},
                     {"Пилообразные импульсы", 16},
@@ -238,20 +239,20 @@ PanelDef MakeCH_AWG() {
                    {{"Данные из файла редактора", 0}, {"Данные из ЮПЛ4-файла", 1}, {"Сигнал не выбран", 2}}, 2,
                    "SetTypeSignalAWG_AWG"));
   c.back().visible = 0;
-  c.push_back(Button(CH_AWG_AddGraf, "AddGraf", "+ S1", 20, 400, 44, 22, "addGrafSigAWG"));
-  c.push_back(Button(CH_AWG_SubGraf, "SubGraf", "- S", 20, 450, 44, 22, "subGrafSigAWG"));
+  c.push_back(Button(kAwgCtrls.AddGraf, "AddGraf", "+ S1", 20, 400, 44, 22, "addGrafSigAWG"));
+  c.push_back(Button(kAwgCtrls.SubGraf, "SubGraf", "- S", 20, 450, 44, 22, "subGrafSigAWG"));
   c.back().visible = 0;
-  c.push_back(Toggle(CH_AWG_WindowSign, "WindowSign", "График", 48, 400, 82, "blkWindowSign"));
+  c.push_back(Toggle(kAwgCtrls.WindowSign, "WindowSign", "График", 48, 400, 82, "blkWindowSign"));
   c.back().value = 1;
-  c.push_back(Ctrl(CH_AWG_AWG_CANVAS, CTRL_CANVAS, "AWG_CANVAS", "", 60, 5, 490, 206));
+  c.push_back(Ctrl(kAwgCtrls.Canvas, CTRL_CANVAS, "AWG_CANVAS", "", 60, 5, 490, 206));
   c.push_back(Int(CH_AWG_NumbKSamplDate, "NumbKSamplDate", "Длина, блоков по 1024", 420, 10, 100, 1, 1, 65536,
                   "NumbKSamplDate"));
   c.push_back(Text(CH_AWG_SetKSamplDate, "SetKSamplDate", "0.0", 424, 120, 80));
   c.push_back(Ring(CH_AWG_FreqSample, "FreqSample", "Частота, ГГц", 420, 210, 80, {{"1,25", 1}, {"2,50", 2}}, 1,
                    "FreqSample"));
-  c.push_back(Num(CH_AWG_OffsetSignInt, "OffsetSignInt", "Смещение, мВ", 420, 300, 90, 0, -5000, 5000, 1, 1,
+  c.push_back(Num(kAwgCtrls.OffsetSignInt, "OffsetSignInt", "Смещение, мВ", 420, 300, 90, 0, -5000, 5000, 1, 1,
                   "offsetSignInt"));
-  c.push_back(Num(CH_AWG_Attun, "Attun", "Амплитуда", 420, 400, 90, 1, 0, 1, 0.001, 3, "DateAttun"));
+  c.push_back(Num(kAwgCtrls.Attun, "Attun", "Амплитуда", 420, 400, 90, 1, 0, 1, 0.001, 3, "DateAttun"));
   c.push_back(Ring(CH_AWG_ModeReproductAWG, "ModeReproductAWG", "Воспроизведение", 460, 10, 120,
                    {{"Непрерывное", 0}, {"Циклы", 1}, {"Однократное", 2}}, 0, "ModeReproductAWG"));
   c.push_back(Int(CH_AWG_CyclReproductAWG, "CyclReproductAWG", "Циклов", 460, 140, 70, 1, 1, 65535,
@@ -260,19 +261,19 @@ PanelDef MakeCH_AWG() {
   c.push_back(Ring(CH_AWG_KOEFFpr, "KOEFFpr", "Режим", 460, 220, 80, {{"Обычный", 0}, {"Особый", 1}}, 0,
                    "CallCtrlAuxilMode"));
   c.push_back(Ring(CH_AWG_Filtr, "Filtr", "Фильтр", 460, 310, 80, {{"Нет", 0}, {"Есть", 1}}, 0, "ParamChanalAWG"));
-  c.push_back(Ring(CH_AWG_KU, "KU", "Усиление", 460, 400, 80, {{"x1", 0}, {"x10", 1}}, 0, "ParamChanalAWG"));
-  c.push_back(Num(CH_AWG_TimeDelayStart, "TimeDelayStart", "Задержка, с", 500, 10, 110, 0, 0, 10, 1e-8, 8,
+  c.push_back(Ring(kAwgCtrls.KU, "KU", "Усиление", 460, 400, 80, {{"x1", 0}, {"x10", 1}}, 0, "ParamChanalAWG"));
+  c.push_back(Num(kAwgCtrls.TimeDelayStart, "TimeDelayStart", "Задержка, с", 500, 10, 110, 0, 0, 10, 1e-8, 8,
                   "TimeDelayStart"));
-  c.push_back(Ring(CH_AWG_ModeStart, "ModeStart", "Запуск", 500, 130, 140, StartSources(), 0, "ModeStart"));
-  c.push_back(Text(CH_AWG_LevelICO, "LevelICO", "Уровень запуска", 504, 280, 110));
+  c.push_back(Ring(kAwgCtrls.ModeStart, "ModeStart", "Запуск", 500, 130, 140, StartSources(), 0, "ModeStart"));
+  c.push_back(Text(kAwgCtrls.LevelICO, "LevelICO", "Уровень запуска", 504, 280, 110));
   c.back().visible = 0;
-  c.push_back(Int(CH_AWG_LevelStart, "LevelStart", "", 500, 400, 70, 0, 0, 65535, "CtrlLevelStart"));
+  c.push_back(Int(kAwgCtrls.LevelStart, "LevelStart", "", 500, 400, 70, 0, 0, 65535, "CtrlLevelStart"));
   c.back().visible = 0;
-  c.push_back(Toggle(CH_AWG_SynhrExt, "SynhrExt", "Sвнеш*S0", 540, 10, 100, "setParamSynhrExt"));
-  c.push_back(Ring(CH_AWG_modeInpSext, "modeInpSext", "Вход", 540, 120, 100, {{"Открытый", 0}, {"Закрытый", 1}}, 0,
+  c.push_back(Toggle(kAwgCtrls.SynhrExt, "SynhrExt", "Sвнеш*S0", 540, 10, 100, "setParamSynhrExt"));
+  c.push_back(Ring(kAwgCtrls.modeInpSext, "modeInpSext", "Вход", 540, 120, 100, {{"Открытый", 0}, {"Закрытый", 1}}, 0,
                    "CtrlInpExt"));
   c.back().visible = 0;
-  c.push_back(Num(CH_AWG_OffsetSignExtW, "OffsetSignExtW", "Уровень входа, В", 540, 230, 100, 0, -5, 5, 0.001, 3,
+  c.push_back(Num(kAwgCtrls.OffsetSignExtW, "OffsetSignExtW", "Уровень входа, В", 540, 230, 100, 0, -5, 5, 0.001, 3,
                   "offsetSignExt"));
   c.back().visible = 0;
   // Markers: switch, mode, duration (ring of three lengths), period or offset.
