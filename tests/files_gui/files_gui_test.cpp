@@ -908,6 +908,37 @@ TEST_F(Editor, ClosingTheProgramDuringTheChannelQuestionLoadsNothing) {
   EXPECT_FALSE(FileCommandActive());
 }
 
+TEST_F(Editor, TheFilesOwnNameDecidesItsLayoutNotItsFolder) {
+  // Saved from the File menu into folders whose names hold other layouts, and loaded back.
+  const struct {
+    const char *folder, *name;
+    std::size_t size;   // for the 1024 points of the signal
+    const char *head;   // the first bytes
+  } cases[] = {
+      {"take1.wfm", "export.csv", 64u * (9 + 1024), "1;"},
+      {"old.csv", "sig.wfe.csv", 12u + 8u * 1024, ""},
+      {"a.wfe", "b.wfm", 48u + 8u * 1024, ""},
+  };
+  for (const auto &c : cases) {
+    SetUp();
+    for (uint32_t i = 0; i < 1024; ++i) MasSignal[i] = static_cast<float>(Ramp(i));
+    const fs::path dir = gDir / c.folder;
+    fs::create_directories(dir);
+    const fs::path path = dir / c.name;
+    ChooseFile(path, VAL_NEW_FILE_SELECTED);
+    ASSERT_EQ(OperateMenuItem(menubar1, MENUBAR_FILE_SOXR_FILE), 0);
+    ASSERT_TRUE(Messages().empty()) << c.name << ": " << Messages()[0].text;
+    EXPECT_EQ(fs::file_size(path), c.size) << path;
+    EXPECT_EQ(ReadBytes(path).substr(0, std::strlen(c.head)), c.head) << path;
+    std::fill(MasSignal.begin(), MasSignal.end(), 0.0f);
+    ChooseFile(path, VAL_EXISTING_FILE_SELECTED);
+    ASSERT_EQ(OperateMenuItem(menubar1, MENUBAR_FILE_ZAGR_FILE), 0);
+    ASSERT_TRUE(Messages().empty()) << c.name << ": " << Messages()[0].text;
+    EXPECT_EQ(DateSignal.N, 1024u);
+    for (uint32_t i = 0; i < 1024; ++i) ASSERT_EQ(MasSignal[i], static_cast<float>(Ramp(i))) << path << " " << i;
+  }
+}
+
 TEST_F(Editor, SaveDialogCancelOverwriteAndNoLayout) {
   MasSignal[0] = 0.5f;
   const fs::path existing = gDir / "exists.wfm";

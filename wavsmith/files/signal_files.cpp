@@ -504,7 +504,8 @@ FileResult ReadCsvSamples(ByteInput &in, std::string_view name, const ReadOption
   const uint64_t need = (kCsvHeaderRecords + n) * kCsvRecordSize;
   if (size >= 0 && uint64_t(size) < kCsvHeaderRecords * kCsvRecordSize)
     return HeaderFail(name, uint64_t(size), kCsvHeaderRecords * kCsvRecordSize);
-  if (size >= 0 && uint64_t(size) < need) return CsvShortFail(name, (uint64_t(size) / kCsvRecordSize) - kCsvHeaderRecords, n);
+  if (size >= 0 && uint64_t(size) < need)
+    return CsvShortFail(name, (uint64_t(size) / kCsvRecordSize) - kCsvHeaderRecords, n);
   std::unique_ptr<char[]> buf(new char[kBlockBytes]);
   uint64_t pos = 0;
   std::size_t got = 0;
