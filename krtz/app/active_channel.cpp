@@ -62,11 +62,13 @@ void ActivateChanAFG() {
 void ActivateChanAWG() {
   ChannelTabs &t = TabsAWG;
   SignalRecord *current = nullptr;
-  BeginActivation(t, &current);
+  const int last = BeginActivation(t, &current);
   SignalRecord &record = *current;
-  // The current record is the AWG record also for "none", so the offset and length controls of
-  // this panel never write the other channel's record.
+  // The current record and type panel are the AWG's also for "none", so the offset and length
+  // controls of this panel never write the other channel's record, and hiding the type panel of
+  // a "none" tab never hides the other channel's.
   CurrentRecord = &record;
+  CurrentTypePanel = last;
   if (CurrentType != kTypeNone) {
     if (CurrentType >= 100) {
       CurrentTypePanel = panelAWG_File;

@@ -538,6 +538,7 @@ TEST_F(Channels, AwgNoneRecordBecomesTheCurrentRecord) {
     OpenAwg();
     SendCtrlEvent(panelCH_AWG, CH_AWG_AddGraf, EVENT_COMMIT, 0, 0);
     ASSERT_EQ(SignalTableAWG[1].type, kTypeNone);
+    EXPECT_EQ(PanelVisible(TypePanelsAFG[0]), 1) << "the AWG's none tab hid the AFG's type panel";
     SendCtrlEvent(panelCH_AFG, 0, EVENT_LEFT_CLICK, 0, 0);
     SendPanelEvent(panelCH_AFG, EVENT_LEFT_CLICK, 0, 0);
     ASSERT_EQ(ActiveChannelPanel, panelCH_AFG);
