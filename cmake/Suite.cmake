@@ -73,3 +73,16 @@ function(suite_locale_runs name)
       PROPERTIES LABELS gui FIXTURES_REQUIRED ru_locale ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   endforeach()
 endfunction()
+
+# suite_stand_in(TARGET SYMBOL ...)
+#   A test's stand-in for a part it does not exercise: the calls other object files make of each
+#   SYMBOL (a mangled function name) go to the test's own function __wrap_<SYMBOL> (declared
+#   extern "C"), while the part itself stays linked. Programs link every callback library whole,
+#   so a test cannot replace a function by defining it a second time.
+function(suite_stand_in target)
+  if(TARGET ${target})
+    foreach(symbol ${ARGN})
+      target_link_options(${target} PRIVATE "LINKER:--wrap=${symbol}")
+    endforeach()
+  endif()
+endfunction()

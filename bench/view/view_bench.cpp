@@ -30,10 +30,6 @@
 #include "uikit/plain_graph_decimate.h"
 #include "uikit/uikit.h"
 
-namespace wavsmith {
-int MenjuReadSignal22() { return 0; }
-}  // namespace wavsmith
-
 using namespace wavsmith;
 
 namespace {

@@ -1,6 +1,10 @@
-// Do-nothing defaults of the callbacks and operations whose behaviour lives elsewhere, and the
-// registration of every callback name of the resource. The defaults are weak symbols: a strong
-// definition elsewhere in the library replaces them.
+// All do-nothing defaults of the front panel: the callbacks and operations not built yet, and
+// the registration of every callback name of the resource. The defaults are plain definitions
+// and every callback library is linked whole, so a callback built elsewhere while its default
+// is still here fails the link: building a callback means removing its default (moving its name
+// from the PENDING list to the DONE list in callbacks.h). Each default sits in the section
+// "do_nothing_defaults", from which the test do_nothing_defaults reads the defaults that
+// libKRTZ.so still holds.
 #include "callbacks.h"
 #include "channel_state.h"
 #include "front_state.h"
@@ -8,20 +12,22 @@
 
 namespace krtz {
 
-#define KRTZ_WEAK __attribute__((weak))
+#define KRTZ_DEFAULT __attribute__((section("do_nothing_defaults")))
 
 #define KRTZ_DEFAULT_CTRL(name) \
-  KRTZ_WEAK int name(int, int, int, void *, int, int) { return 0; }
+  KRTZ_DEFAULT int name(int, int, int, void *, int, int) { return 0; }
 KRTZ_CTRL_CALLBACKS_PENDING(KRTZ_DEFAULT_CTRL)
 #undef KRTZ_DEFAULT_CTRL
 
-KRTZ_WEAK void MenuCallback(int, int, void *, int) {}
-KRTZ_WEAK void ResetToIdle() {}
+KRTZ_DEFAULT void MenuCallback(int, int, void *, int) {}
+KRTZ_DEFAULT void ResetToIdle() {}
 
 // Record length and synthesis of the AWG, preview of the AFG.
-KRTZ_WEAK void CalcLengthAWG() {}
-KRTZ_WEAK int CalcSignalAWG(int) { return 0; }
-KRTZ_WEAK int CalcSignalAFG(int) { return 0; }
+KRTZ_DEFAULT void CalcLengthAWG() {}
+KRTZ_DEFAULT int CalcSignalAWG(int) { return 0; }
+KRTZ_DEFAULT int CalcSignalAFG(int) { return 0; }
+
+#undef KRTZ_DEFAULT
 
 void RegisterKrtzUserInterface() {
   static bool done = false;

@@ -1,6 +1,6 @@
 // Callbacks of the front panel's panels and menu bar, and the operations they share.
 // Every name the resource binds is declared here; callbacks without their behaviour yet have
-// do-nothing weak defaults (callback_defaults.cpp) that a definition elsewhere replaces.
+// do-nothing defaults (callback_defaults.cpp), which go when the callback is built.
 #pragma once
 
 namespace krtz {

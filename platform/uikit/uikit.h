@@ -27,6 +27,7 @@ enum {
     UIE_BAD_MENU = -47,           // menu bar, menu or item id does not exist
     UIE_BAD_PLOT = -48,           // plot handle does not exist
     UIE_CANNOT_OPEN = -49,        // no program could open the file
+    UIE_NAME_TAKEN = -50,         // a callback name registered already with another function
     UIE_NO_MEMORY = -12,
     UIE_NOT_INITIALISED = -1,
 };
@@ -93,10 +94,13 @@ using DeferredCallbackPtr = void (*)(void *callbackData);
 
 // Callbacks named in definition tables are looked up in this registry at load time. Programs
 // register every callback they name before loading panels (an unknown name loads the control
-// without a callback and is reported once on stderr).
-void RegisterCtrlCallback(const char *name, CtrlCallbackPtr fn);
-void RegisterPanelCallback(const char *name, PanelCallbackPtr fn);
-void RegisterMenuCallback(const char *name, MenuCallbackPtr fn);
+// without a callback and is reported once on stderr). The registry is one per process, shared
+// by every library that links uikit (the host and the front panel): a name registered again
+// with the same function is accepted, with another function it is refused with UIE_NAME_TAKEN
+// and a message on stderr, and the first binding stays. Returns 0 on success.
+int RegisterCtrlCallback(const char *name, CtrlCallbackPtr fn);
+int RegisterPanelCallback(const char *name, PanelCallbackPtr fn);
+int RegisterMenuCallback(const char *name, MenuCallbackPtr fn);
 
 // ---------------------------------------------------------------------------------------------
 // Definition tables (the "user-interface resource"): panels, controls and menu bars authored

@@ -684,20 +684,36 @@ int LoadPanelFromDef(int parentPanel, const char *resourceName, const PanelDef &
 using namespace uikit_detail;
 
 // ---------------------------------------------------------------------------------------------
-void RegisterCtrlCallback(const char *name, CtrlCallbackPtr fn)
+namespace {
+
+// Binds a name once per process: two parts of a process that chose the same name would
+// otherwise have one of them call the other's function.
+template <typename Fn>
+int RegisterName(std::unordered_map<std::string, Fn> &registry, const char *what, const char *name, Fn fn)
 {
-    if (name)
-        S().ctrlCallbacks[name] = fn;
+    if (!name)
+        return UIE_BAD_VALUE;
+    const auto [it, inserted] = registry.emplace(name, fn);
+    if (inserted || it->second == fn)
+        return 0;
+    std::fprintf(stderr, "uikit: %s \"%s\" is registered already with another function; "
+                         "the second registration is refused\n", what, name);
+    return UIE_NAME_TAKEN;
 }
-void RegisterPanelCallback(const char *name, PanelCallbackPtr fn)
+
+}  // namespace
+
+int RegisterCtrlCallback(const char *name, CtrlCallbackPtr fn)
 {
-    if (name)
-        S().panelCallbacks[name] = fn;
+    return RegisterName(S().ctrlCallbacks, "control callback", name, fn);
 }
-void RegisterMenuCallback(const char *name, MenuCallbackPtr fn)
+int RegisterPanelCallback(const char *name, PanelCallbackPtr fn)
 {
-    if (name)
-        S().menuCallbacks[name] = fn;
+    return RegisterName(S().panelCallbacks, "panel callback", name, fn);
+}
+int RegisterMenuCallback(const char *name, MenuCallbackPtr fn)
+{
+    return RegisterName(S().menuCallbacks, "menu callback", name, fn);
 }
 void RegisterResource(const Resource *resource)
 {

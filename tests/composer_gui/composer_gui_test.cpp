@@ -31,7 +31,9 @@
 namespace fs = std::filesystem;
 using namespace wavsmith;
 
-// Stand-ins for the formula engine and the undo history: they record their calls.
+// Stand-ins for the formula engine and the undo history: they record their calls. The linker
+// sends the composer's calls of FormulaToComponent and SaveUndoState here (suite_stand_in in
+// CMakeLists.txt).
 namespace wavsmith {
 struct FormulaCall {
   std::string text;
@@ -42,7 +44,10 @@ struct FormulaCall {
 static std::vector<FormulaCall> gFormulaCalls;
 static int gFormulaResult = 0;
 static int gUndoPushes = 0;
-int FormulaToComponent(const char *text, int slot) {
+}  // namespace wavsmith
+
+extern "C" int __wrap__ZN8wavsmith18FormulaToComponentEPKci(const char *text, int slot) {
+  using namespace wavsmith;
   gFormulaCalls.push_back({text, slot, SmoothMode, RedaktMode});
   // Registration as the engine does it in add mode.
   if (gFormulaResult == 0 && RedaktMode == 0) {
@@ -54,12 +59,10 @@ int FormulaToComponent(const char *text, int slot) {
   }
   return gFormulaResult;
 }
-int SaveUndoState() {
-  ++gUndoPushes;
+extern "C" int __wrap__ZN8wavsmith13SaveUndoStateEv() {
+  ++wavsmith::gUndoPushes;
   return 0;
 }
-int MenjuReadSignal22() { return 0; }
-}  // namespace wavsmith
 
 namespace {
 

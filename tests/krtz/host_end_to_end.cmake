@@ -1,6 +1,7 @@
 # Runs krtz_host offscreen on the simulated module: it shows the front panel, closes it after
-# a while and exits. Checks the exit status, the printed close, the absence of warnings and
-# the settings file the front panel wrote.
+# a while and exits. Checks the exit status, the printed close, that host and front panel share
+# the run-time without a clash of callback names, the absence of warnings and the settings file
+# the front panel wrote.
 file(REMOVE_RECURSE ${SCRATCH})
 file(MAKE_DIRECTORY ${SCRATCH})
 set(ENV{QT_QPA_PLATFORM} offscreen)
@@ -13,6 +14,11 @@ if(NOT rc EQUAL 0)
 endif()
 if(NOT out MATCHES "(^|\n)close\n")
   message(FATAL_ERROR "krtz_host did not close the front panel")
+endif()
+# Host and front panel register their callbacks in the one run-time of the process: no name of
+# one may be refused because the other took it.
+if(err MATCHES "is registered already")
+  message(FATAL_ERROR "a callback name of the front panel or the host was refused")
 endif()
 # The one popup allowed is the identification warning when the math library was not built.
 get_filename_component(bin ${HOST} DIRECTORY)

@@ -154,6 +154,52 @@ protected:
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
+// Host and front panel share one registry in a process: a name one part bound cannot be taken
+// over by another part's function. The refusal is said on stderr and the first binding stays.
+namespace {
+int g_intruderCalls = 0;
+int IntruderCtrl(int, int, int, void *, int, int) { return ++g_intruderCalls, 0; }
+int IntruderPanel(int, int, void *, int, int) { return ++g_intruderCalls, 0; }
+void OwnMenu(int, int, void *, int) {}
+void IntruderMenu(int, int, void *, int) { ++g_intruderCalls; }
+}  // namespace
+
+TEST_F(Core, ACallbackNameTakenByAnotherFunctionIsRefusedLoudly)
+{
+    // The same binding again (a part registering twice) is accepted.
+    EXPECT_EQ(RegisterCtrlCallback("Record", Record), 0);
+    EXPECT_EQ(RegisterPanelCallback("RecordPanel", RecordPanel), 0);
+    EXPECT_EQ(RegisterMenuCallback("CoreTestMenu", OwnMenu), 0);
+    EXPECT_EQ(RegisterMenuCallback("CoreTestMenu", OwnMenu), 0);
+
+    struct Case {
+        const char *name;
+        std::function<int()> registerAgain;
+    } cases[] = {
+        {"control callback \"Record\"", [] { return RegisterCtrlCallback("Record", IntruderCtrl); }},
+        {"panel callback \"RecordPanel\"", [] { return RegisterPanelCallback("RecordPanel", IntruderPanel); }},
+        {"menu callback \"CoreTestMenu\"", [] { return RegisterMenuCallback("CoreTestMenu", IntruderMenu); }},
+    };
+    for (const Case &c : cases) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(c.registerAgain(), UIE_NAME_TAKEN) << c.name;
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(c.name), std::string::npos) << err;
+        EXPECT_NE(err.find("refused"), std::string::npos) << err;
+    }
+
+    // A panel loaded afterwards still calls the first functions.
+    const int again = LoadPanelEx(0, "core_test.uir", P_MAIN);
+    ASSERT_GT(again, 0);
+    g_events.clear();
+    g_intruderCalls = 0;
+    ASSERT_EQ(OperateCtrl(again, C_NUM, 4.5), 0);
+    ProcessSystemEvents();
+    EXPECT_FALSE(EventsOf(C_NUM).empty());
+    EXPECT_EQ(g_intruderCalls, 0);
+    DiscardPanel(again);
+}
+
 TEST_F(Core, SetCtrlValNeverCallsTheCallback)
 {
     ASSERT_EQ(SetCtrlVal(panel, C_NUM, 3.25), 0);

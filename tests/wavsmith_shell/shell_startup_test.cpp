@@ -42,15 +42,14 @@ using namespace wavsmith;
 #define SCENARIO SCENARIO_RUSSIAN
 #endif
 
-// The loader of the command-line file belongs to other work; this test stands in for it and
-// records what it was handed.
-namespace wavsmith {
+// The loader of the command-line file is tested with the files; this test stands in for it and
+// records what it was handed: the linker sends the start-up's call of MenjuReadSignal22 here
+// (suite_stand_in in CMakeLists.txt).
 static std::vector<std::string> gLoaderCalls;
-int MenjuReadSignal22() {
-  gLoaderCalls.push_back(FilePath);
+extern "C" int __wrap__ZN8wavsmith17MenjuReadSignal22Ev() {
+  gLoaderCalls.push_back(wavsmith::FilePath);
   return 0;
 }
-}  // namespace wavsmith
 
 namespace {
 

@@ -32,11 +32,6 @@
 namespace fs = std::filesystem;
 using namespace wavsmith;
 
-// No file is named on the command line; the loader is not needed here.
-namespace wavsmith {
-int MenjuReadSignal22() { return 0; }
-}  // namespace wavsmith
-
 namespace {
 
 int gStart = 1;

@@ -1,5 +1,4 @@
-// The formula engine's entry as the composer's panel calls it. The engine defines it; until it
-// is linked in, a do-nothing default (weak) answers -1 and shows nothing.
+// The formula engine's entry as the composer's panel calls it; the engine defines it.
 #pragma once
 
 namespace wavsmith {

@@ -1,5 +1,6 @@
 // The undo history's push as the composer's panel calls it after every add and applied edit.
-// The history defines it; until it is linked in, a do-nothing default (weak) returns 0.
+// The history defines it; until it is built, its do-nothing default (the editor's
+// gui_callback_defaults.cpp) returns 0.
 #pragma once
 
 namespace wavsmith {

@@ -1,8 +1,8 @@
 // Every callback the editor's panels, menu bars and toolbars name, with the run-time's shapes.
 // The shell registers them all by name before the panels are loaded. Callbacks whose behaviour
-// belongs to other parts of the editor have do-nothing default definitions in
-// gui_callback_defaults.cpp (weak symbols): a part that implements one defines it with the same
-// signature in namespace wavsmith, and its definition replaces the default at link time.
+// belongs to parts of the editor not built yet have do-nothing default definitions in
+// gui_callback_defaults.cpp: a part that implements one defines it with the same signature in
+// namespace wavsmith and removes its default (two definitions fail the link).
 #pragma once
 
 namespace wavsmith {

@@ -1,45 +1,46 @@
-// Do-nothing defaults of the callbacks and operations that other parts of the editor implement,
-// and the registry that binds every callback name of the resource and the toolbar tables.
-// The defaults are weak symbols: a strong definition elsewhere in the program replaces them.
+// All do-nothing defaults of the editor: the callbacks and operations whose parts are not built
+// yet, and the registry that binds every callback name of the resource and the toolbar tables.
+//
+// The defaults are plain definitions and the program links every callback library whole (the
+// list in wavsmith/CMakeLists.txt), so a callback built in another file while its default is
+// still here fails the link: building one means removing its default here. Each default sits in
+// the section "do_nothing_defaults", from which the test do_nothing_defaults reads the defaults
+// the program still holds.
 #include <cstring>
 
 #include "composer/gui_composer.h"
+#include "composer/undo_hook.h"
 #include "files/gui_files.h"
 #include "shell/callbacks.h"
+#include "shell/handles.h"
 #include "shell/shell.h"
 #include "uikit/uikit.h"
 
 namespace wavsmith {
 
-#define WAVSMITH_WEAK __attribute__((weak))
+#define WAVSMITH_DEFAULT __attribute__((section("do_nothing_defaults")))
 
-// Control callbacks implemented elsewhere.
+// Control callbacks of parts not built yet.
 #define WAVSMITH_DEFAULT_CTRL(name) \
-  WAVSMITH_WEAK int name(int, int, int, void *, int, int) { return 0; }
-#define WAVSMITH_DEFAULT_CTRL_CALLBACKS(X)                                                             \
-  X(Callback0) X(Callback1) X(Callback2) X(Callback3) X(Callback4)                                   \
-  X(CollbakColCikl) X(CollbakColCikl_0) X(CollbakDeleteSegm2)                                        \
-  X(CollbakSchagNazad) X(CollbakSchagVpered) X(CollbakSoprjagen) X(MenjuReadCompon)                  \
-  X(MenjuReadSignal) X(MenjuSaveSignal) X(MenjuWriteCompon)                                          \
-  X(CollbacGGrafDDD) X(CollbakMarkAll)                                                               \
-  X(CollbakDeleteSegm) X(CollbakParamSegm) X(CollbakParamVstavka) X(CollbakKolSegm)                  \
-  X(PaketInput) X(PaketReplase) X(CollbakSTART) X(CollbakSchag) X(CollbakSTOP) X(CollbakKomponent)   \
-  X(CollbakTree) X(CollbakAll) X(CollbakDeleteAllK) X(CollbakFormulaStr) X(CollbakFormulaStr2)       \
-  X(CollbakFormulaStr3) X(CollbakDeleteK) X(CollbakColorK) X(CollbakRedakt) X(CollbakSdvig)          \
-  X(CollbakFunctijaF) X(FormulaDeleteSimvol) X(FormulaDelete) X(ttttttttt) X(CollbakVyborFunk)       \
-  X(CollbacVybor) X(SignInput) X(PolarCallback) X(PolarCallback2) X(PolarCallback3) X(PolarCallback4)\
-  X(ColldakMarker) X(CollbakSdvigKol) X(CollbakClosePK)
+  WAVSMITH_DEFAULT int name(int, int, int, void *, int, int) { return 0; }
+#define WAVSMITH_DEFAULT_CTRL_CALLBACKS(X) \
+  X(Callback0) X(Callback1) X(Callback2) X(Callback3) X(Callback4) X(CollbakDeleteSegm2)  \
+  X(CollbakSchagNazad) X(CollbakSchagVpered) X(CollbakSoprjagen) X(MenjuReadCompon)       \
+  X(MenjuWriteCompon) X(CollbacGGrafDDD) X(CollbakMarkAll) X(CollbakDeleteSegm)           \
+  X(CollbakParamSegm) X(CollbakTree) X(CollbakAll) X(CollbakDeleteAllK) X(CollbakDeleteK) \
+  X(CollbakColorK) X(CollbakRedakt) X(ColldakMarker)
 WAVSMITH_DEFAULT_CTRL_CALLBACKS(WAVSMITH_DEFAULT_CTRL)
+#undef WAVSMITH_DEFAULT_CTRL
 
-WAVSMITH_WEAK void MenjuReadSignal(int, int, void *, int) {}
-WAVSMITH_WEAK void MenjuSaveSignal(int, int, void *, int) {}
+// Operations of parts not built yet.
+WAVSMITH_DEFAULT void SetMarkerLimits() {}
+WAVSMITH_DEFAULT int ShowComponParam(int) { return 0; }
+WAVSMITH_DEFAULT int WriteComponFile() { return 0; }
+WAVSMITH_DEFAULT int SaveUndoState() { return 0; }
+// The main menu's "Формирование сигнала" shows the segment window as it is.
+WAVSMITH_DEFAULT void OpenSegmentWindowFromMenu() { DisplayPanel(panelPR); }
 
-WAVSMITH_WEAK void SetMarkerLimits() {}
-WAVSMITH_WEAK int MenjuReadSignal22() { return 0; }
-WAVSMITH_WEAK int ShowComponParam(int) { return 0; }
-WAVSMITH_WEAK int WriteComponFile() { return 0; }
-WAVSMITH_WEAK int SaveSignalForClose() { return -1; }
-WAVSMITH_WEAK int ZoneToComponent(const double *, int, int64_t, double) { return -1; }
+#undef WAVSMITH_DEFAULT
 
 namespace {
 

@@ -10,11 +10,6 @@
 
 namespace wavsmith {
 
-#define WAVSMITH_WEAK __attribute__((weak))
-
-// Steps of other parts that the shell's menu and close callbacks reach. Defaults: see shell.h.
-WAVSMITH_WEAK void OpenSegmentWindowFromMenu() { DisplayPanel(panelPR); }
-
 void ShowEditorMessage(Msg msg) {
   MessagePopup(Pick(kEditorTitle, LangFlag), Pick(MessageTexts(msg), LangFlag));
 }

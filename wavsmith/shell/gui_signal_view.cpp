@@ -22,8 +22,6 @@
 namespace wavsmith {
 
 
-__attribute__((weak)) void DrawVstavkaZone(double, double) {}
-
 const uint16_t *MarkerTrackFlags(int track, std::size_t *count) {
   const bool valid = track == 0 || track == 1;
   if (count != nullptr) *count = valid ? MasMarker[track].flags.size() : 0;

@@ -26,8 +26,8 @@ int SavefileINI(const char *path, int english);
 void BuildToolbars();
 void ApplyToolbarTooltips();
 
-// Steps of other parts reached from the shell; the shell's defaults are weak: a part that
-// implements one defines it with this signature. ShowHtmlHelp is the shell's own.
+// Steps of other parts reached from the shell; until a part implements one, its default is in
+// gui_callback_defaults.cpp. ShowHtmlHelp is the shell's own.
 void OpenSegmentWindowFromMenu();   // main menu "Формирование сигнала" (default: shows PR)
 int CloseSavePrompt();              // close: offer to save; 1 = end the program, 0 = stay (default 1)
 void KursoryFollowMainWindow();     // main window moved or sized: docked cursor panel follows

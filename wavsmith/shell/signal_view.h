@@ -35,7 +35,7 @@ extern int32_t HScrollPending, VScrollPending, HPosPrev, LastScrollCode;
 const uint16_t *MarkerTrackFlags(int track, std::size_t *count);
 
 // The insertion-zone overlay of the segment window on the main graph and the overview, drawn
-// after each plot while it is shown (default: nothing, until the composer provides it).
+// after each plot while it is shown.
 void DrawVstavkaZone(double position, double count);
 
 // Callback data of redraws that change only the window, the Y range or the colours.
