@@ -613,6 +613,26 @@ TEST_F(Channels, WaveformFileChoiceRefusesBadNames) {
   });
 }
 
+// A tab without a signal, activated after a file tab, stays without a signal (the file ring
+// still showing the editor file would otherwise turn it into a file record).
+TEST_F(Channels, NoneTabAfterAFileTabStaysNone) {
+  Session([&] {
+    OpenAwg();
+    SendCtrlEvent(panelCH_AWG, CH_AWG_AddGraf, EVENT_COMMIT, 0, 0);
+    SetCtrlVal(panelCH_AWG, CH_AWG_TypeSignalAWG, 1);
+    SendCtrlEvent(panelCH_AWG, CH_AWG_TypeSignalAWG, EVENT_VAL_CHANGED, 0, 0);
+    Choose(panelCH_AWG, CH_AWG_TYPE_SignalAWG_AWG, 0);
+    ASSERT_EQ(SignalTableAWG[1].type, kTypeWfe);
+    SendCtrlEvent(panelCH_AWG, CH_AWG_AddGraf, EVENT_COMMIT, 0, 0);
+    EXPECT_EQ(SignalTableAWG[2].type, kTypeNone);
+    PickTab(panelCH_AWG, CH_AWG_AWG_CANVAS, " S1 ");
+    PickTab(panelCH_AWG, CH_AWG_AWG_CANVAS, " S2 ");
+    EXPECT_EQ(SignalTableAWG[2].type, kTypeNone);
+    EXPECT_EQ(SignalTableAWG[1].type, kTypeWfe);
+    EXPECT_EQ(Text(TabsAWG.sheets[2], GrafSig_TEXT_PANEL), "Сигнал не выбран");
+  });
+}
+
 TEST_F(Channels, LastAwgRecordRefusesAPathItsFileCannotKeep) {
   Session([&] {
     OpenAwg();
