@@ -4,6 +4,8 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <QWidget>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -114,6 +116,37 @@ void Report(benchmark::State &state, double baseline, const std::function<void()
   }
   state.counters["vs_codec"] = total / static_cast<double>(state.iterations()) / baseline;
 }
+
+// Resident memory of this process in bytes: current ("VmRSS") or peak ("VmHWM").
+double Resident(const char *field) {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind(field, 0) == 0) return std::atof(line.c_str() + std::strlen(field) + 1) * 1024.0;
+  return 0;
+}
+
+// The editor's memory for a loaded 5,000,009-sample signal with both tracks, over the editor as
+// it starts: the peak while the load runs and what stays after it, in bytes per sample. Runs
+// first, in a process that has loaded nothing yet.
+void BM_MemoryPerSampleOfALoad(benchmark::State &state) {
+  Start();
+  // The window painted once, as the operator sees it before choosing the file.
+  if (QWidget *w = PanelWidget(panelMP)) w->show();
+  for (int i = 0; i < 4; ++i) ProcessSystemEvents();
+  for (auto _ : state) {
+    const double before = Resident("VmRSS:");
+    std::ofstream("/proc/self/clear_refs") << "5";   // the peak starts again from here
+    const auto a = std::chrono::steady_clock::now();
+    EditorLoad();
+    ProcessSystemEvents();
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count());
+    state.counters["peak_bytes_per_sample"] = (Resident("VmHWM:") - before) / kN;
+    state.counters["kept_bytes_per_sample"] = (Resident("VmRSS:") - before) / kN;
+  }
+  state.SetLabel("over the editor as it starts");
+}
+BENCHMARK(BM_MemoryPerSampleOfALoad)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_LoadCommand(benchmark::State &state) {
   Start();

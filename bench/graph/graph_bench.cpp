@@ -1,5 +1,6 @@
-// Graph control at 5,000,009 float samples, against a plain min/max pass over the same
-// samples measured in the same run ("vs_pass" = time / time of that pass).
+// Graph control at 5,000,009 float samples, each figure interleaved with its floor in the same
+// run, after Qt has started (bench/common/interleaved.h): one vectorised min/max pass over the
+// same samples.
 #include "uikit/graph_widget.h"
 
 #include <QApplication>
@@ -7,10 +8,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include "../common/interleaved.h"
+#include "uikit/plain_graph_decimate.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -35,34 +40,14 @@ const std::vector<float> &Samples() {
     return v;
 }
 
-// The plain pass every repaint would need without summaries.
-void PlainMinMax(const std::vector<float> &v, float *lo, float *hi) {
-    float l = v[0], h = v[0];
-    for (float x : v) {
-        if (x < l) l = x;
-        if (x > h) h = x;
-    }
-    *lo = l;
-    *hi = h;
+// The floor: one vectorised min/max pass over the samples.
+void VectorPass() {
+    graphplain::Reduced<float> acc = graphplain::MinMaxOp<float>::Identity();
+    graphplain::ScanMinMax(Samples().data(), Samples().size(), acc);
+    benchmark::DoNotOptimize(acc);
 }
 
-double BaselineSeconds() {
-    static const double t = [] {
-        const std::vector<float> &v = Samples();
-        std::vector<double> runs;
-        for (int r = 0; r < 15; ++r) {
-            float lo, hi;
-            const auto a = std::chrono::steady_clock::now();
-            PlainMinMax(v, &lo, &hi);
-            benchmark::DoNotOptimize(lo);
-            benchmark::DoNotOptimize(hi);
-            runs.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count());
-        }
-        std::sort(runs.begin(), runs.end());
-        return runs[runs.size() / 2];
-    }();
-    return t;
-}
+const char *const kPassFloor = "one vectorised min/max pass over 5,000,009 floats";
 
 void Setup(GraphWidget &g) {
     g.resize(kWidth, kHeight);
@@ -70,23 +55,14 @@ void Setup(GraphWidget &g) {
     g.SetAxisScaling(VAL_LEFT_YAXIS, VAL_MANUAL, -0.5, 0.5);
 }
 
-void Report(benchmark::State &state, double seconds, long iterations) {
-    state.counters["vs_pass"] = seconds / static_cast<double>(iterations) / BaselineSeconds();
-    state.counters["pass_ms"] = BaselineSeconds() * 1e3;
-}
-
 }  // namespace
 
-static void BM_PlainMinMaxPass(benchmark::State &state) {
-    const std::vector<float> &v = Samples();
-    for (auto _ : state) {
-        float lo, hi;
-        PlainMinMax(v, &lo, &hi);
-        benchmark::DoNotOptimize(lo);
-        benchmark::DoNotOptimize(hi);
-    }
+// The floor against itself: the spread of the measurement.
+static void BM_VectorPass(benchmark::State &state) {
+    Samples();
+    suite_bench::Interleaved(state, kPassFloor, VectorPass, VectorPass);
 }
-BENCHMARK(BM_PlainMinMaxPass)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VectorPass)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The samples changed: delete the plot, plot the new samples (copy and summary), full repaint.
 static void BM_PlotAndFullRepaint(benchmark::State &state) {
@@ -94,37 +70,31 @@ static void BM_PlotAndFullRepaint(benchmark::State &state) {
     GraphWidget g;
     Setup(g);
     QImage img(kWidth, kHeight, QImage::Format_RGB32);
-    BaselineSeconds();
-    double total = 0;
-    for (auto _ : state) {
-        const auto a = std::chrono::steady_clock::now();
+    suite_bench::Interleaved(state, kPassFloor, VectorPass, [&] {
         g.DeletePlot(VAL_ALL_PLOTS, VAL_DELAYED_DRAW);
         g.PlotWaveform(v.data(), v.size(), VAL_FLOAT, 1, 0, 0, 1e-6, VAL_THIN_LINE, 0, VAL_SOLID, 0xFFFFFF);
         g.render(&img);
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count();
-    }
-    Report(state, total, static_cast<long>(state.iterations()));
+    });
     state.counters["segments"] = static_cast<double>(g.LastPaintStats().segmentsDrawn);
 }
-BENCHMARK(BM_PlotAndFullRepaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlotAndFullRepaint)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The first plot on a fresh graph: the copy also allocates and faults in new memory.
 static void BM_FirstPlotAndRepaint(benchmark::State &state) {
     const std::vector<float> &v = Samples();
     QImage img(kWidth, kHeight, QImage::Format_RGB32);
-    BaselineSeconds();
-    double total = 0;
-    for (auto _ : state) {
-        GraphWidget g;
-        Setup(g);
-        const auto a = std::chrono::steady_clock::now();
-        g.PlotWaveform(v.data(), v.size(), VAL_FLOAT, 1, 0, 0, 1e-6, VAL_THIN_LINE, 0, VAL_SOLID, 0xFFFFFF);
-        g.render(&img);
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count();
-    }
-    Report(state, total, static_cast<long>(state.iterations()));
+    // The graph is made and destroyed outside the timed part of each iteration.
+    std::unique_ptr<GraphWidget> g;
+    suite_bench::Interleaved(state, kPassFloor, VectorPass, [&] {
+        state.PauseTiming();
+        g = std::make_unique<GraphWidget>();
+        Setup(*g);
+        state.ResumeTiming();
+        g->PlotWaveform(v.data(), v.size(), VAL_FLOAT, 1, 0, 0, 1e-6, VAL_THIN_LINE, 0, VAL_SOLID, 0xFFFFFF);
+        g->render(&img);
+    });
 }
-BENCHMARK(BM_FirstPlotAndRepaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstPlotAndRepaint)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The samples did not change: a cursor moved, a rectangle came and went, or a plain repaint.
 static void BM_RepaintUnchanged(benchmark::State &state) {
@@ -134,21 +104,16 @@ static void BM_RepaintUnchanged(benchmark::State &state) {
     g.PlotWaveform(v.data(), v.size(), VAL_FLOAT, 1, 0, 0, 1e-6, VAL_THIN_LINE, 0, VAL_SOLID, 0xFFFFFF);
     QImage img(kWidth, kHeight, QImage::Format_RGB32);
     g.render(&img);
-    BaselineSeconds();
-    double total = 0;
     int k = 0;
-    for (auto _ : state) {
-        const auto a = std::chrono::steady_clock::now();
+    suite_bench::Interleaved(state, kPassFloor, VectorPass, [&] {
         g.SetCursor(1, (k++ % 100) * 0.05, 0.1);
         const int r = g.PlotRectangle(1.0, -0.2, 2.0, 0.2, 0x00CCFF, VAL_TRANSPARENT);
         g.render(&img);
         g.DeletePlot(r, VAL_DELAYED_DRAW);
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count();
-    }
-    Report(state, total, static_cast<long>(state.iterations()));
+    });
     state.counters["scanned"] = static_cast<double>(g.LastPaintStats().samplesScanned);
 }
-BENCHMARK(BM_RepaintUnchanged)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintUnchanged)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The x range changed (scroll or zoom) with the same samples: columns from the summary.
 static void BM_RepaintNewRange(benchmark::State &state) {
@@ -157,19 +122,14 @@ static void BM_RepaintNewRange(benchmark::State &state) {
     Setup(g);
     g.PlotWaveform(v.data(), v.size(), VAL_FLOAT, 1, 0, 0, 1e-6, VAL_THIN_LINE, 0, VAL_SOLID, 0xFFFFFF);
     QImage img(kWidth, kHeight, QImage::Format_RGB32);
-    BaselineSeconds();
-    double total = 0;
     int k = 0;
-    for (auto _ : state) {
+    suite_bench::Interleaved(state, kPassFloor, VectorPass, [&] {
         const double start = (k++ % 50) * 0.05;
-        const auto a = std::chrono::steady_clock::now();
         g.SetAxisScaling(VAL_XAXIS, VAL_MANUAL, start, start + 2.5);
         g.render(&img);
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count();
-    }
-    Report(state, total, static_cast<long>(state.iterations()));
+    });
 }
-BENCHMARK(BM_RepaintNewRange)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintNewRange)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {
     if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 1);

@@ -401,3 +401,51 @@ TEST(Envelope, EmptyColumnsAreNaNAndFlagsReduceToZeroOrOne) {
   const std::vector<float> expected = {0, 0, 0, 1, 1, 1, 1, 1};
   EXPECT_EQ(fenv, expected);
 }
+
+// Envelopes read from the summary of the whole array equal the envelopes scanned from the
+// window's own samples, for windows anywhere in the array and any column count; flags give 0/1,
+// and the digital form gives each column's low and high.
+TEST(Envelope, FromTheSummaryEqualsTheScanOfTheWindow) {
+  std::vector<float> v(300007);
+  std::vector<int16_t> f(v.size());
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    v[i] = static_cast<float>(std::sin(static_cast<double>(i) * 1e-3) + ((i * 2654435761u) >> 30) * 0.01);
+    f[i] = static_cast<int16_t>((i / 777) % 3 == 0);
+  }
+  v[123456] = 9.0f;
+  f[200001] = 1;
+  graphplain::BlockSummary<float> sv;
+  sv.Build(v.data(), v.size());
+  graphplain::BlockSummary<int16_t> sf;
+  sf.Build(f.data(), f.size());
+  std::vector<uint16_t> u(f.begin(), f.end());
+  const struct {
+    std::size_t first, n;
+    int columns;
+  } windows[] = {{0, 300007, 750}, {1, 300006, 751}, {123000, 4000, 750}, {199999, 77777, 300}, {299000, 1007, 10}};
+  for (const auto &w : windows) {
+    SCOPED_TRACE(w.first);
+    const double dx = 1e-9, x0 = static_cast<double>(w.first) * dx, x1 = x0 + static_cast<double>(w.n - 1) * dx;
+    std::vector<float> a(2 * static_cast<std::size_t>(w.columns)), b(a.size());
+    Envelope(sv, v.data(), w.first, w.n, x0, dx, x0, x1, w.columns, a.data());
+    Envelope(v.data() + w.first, w.n, x0, dx, x0, x1, w.columns, b.data());
+    for (std::size_t k = 0; k < a.size(); ++k) ASSERT_TRUE(a[k] == b[k] || (std::isnan(a[k]) && std::isnan(b[k]))) << k;
+    Envelope(sf, f.data(), w.first, w.n, x0, dx, x0, x1, w.columns, a.data());
+    Envelope(u.data() + w.first, w.n, x0, dx, x0, x1, w.columns, b.data());
+    for (std::size_t k = 0; k < a.size(); ++k) ASSERT_TRUE(a[k] == b[k] || (std::isnan(a[k]) && std::isnan(b[k]))) << k;
+    std::vector<uint16_t> d(a.size());
+    DigitalEnvelope(sf, f.data(), w.first, w.n, w.columns, d.data());
+    // The digital graph's own partition of w.n samples over the columns.
+    std::vector<std::size_t> bounds(static_cast<std::size_t>(w.columns) + 1);
+    graphplain::ColumnBounds(0.0, 1.0, w.n, 0.0, static_cast<double>(w.n - 1), w.columns, bounds.data());
+    for (int c = 0; c < w.columns; ++c) {
+      int16_t lo = 1, hi = 0;
+      for (std::size_t i = bounds[c]; i < bounds[c + 1]; ++i) {
+        lo = std::min(lo, f[w.first + i]);
+        hi = std::max(hi, f[w.first + i]);
+      }
+      ASSERT_EQ(d[2 * static_cast<std::size_t>(c)], lo) << c;
+      ASSERT_EQ(d[2 * static_cast<std::size_t>(c) + 1], hi) << c;
+    }
+  }
+}
