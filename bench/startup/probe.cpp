@@ -1,6 +1,12 @@
 // Start-up probe: starts the editor (or, as the baseline, the bare run-time with one empty
-// window), shows the main window, and prints the seconds from entering main to the window shown
-// and the resident memory then, in kB: "<seconds> <rss_kb>".
+// window), shows the main window, waits until the display has mapped it, and prints the seconds
+// from entering main to then, the resident memory then in kB, and the moment itself on the
+// system's monotonic clock (which the parent compares with the moment it started the probe):
+// "<seconds> <rss_kb> <monotonic_s>".
+#include <time.h>
+
+#include <QGuiApplication>
+#include <QWindow>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -54,7 +60,17 @@ int main(int argc, char **argv) {
     if (wavsmith::WavsmithStartup(argcOut, argv) != 0) return 1;
   }
   ProcessSystemEvents();
+  // Mapped: the display has exposed a top-level window (at once offscreen).
+  const auto mappedLimit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  auto mapped = [] {
+    for (QWindow *w : QGuiApplication::topLevelWindows())
+      if (w->isVisible() && w->isExposed()) return true;
+    return false;
+  };
+  while (!mapped() && std::chrono::steady_clock::now() < mappedLimit) ProcessSystemEvents();
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("%.6f %ld\n", seconds, ResidentKb());
+  std::printf("%.6f %ld %.6f\n", seconds, ResidentKb(), static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9);
   return 0;
 }
