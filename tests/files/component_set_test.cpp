@@ -1,0 +1,238 @@
+// Component-set files against a fixture built from the byte layout by a separate script
+// (fixtures/make_fixtures.py): byte-exact reading and writing, Windows-1251 texts, damaged
+// images refused with nothing changed, and writes that fail keeping the old file.
+#include "files/component_set.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <cmath>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../common/temp_dir.h"
+
+namespace fs = std::filesystem;
+using namespace wavsmith;
+using namespace wavsmith::files;
+
+namespace {
+
+const fs::path kFixture = fs::path(SUITE_SOURCE_DIR) / "tests/files/fixtures/set.cmn";
+
+std::string Slurp(const fs::path &p) {
+  std::ifstream f(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+void Spit(const fs::path &p, const std::string &bytes) {
+  std::ofstream f(p, std::ios::binary | std::ios::trunc);
+  f.write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+template <class T>
+void Poke(std::string &image, std::size_t at, T v) {
+  std::memcpy(image.data() + at, &v, sizeof v);
+}
+
+// Offsets in the image.
+constexpr std::size_t kCurrent = 224;
+constexpr std::size_t History(int j) { return 12976 + 12752 * std::size_t(j); }
+constexpr std::size_t Rec(std::size_t state, int k) { return state + 32 + 848 * std::size_t(k); }
+
+class ComponentSet : public ::testing::Test {
+ protected:
+  suite_test::TempDir dir_{"wavsmith_cmn_"};
+  fs::path Path(const std::string &name) const { return dir_.path() / name; }
+  std::unique_ptr<DateSignalRecord> Fresh() const { return std::make_unique<DateSignalRecord>(); }
+};
+
+TEST_F(ComponentSet, FixtureReadsWithUtf8TextsAndWritesBackByteForByte) {
+  auto rec = Fresh();
+  ASSERT_TRUE(ReadComponentSetFile(kFixture.string(), *rec));
+  EXPECT_EQ(rec->N, 1000u);
+  EXPECT_DOUBLE_EQ(rec->dt, 8e-10);
+  EXPECT_EQ(rec->KomponMap[0], 1);
+  EXPECT_EQ(rec->KomponMap[1], 2);
+  const SegmentState &s = rec->segment;
+  EXPECT_EQ(s.componentCount, 2);
+  EXPECT_EQ(s.Nseg, 1000);
+  EXPECT_EQ(s.records[0].type, 2);
+  EXPECT_EQ(s.records[0].colour, 0xFF0000);
+  EXPECT_STREQ(s.records[0].text, "Синус: 5 МГц, 1 В");
+  EXPECT_STREQ(s.records[0].typeName, "Синусоида");
+  EXPECT_EQ(s.records[1].type, -1);
+  EXPECT_EQ(s.records[1].number, 2);
+  EXPECT_STREQ(s.records[1].text, "ЛСГ3(K1*2)");
+  EXPECT_EQ(rec->history[0].componentCount, 1);
+  EXPECT_EQ(rec->history[2].Nseg, 0);  // never filled
+
+  std::vector<unsigned char> image;
+  ASSERT_TRUE(EncodeComponentSet(*rec, "set.cmn", image));
+  const std::string fixture = Slurp(kFixture);
+  ASSERT_EQ(image.size(), fixture.size());
+  EXPECT_EQ(std::memcmp(image.data(), fixture.data(), fixture.size()), 0);
+
+  // The same through a file: the write gives the fixture's bytes.
+  ASSERT_TRUE(WriteComponentSetFile(Path("copy.cmn").string(), *rec));
+  EXPECT_EQ(Slurp(Path("copy.cmn")), fixture);
+}
+
+// Reserved fields and the bytes after a text's end are written as zero, whatever memory held.
+TEST_F(ComponentSet, ReservedBytesAndTextTailsAreWrittenAsZero) {
+  auto rec = Fresh();
+  ASSERT_TRUE(ReadComponentSetFile(kFixture.string(), *rec));
+  rec->reserved0 = 7;
+  rec->segment.reserved = 9;
+  rec->segment.records[0].reserved = 11;
+  std::strcpy(rec->segment.records[1].text + 20, "garbage");
+  std::vector<unsigned char> image;
+  ASSERT_TRUE(EncodeComponentSet(*rec, "x.cmn", image));
+  const std::string fixture = Slurp(kFixture);
+  EXPECT_EQ(std::memcmp(image.data(), fixture.data(), fixture.size()), 0);
+}
+
+TEST_F(ComponentSet, EmptySetRoundTrips) {
+  auto rec = Fresh();
+  rec->N = 1024;
+  rec->dt = 4e-10;
+  rec->segment = MakeInitialSegmentState();
+  rec->segment.Nseg = 1024;
+  rec->segment.segmentDuration = 1024 * 4e-10;
+  ASSERT_TRUE(WriteComponentSetFile(Path("empty.cmn").string(), *rec));
+  EXPECT_EQ(fs::file_size(Path("empty.cmn")), 76736u);
+  auto back = Fresh();
+  ASSERT_TRUE(ReadComponentSetFile(Path("empty.cmn").string(), *back));
+  EXPECT_EQ(std::memcmp(back.get(), rec.get(), sizeof *rec), 0);
+}
+
+TEST_F(ComponentSet, DamagedImagesAreRefusedAndChangeNothing) {
+  const std::string good = Slurp(kFixture);
+  struct Case {
+    const char *what;
+    std::function<void(std::string &)> damage;
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const Case cases[] = {
+      {"one byte short", [](std::string &b) { b.pop_back(); }},
+      {"one byte long", [](std::string &b) { b.push_back('\0'); }},
+      {"count 16", [](std::string &b) { Poke<int32_t>(b, kCurrent + 20, 16); }},
+      {"count 99 in an undo copy", [](std::string &b) { Poke<int32_t>(b, History(1) + 20, 99); }},
+      {"count -1", [](std::string &b) { Poke<int32_t>(b, kCurrent + 20, -1); }},
+      {"type 0", [](std::string &b) { Poke<int32_t>(b, Rec(kCurrent, 0), 0); }},
+      {"type 21", [](std::string &b) { Poke<int32_t>(b, Rec(kCurrent, 1), 21); }},
+      {"type 21 in one undo copy", [](std::string &b) { Poke<int32_t>(b, Rec(History(0), 0), 21); }},
+      {"K number 0", [](std::string &b) { Poke<int32_t>(b, Rec(kCurrent, 0) + 4, 0); }},
+      {"K number 32", [](std::string &b) { Poke<int32_t>(b, Rec(kCurrent, 0) + 4, 32); }},
+      {"K number twice", [](std::string &b) { Poke<int32_t>(b, Rec(kCurrent, 1) + 4, 1); }},
+      {"text without end", [](std::string &b) { std::memset(b.data() + Rec(kCurrent, 1) + 208, 'K', 512); }},
+      {"type name without end", [](std::string &b) { std::memset(b.data() + Rec(kCurrent, 0) + 720, 'x', 128); }},
+      {"Nseg 0", [](std::string &b) { Poke<int32_t>(b, kCurrent + 16, 0); }},
+      {"Nseg 5000010", [](std::string &b) { Poke<int32_t>(b, kCurrent + 16, 5000010); }},
+      {"NaN duration", [nan](std::string &b) { Poke<double>(b, kCurrent + 8, nan); }},
+      {"zero duration", [](std::string &b) { Poke<double>(b, kCurrent + 8, 0.0); }},
+      {"N 0", [](std::string &b) { Poke<uint32_t>(b, 80, 0); }},
+      {"N 5000010", [](std::string &b) { Poke<uint32_t>(b, 80, 5000010); }},
+      {"dt of no rate", [](std::string &b) { Poke<double>(b, 8, 1e-9); }},
+      {"map entry 16", [](std::string &b) { Poke<int32_t>(b, 100 + 4 * 5, 16); }},
+      {"Cyrillic text too long in UTF-8",
+       [](std::string &b) {
+         std::memset(b.data() + Rec(kCurrent, 0) + 208, '\xD1', 300);  // 300 letters "С"
+       }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string bad = good;
+    c.damage(bad);
+    auto rec = Fresh();
+    rec->N = 4242;
+    rec->segment.records[0].type = 77;
+    const auto before = *rec;
+    const FileResult r =
+        DecodeComponentSet(reinterpret_cast<const unsigned char *>(bad.data()), bad.size(), "bad.cmn", *rec);
+    EXPECT_FALSE(r);
+    EXPECT_EQ(std::memcmp(&before, rec.get(), sizeof before), 0);
+    EXPECT_NE(r.Text(1).find("Error reading file\nbad.cmn: "), std::string::npos) << r.Text(1);
+    EXPECT_EQ(r.Title(0), "Редактор сигналов");
+
+    // The file reader says the same about the file.
+    Spit(Path("bad.cmn"), bad);
+    EXPECT_FALSE(ReadComponentSetFile(Path("bad.cmn").string(), *rec));
+    EXPECT_EQ(rec->N, 4242u);
+  }
+}
+
+TEST_F(ComponentSet, SpecialFilesAreRefusedWithoutBlocking) {
+  auto rec = Fresh();
+  ASSERT_EQ(mkfifo(Path("fifo.cmn").c_str(), 0600), 0);
+  EXPECT_EQ(ReadComponentSetFile(Path("fifo.cmn").string(), *rec).problem, Problem::OpenFailed);
+  EXPECT_EQ(ReadComponentSetFile(dir_.path().string(), *rec).problem, Problem::OpenFailed);
+  EXPECT_EQ(ReadComponentSetFile(Path("missing.cmn").string(), *rec).problem, Problem::OpenFailed);
+  const FileResult r = ReadComponentSetFile("/dev/zero", *rec);
+  EXPECT_EQ(r.problem, Problem::OpenFailed);
+  EXPECT_NE(r.Text(1).find("Error opening file!"), std::string::npos);
+}
+
+TEST_F(ComponentSet, TextsWithoutAWindows1251CodeAreRefusedNotCut) {
+  auto rec = Fresh();
+  ASSERT_TRUE(ReadComponentSetFile(kFixture.string(), *rec));
+  Spit(Path("keep.cmn"), "precious");
+  std::strcpy(rec->segment.records[1].text, "K1*2 \xE2\x9C\x93");  // a check mark
+  const FileResult r = WriteComponentSetFile(Path("keep.cmn").string(), *rec);
+  EXPECT_EQ(r.problem, Problem::BadArgument);
+  EXPECT_NE(r.Text(1).find("Error writing file!"), std::string::npos);
+  EXPECT_EQ(Slurp(Path("keep.cmn")), "precious");
+
+  // The same character in a slot not in use is no obstacle.
+  std::strcpy(rec->segment.records[1].text, "ЛСГ3(K1*2)");
+  std::strcpy(rec->segment.records[5].text, "\xE2\x9C\x93");
+  EXPECT_TRUE(WriteComponentSetFile(Path("keep.cmn").string(), *rec));
+}
+
+TEST_F(ComponentSet, FailedWritesKeepTheOldFileAndLeaveNothingBehind) {
+  auto rec = Fresh();
+  ASSERT_TRUE(ReadComponentSetFile(kFixture.string(), *rec));
+  Spit(Path("keep.cmn"), "precious");
+  fs::permissions(Path("keep.cmn"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+  // A write cut short by the file-size limit (as a full disk would).
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const FileResult r = WriteComponentSetFile(Path("keep.cmn").string(), *rec);
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(r.problem, Problem::WriteFailed);
+  EXPECT_NE(r.Text(1).find("only 4096 of 76736 bytes"), std::string::npos) << r.Text(1);
+  EXPECT_EQ(Slurp(Path("keep.cmn")), "precious");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator()), 1);
+
+  // A planted link is not followed; its target stays as it was.
+  Spit(Path("target"), "other");
+  fs::create_symlink(Path("target"), Path("link.cmn"));
+  EXPECT_EQ(WriteComponentSetFile(Path("link.cmn").string(), *rec).problem, Problem::OpenFailed);
+  EXPECT_EQ(Slurp(Path("target")), "other");
+
+  // A folder that does not exist.
+  EXPECT_EQ(WriteComponentSetFile(Path("no/such.cmn").string(), *rec).problem, Problem::OpenFailed);
+
+  // A good write replaces the old file and keeps its permissions.
+  ASSERT_TRUE(WriteComponentSetFile(Path("keep.cmn").string(), *rec));
+  EXPECT_EQ(fs::file_size(Path("keep.cmn")), 76736u);
+  EXPECT_EQ(fs::status(Path("keep.cmn")).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+}  // namespace

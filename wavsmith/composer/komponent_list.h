@@ -1,0 +1,117 @@
+// The component list without the panel: what a stored record puts back into the parameter
+// rows, removing a slot, the number-to-slot map, the segment length in points, and the undo
+// history's positions. The panel callbacks read and write controls around these.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "composer/composer_state.h"
+#include "composer/param_layout.h"
+#include "composer/segment_state.h"
+#include "composer/synthesis.h"
+
+namespace wavsmith {
+
+// ------------------------------------------------------------------ showing a record
+
+// One value written into a row copy.
+struct ShownValue {
+  RowCtrl ctrl;
+  double value;
+};
+
+// What a stored record puts into the parameter rows: the values per row copy, the precision of
+// the period row (-1 leaves it), and the toggle (1..4, 0 none) with its state.
+struct ShownParams {
+  ShownValue values[10];
+  std::size_t count = 0;
+  int periodPrecision = -1;
+  int toggle = 0;
+  int32_t toggleState = 1;
+};
+
+// The rows of a standard record (types 1..20). The rows hold the peak-to-peak value where the
+// record keeps half of it, except types 8, 9 and 12, which keep the amplitude as entered. Any
+// other type (a formula) shows nothing.
+ShownParams ParamsOfRecord(const KomponentRec &rec);
+
+// Digits after the point of the period row for a period: 1 below 1 us, 4 below 1 ms, 7 below
+// 1 s, else 10.
+int PeriodPrecision(double period);
+
+// The field of `rows` a row copy feeds (nullptr for the rings and the toggle buttons).
+double *ParamRowField(ParamRows &rows, RowCtrl c);
+
+// `shown` written into `rows` as the panel would show it (toggle state included).
+void ApplyShownParams(const ShownParams &shown, ParamRows &rows);
+
+// ------------------------------------------------------------------ list operations
+
+// True when the formula `text` names component K`number`: "K" (or "k") followed by exactly that
+// number, not by a further digit, so K1 does not match K12.
+bool FormulaNamesKomponent(std::string_view text, int32_t number);
+
+// The marker a formula gets when a component it names was deleted.
+inline constexpr const char *kBrokenRefMarker = "   #НССЫЛКА#   ";
+// True when the text already carries the marker.
+bool HasBrokenRefMarker(std::string_view text);
+
+// Rebuilds the number-to-slot map from the records in use: entry n-1 holds slot + 1 of the
+// record numbered Kn, every other entry is 0.
+void RebuildKomponMap(const SegmentState &seg, int32_t map[MAX_KOMPON_NUMBERS]);
+
+// The component counter that continues after the highest K number in use (0 when none).
+int32_t CounterAfterNumbers(const SegmentState &seg);
+
+// Removes slot k (0 <= k < count): later records and rows move down one slot, the counts drop
+// by one, the map is rebuilt from the records left, and every formula after k that names the
+// deleted number is marked broken (marker appended, cut to the field). Returns the slots marked.
+std::vector<int> RemoveKomponentSlot(SegmentState &seg, int32_t map[MAX_KOMPON_NUMBERS], KomponRows &rows,
+                                     int k);
+
+// ------------------------------------------------------------------ segment length
+
+struct SegmentLength {
+  bool ok = false;    // false: the length is refused (no points, or more than the rows hold)
+  int32_t Nseg = 0;
+  double duration = 0;
+};
+// A duration typed: Nseg = duration / dt, a quotient within rounding noise of a whole number
+// counting as that number, else truncated; the duration kept as typed.
+SegmentLength SegmentFromDuration(double duration, double dt);
+// A point count typed: duration = Nseg * dt.
+SegmentLength SegmentFromPoints(double points, double dt);
+
+// ------------------------------------------------------------------ undo history
+
+// Positions in the five history slots. `count` is the position of the current state (1-based;
+// 0 before the first push); `newest` the position of the newest state pushed, so step forward
+// never passes it.
+struct HistoryPosition {
+  int32_t count = 0;
+  int32_t newest = 0;
+};
+
+// Pushes `current` onto `slots` (dropping the oldest when all five are full). States after the
+// current position are given up.
+void PushHistory(SegmentState slots[MAX_HISTORY], HistoryPosition &pos, const SegmentState &current);
+
+// A slot that was never filled (an all-zero state; files carry those too).
+bool HistorySlotEmpty(const SegmentState &s);
+
+// The slot to restore on a step back / forward, or -1 when there is none.
+int StepBackSlot(const SegmentState slots[MAX_HISTORY], const HistoryPosition &pos);
+int StepForwardSlot(const SegmentState slots[MAX_HISTORY], const HistoryPosition &pos);
+
+// Which steps are offered at a position.
+inline bool CanStepBack(const SegmentState slots[MAX_HISTORY], const HistoryPosition &pos) {
+  return StepBackSlot(slots, pos) >= 0;
+}
+inline bool CanStepForward(const SegmentState slots[MAX_HISTORY], const HistoryPosition &pos) {
+  return StepForwardSlot(slots, pos) >= 0;
+}
+
+}  // namespace wavsmith
