@@ -314,3 +314,66 @@ TEST(History, APushAfterSteppingBackEndsTheWayForward) {
 }
 
 }  // namespace
+
+namespace {
+
+// A sine of 1 MHz over 1e-5 s (10 cycles), then the segment made 2e-5 s: the rebuild keeps
+// the frequency and gives 20 cycles; a formula slot between is left alone.
+TEST(Rebuild, ANewSegmentLengthKeepsTheFrequency) {
+  SegmentState seg = MakeInitialSegmentState();
+  seg.segmentDuration = 1e-5;
+  seg.Nseg = 12500;
+  ParamRows typed;
+  typed.FREGUENC_t5r0 = 1e6;
+  typed.PERIOD_KOMP_t5r1 = 1e-6;
+  typed.KOL_CIKL_t5r2 = 10;
+  typed.AMPLITUDA2_t6r0 = 2;
+  std::vector<double> row(12501);
+  KomponentRec &sine = seg.records[0];
+  ASSERT_TRUE(SynthesizeKomponent(2, typed, {8e-10, 12500, 1e-5}, 1, sine, row.data(), row.size()).ok);
+  sine.type = 2;
+  sine.number = 1;
+  seg.records[1].type = -1;
+  seg.records[1].number = 2;
+  seg.componentCount = 2;
+  EXPECT_DOUBLE_EQ(sine.cycles, 10.0);
+
+  seg.segmentDuration = 2e-5;
+  seg.Nseg = 25000;
+  KomponRows rows;
+  const auto out = ComputeStandardRows(seg, 8e-10, ParamRows{}, 1, rows, true, 2);
+  ASSERT_EQ(out.size(), 2u);
+  ASSERT_TRUE(out[0].standard);
+  EXPECT_TRUE(out[0].result.ok);
+  EXPECT_FALSE(out[1].standard);
+  EXPECT_DOUBLE_EQ(sine.frequency, 1e6);
+  EXPECT_DOUBLE_EQ(sine.cycles, 20.0);
+  ASSERT_EQ(rows.Samples(0), 25001u);
+  EXPECT_NEAR(rows.Row(0)[1250 + 312], std::sin(2 * M_PI * 312 / 1250.0), 1e-9);
+  EXPECT_EQ(rows.Row(1), nullptr);
+}
+
+// Threads or not, the rows are the same as computing each record alone in slot order.
+TEST(Rebuild, ParallelRowsEqualTheSequentialOnes) {
+  SegmentState seg = MakeInitialSegmentState();
+  seg.segmentDuration = 8e-10 * 200000;
+  seg.Nseg = 200000;
+  const SegmentParams sp{8e-10, seg.Nseg, seg.segmentDuration};
+  for (int k = 0; k < 6; ++k) {
+    ParamRows p = FilledRows(sp);
+    std::vector<double> row(200001);
+    const int type = 2 + 3 * k;  // 2, 5, 8, 11, 14, 17
+    ASSERT_TRUE(SynthesizeKomponent(type, p, sp, 0, seg.records[k], row.data(), row.size()).ok) << type;
+    seg.records[k].number = k + 1;
+    ++seg.componentCount;
+  }
+  SegmentState copy = seg;
+  KomponRows one, many;
+  ComputeStandardRows(seg, 8e-10, ParamRows{}, 0, one, false, 1);
+  ComputeStandardRows(copy, 8e-10, ParamRows{}, 0, many, false, 4);
+  EXPECT_EQ(std::memcmp(&seg, &copy, sizeof seg), 0);
+  for (int k = 0; k < 6; ++k)
+    EXPECT_EQ(std::memcmp(one.Row(k), many.Row(k), one.Samples(k) * sizeof(double)), 0) << k;
+}
+
+}  // namespace

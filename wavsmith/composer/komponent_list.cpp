@@ -1,9 +1,15 @@
 #include "composer/komponent_list.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <string>
+#include <thread>
+
+#include "analysis/generators.h"
 
 namespace wavsmith {
 
@@ -172,6 +178,73 @@ void ApplyShownParams(const ShownParams &shown, ParamRows &rows) {
   for (std::size_t k = 0; k < shown.count; ++k)
     if (double *f = ParamRowField(rows, shown.values[k].ctrl)) *f = shown.values[k].value;
   if (shown.toggle >= 1 && shown.toggle <= 4) rows.polar[shown.toggle - 1] = shown.toggleState;
+}
+
+// ------------------------------------------------------------------ computing stored records again
+
+namespace {
+UserMessage NoMemoryMessage() {
+  return UserMessage{"Signal editor", "There is not enough memory for the component's samples.", "Редактор сигналов",
+                     "Не хватает памяти для отсчётов компоненты."};
+}
+}  // namespace
+
+std::vector<RebuiltSlot> ComputeStandardRows(SegmentState &seg, double dt, const ParamRows &panelRows, int langFlag,
+                                             KomponRows &rows, bool cyclesFromDuration, unsigned threads,
+                                             ParamRows *lastShown) {
+  const int count = std::clamp(seg.componentCount, 0, MAX_KOMPON);
+  std::vector<RebuiltSlot> out(static_cast<std::size_t>(count));
+  std::vector<ParamRows> rowsOf(static_cast<std::size_t>(count));
+  std::vector<std::unique_ptr<analysis::RandomSource>> noise(static_cast<std::size_t>(count));
+  std::vector<int> work;
+  ParamRows shown = panelRows;
+  for (int i = 0; i < count; ++i) {
+    KomponentRec &rec = seg.records[i];
+    if (rec.type < 0) continue;
+    out[std::size_t(i)].standard = true;
+    ApplyShownParams(ParamsOfRecord(rec), shown);
+    // The frequency stays; the cycles follow the new length (the record takes them when computed).
+    if (cyclesFromDuration) {
+      shown.FREGUENC_t5r0 = rec.frequency;
+      shown.KOL_CIKL_t5r2 = seg.segmentDuration * rec.frequency;
+    }
+    rowsOf[std::size_t(i)] = shown;
+    // Each noise record draws from a source of its own: the shared one is not for threads.
+    noise[std::size_t(i)] = std::make_unique<analysis::RandomSource>(analysis::RandomSource::FromEntropy());
+    work.push_back(i);
+  }
+  if (lastShown != nullptr) *lastShown = shown;
+
+  const SegmentParams sp{dt, seg.Nseg, seg.segmentDuration};
+  const std::size_t samples = seg.Nseg < 0 ? 0 : static_cast<std::size_t>(seg.Nseg) + 1;
+  std::atomic<std::size_t> next{0};
+  auto run = [&] {
+    for (std::size_t w; (w = next.fetch_add(1)) < work.size();) {
+      const int i = work[w];
+      RebuiltSlot &slot = out[std::size_t(i)];
+      double *row = nullptr;
+      try {
+        row = rows.Prepare(i, seg.Nseg);
+      } catch (const std::bad_alloc &) {
+        row = nullptr;
+      }
+      if (row == nullptr) {
+        slot.result.ok = false;
+        slot.result.error = NoMemoryMessage();
+        continue;
+      }
+      slot.result = SynthesizeKomponent(seg.records[i].type, rowsOf[std::size_t(i)], sp, langFlag, seg.records[i], row,
+                                        samples, noise[std::size_t(i)].get());
+    }
+  };
+  if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+  // Small segments are quicker on one thread than the threads take to start.
+  const unsigned n = samples < 100000 ? 1u : std::min<unsigned>(threads, static_cast<unsigned>(work.size()));
+  std::vector<std::thread> pool;
+  for (unsigned t = 1; t < n; ++t) pool.emplace_back(run);
+  run();
+  for (std::thread &t : pool) t.join();
+  return out;
 }
 
 // ------------------------------------------------------------------ list operations

@@ -48,6 +48,24 @@ double *ParamRowField(ParamRows &rows, RowCtrl c);
 // `shown` written into `rows` as the panel would show it (toggle state included).
 void ApplyShownParams(const ShownParams &shown, ParamRows &rows);
 
+// ------------------------------------------------------------------ computing stored records again
+
+// Outcome of one slot of a rebuild.
+struct RebuiltSlot {
+  bool standard = false;  // a standard record (a formula is left to the formula engine)
+  SynthResult result;     // refused: record and row as they were
+};
+
+// Computes the rows of every standard record of `seg` again, as showing each record in the
+// rows and computing it would, in slot order: the rows of record i are `panelRows` with the
+// records 0..i shown into them one after the other. With `cyclesFromDuration` (a new segment
+// length) each record's cycles become segment duration x frequency first. Rows are computed on
+// up to `threads` threads (0: every core); formula slots are not touched. `lastShown` receives
+// the rows as the last standard record left them.
+std::vector<RebuiltSlot> ComputeStandardRows(SegmentState &seg, double dt, const ParamRows &panelRows, int langFlag,
+                                             KomponRows &rows, bool cyclesFromDuration, unsigned threads,
+                                             ParamRows *lastShown = nullptr);
+
 // ------------------------------------------------------------------ list operations
 
 // True when the formula `text` names component K`number`: "K" (or "k") followed by exactly that
