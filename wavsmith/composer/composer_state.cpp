@@ -11,6 +11,7 @@ int32_t RedaktMode = 0;
 int32_t RedaktIndex = 0;
 int32_t RedaktSticky = 0;
 int32_t HistoryCount = 0;
+int32_t HistoryNewest = 0;
 int32_t SmoothMode = 0;
 int32_t PolarState[4][2] = {{1, 0}, {1, 0}, {1, 0}, {1, 0}};
 int32_t VstavkaShown = 0;
@@ -26,6 +27,7 @@ void ResetComposerGlobals() {
   RedaktIndex = 0;
   RedaktSticky = 0;
   HistoryCount = 0;
+  HistoryNewest = 0;
   SmoothMode = 0;
   for (auto &pair : PolarState) {
     pair[0] = 1;

@@ -18,7 +18,8 @@ extern int32_t KomponIndex;     // slot the synthesis computes next
 extern int32_t RedaktMode;      // 0 adding, 1 editing a slot, 2 segment rebuild
 extern int32_t RedaktIndex;     // slot under edit / loop slot of the rebuild
 extern int32_t RedaktSticky;    // 1: an applied edit stays open
-extern int32_t HistoryCount;    // filled undo slots, 0..MAX_HISTORY
+extern int32_t HistoryCount;    // position of the current state in the undo slots, 0..MAX_HISTORY
+extern int32_t HistoryNewest;   // position of the newest state pushed: step forward stops there
 extern int32_t SmoothMode;      // smoothing asked for by a formula prefix
 extern int32_t PolarState[4][2];  // the four toggle pairs (s, 1 - s)
 extern int32_t VstavkaShown;    // the insertion zone is drawn

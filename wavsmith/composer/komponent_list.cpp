@@ -336,29 +336,29 @@ SegmentLength SegmentFromPoints(double points, double dt) {
 
 // ------------------------------------------------------------------ undo history
 
-void PushHistory(SegmentState slots[MAX_HISTORY], HistoryPosition &pos, const SegmentState &current) {
+void PushHistory(SegmentState history[MAX_HISTORY], HistoryPosition &pos, const SegmentState &current) {
   pos.count = std::clamp(pos.count, 0, MAX_HISTORY);
   if (pos.count < MAX_HISTORY) {
-    slots[pos.count] = current;
+    history[pos.count] = current;
     ++pos.count;
   } else {
-    std::memmove(&slots[0], &slots[1], sizeof(SegmentState) * (MAX_HISTORY - 1));
-    slots[MAX_HISTORY - 1] = current;
+    std::memmove(&history[0], &history[1], sizeof(SegmentState) * (MAX_HISTORY - 1));
+    history[MAX_HISTORY - 1] = current;
   }
   pos.newest = pos.count;
 }
 
 bool HistorySlotEmpty(const SegmentState &s) { return s.Nseg <= 0; }
 
-int StepBackSlot(const SegmentState slots[MAX_HISTORY], const HistoryPosition &pos) {
+int StepBackSlot(const SegmentState history[MAX_HISTORY], const HistoryPosition &pos) {
   const int j = pos.count - 2;
-  if (j < 0 || j >= MAX_HISTORY || HistorySlotEmpty(slots[j])) return -1;
+  if (j < 0 || j >= MAX_HISTORY || HistorySlotEmpty(history[j])) return -1;
   return j;
 }
 
-int StepForwardSlot(const SegmentState slots[MAX_HISTORY], const HistoryPosition &pos) {
+int StepForwardSlot(const SegmentState history[MAX_HISTORY], const HistoryPosition &pos) {
   const int j = pos.count;
-  if (pos.count >= pos.newest || j < 0 || j >= MAX_HISTORY || HistorySlotEmpty(slots[j])) return -1;
+  if (pos.count >= pos.newest || j < 0 || j >= MAX_HISTORY || HistorySlotEmpty(history[j])) return -1;
   return j;
 }
 

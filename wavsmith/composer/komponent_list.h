@@ -113,23 +113,23 @@ struct HistoryPosition {
   int32_t newest = 0;
 };
 
-// Pushes `current` onto `slots` (dropping the oldest when all five are full). States after the
+// Pushes `current` onto `history` (dropping the oldest when all five are full). States after the
 // current position are given up.
-void PushHistory(SegmentState slots[MAX_HISTORY], HistoryPosition &pos, const SegmentState &current);
+void PushHistory(SegmentState history[MAX_HISTORY], HistoryPosition &pos, const SegmentState &current);
 
 // A slot that was never filled (an all-zero state; files carry those too).
 bool HistorySlotEmpty(const SegmentState &s);
 
 // The slot to restore on a step back / forward, or -1 when there is none.
-int StepBackSlot(const SegmentState slots[MAX_HISTORY], const HistoryPosition &pos);
-int StepForwardSlot(const SegmentState slots[MAX_HISTORY], const HistoryPosition &pos);
+int StepBackSlot(const SegmentState history[MAX_HISTORY], const HistoryPosition &pos);
+int StepForwardSlot(const SegmentState history[MAX_HISTORY], const HistoryPosition &pos);
 
 // Which steps are offered at a position.
-inline bool CanStepBack(const SegmentState slots[MAX_HISTORY], const HistoryPosition &pos) {
-  return StepBackSlot(slots, pos) >= 0;
+inline bool CanStepBack(const SegmentState history[MAX_HISTORY], const HistoryPosition &pos) {
+  return StepBackSlot(history, pos) >= 0;
 }
-inline bool CanStepForward(const SegmentState slots[MAX_HISTORY], const HistoryPosition &pos) {
-  return StepForwardSlot(slots, pos) >= 0;
+inline bool CanStepForward(const SegmentState history[MAX_HISTORY], const HistoryPosition &pos) {
+  return StepForwardSlot(history, pos) >= 0;
 }
 
 }  // namespace wavsmith

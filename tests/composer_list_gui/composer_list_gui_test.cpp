@@ -1,0 +1,455 @@
+// The component list, the undo history and the component-set files as an operator uses them:
+// the segment panel opened from the menu, components added with the add and formula buttons,
+// deleted with their row buttons, the history stepped with the composer toolbar, sets saved and
+// opened through its file items; dialogs and messages answered by a script.
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <QWidget>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "../common/temp_dir.h"
+#include "composer/composer_state.h"
+#include "composer/gui_composer.h"
+#include "composer/komponent_list.h"
+#include "shell/callbacks.h"
+#include "shell/handles.h"
+#include "shell/shell.h"
+#include "shell/signal_state.h"
+#include "shell/toolbar_tables.h"
+#include "ui/wavsmith_uir.h"
+#include "uikit/graph.h"
+#include "uikit/toolbar.h"
+#include "uikit/uikit.h"
+
+namespace fs = std::filesystem;
+using namespace wavsmith;
+
+namespace {
+
+struct Shown {
+  PopupRequest::Kind kind;
+  std::string title, text;
+  std::vector<std::string> buttons;
+};
+std::vector<Shown> gPopups;
+std::deque<PopupAnswer> gFileAnswers;
+std::deque<int> gButtonAnswers;
+int gStartResult = 1;
+
+const fs::path &Dir() {
+  static suite_test::TempDir temp("wavsmith_list_");  // removed when the program ends
+  return temp.path();
+}
+
+void StartOnce() {
+  if (gStartResult != 1) return;
+  const fs::path &dir = Dir();
+  std::ofstream(dir / "wavsmith.ini") << "[ENGLISH]\nENGLISH = 0\n";
+  fs::copy_file(SUITE_SOURCE_DIR "/wavsmith/ui/wavsmith_english.lwl", dir / "wavsmith_english.lwl");
+  fs::current_path(dir);
+  SetPopupResponder([](const PopupRequest &r) {
+    gPopups.push_back({r.kind, r.title, r.text, r.buttons});
+    PopupAnswer a;
+    if (r.kind == PopupRequest::FileSelect) {
+      if (!gFileAnswers.empty()) {
+        a = gFileAnswers.front();
+        gFileAnswers.pop_front();
+      }
+    } else if (r.kind == PopupRequest::Generic) {
+      a.result = gButtonAnswers.empty() ? 1 : gButtonAnswers.front();
+      if (!gButtonAnswers.empty()) gButtonAnswers.pop_front();
+    } else {
+      a.result = 1;
+    }
+    return a;
+  });
+  static char program[] = "wavsmith";
+  static char *argv[] = {program, nullptr};
+  gStartResult = WavsmithStartup(1, argv);
+}
+
+void ChooseFile(const fs::path &p, int result) { gFileAnswers.push_back({result, p.string()}); }
+
+int Messages() {
+  return static_cast<int>(std::count_if(gPopups.begin(), gPopups.end(),
+                                        [](const Shown &s) { return s.kind == PopupRequest::Message; }));
+}
+
+// ------------------------------------------------------------------ the panel as operated
+
+void Put(RowCtrl c, double v) { SetCtrlVal(RowPanel(c), RowControl(c), v); }
+double Val(RowCtrl c) {
+  double v = 0;
+  GetCtrlVal(RowPanel(c), RowControl(c), &v);
+  return v;
+}
+void Type(RowCtrl c, double v) { OperateCtrl(RowPanel(c), RowControl(c), v); }
+
+void ChooseType(int type) {
+  EnsureTypeTable();
+  SetTableCellVal(panelPR, PR_TABLE, Point{4, 1}, static_cast<double>(type));
+  SetTableCellVal(panelPR, PR_TABLE, Point{3, 1}, CatalogueName(type));
+  SetParamRows(type);
+}
+
+// Adds a sine of `frequency` Hz and peak-to-peak `pp` with the add button.
+void AddSine(double frequency = 1e6, double pp = 2.0) {
+  ChooseType(2);
+  Type(RowCtrl::FREGUENC_5_0, frequency);
+  Put(RowCtrl::AMPLITUDA2, pp);
+  Put(RowCtrl::FASA, 0.0);
+  Put(RowCtrl::OFFS_6_2, 0.0);
+  OperateCtrl(panelPR, PR_COMMANDBUTTON_7, 0.0);
+}
+
+// Types a formula and applies it with the formula button.
+void AddFormula(const char *text) {
+  ReplaceTextBoxLine(panelPR, PR_FORMULA, 0, text);
+  OperateCtrl(panelPR, PR_COMMANDBUTTON_6, 0.0);
+}
+
+void Press(int control) { OperateCtrl(panelPR, control, 0.0); }
+
+// The composer toolbar's items: 1 open, 3 save, 5 step back, 7 step forward, 9 delete all.
+const ToolbarItemRec &Item(int item) { return toolbar11Items[item - 1]; }
+bool Dimmed(int item) {
+  int d = -1;
+  Toolbar_GetItemAttribute(toolbar11, item, TOOLBAR_ATTR_ITEM_DIMMED, &d);
+  return d != 0;
+}
+// Clicks an item as the mouse does: a dimmed item does nothing.
+void Click(int item) {
+  QTest::mouseClick(CtrlWidget(Item(item).panel, Item(item).control), Qt::LeftButton);
+  ProcessSystemEvents();
+}
+
+std::string TreeCell(int item, int column) {
+  char text[1024] = {};
+  GetTreeCellAttribute(panelPR, PR_TREE, item, column, ATTR_LABEL_TEXT_CELL, text, sizeof text);
+  return text;
+}
+int TreeItems() {
+  int n = -1;
+  GetNumTreeItems(panelPR, PR_TREE, &n);
+  return n;
+}
+int Plots() {
+  int n = -1;
+  GetPlotCount(panelPR, PR_GRAPH, &n);
+  return n;
+}
+int Visible(int panel, int control) {
+  int v = -1;
+  GetCtrlAttribute(panel, control, ATTR_VISIBLE, &v);
+  return v;
+}
+std::vector<std::string> Names() {
+  std::vector<std::string> out;
+  for (int i = 0; i < TreeItems(); ++i) out.push_back(TreeCell(i, 0));
+  return out;
+}
+
+constexpr double kDt = 8e-10;
+
+class ComponentList : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { StartOnce(); }
+  void SetUp() override {
+    ASSERT_EQ(gStartResult, 0);
+    // A signal of 100,000 points at 1.25 GHz: room for segments up to 80 us.
+    OperateCtrl(toolbar2, ctrlCHASTOTA_DISKR, 0.0);
+    OperateCtrl(toolbar2, ctrlKOL_TOCH, 100000.0);
+    OperateMenuItem(menubar1, MENUBAR_SEGMENT22);
+    // An empty list on a 1e-5 s segment of 12500 points, an empty history.
+    Press(PR_DELET_K_0);
+    DateSignal.history[0] = DateSignal.history[1] = SegmentState{};
+    HistoryCount = HistoryNewest = 0;
+    std::fill(std::begin(DateSignal.KomponMap), std::end(DateSignal.KomponMap), 0);
+    OperateCtrl(panelPR, PR_DLINA_SCHKALY, 1e-5);
+    SetCtrlVal(panelPR, PR_RING1, 1);
+    Toolbar_SetItemAttribute(toolbar11, 5, TOOLBAR_ATTR_ITEM_DIMMED, 1);
+    Toolbar_SetItemAttribute(toolbar11, 7, TOOLBAR_ATTR_ITEM_DIMMED, 1);
+    LangFlag = 0;
+    gPopups.clear();
+    gFileAnswers.clear();
+    gButtonAnswers.clear();
+  }
+};
+
+TEST_F(ComponentList, DeletingAComponentMarksTheFormulasThatNameIt) {
+  ASSERT_EQ(DateSignal.segment.Nseg, 12500);
+  AddSine();
+  AddFormula("K1*2");
+  AddSine(2e6);
+  AddFormula("K3+1");  // names another component
+  ASSERT_EQ(Names(), (std::vector<std::string>{"K1", "K2", "K3", "K4"}));
+  Press(PR_DELETE_K[0]);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"K2", "K3", "K4"}));
+  const SegmentState &seg = DateSignal.segment;
+  ASSERT_EQ(seg.componentCount, 3);
+  EXPECT_STREQ(seg.records[0].text, "K1*2   #НССЫЛКА#   ");
+  EXPECT_EQ(seg.records[0].brokenRef, 1);
+  EXPECT_EQ(TreeCell(0, 2), "K1*2   #НССЫЛКА#   ");
+  EXPECT_EQ(seg.records[2].brokenRef, 0);
+  EXPECT_EQ(Plots(), 2);  // K3 and K4; K2 is marked
+  EXPECT_EQ(Visible(panelPR, PR_C[3]), 0);
+  EXPECT_EQ(KomponCounter, 4);
+  // The numbers stay; the next add is K5, and K3's entry leads to its new slot.
+  EXPECT_EQ(DateSignal.KomponMap[0], 0);
+  EXPECT_EQ(DateSignal.KomponMap[2], 2);
+  AddSine();
+  EXPECT_EQ(Names().back(), "K5");
+
+  // Deleting the last one gives its number back.
+  Press(PR_DELETE_K[3]);
+  AddSine();
+  EXPECT_EQ(Names().back(), "K5");
+}
+
+TEST_F(ComponentList, DeletingAllKeepsTheMapAndStartsAgainAtK1) {
+  AddSine();
+  AddSine();
+  Press(PR_DELET_K_0);
+  EXPECT_EQ(TreeItems(), 0);
+  EXPECT_EQ(Plots(), 0);
+  EXPECT_EQ(Visible(panelPR, PR_DELET_K_0), 0);
+  EXPECT_EQ(DateSignal.KomponMap[1], 2);
+  AddSine();
+  EXPECT_EQ(Names(), std::vector<std::string>{"K1"});
+  EXPECT_EQ(DateSignal.KomponMap[0], 1);
+  // Delete it and add K1 again: K2's old entry must not lead to the new K1.
+  Press(PR_DELETE_K[0]);
+  AddSine();
+  EXPECT_EQ(DateSignal.KomponMap[0], 1);
+  EXPECT_EQ(DateSignal.KomponMap[1], 0);
+}
+
+TEST_F(ComponentList, ANewSegmentLengthRebuildsEveryComponentAndPushesOnce) {
+  AddSine(1e6);
+  AddFormula("K1*2");
+  AddSine(2e6);
+  ASSERT_DOUBLE_EQ(DateSignal.segment.records[0].cycles, 10.0);
+  const int pushes = HistoryCount;
+  OperateCtrl(panelPR, PR_DLINA_SCHKALY, 2e-5);
+  const SegmentState &seg = DateSignal.segment;
+  EXPECT_EQ(seg.Nseg, 25000);
+  double points = 0;
+  GetCtrlVal(panelPR, PR_KOL_TOCH, &points);
+  EXPECT_EQ(points, 25000.0);
+  EXPECT_DOUBLE_EQ(seg.records[0].frequency, 1e6);
+  EXPECT_DOUBLE_EQ(seg.records[0].cycles, 20.0);
+  EXPECT_DOUBLE_EQ(seg.records[2].cycles, 40.0);
+  ASSERT_EQ(MasDateKOMPON.Samples(1), 25001u);
+  EXPECT_NEAR(MasDateKOMPON.Row(1)[20000 + 312], 2 * MasDateKOMPON.Row(0)[20000 + 312], 1e-12);
+  EXPECT_NE(TreeCell(0, 2).find("20.0"), std::string::npos) << TreeCell(0, 2);
+  EXPECT_EQ(HistoryCount, pushes + 1);
+  EXPECT_EQ(DateSignal.history[HistoryCount - 1].Nseg, 25000);
+  EXPECT_EQ(Plots(), 3);
+
+  // Points typed give the duration back.
+  OperateCtrl(panelPR, PR_KOL_TOCH, 12500.0);
+  EXPECT_NEAR(seg.segmentDuration, 1e-5, 1e-18);
+  double shown = 0;
+  GetCtrlVal(panelPR, PR_DLINA_SCHKALY, &shown);
+  EXPECT_NEAR(shown, 1e-5, 1e-18);
+  EXPECT_EQ(HistoryCount, std::min(pushes + 2, MAX_HISTORY));
+}
+
+TEST_F(ComponentList, StepsBackAndForwardThroughTheToolbar) {
+  EXPECT_TRUE(Dimmed(5));
+  EXPECT_TRUE(Dimmed(7));
+  AddSine();
+  EXPECT_TRUE(Dimmed(5));  // one state: nothing before it
+  AddSine(2e6);
+  EXPECT_FALSE(Dimmed(5));
+  const std::vector<double> k2(MasDateKOMPON.Row(1), MasDateKOMPON.Row(1) + 12501);
+
+  Click(5);
+  EXPECT_EQ(Names(), std::vector<std::string>{"K1"});
+  EXPECT_EQ(KomponCounter, 1);
+  EXPECT_TRUE(Dimmed(5));
+  EXPECT_FALSE(Dimmed(7));
+  Click(5);  // dimmed: nothing happens
+  EXPECT_EQ(Names(), std::vector<std::string>{"K1"});
+
+  Click(7);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"K1", "K2"}));
+  EXPECT_EQ(std::vector<double>(MasDateKOMPON.Row(1), MasDateKOMPON.Row(1) + 12501), k2);
+  EXPECT_EQ(DateSignal.segment.records[1].colour, 0x00FF00);
+  EXPECT_TRUE(Dimmed(7));
+  EXPECT_EQ(Plots(), 2);
+
+  // Back, then a new state: the way forward is gone.
+  Click(5);
+  AddSine(3e6);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"K1", "K2"}));
+  EXPECT_TRUE(Dimmed(7));
+  Click(7);
+  EXPECT_NEAR(DateSignal.segment.records[1].frequency, 3e6, 1e4);  // on the sampling grid
+}
+
+TEST_F(ComponentList, ARestoreRebuildsTheMapAndKeepsMarkedFormulasInTheirSlots) {
+  AddSine();
+  AddFormula("K1*2");
+  AddSine(2e6);
+  Press(PR_DELETE_K[0]);  // K2 marked in slot 0, K3 in slot 1
+  Click(5);               // K1, K2, K3 again
+  EXPECT_EQ(Names(), (std::vector<std::string>{"K1", "K2", "K3"}));
+  EXPECT_EQ(DateSignal.KomponMap[0], 1);
+  EXPECT_EQ(DateSignal.KomponMap[1], 2);
+  EXPECT_EQ(DateSignal.KomponMap[2], 3);
+  EXPECT_NEAR(MasDateKOMPON.Row(1)[312], 2 * MasDateKOMPON.Row(0)[312], 1e-12);
+
+  gPopups.clear();
+  Click(7);  // the state after the delete: the marked formula keeps slot 0 without a message
+  EXPECT_EQ(Names(), (std::vector<std::string>{"K2", "K3"}));
+  EXPECT_EQ(DateSignal.segment.componentCount, 2);
+  EXPECT_EQ(DateSignal.segment.records[0].brokenRef, 1);
+  EXPECT_DOUBLE_EQ(DateSignal.segment.records[1].frequency, 2e6);
+  EXPECT_EQ(DateSignal.KomponMap[2], 2);
+  EXPECT_EQ(Messages(), 0);
+  EXPECT_EQ(Plots(), 1);
+  EXPECT_EQ(KomponCounter, 3);
+  AddSine();
+  EXPECT_EQ(Names().back(), "K4");
+}
+
+TEST_F(ComponentList, ARightClickMakesTheEditStickyAndShowsTheStoredParameters) {
+  AddSine(1e6, 1.0);
+  AddSine(2e6, 3.0);
+  SendCtrlEvent(panelPR, PR_RED_K[0], EVENT_RIGHT_CLICK, 0, 0);
+  int on = 0, colour = 0;
+  GetCtrlVal(panelPR, PR_RED_K[0], &on);
+  GetCtrlAttribute(panelPR, PR_RED_K[0], ATTR_BACKCOLOR, &colour);
+  EXPECT_EQ(on, 1);
+  EXPECT_EQ(colour, 0x00FFFF);
+  EXPECT_EQ(RedaktMode, 1);
+  int pan2 = 0;
+  GetPanelAttribute(panelPAN2, ATTR_VISIBLE, &pan2);
+  EXPECT_EQ(pan2, 1);
+  EXPECT_DOUBLE_EQ(Val(RowCtrl::AMPLITUDA2), 1.0);
+  EXPECT_DOUBLE_EQ(Val(RowCtrl::FREGUENC_5_0), 1e6);
+
+  Put(RowCtrl::AMPLITUDA2, 4.0);
+  OperateCtrl(panelPR, PR_COMMANDBUTTON_7, 0.0);
+  EXPECT_DOUBLE_EQ(DateSignal.segment.records[0].amplitude, 2.0);
+  EXPECT_EQ(RedaktMode, 1);  // sticky: the edit stays open
+  EXPECT_EQ(DateSignal.segment.componentCount, 2);
+
+  OperateCtrl(panelPR, PR_RED_K[0], 0.0);  // off
+  EXPECT_EQ(RedaktMode, 0);
+  GetPanelAttribute(panelPAN2, ATTR_VISIBLE, &pan2);
+  EXPECT_EQ(pan2, 0);
+}
+
+// ------------------------------------------------------------------ component-set files
+
+std::string Slurp(const fs::path &p) {
+  std::ifstream f(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+TEST_F(ComponentList, ASetSavedAndOpenedGivesTheSameComponents) {
+  AddSine(1e6, 1.0);
+  AddFormula("ЛСГ3(K1*2)");
+  SetCtrlVal(panelPR, PR_COLOR_K[1], 0x123456);
+  OperateCtrl(panelPR, PR_COLOR_K[1], 0x123456);
+  const SegmentState saved = DateSignal.segment;
+  const std::vector<double> row1(MasDateKOMPON.Row(1), MasDateKOMPON.Row(1) + 12501);
+
+  const fs::path path = Dir() / "two.cmn";
+  fs::remove(path);
+  ChooseFile(path, VAL_NEW_FILE_SELECTED);
+  Click(3);
+  ASSERT_EQ(fs::file_size(path), 76736u);
+  char title[512] = {};
+  GetPanelAttribute(panelPR, ATTR_TITLE, title, sizeof title);
+  EXPECT_EQ(std::string(title), "Формирование сегментов  -  " + path.string());
+
+  Press(PR_DELET_K_0);
+  const int pushes = HistoryCount;
+  ChooseFile(path, VAL_EXISTING_FILE_SELECTED);
+  Click(1);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"K1", "K2"}));
+  const SegmentState &seg = DateSignal.segment;
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(seg.records[k].type, saved.records[k].type);
+    EXPECT_EQ(seg.records[k].colour, saved.records[k].colour);
+    EXPECT_STREQ(seg.records[k].text, saved.records[k].text);
+    EXPECT_EQ(seg.records[k].creationCounter, k);
+  }
+  EXPECT_EQ(std::vector<double>(MasDateKOMPON.Row(1), MasDateKOMPON.Row(1) + 12501), row1);
+  EXPECT_EQ(KomponCounter, 2);
+  EXPECT_EQ(HistoryCount, std::min(pushes + 1, MAX_HISTORY));
+  EXPECT_EQ(Messages(), 0);
+
+  // Overwriting asks first; "Нет" asks for another path, which the operator cancels.
+  const std::string before = Slurp(path);
+  ChooseFile(path, VAL_EXISTING_FILE_SELECTED);
+  ChooseFile("", VAL_NO_FILE_SELECTED);
+  gButtonAnswers.push_back(2);
+  gPopups.clear();
+  Click(3);
+  ASSERT_EQ(gPopups.size(), 3u);
+  EXPECT_EQ(gPopups[1].buttons, (std::vector<std::string>{"Да", "Нет"}));
+  EXPECT_EQ(Slurp(path), before);
+}
+
+TEST_F(ComponentList, CancelledOrDamagedSetsChangeNothingAndPushNothing) {
+  AddSine();
+  const int pushes = HistoryCount;
+  ChooseFile("", VAL_NO_FILE_SELECTED);
+  Click(1);
+  EXPECT_EQ(HistoryCount, pushes);
+  EXPECT_EQ(Names(), std::vector<std::string>{"K1"});
+
+  const fs::path bad = Dir() / "short.cmn";
+  std::string image = Slurp(SUITE_SOURCE_DIR "/tests/files/fixtures/set.cmn");
+  image.pop_back();
+  std::ofstream(bad, std::ios::binary) << image;
+  const uint32_t n = DateSignal.N;
+  gPopups.clear();
+  ChooseFile(bad, VAL_EXISTING_FILE_SELECTED);
+  Click(1);
+  EXPECT_EQ(Messages(), 1);
+  EXPECT_EQ(gPopups.back().title, "Редактор сигналов");
+  EXPECT_EQ(gPopups.back().text.rfind("Ошибка чтения файла!", 0), 0u) << gPopups.back().text;
+  EXPECT_EQ(Names(), std::vector<std::string>{"K1"});
+  EXPECT_EQ(DateSignal.N, n);
+  EXPECT_EQ(HistoryCount, pushes);
+}
+
+// The fixture's set was made with a signal of 1000 points; the editor shows 5000.
+TEST_F(ComponentList, ASetOfASmallerSignalSetsTheLengthTheMainWindowShows) {
+  SetCtrlIndex(toolbar2, ctrlCHASTOTA_DISKR, 1);
+  OperateCtrl(toolbar2, ctrlKOL_TOCH, 5000.0);
+  ASSERT_EQ(DateSignal.N, 5000u);
+  ChooseFile(SUITE_SOURCE_DIR "/tests/files/fixtures/set.cmn", VAL_EXISTING_FILE_SELECTED);
+  Click(1);
+  EXPECT_EQ(Messages(), 0);
+  EXPECT_EQ(DateSignal.N, 1000u);
+  EXPECT_DOUBLE_EQ(DateSignal.dt, 8e-10);
+  double points = 0;
+  GetCtrlVal(toolbar2, ctrlKOL_TOCH, &points);
+  EXPECT_EQ(points, 1000.0);
+  EXPECT_NEAR(DateSignal.T, 8e-7, 1e-18);
+  EXPECT_GE(MasSignal.size(), 1001u);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"K1", "K2"}));
+  // K2 = ЛСГ3(K1*2): twice K1, smoothed over three points, so equal on the straight parts.
+  ASSERT_EQ(MasDateKOMPON.Samples(1), 1001u);
+  EXPECT_NEAR(MasDateKOMPON.Row(0)[62], 0.5 * std::sin(2 * M_PI * 62 / 250.0), 1e-9);
+  EXPECT_NEAR(MasDateKOMPON.Row(1)[125], 2 * MasDateKOMPON.Row(0)[125], 1e-3);
+  ProcessSystemEvents();  // the posted redraw reads the signal at its new length
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+// The undo history of the segment composer: the push after every change of the list, and the
+// two toolbar steps that put an earlier or a later state back and compute its components again.
+#include "composer/composer_state.h"
+#include "composer/gui_list.h"
+#include "composer/komponent_list.h"
+#include "composer/undo_hook.h"
+#include "shell/callbacks.h"
+#include "shell/handles.h"
+#include "shell/signal_state.h"
+#include "uikit/toolbar.h"
+#include "uikit/uikit.h"
+
+namespace wavsmith {
+namespace {
+
+constexpr int kStepBackItem = 5;
+constexpr int kStepForwardItem = 7;
+
+HistoryPosition Position() { return HistoryPosition{HistoryCount, HistoryNewest}; }
+
+// Step back is offered while an earlier state is kept, step forward while a later one is.
+void DimSteps() {
+  if (toolbar11 <= 0) return;
+  const HistoryPosition pos = Position();
+  Toolbar_SetItemAttribute(toolbar11, kStepBackItem, TOOLBAR_ATTR_ITEM_DIMMED, CanStepBack(DateSignal.history, pos) ? 0 : 1);
+  Toolbar_SetItemAttribute(toolbar11, kStepForwardItem, TOOLBAR_ATTR_ITEM_DIMMED,
+                           CanStepForward(DateSignal.history, pos) ? 0 : 1);
+}
+
+// Puts undo slot j back as the current state and computes its components again.
+void Restore(int j) {
+  ClearKompon();
+  DateSignal.segment = DateSignal.history[j];
+  DateSignal.segment.treeItemCount = 0;
+  ShowSegmentState();
+  RebuildKomponents(RebuildKind::Restore);
+}
+
+}  // namespace
+
+int SaveUndoState() {
+  HistoryPosition pos = Position();
+  PushHistory(DateSignal.history, pos, DateSignal.segment);
+  HistoryCount = pos.count;
+  HistoryNewest = pos.newest;
+  DimSteps();
+  return 0;
+}
+
+int CollbakSchagNazad(int, int, int event, void *, int, int) {
+  if (event != EVENT_COMMIT) return 0;
+  const int j = StepBackSlot(DateSignal.history, Position());
+  if (j < 0) return 0;
+  --HistoryCount;
+  Restore(j);
+  DimSteps();
+  return 0;
+}
+
+int CollbakSchagVpered(int, int, int event, void *, int, int) {
+  if (event != EVENT_COMMIT) return 0;
+  const int j = StepForwardSlot(DateSignal.history, Position());
+  if (j < 0) return 0;
+  ++HistoryCount;
+  Restore(j);
+  DimSteps();
+  return 0;
+}
+
+}  // namespace wavsmith

@@ -1,0 +1,159 @@
+// The composer toolbar's "Save file" and "Open file": component sets (".cmn") written from and
+// read into the editor's state record. The reader checks the whole file first (files/
+// component_set.h), so a damaged file shows one message and changes nothing.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "composer/composer_state.h"
+#include "composer/gui_list.h"
+#include "composer/undo_hook.h"
+#include "files/component_set.h"
+#include "files/gui_files.h"
+#include "shell/callbacks.h"
+#include "shell/handles.h"
+#include "shell/signal_state.h"
+#include "shell/signal_view.h"
+#include "shell/toolbar_tables.h"
+#include "ui/wavsmith_uir.h"
+#include "uikit/uikit.h"
+
+namespace wavsmith {
+namespace {
+
+constexpr const char *kSpec = "*.cmn";
+
+const char *Pick(const char *english, const char *russian) { return LangFlag ? english : russian; }
+
+void Message(const char *english, const char *russian) {
+  MessagePopup(Pick("Signal editor", "Редактор сигналов"), Pick(english, russian));
+}
+
+void ShowResult(const files::FileResult &r) { MessagePopup(r.Title(LangFlag).c_str(), r.Text(LangFlag).c_str()); }
+
+// A set command started while a signal-file command waits is refused with a message.
+bool RefuseWhileBusy() {
+  if (!FileCommandActive()) return false;
+  Message("A file operation is in progress. Finish it first (choose the channel and press OK).",
+          "Выполняется операция с файлом. Сначала завершите её (выберите канал и нажмите OK).");
+  return true;
+}
+
+void SetSegmentTitle() {
+  std::string title = Pick("Forming segments  -  ", "Формирование сегментов  -  ");
+  title += FilePath;
+  SetPanelAttribute(panelPR, ATTR_TITLE, title.c_str());
+}
+
+// Shows the wait panel for the length of a command.
+class WaitPanel {
+ public:
+  explicit WaitPanel(const char *text) {
+    SetCtrlVal(panelPM, PM_TEXTMSG, text);
+    DisplayPanel(panelPM);
+    ProcessDrawEvents();
+  }
+  ~WaitPanel() { HidePanel(panelPM); }
+  WaitPanel(const WaitPanel &) = delete;
+  WaitPanel &operator=(const WaitPanel &) = delete;
+};
+
+// The signal's length, rate, colour and view follow the header just read: the storage grows
+// to its point count before anything draws, and what the main window shows is what a later
+// save of the signal writes.
+void FollowSignalHeader() {
+  const uint32_t n = DateSignal.N;
+  SetCtrlIndex(toolbar2, ctrlCHASTOTA_DISKR, files::SnapSamplePeriod(DateSignal.dt).ringIndex);
+  ApplySamplingRateOfRing();
+  ApplyLength(LengthFromPointCount(static_cast<double>(n), DateSignal.dt, false));
+  EnsureMarkerCapacity(n);
+  SetCtrlVal(toolbar2, ctrlKOL_TOCH, static_cast<double>(DateSignal.N));
+  SetCtrlVal(toolbar2, ctrlDLINA_SCHKALY, DateSignal.T);
+  const ToolbarItemRec &colour = toolbar4Items[0];
+  if (colour.panel > 0) SetCtrlVal(colour.panel, colour.control, DateSignal.plotColour);
+  DateSignal.hScrollPos = 0;
+  SetHorizScrollMax(ScrollHMax);
+  if (HScrollBar > 0) ScrollBar_SetAttribute(panelMP, HScrollBar, kScrollAttrValue, 0);
+  const SegmentState &seg = DateSignal.segment;
+  SetCtrlAttribute(panelPR, PR_DLINA_SCHKALY, ATTR_MAX_VALUE, std::max(DateSignal.T, seg.segmentDuration));
+  SetCtrlAttribute(panelPR, PR_KOL_TOCH, ATTR_MAX_VALUE, static_cast<double>(std::max<int64_t>(n, seg.Nseg)));
+  PostDeferredCall(RedrawFromScroll, &ResultCode);
+}
+
+// Asks for the path of a save; returns the dialog's verdict: 1 go on, 0 cancelled, -1 failed.
+int AskSavePath() {
+  char chosen[kFilePathSize] = {};
+  for (;;) {
+    const int r = FileSelectPopup(FileDir, kSpec, kSpec, Pick("Write to file", "Записать в файл"), VAL_SAVE_BUTTON,
+                                  chosen, sizeof chosen);
+    if (r < 0) {
+      Message("Error selecting file", "Ошибка при выборе файла!");
+      return -1;
+    }
+    if (r == VAL_NO_FILE_SELECTED) return 0;
+    std::memcpy(FilePath, chosen, sizeof FilePath);
+    if (r != VAL_EXISTING_FILE_SELECTED) return 1;
+    const int answer = GenericMessagePopup(
+        Pick("Signal editor", "Редактор сигналов"),
+        Pick("A file with this name already exists. Save into this file?",
+             "Файл с таким именем уже существует. Сохранить компоненты в файле?"),
+        Pick("Yes", "Да"), Pick("No", "Нет"), nullptr);
+    if (answer == VAL_GENERIC_POPUP_BTN1) return 1;
+  }
+}
+
+}  // namespace
+
+int WriteComponFile() {
+  if (RefuseWhileBusy()) return 0;
+  const int asked = AskSavePath();
+  if (asked <= 0) return asked;
+  files::FileResult result;
+  {
+    WaitPanel wait(Pick("Wait, loading data into the file!", "Ждите, идёт загрузка данных в файл!"));
+    result = files::WriteComponentSetFile(FilePath, DateSignal);
+  }
+  if (!result) {
+    ShowResult(result);
+    return -1;
+  }
+  SetSegmentTitle();
+  return 1;
+}
+
+int MenjuWriteCompon(int, int, int event, void *, int, int) {
+  if (event == EVENT_COMMIT) WriteComponFile();
+  return 0;
+}
+
+int MenjuReadCompon(int, int, int event, void *, int, int) {
+  if (event != EVENT_COMMIT || RefuseWhileBusy()) return 0;
+  char chosen[kFilePathSize] = {};
+  const int r = FileSelectPopup(FileDir, kSpec, kSpec, Pick("Read from file", "Читать из файла"), VAL_LOAD_BUTTON,
+                                chosen, sizeof chosen);
+  if (r < 0) {
+    Message("Error selecting file", "Ошибка при выборе файла!");
+    return 0;
+  }
+  if (r == VAL_NO_FILE_SELECTED) return 0;
+  std::memcpy(FilePath, chosen, sizeof FilePath);
+  WaitPanel wait(Pick("Wait, file loading is in progress!", "Ждите, идёт загрузка данных из файла!"));
+  auto loaded = std::make_unique<DateSignalRecord>();
+  if (files::FileResult result = files::ReadComponentSetFile(FilePath, *loaded); !result) {
+    ShowResult(result);
+    return 0;
+  }
+  // The file is good: it replaces the list, the state record and the undo copies.
+  ClearKompon();
+  DateSignal = *loaded;
+  FollowSignalHeader();
+  ShowSegmentState();
+  RebuildKomponents(RebuildKind::Read);
+  SetSegmentTitle();
+  SaveUndoState();
+  return 0;
+}
+
+}  // namespace wavsmith
