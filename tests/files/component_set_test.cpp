@@ -215,15 +215,18 @@ TEST_F(ComponentSet, FailedWritesKeepTheOldFileAndLeaveNothingBehind) {
   setrlimit(RLIMIT_FSIZE, &old);
   signal(SIGXFSZ, oldHandler);
   EXPECT_EQ(r.problem, Problem::WriteFailed);
-  EXPECT_NE(r.Text(1).find("only 4096 of 76736 bytes"), std::string::npos) << r.Text(1);
+  EXPECT_NE(r.Text(1).find("were not all written"), std::string::npos) << r.Text(1);
   EXPECT_EQ(Slurp(Path("keep.cmn")), "precious");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator()), 1);
 
-  // A planted link is not followed; its target stays as it was.
+  // A device where the file would be is not written.
+  EXPECT_EQ(WriteComponentSetFile("/dev/null", *rec).problem, Problem::OpenFailed);
+  // A link leads to the file it names, which is replaced; the link stays a link.
   Spit(Path("target"), "other");
   fs::create_symlink(Path("target"), Path("link.cmn"));
-  EXPECT_EQ(WriteComponentSetFile(Path("link.cmn").string(), *rec).problem, Problem::OpenFailed);
-  EXPECT_EQ(Slurp(Path("target")), "other");
+  ASSERT_TRUE(WriteComponentSetFile(Path("link.cmn").string(), *rec));
+  EXPECT_TRUE(fs::is_symlink(Path("link.cmn")));
+  EXPECT_EQ(fs::file_size(Path("target")), 76736u);
 
   // A folder that does not exist.
   EXPECT_EQ(WriteComponentSetFile(Path("no/such.cmn").string(), *rec).problem, Problem::OpenFailed);

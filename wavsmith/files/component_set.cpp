@@ -2,15 +2,14 @@
 
 #include <bit>
 #include <cerrno>
-#include <climits>
 #include <cmath>
 #include <cstring>
-#include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "sys/cp1251.h"
+#include "sys/safe_file.h"
 
 namespace wavsmith::files {
 
@@ -201,114 +200,66 @@ FileResult DecodeComponentSet(const unsigned char *bytes, std::size_t size, std:
   return {};
 }
 
-namespace {
-
-// Where a save writes first: a temporary beside the target that replaces it when complete.
-// A target that is not a regular file (a link, a device) is refused.
-struct Target {
-  std::string path;
-  mode_t mode = 0;
-};
-
-bool TemporaryFor(const std::string &path, Target &t, std::string &why) {
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) == 0) {
-    if (!S_ISREG(st.st_mode)) {
-      why = "not a regular file";
-      return false;
-    }
-    t.mode = st.st_mode & 07777;
-  } else {
-    if (errno != ENOENT) {
-      why = std::strerror(errno);
-      return false;
-    }
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    t.mode = 0666 & ~mask;
-  }
-  constexpr std::string_view kSuffix = ".saving~";
-  const std::size_t slash = path.rfind('/');
-  const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-  const std::size_t nameMax = NAME_MAX - kSuffix.size();
-  t.path = path.substr(0, std::min(path.size(), nameStart + nameMax)) + std::string(kSuffix);
-  return true;
-}
-
-}  // namespace
-
 FileResult WriteComponentSetFile(const std::string &path, const DateSignalRecord &rec) {
   std::vector<unsigned char> image;
   if (FileResult r = EncodeComponentSet(rec, path, image); !r) return r;
-  Target t;
-  std::string why;
-  if (!TemporaryFor(path, t, why))
-    return SetFail(Problem::OpenFailed, Base::Open, path, "the file cannot be written (" + why + ").",
-                   "в файл нельзя записать (" + why + ").");
-  const int fd = ::open(t.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    why = std::strerror(errno);
-    return SetFail(Problem::OpenFailed, Base::Open, path, "the file cannot be created (" + why + ").",
-                   "файл не удаётся создать (" + why + ").");
+  // The image goes into a temporary beside the file, which replaces it only once complete.
+  std::size_t written = 0;
+  const sys::FileStatus status = sys::WriteFileSafely(path, [&](int fd, std::string *reason) {
+    if (!sys::WriteAll(fd, image.data(), image.size(), reason)) return false;
+    written = image.size();
+    return true;
+  });
+  const std::string &why = status.reason;
+  switch (status.problem) {
+    case sys::FileProblem::None: return {};
+    case sys::FileProblem::Failed:
+      return SetFail(Problem::WriteFailed, Base::Write, path,
+                     written == image.size() ? "the file cannot be written (" + why + ")."
+                                             : "the 76736 bytes were not all written (" + why + ").",
+                     written == image.size() ? "файл не удаётся записать (" + why + ")."
+                                             : "записаны не все 76736 байт (" + why + ").");
+    case sys::FileProblem::ReadOnly:
+      return SetFail(Problem::OpenFailed, Base::Open, path, "the file is read-only; it was not replaced.",
+                     "файл только для чтения, он не заменён.");
+    case sys::FileProblem::NotRegular:
+      return SetFail(Problem::OpenFailed, Base::Open, path, "the name is taken by something that is no file (" + why + ").",
+                     "имя занято не файлом (" + why + ").");
+    default:
+      return SetFail(Problem::OpenFailed, Base::Open, path, "the file cannot be created (" + why + ").",
+                     "файл не удаётся создать (" + why + ").");
   }
-  std::size_t done = 0;
-  while (done < image.size()) {
-    const ssize_t w = ::write(fd, image.data() + done, image.size() - done);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) {
-      why = w < 0 ? std::strerror(errno) : "nothing was written";
-      break;
-    }
-    done += std::size_t(w);
-  }
-  if (::close(fd) != 0 && done == image.size()) why = std::strerror(errno);
-  if (done != image.size() || !why.empty()) {
-    ::unlink(t.path.c_str());
-    return SetFail(Problem::WriteFailed, Base::Write, path,
-                   "only " + Num(int64_t(done)) + " of 76736 bytes were written (" + why + ").",
-                   "записано только " + Num(int64_t(done)) + " из 76736 байт (" + why + ").");
-  }
-  ::chmod(t.path.c_str(), t.mode);
-  if (::rename(t.path.c_str(), path.c_str()) != 0) {
-    why = std::strerror(errno);
-    ::unlink(t.path.c_str());
-    return SetFail(Problem::WriteFailed, Base::Write, path, "the file cannot be replaced (" + why + ").",
-                   "файл не удаётся заменить (" + why + ").");
-  }
-  return {};
 }
 
 FileResult ReadComponentSetFile(const std::string &path, DateSignalRecord &out) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    const std::string why = std::strerror(errno);
-    return SetFail(Problem::OpenFailed, Base::Open, path, "the file cannot be opened (" + why + ").",
-                   "файл не удаётся открыть (" + why + ").");
-  }
+  sys::FileStatus status;
+  const int fd = sys::OpenForReading(path, &status);
+  if (fd < 0)
+    return SetFail(Problem::OpenFailed, Base::Open, path, "the file cannot be opened (" + status.reason + ").",
+                   "файл не удаётся открыть (" + status.reason + ").");
   struct Closer {
     int fd;
     ~Closer() { ::close(fd); }
   } closer{fd};
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-    return SetFail(Problem::OpenFailed, Base::Open, path, "it is not a regular file.", "это не обычный файл.");
-  if (st.st_size != static_cast<off_t>(kComponentSetSize))
+  if (::fstat(fd, &st) == 0 && st.st_size != static_cast<off_t>(kComponentSetSize))
     return Damaged(path, "it is " + Num(int64_t(st.st_size)) + " bytes long; a component set is 76736 bytes.",
                    "его длина " + Num(int64_t(st.st_size)) + " байт, а файл компонент занимает 76736 байт.");
+  // One byte more is asked for, so a file that grew since its size was taken is seen too.
   std::vector<unsigned char> image(kComponentSetSize + 1);
   std::size_t got = 0;
   while (got < image.size()) {
     const ssize_t r = ::read(fd, image.data() + got, image.size() - got);
-    if (r < 0 && (errno == EINTR)) continue;
+    if (r < 0 && errno == EINTR) continue;
     if (r < 0) {
       const std::string why = std::strerror(errno);
-      return SetFail(Problem::ReadFailed, Base::Read, path, "read error after " + Num(int64_t(got)) + " bytes (" + why + ").",
+      return SetFail(Problem::ReadFailed, Base::Read, path,
+                     "read error after " + Num(int64_t(got)) + " bytes (" + why + ").",
                      "ошибка чтения после " + Num(int64_t(got)) + " байт (" + why + ").");
     }
     if (r == 0) break;
     got += std::size_t(r);
   }
-  // One byte more was asked for, so a file that grew since its size was taken is seen too.
   return DecodeComponentSet(image.data(), got, path, out);
 }
 

@@ -32,7 +32,8 @@ FileResult DecodeComponentSet(const unsigned char *bytes, std::size_t size, std:
                               DateSignalRecord &out);
 
 // Writes the set to `path` through a temporary beside it that replaces the file only when
-// complete; a failed write, a short write or a failed close keeps the old file.
+// complete (a link is followed to the file it names); a failed write, a short write or a failed
+// close keeps the old file.
 FileResult WriteComponentSetFile(const std::string &path, const DateSignalRecord &rec);
 
 // Reads and decodes the file. A FIFO or a device is refused without blocking; so is a file of

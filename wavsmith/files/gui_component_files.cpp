@@ -67,7 +67,7 @@ void FollowSignalHeader() {
   const uint32_t n = DateSignal.N;
   SetCtrlIndex(toolbar2, ctrlCHASTOTA_DISKR, files::SnapSamplePeriod(DateSignal.dt).ringIndex);
   ApplySamplingRateOfRing();
-  ApplyLength(LengthFromPointCount(static_cast<double>(n), DateSignal.dt, false));
+  ApplyLength(n, n * DateSignal.dt);
   EnsureMarkerCapacity(n);
   SetCtrlVal(toolbar2, ctrlKOL_TOCH, static_cast<double>(DateSignal.N));
   SetCtrlVal(toolbar2, ctrlDLINA_SCHKALY, DateSignal.T);
