@@ -8,9 +8,6 @@
 // the program still holds.
 #include <cstring>
 
-#include "composer/gui_composer.h"
-#include "composer/undo_hook.h"
-#include "files/gui_files.h"
 #include "shell/callbacks.h"
 #include "shell/handles.h"
 #include "shell/shell.h"
@@ -24,19 +21,13 @@ namespace wavsmith {
 #define WAVSMITH_DEFAULT_CTRL(name) \
   WAVSMITH_DEFAULT int name(int, int, int, void *, int, int) { return 0; }
 #define WAVSMITH_DEFAULT_CTRL_CALLBACKS(X) \
-  X(Callback0) X(Callback1) X(Callback2) X(Callback3) X(Callback4) X(CollbakDeleteSegm2)  \
-  X(CollbakSchagNazad) X(CollbakSchagVpered) X(CollbakSoprjagen) X(MenjuReadCompon)       \
-  X(MenjuWriteCompon) X(CollbacGGrafDDD) X(CollbakMarkAll) X(CollbakDeleteSegm)           \
-  X(CollbakParamSegm) X(CollbakTree) X(CollbakAll) X(CollbakDeleteAllK) X(CollbakDeleteK) \
-  X(CollbakColorK) X(CollbakRedakt) X(ColldakMarker)
+  X(Callback0) X(Callback1) X(Callback2) X(Callback3) X(Callback4) X(CollbakSoprjagen) \
+  X(CollbacGGrafDDD) X(CollbakMarkAll) X(ColldakMarker)
 WAVSMITH_DEFAULT_CTRL_CALLBACKS(WAVSMITH_DEFAULT_CTRL)
 #undef WAVSMITH_DEFAULT_CTRL
 
 // Operations of parts not built yet.
 WAVSMITH_DEFAULT void SetMarkerLimits() {}
-WAVSMITH_DEFAULT int ShowComponParam(int) { return 0; }
-WAVSMITH_DEFAULT int WriteComponFile() { return 0; }
-WAVSMITH_DEFAULT int SaveUndoState() { return 0; }
 // The main menu's "Формирование сигнала" shows the segment window as it is.
 WAVSMITH_DEFAULT void OpenSegmentWindowFromMenu() { DisplayPanel(panelPR); }
 
