@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "vexcore_32.h"
+#include "vexcore_model.h"
 #include "vexnor_32.h"
+#include "vexnor_model.h"
 #include "vexsim_control.h"
 
 namespace {
@@ -509,3 +511,40 @@ TEST(Attributes, LanAndVxiCarriers) {
 }
 
 }  // namespace
+
+// The device models run on a state of their own, without sessions, injections or journal: the
+// exported calls only look the session up and hand their values over.
+TEST(DeviceModels, RunOnAStateOfTheirOwn) {
+  namespace model = vexsim::vexnor;
+  vexsim::ResetAll();
+  const vexsim::CarrierConfig lan;
+  vexsim::ModuleState s;
+  model::Open(s, 101, lan.resourceName.c_str());
+  EXPECT_EQ(model::Connect(s, 101, lan, 3, true), VEXNOR_ERROR_NO_MODULE);
+  EXPECT_FALSE(s.connected);
+  ASSERT_EQ(model::Connect(s, 101, lan, 2, true), 0);
+  EXPECT_EQ(s.resets, 1u);
+
+  EXPECT_EQ(model::SetOffset(s.awg, 0.3), 0);
+  EXPECT_EQ(s.awg.offset, std::round(0.3 * 4096) / 4096);
+  const double samples[] = {0.1, 0.2, 0.3};
+  EXPECT_EQ(model::Start(s, VEXNOR_CHANNEL_AWG), VEXNOR_ERROR_NOT_CONFIGURED);
+  ASSERT_EQ(model::AnnounceTransfer(s.awg, 3), 0);
+  ASSERT_EQ(model::WriteSamples(s.awg, 3, 1, samples), 0);
+  ASSERT_EQ(model::Start(s, VEXNOR_CHANNEL_AWG), 0);
+  EXPECT_EQ(s.awg.state, VEXNOR_STATE_RUNNING);
+  EXPECT_EQ(model::AnnounceTransfer(s.awg, 3), VEXNOR_ERROR_AWG_BUSY);
+  EXPECT_TRUE(vexsim::Journal().empty());
+
+  vexsim::CarrierConfig vxi;
+  vxi.interfaceType = VI_INTF_VXI;
+  vxi.slot = 5;
+  int16_t slot = 0;
+  EXPECT_EQ(vexsim::vexcore::ReadSessionAttribute(lan, lan.resourceName, VI_ATTR_SLOT, &slot),
+            VISA_STATUS_ATTR_NOT_SUPPORTED);
+  ASSERT_EQ(vexsim::vexcore::ReadSessionAttribute(vxi, vxi.resourceName, VI_ATTR_SLOT, &slot), 0);
+  EXPECT_EQ(slot, 5);
+  char modelName[VEXCORE_TEXT_SIZE] = {};
+  ASSERT_EQ(vexsim::vexcore::ReadCarrierAttribute(lan, VEXCORE_ATTR_MODEL_NAME, modelName), 0);
+  EXPECT_EQ(std::string(modelName), lan.modelName);
+}
