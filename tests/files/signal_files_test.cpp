@@ -14,6 +14,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "../common/file_size_limit.h"
 #include "../common/special_files.h"
 
 namespace fs = std::filesystem;
@@ -792,15 +793,10 @@ TEST_F(SignalFiles, SavingNeverHurtsAnotherFile) {
   fs::create_directories(Path("real"));
   Spit(Path("real/t.wfm"), "precious");
   fs::create_symlink("real/t.wfm", Path("link.wfm"));
-  rlimit old{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-  auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-  rlimit small = old;
-  small.rlim_cur = 4096;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const FileResult failed = WriteSignalFile(Path("link.wfm"), v);
-  setrlimit(RLIMIT_FSIZE, &old);
-  signal(SIGXFSZ, oldHandler);
+  const FileResult failed = [&] {
+    suite_test::FileSizeLimit limit(4096);
+    return WriteSignalFile(Path("link.wfm"), v);
+  }();
   EXPECT_EQ(failed.problem, Problem::WriteFailed);
   EXPECT_EQ(Slurp(Path("real/t.wfm")), "precious");
   EXPECT_EQ(std::distance(fs::directory_iterator(Path("real")), fs::directory_iterator()), 1);
@@ -833,15 +829,10 @@ TEST_F(SignalFiles, AFailedSaveKeepsTheFileItWouldHaveReplaced) {
   SignalView v{x.data(), uint32_t(x.size()), 8e-10, 0, 0, nullptr, nullptr};
   Spit(Path("keep.wfm"), "precious");
   fs::permissions(Path("keep.wfm"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-  rlimit old{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-  auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-  rlimit small = old;
-  small.rlim_cur = 4096;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const FileResult r = WriteSignalFile(Path("keep.wfm"), v);
-  setrlimit(RLIMIT_FSIZE, &old);
-  signal(SIGXFSZ, oldHandler);
+  const FileResult r = [&] {
+    suite_test::FileSizeLimit limit(4096);
+    return WriteSignalFile(Path("keep.wfm"), v);
+  }();
   EXPECT_EQ(r.problem, Problem::WriteFailed);
   EXPECT_EQ(Slurp(Path("keep.wfm")), "precious");
   EXPECT_EQ(std::distance(fs::directory_iterator(Path("")), fs::directory_iterator()), 1);

@@ -18,8 +18,9 @@ flags="-std=c++20 -O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer,address,undef
 includes="-I$root/wavsmith -I$root/platform -I$here"
 sources="$root/wavsmith/files/byte_io.cpp $root/wavsmith/files/signal_files.cpp $root/platform/sys/cp1251.cpp \
   $root/platform/sys/inifile.cpp $root/platform/sys/safe_file.cpp $root/platform/uikit/plain_langfile.cpp"
-for target in signal ini langfile cp1251; do
+for pair in signal:CheckSignalFile ini:CheckIni langfile:CheckLanguageFile cp1251:CheckCp1251; do
+  target=${pair%%:*}
   # shellcheck disable=SC2086
-  clang++ $flags $includes $sources "$here/${target}_fuzz.cpp" -o "$out/${target}_fuzz"
+  clang++ $flags $includes -DFUZZ_CHECK="${pair#*:}" $sources "$here/readers_fuzz.cpp" -o "$out/${target}_fuzz"
   echo "$out/${target}_fuzz"
 done

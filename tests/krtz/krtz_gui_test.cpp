@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <csignal>
 #include <unistd.h>
 
 #include <QTimer>
@@ -16,10 +15,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "../common/file_size_limit.h"
 #include "front_state.h"
 #include "krtz.h"
 #include "session.h"
@@ -434,19 +435,14 @@ TEST_F(FrontPanel, SpecialFileInPlaceOfATableIsReportedAndNeverBlocks) {
 TEST_F(FrontPanel, TableFileThatCannotBeWrittenIsReported) {
   fs::create_directories(Settings());
   void *vg = Init(OpenCarrier());
-  rlimit old{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-  auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+  std::unique_ptr<suite_test::FileSizeLimit> limit;
   testing::internal::CaptureStderr();
   Display(vg, {{50, [&] {
                   SendCtrlEvent(panelMP, MP_DisplPafg, EVENT_COMMIT, 0, 0);
-                  rlimit small = old;
-                  small.rlim_cur = 1000;
-                  setrlimit(RLIMIT_FSIZE, &small);
+                  limit = std::make_unique<suite_test::FileSizeLimit>(1000);
                   krtz_close(&vg);
                 }}});
-  setrlimit(RLIMIT_FSIZE, &old);
-  signal(SIGXFSZ, oldHandler);
+  limit.reset();
   const std::string errors = testing::internal::GetCapturedStderr();
   EXPECT_NE(errors.find("cannot write param.afg"), std::string::npos) << errors;
   EXPECT_TRUE(WasShown(kPanelMessageTitle, "Ошибка в файлах настроек панели:\ncannot write param.afg"));

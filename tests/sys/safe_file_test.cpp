@@ -4,18 +4,17 @@
 
 #include <gtest/gtest.h>
 #include <grp.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include "../common/file_size_limit.h"
 #include "../common/special_files.h"
 #include "../common/temp_dir.h"
 
@@ -106,15 +105,10 @@ TEST_F(SafeFile, WritesThroughALinkReplaceItsTargetOrKeepItWhole) {
   EXPECT_EQ(fs::status(P("real/t.ini")).permissions(),
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 
-  rlimit old{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = old;
-  small.rlim_cur = 4096;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const sys::FileStatus s = WriteText(P("link2"), std::string(100000, 'x'));
-  setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, oldHandler);
+  const sys::FileStatus s = [&] {
+    suite_test::FileSizeLimit limit(4096);
+    return WriteText(P("link2"), std::string(100000, 'x'));
+  }();
   EXPECT_EQ(s.problem, FileProblem::Failed);
   EXPECT_EQ(Slurp(P("real/t.ini")), "new");
   EXPECT_EQ(Entries(P("real")), 1u);

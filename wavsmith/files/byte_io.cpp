@@ -50,19 +50,7 @@ int64_t FileInput::Read(void *dst, std::size_t n) {
 }
 
 int64_t FileOutput::Write(const void *src, std::size_t n) {
-  const auto *p = static_cast<const char *>(src);
-  std::size_t done = 0;
-  while (done < n) {
-    const ssize_t r = ::write(fd_, p + done, n - done);
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      error_ = std::strerror(errno);
-      return done > 0 ? int64_t(done) : -1;
-    }
-    if (r == 0) break;
-    done += std::size_t(r);
-  }
-  return int64_t(done);
+  return sys::WriteAll(fd_, src, n, &error_) ? int64_t(n) : -1;
 }
 
 }  // namespace wavsmith::files
