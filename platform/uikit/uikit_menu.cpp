@@ -132,22 +132,21 @@ int LoadMenuBar(int panel, const char *resourceName, int menuBarResourceId)
             }
             parentMenu = pm->second.menu;
         }
-        bool isMenu = d.menuId == 0;
-        if (!isMenu) {
-            // An item that later items name as their menu becomes a submenu.
-            for (const MenuItemDef &other : def->items)
-                if (other.menuId == d.id) {
-                    isMenu = true;
-                    break;
-                }
-        }
+        // An item that other items name as their menu becomes a menu; one without items, on
+        // the bar itself, is a command of the bar that calls its callback when clicked.
+        bool isMenu = false;
+        for (const MenuItemDef &other : def->items)
+            if (other.menuId == d.id) {
+                isMenu = true;
+                break;
+            }
         if (d.separator) {
             item.action = parentMenu ? parentMenu->addSeparator() : bar->bar->addSeparator();
         } else if (isMenu) {
             item.menu = new QMenu(Q(item.label), bar->bar);
             item.action = parentMenu ? parentMenu->addMenu(item.menu) : bar->bar->addMenu(item.menu);
         } else {
-            item.action = parentMenu->addAction(Q(item.label));
+            item.action = parentMenu ? parentMenu->addAction(Q(item.label)) : bar->bar->addAction(Q(item.label));
             item.action->setCheckable(d.checkable || d.checked);
             item.action->setChecked(d.checked != 0);
             if (!item.shortcut.empty())

@@ -171,7 +171,7 @@ class ComponentList : public ::testing::Test {
     OperateMenuItem(menubar1, MENUBAR_SEGMENT22);
     // An empty list on a 1e-5 s segment of 12500 points, an empty history.
     Press(PR_DELET_K_0);
-    DateSignal.history[0] = DateSignal.history[1] = SegmentState{};
+    for (SegmentState &h : DateSignal.history) h = SegmentState{};
     HistoryCount = HistoryNewest = 0;
     std::fill(std::begin(DateSignal.KomponMap), std::end(DateSignal.KomponMap), 0);
     OperateCtrl(panelPR, PR_DLINA_SCHKALY, 1e-5);
@@ -370,13 +370,13 @@ TEST_F(ComponentList, ASetSavedAndOpenedGivesTheSameComponents) {
   fs::remove(path);
   ChooseFile(path, VAL_NEW_FILE_SELECTED);
   Click(3);
+  const int savedStates = HistoryCount;
   ASSERT_EQ(fs::file_size(path), 76736u);
   char title[512] = {};
   GetPanelAttribute(panelPR, ATTR_TITLE, title, sizeof title);
   EXPECT_EQ(std::string(title), "Формирование сегментов  -  " + path.string());
 
   Press(PR_DELET_K_0);
-  const int pushes = HistoryCount;
   ChooseFile(path, VAL_EXISTING_FILE_SELECTED);
   Click(1);
   EXPECT_EQ(Names(), (std::vector<std::string>{"K1", "K2"}));
@@ -390,8 +390,14 @@ TEST_F(ComponentList, ASetSavedAndOpenedGivesTheSameComponents) {
   }
   EXPECT_EQ(std::vector<double>(MasDateKOMPON.Row(1), MasDateKOMPON.Row(1) + 12501), row1);
   EXPECT_EQ(KomponCounter, 2);
-  EXPECT_EQ(HistoryCount, std::min(pushes + 1, MAX_HISTORY));
+  // The history goes on after the states the file carries; a step back reaches the last of them.
+  EXPECT_EQ(HistoryCount, std::min(savedStates + 1, MAX_HISTORY));
   EXPECT_EQ(Messages(), 0);
+  EXPECT_FALSE(Dimmed(5));
+  Click(5);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"K1", "K2"}));
+  Click(5);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"K1"}));
 
   // Overwriting asks first; "Нет" asks for another path, which the operator cancels.
   const std::string before = Slurp(path);

@@ -18,7 +18,7 @@ namespace {
 
 enum { P_MAIN = 1 };
 enum { C_NUM = 2, C_MSG = 3, C_RING = 4, C_BTN = 5, C_TREE = 6 };
-enum { BAR = 1, M_FILE = 1, I_OPEN = 2, I_SEP = 3, I_ENGLISH = 4, M_ZONE = 5, I_COPY = 6, I_PASTE = 7 };
+enum { BAR = 1, M_FILE = 1, I_OPEN = 2, I_SEP = 3, I_ENGLISH = 4, M_ZONE = 5, I_COPY = 6, I_PASTE = 7, I_FORM = 8 };
 
 struct MenuCall {
     int bar, item, panel;
@@ -56,6 +56,7 @@ const Resource &TestResource()
                         MenuItemDef{M_ZONE, 0, "ZONE", "Сигнал", nullptr},
                         MenuItemDef{I_COPY, M_ZONE, "COPY", "Копировать", "RecordMenu"},
                         MenuItemDef{I_PASTE, M_ZONE, "PASTE", "Вставить", "RecordMenu", 0, 0, 1},
+                        MenuItemDef{I_FORM, 0, "FORM", "Формирование", "RecordMenu"},
                     }}}};
     return res;
 }
@@ -116,6 +117,16 @@ TEST_F(MenuPopup, MenuItemsCallBackWithBarItemDataAndPanel)
     english->trigger();
     EXPECT_EQ(g_menuCalls.back().item, I_ENGLISH);
     EXPECT_TRUE(english->isChecked());
+
+    // An item of the bar without items of its own is a command: a click calls its callback.
+    QAction *form = nullptr;
+    for (QAction *a : PanelWidget(panel)->findChild<QMenuBar *>()->actions())
+        if (a->text() == QString::fromUtf8("Формирование"))
+            form = a;
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->menu(), nullptr);
+    form->trigger();
+    EXPECT_EQ(g_menuCalls.back().item, I_FORM);
 }
 
 TEST_F(MenuPopup, PanelSizeStaysTheClientAreaWithAMenuBar)
@@ -237,7 +248,7 @@ TEST_F(MenuPopup, LocalisationRelabelsPanelControlsAndMenus)
     QStringList titles;
     for (QAction *a : menuBar->actions())
         titles << a->text();
-    EXPECT_EQ(titles, (QStringList{"File", QString::fromUtf8("Сигнал")}));
+    EXPECT_EQ(titles, (QStringList{"File", QString::fromUtf8("Сигнал"), QString::fromUtf8("Формирование")}));
 
     // A missing language file changes nothing and says so.
     EXPECT_EQ(LocalizePanel(panel, "/no/such/file.lwl"), UIE_NOT_FOUND);

@@ -9,6 +9,7 @@
 
 #include "composer/composer_state.h"
 #include "composer/gui_list.h"
+#include "composer/komponent_list.h"
 #include "composer/undo_hook.h"
 #include "files/component_set.h"
 #include "files/gui_files.h"
@@ -152,6 +153,11 @@ int MenjuReadCompon(int, int, int event, void *, int, int) {
   ShowSegmentState();
   RebuildKomponents(RebuildKind::Read);
   SetSegmentTitle();
+  // The history goes on after the file's own states, so a step back reaches the states the file
+  // carries and never an empty copy.
+  int filled = 0;
+  while (filled < MAX_HISTORY && !HistorySlotEmpty(DateSignal.history[filled])) ++filled;
+  HistoryCount = HistoryNewest = filled;
   SaveUndoState();
   return 0;
 }
