@@ -18,8 +18,11 @@
 
 #include "../common/temp_dir.h"
 #include "composer/segment_state.h"
+#include "files/signal_files.h"
 #include "shell/callbacks.h"
 #include "shell/handles.h"
+#include "shell/marker_tools.h"
+#include "shell/markers.h"
 #include "shell/pointer_tools.h"
 #include "shell/shell.h"
 #include "shell/signal_edit.h"
@@ -658,4 +661,203 @@ TEST_F(EditorTools, ChooserPanelIsDraggedByItsTitleWithinItsLimits) {
   send(QEvent::MouseMove, g0, Qt::NoButton, Qt::NoButton);
   EXPECT_EQ(attr(ATTR_TOP), 670);
   HidePanel(panelPR);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Marker tracks and zones
+
+namespace {
+
+// Presses, moves and releases on a control of the main window; x, y are pixels relative to the
+// zone overlay GRAPH_2, through which the marker displays read the mouse.
+void MarkerMouse(int control, QEvent::Type type, int x, int y, Qt::MouseButton button, Qt::MouseButtons held) {
+  QWidget *overlay = CtrlWidget(panelMP, MP_GRAPH_2);
+  QWidget *w = CtrlWidget(panelMP, control);
+  const QPointF at = w->mapFromGlobal(overlay->mapToGlobal(QPoint(x, y)));
+  Mouse(w, type, at, button, held);
+}
+void MarkerDrag(int control, int x0, int y0, int x1, int y1) {
+  MarkerMouse(control, QEvent::MouseButtonPress, x0, y0, Qt::LeftButton, Qt::LeftButton);
+  MarkerMouse(control, QEvent::MouseMove, x1, y1, Qt::NoButton, Qt::LeftButton);
+  MarkerMouse(control, QEvent::MouseButtonRelease, x1, y1, Qt::LeftButton, Qt::NoButton);
+  Pump();
+}
+// A click on the whole-signal canvas; y relative to the canvas (0 .. 45 marker 1).
+void CanvasClick(int y) {
+  QWidget *w = CtrlWidget(panelMP, MP_CANVAS);
+  Mouse(w, QEvent::MouseButtonPress, QPointF(10, y), Qt::LeftButton, Qt::LeftButton);
+  Mouse(w, QEvent::MouseButtonRelease, QPointF(10, y), Qt::LeftButton, Qt::NoButton);
+  Pump();
+}
+// The first x on the marker displays that maps to sample i.
+int XMarker(int64_t i) {
+  for (int x = 1; x <= PlotWidthGraph2; ++x)
+    if (marker::IndexOfX(WinStart, DateSignal.windowWidth, PlotWidthGraph2, DateSignal.dt, x) >= i) return x;
+  return -1;
+}
+void MarkerTool(int row) { Tool(toolbar3Items, row, 1); }
+int Flag(int track, int i) { return MasMarker[track].flags[static_cast<std::size_t>(i)]; }
+// Every flag of the track from 0 to N against `want`(i).
+void ExpectFlags(int track, const std::function<int(int)> &want, const char *what) {
+  ASSERT_GE(MasMarker[track].flags.size(), DateSignal.N + 1u);
+  for (int i = 0; i <= static_cast<int>(DateSignal.N); ++i) ASSERT_EQ(Flag(track, i), want(i)) << what << ", track " << track << ", flag " << i;
+}
+bool Near(double t, int64_t i) { return std::fabs(t - i * DateSignal.dt) < DateSignal.dt / 100; }
+
+}  // namespace
+
+TEST_F(EditorTools, MarkerZonesFromBothDisplaysAndTheToolsOfTheMarkerToolbar) {
+  FreshSignal();
+  MarkerTool(4);   // delete markers: a clean start whatever ran before
+  EXPECT_EQ(MarkersPresent, 0);
+  SignalFormed = 0;
+
+  // Canvas, upper band: marker 1 alone over the whole signal; "1" sets flags 0 .. N.
+  CanvasClick(10);
+  EXPECT_EQ(MasMarker[0].selected, 1);
+  EXPECT_EQ(MasMarker[1].selected, 0);
+  EXPECT_EQ(MarkerZonaStart, 0.0);
+  EXPECT_DOUBLE_EQ(MarkerZonaEnd, DateSignal.T);
+  const uint64_t generation = MarkerGeneration(0);
+  MarkerTool(1);
+  EXPECT_EQ(MarkersPresent, 1);
+  EXPECT_EQ(SignalFormed, 1);
+  EXPECT_GT(MarkerGeneration(0), generation);   // the views were told of the edit
+  ExpectFlags(0, [](int) { return 1; }, "1 over the whole signal");
+  ExpectFlags(1, [](int) { return 0; }, "1 over the whole signal");
+  // The same band again deselects it and empties the zone; the lower band then takes marker 2.
+  CanvasClick(10);
+  EXPECT_EQ(MasMarker[0].selected, 0);
+  EXPECT_EQ(MarkerZonaEnd, 0.0);
+  CanvasClick(60);
+  EXPECT_EQ(MasMarker[0].selected, 0);
+  EXPECT_EQ(MasMarker[1].selected, 1);
+
+  // A drag on the window display of marker 1 from the upper band into the lower one selects
+  // both tracks; the zone's edges fall on 16-sample boundaries.
+  MarkerDrag(MP_DIGGRAPH1, XMarker(170), 10, XMarker(490), 80);
+  EXPECT_EQ(MasMarker[0].selected, 1);
+  EXPECT_EQ(MasMarker[1].selected, 1);
+  EXPECT_TRUE(Near(MarkerZonaStart, 160)) << MarkerZonaStart / DateSignal.dt;
+  EXPECT_TRUE(Near(MarkerZonaEnd, 480)) << MarkerZonaEnd / DateSignal.dt;
+  MarkerTool(0);
+  ExpectFlags(0, [](int i) { return i >= 160 && i <= 480 ? 0 : 1; }, "0 over the zone");
+  ExpectFlags(1, [](int) { return 0; }, "0 over the zone");
+  MarkerTool(2);
+  ExpectFlags(0, [](int) { return 1; }, "inversion");
+  ExpectFlags(1, [](int i) { return i >= 160 && i <= 480 ? 1 : 0; }, "inversion");
+  EXPECT_EQ(MarkersPresent, 1);
+
+  // Dragged right, back into the start band, and past the plot area: marker 1 alone, the zone
+  // confined to the signal's last sample (rounded down to 1008).
+  MarkerDrag(MP_GRAPH_2, XMarker(900), 10, PlotWidthGraph2 + 300, 10);
+  EXPECT_EQ(MasMarker[0].selected, 1);
+  EXPECT_EQ(MasMarker[1].selected, 0);
+  EXPECT_TRUE(Near(MarkerZonaStart, 896));
+  EXPECT_TRUE(Near(MarkerZonaEnd, 1008)) << MarkerZonaEnd / DateSignal.dt;
+
+  // Pulse train on marker 2 over 160 .. 490: 48 zeros and 16 ones from the zone's first sample,
+  // the zone trimmed to five whole periods.
+  MarkerDrag(MP_GRAPH_2, XMarker(170), 80, XMarker(490), 80);
+  ASSERT_EQ(MasMarker[1].selected, 1);
+  ASSERT_EQ(MasMarker[0].selected, 0);
+  SignalFormed = 0;
+  MarkerTool(3);
+  EXPECT_EQ(SignalFormed, 1);   // opening the pulse-train panel counts as forming
+  ASSERT_EQ(SetCtrlVal(panelMARK, MARK_PERIOD_MARKER, 64 * DateSignal.dt), 0);
+  ASSERT_EQ(SetCtrlVal(panelMARK, MARK_DLINA_MARKER, 16 * DateSignal.dt), 0);
+  ASSERT_EQ(OperateCtrl(panelMARK, MARK_COMMANDBUTTON, 1.0), 0);
+  Pump();
+  EXPECT_TRUE(Near(MarkerZonaEnd, 480)) << MarkerZonaEnd / DateSignal.dt;
+  const auto train = [](int i) { return i >= 160 && i < 480 ? ((i - 160) % 64 < 48 ? 0 : 1) : i == 480 ? 1 : 0; };
+  ExpectFlags(1, train, "pulse train");
+  ExpectFlags(0, [](int) { return 1; }, "pulse train, track not selected");
+  EXPECT_DOUBLE_EQ(MasMarker[1].pulsePeriod, 64 * DateSignal.dt);
+  // A length over the period is refused with the message and changes nothing.
+  gShown.clear();
+  SetCtrlVal(panelMARK, MARK_DLINA_MARKER, 96 * DateSignal.dt);
+  SetCtrlVal(panelMARK, MARK_PERIOD_MARKER, 64 * DateSignal.dt);
+  double L = 0, P = 0;
+  GetCtrlVal(panelMARK, MARK_DLINA_MARKER, &L);
+  GetCtrlVal(panelMARK, MARK_PERIOD_MARKER, &P);
+  if (L > P) {
+    OperateCtrl(panelMARK, MARK_COMMANDBUTTON, 1.0);
+    Pump();
+    ASSERT_EQ(gShown.size(), 1u);
+    EXPECT_EQ(gShown[0].title, "Редактор сигналов");
+    EXPECT_EQ(gShown[0].text, "Период импульса должен быть больше длительности");
+    ExpectFlags(1, train, "refused pulse train");
+  }
+  HidePanel(panelMARK);
+
+  // The file carries exactly the edited flags.
+  const fs::path path = gDir / "markers.wfe";
+  fs::remove(path);
+  gShown.clear();
+  gAnswers = {Answer(VAL_NEW_FILE_SELECTED, path.string())};
+  ASSERT_EQ(OperateMenuItem(menubar1, MENUBAR_FILE_SOXR_FILE), 0);
+  Pump();
+  ASSERT_TRUE(fs::is_regular_file(path));
+  files::LoadedSignal loaded;
+  ASSERT_TRUE(files::ReadSignalFile(path.string(), {}, loaded).ok());
+  EXPECT_EQ(loaded.markersPresent, 1);
+  ASSERT_EQ(loaded.marker1.size(), DateSignal.N);
+  ASSERT_EQ(loaded.marker2.size(), DateSignal.N);
+  for (int i = 0; i < static_cast<int>(DateSignal.N); ++i) {
+    ASSERT_EQ(loaded.marker1[i], 1) << i;
+    ASSERT_EQ(loaded.marker2[i], train(i)) << i;
+  }
+
+  // Deletion clears both tracks whatever the selection and keeps the zone.
+  MarkerTool(4);
+  EXPECT_EQ(MarkersPresent, 0);
+  ExpectFlags(0, [](int) { return 0; }, "deletion");
+  ExpectFlags(1, [](int) { return 0; }, "deletion");
+  EXPECT_EQ(MasMarker[1].selected, 1);
+  EXPECT_TRUE(Near(MarkerZonaEnd, 480));
+}
+
+TEST_F(EditorTools, JoiningShowsTheBridgeAndWritesItOnlyWhenSaved) {
+  FreshSignal();
+  ZoomToFirstQuarter();
+  // A rising ramp bending down into a falling one at sample 150.
+  for (int i = 0; i < 1024; ++i) MasSignal[i] = static_cast<float>(i <= 150 ? 0.003 * i - 0.25 : 0.2 - 0.003 * (i - 150));
+  SignalSamplesChanged(0, 1025);
+  SignalFormed = 0;
+  const std::vector<float> before(MasSignal.begin(), MasSignal.begin() + 1025);
+  Tool(toolbar8Items, 0, 1);
+  ASSERT_EQ(GrafMode, kGrafZone);
+  Drag(XZone(100), 200, XZone(200), 200);
+  ASSERT_EQ(ZonaStartIdx, 100);
+  ASSERT_EQ(ZonaEndIdx, 200);
+
+  gAnswers = {Answer(2)};
+  ASSERT_EQ(OperateCtrl(toolbar8Items[1].panel, toolbar8Items[1].control, 1.0), 0);
+  Pump();
+  ASSERT_EQ(gShown.size(), 1u);
+  EXPECT_EQ(gShown[0].title, "Сопряжение");
+  EXPECT_EQ(gShown[0].text, "Сохранить изменения?");
+  ASSERT_EQ(gShown[0].buttons.size(), 2u);
+  EXPECT_EQ(gShown[0].buttons[0], "Да");
+  EXPECT_EQ(gShown[0].buttons[1], "Нет");
+  for (int i = 0; i < 1025; ++i) ASSERT_EQ(MasSignal[i], before[i]) << i;
+  EXPECT_EQ(SignalFormed, 0);
+
+  gAnswers = {Answer(1)};
+  OperateCtrl(toolbar8Items[1].panel, toolbar8Items[1].control, 1.0);
+  Pump();
+  EXPECT_EQ(SignalFormed, 1);   // an accepted bridge is offered for saving at exit
+  int changed = 0;
+  for (int i = 0; i < 1025; ++i) {
+    ASSERT_TRUE(std::isfinite(MasSignal[i])) << i;
+    if (i < 100 || i > 200) {
+      ASSERT_EQ(MasSignal[i], before[i]) << i;
+    }
+    changed += MasSignal[i] != before[i];
+  }
+  EXPECT_GT(changed, 30);
+  EXPECT_LT(MasSignal[150], before[150]);   // the corner is rounded off below the peak
+  EXPECT_NEAR(MasSignal[100], before[100], 1e-4);
+  EXPECT_NEAR(MasSignal[200], before[200], 1e-3);
+  Tool(toolbar8Items, 0, 0);
 }

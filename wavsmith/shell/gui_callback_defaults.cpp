@@ -17,17 +17,7 @@ namespace wavsmith {
 
 #define WAVSMITH_DEFAULT __attribute__((section("do_nothing_defaults")))
 
-// Control callbacks of parts not built yet.
-#define WAVSMITH_DEFAULT_CTRL(name) \
-  WAVSMITH_DEFAULT int name(int, int, int, void *, int, int) { return 0; }
-#define WAVSMITH_DEFAULT_CTRL_CALLBACKS(X) \
-  X(Callback0) X(Callback1) X(Callback2) X(Callback3) X(Callback4) X(CollbakSoprjagen) \
-  X(CollbacGGrafDDD) X(CollbakMarkAll) X(ColldakMarker)
-WAVSMITH_DEFAULT_CTRL_CALLBACKS(WAVSMITH_DEFAULT_CTRL)
-#undef WAVSMITH_DEFAULT_CTRL
-
 // Operations of parts not built yet.
-WAVSMITH_DEFAULT void SetMarkerLimits() {}
 // The main menu's "Формирование сигнала" shows the segment window as it is.
 WAVSMITH_DEFAULT void OpenSegmentWindowFromMenu() { DisplayPanel(panelPR); }
 

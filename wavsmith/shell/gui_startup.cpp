@@ -108,6 +108,7 @@ int WavsmithStartup(int argc, char **argv) {
   BuildToolbars();
 
   // Nothing plotted yet (the marker-track selections start cleared).
+  MasMarker[0].selected = MasMarker[1].selected = 0;
   SignalPlotHandle = 0;
 
   // The swing as if committed: Y ranges and limits follow it.

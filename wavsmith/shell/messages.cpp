@@ -30,6 +30,18 @@ MessagePair MessageTexts(Msg msg) {
       return {"Not enough memory; the signal is unchanged.", "Недостаточно памяти; сигнал не изменён."};
     case Msg::kZoneTooShort:
       return {"The zone must hold at least two samples.", "Зона должна содержать не меньше двух отсчётов."};
+    case Msg::kPulseOverPeriod:
+      return {"Impulse period must be longer than the duration", "Период импульса должен быть больше длительности"};
+    case Msg::kPulsePeriodShort:
+      return {"The impulse period must be at least 32 samples; the markers are unchanged.",
+              "Период импульсов должен быть не меньше 32 отсчётов; маркеры не изменены."};
+    case Msg::kPulseLengthShort:
+      return {"The impulse duration must be at least 16 samples; the markers are unchanged.",
+              "Длительность импульса должна быть не меньше 16 отсчётов; маркеры не изменены."};
+    case Msg::kJoinIncreaseWidth:
+      return {"Increase the width of the selected coupling zone", "Увеличьте ширину выделенной зоны сопряжения"};
+    case Msg::kJoinChangeWidth:
+      return {"Change the width of the selected coupling zone", "Измените ширину выделенной зоны сопряжения"};
   }
   return {"", ""};
 }

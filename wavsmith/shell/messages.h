@@ -14,6 +14,11 @@ enum class Msg {
   kCoordinateRange,     // typed mouse coordinates: a time outside the signal
   kNoMemory,            // a zone operation could not get its memory
   kZoneTooShort,        // a zone of one sample cannot become a segment
+  kPulseOverPeriod,     // pulse train: the length exceeds the period
+  kPulsePeriodShort,    // pulse train: a period under 32 samples
+  kPulseLengthShort,    // pulse train: a length under 16 samples
+  kJoinIncreaseWidth,   // joining: the middle line meets a tangent nowhere
+  kJoinChangeWidth,     // joining: an arc gets no sample
 };
 
 struct MessagePair {
@@ -22,6 +27,7 @@ struct MessagePair {
 };
 
 inline constexpr MessagePair kEditorTitle{"Signal editor", "Редактор сигналов"};
+inline constexpr MessagePair kCouplingTitle{"Coupling", "Сопряжение"};
 
 MessagePair MessageTexts(Msg msg);
 // The text in the language given (english != 0).
