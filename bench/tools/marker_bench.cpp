@@ -1,7 +1,8 @@
 // The marker tools over a whole track of the largest signal (5,000,009 samples), each against
 // std::fill of the same track in the same run, the two alternating iteration by iteration. The
 // counter "ratio" is the tool's total time over the baseline's. The tools are measured as the
-// editor runs them: the write, then the track's summary brought up to date for the written range.
+// editor runs them (the write, and the track's summary brought up to date stretch by stretch for
+// the written range) and, for two of them, the write alone.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -53,7 +54,10 @@ std::vector<int16_t> &Track() {
   return MasMarker[0].flags;
 }
 
-void Announce(const edit::Range &r) { MarkerSamplesChanged(0, static_cast<int>(r.first), static_cast<int>(r.end)); }
+// As the editor's tools do: each written stretch announced while it is in the cache.
+const marker::Written kAnnounce = [](int64_t first, int64_t end) {
+  MarkerSamplesChanged(0, static_cast<int>(first), static_cast<int>(end));
+};
 
 void BaselineFill() {
   std::vector<int16_t> &f = Track();
@@ -65,27 +69,44 @@ void BM_MarkerConstant_vs_Fill(benchmark::State &state) {
   int16_t v = 0;
   Paired(state, BaselineFill, [&] {
     v = static_cast<int16_t>(1 - v);
-    Announce(marker::FillFlags(Track().data(), marker::ZoneRange(0.0, 0.0, kDt, kN), v));
+    marker::FillFlags(Track().data(), marker::ZoneRange(0.0, 0.0, kDt, kN), v, kAnnounce);
     benchmark::ClobberMemory();
   });
 }
 
 void BM_MarkerInversion_vs_Fill(benchmark::State &state) {
   Paired(state, BaselineFill, [&] {
-    Announce(marker::InvertFlags(Track().data(), marker::ZoneRange(0.0, 0.0, kDt, kN)));
+    marker::InvertFlags(Track().data(), marker::ZoneRange(0.0, 0.0, kDt, kN), kAnnounce);
     benchmark::ClobberMemory();
   });
 }
 
 void BM_MarkerPulseTrain_vs_Fill(benchmark::State &state) {
   Paired(state, BaselineFill, [&] {
-    Announce(marker::PulseTrain(Track().data(), kN, 0.0, 0.0, kDt, 64 * kDt, 16 * kDt));
+    marker::PulseTrain(Track().data(), kN, 0.0, 0.0, kDt, 64 * kDt, 16 * kDt, kAnnounce);
+    benchmark::ClobberMemory();
+  });
+}
+
+// The writes alone, without the summary's upkeep.
+void BM_MarkerPulseTrainWrite_vs_Fill(benchmark::State &state) {
+  Paired(state, BaselineFill, [&] {
+    marker::PulseTrain(Track().data(), kN, 0.0, 0.0, kDt, 64 * kDt, 16 * kDt);
+    benchmark::ClobberMemory();
+  });
+}
+
+void BM_MarkerInversionWrite_vs_Fill(benchmark::State &state) {
+  Paired(state, BaselineFill, [&] {
+    marker::InvertFlags(Track().data(), marker::ZoneRange(0.0, 0.0, kDt, kN));
     benchmark::ClobberMemory();
   });
 }
 
 }  // namespace
 
+BENCHMARK(BM_MarkerPulseTrainWrite_vs_Fill)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MarkerInversionWrite_vs_Fill)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MarkerConstant_vs_Fill)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MarkerInversion_vs_Fill)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MarkerPulseTrain_vs_Fill)->UseManualTime()->Unit(benchmark::kMillisecond);

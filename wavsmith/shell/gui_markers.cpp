@@ -38,8 +38,11 @@ bool TracksReady() { return EnsureMarkerCapacity(DateSignal.N); }
 
 edit::Range Zone() { return marker::ZoneRange(MarkerZonaStart, MarkerZonaEnd, DateSignal.dt, DateSignal.N); }
 
-void Announce(int track, const edit::Range &r) {
-  if (!r.Empty()) MarkerSamplesChanged(track, static_cast<int>(r.first), static_cast<int>(r.end));
+// The track's summary is told of each written stretch while it is still in the cache.
+marker::Written Announce(int track) {
+  return [track](int64_t first, int64_t end) {
+    MarkerSamplesChanged(track, static_cast<int>(first), static_cast<int>(end));
+  };
 }
 
 void DrawZoneRectangles() {
@@ -135,7 +138,7 @@ void MarkerZona(int value) {
   if (TracksReady()) {
     const edit::Range r = Zone();
     for (int t = 0; t < 2; ++t)
-      if (MasMarker[t].selected) Announce(t, marker::FillFlags(MasMarker[t].flags.data(), r, static_cast<int16_t>(value)));
+      if (MasMarker[t].selected) marker::FillFlags(MasMarker[t].flags.data(), r, static_cast<int16_t>(value), Announce(t));
   }
   PostRedraw();
 }
@@ -174,7 +177,7 @@ int Callback2(int, int, int event, void *, int, int) {
   const bool ready = TracksReady();
   const edit::Range r = Zone();
   for (int t = 0; t < 2; ++t) {
-    if (ready && MasMarker[t].selected) Announce(t, marker::InvertFlags(MasMarker[t].flags.data(), r));
+    if (ready && MasMarker[t].selected) marker::InvertFlags(MasMarker[t].flags.data(), r, Announce(t));
     PostRedraw();
   }
   return 0;
@@ -194,7 +197,7 @@ int Callback4(int, int, int event, void *, int, int) {
   const bool ready = TracksReady();
   const edit::Range all = marker::ZoneRange(0.0, 0.0, DateSignal.dt, DateSignal.N);
   for (int t = 0; t < 2; ++t) {
-    if (ready) Announce(t, marker::FillFlags(MasMarker[t].flags.data(), all, 0));
+    if (ready) marker::FillFlags(MasMarker[t].flags.data(), all, 0, Announce(t));
     ClearDigitalGraph(panelMP, MP_DIGGRAPH[t]);
   }
   PostRedraw();
@@ -220,8 +223,8 @@ int ColldakMarker(int panel, int, int event, void *, int, int) {
     if (ready && MasMarker[t].selected) {
       MasMarker[t].pulsePeriod = P;
       MasMarker[t].pulseLength = L;
-      Announce(t, marker::PulseTrain(MasMarker[t].flags.data(), DateSignal.N, MarkerZonaStart, MarkerZonaEnd,
-                                     DateSignal.dt, P, L));
+      marker::PulseTrain(MasMarker[t].flags.data(), DateSignal.N, MarkerZonaStart, MarkerZonaEnd, DateSignal.dt, P, L,
+                         Announce(t));
     }
     PostRedraw();
   }

@@ -11,11 +11,41 @@ int64_t Clamp64(int64_t v, int64_t lo, int64_t hi) { return std::max(lo, std::mi
 
 bool NoZone(double start, double end) { return start == 0.0 && end == 0.0; }
 
+// Hands the written flags to `written` in stretches that end on multiples of kChunk.
+class Announcer {
+ public:
+  Announcer(const Written &written, int64_t first) : written_(written), from_(first) {}
+  // Everything before s is written.
+  void Reached(int64_t s) {
+    if (!written_ || s - from_ < kChunk) return;
+    const int64_t to = s - s % kChunk;
+    if (to > from_) written_(from_, to);
+    from_ = std::max(from_, to);
+  }
+  void Finish(int64_t s) {
+    if (written_ && s > from_) written_(from_, s);
+    from_ = std::max(from_, s);
+  }
+
+ private:
+  const Written &written_;
+  int64_t from_;
+};
+
+// Next stretch end after a: the next multiple of kChunk, at most `end`.
+int64_t StretchEnd(int64_t a, int64_t end) { return std::min(end, (a / kChunk + 1) * kChunk); }
+
 // Writes `count` flags of `value` from s, stopping after `last`; false when the run was cut.
-bool Run(int16_t *flags, int64_t &s, int64_t count, int64_t last, int16_t value) {
+bool Run(int16_t *flags, int64_t &s, int64_t count, int64_t last, int16_t value, Announcer &announce) {
   const int64_t n = std::min(count, last + 1 - s);
-  if (n > 0) std::fill(flags + s, flags + s + n, value);
-  s += std::max<int64_t>(n, 0);
+  const int64_t end = s + std::max<int64_t>(n, 0);
+  for (int64_t a = s; a < end;) {
+    const int64_t b = StretchEnd(a, end);
+    std::fill(flags + a, flags + b, value);
+    announce.Reached(b);
+    a = b;
+  }
+  s = end;
   return n >= count;
 }
 
@@ -30,17 +60,25 @@ edit::Range ZoneRange(double start, double end, double dt, uint32_t N) {
   return {a, b + 1};
 }
 
-edit::Range FillFlags(int16_t *flags, edit::Range r, int16_t value) {
+edit::Range FillFlags(int16_t *flags, edit::Range r, int16_t value, const Written &written) {
   if (r.Empty()) return {};
-  std::fill(flags + r.first, flags + r.end, value);
+  for (int64_t a = r.first; a < r.end;) {
+    const int64_t b = StretchEnd(a, r.end);
+    std::fill(flags + a, flags + b, value);
+    if (written) written(a, b);
+    a = b;
+  }
   return r;
 }
 
-edit::Range InvertFlags(int16_t *flags, edit::Range r) {
+edit::Range InvertFlags(int16_t *flags, edit::Range r, const Written &written) {
   if (r.Empty()) return {};
-  int16_t *f = flags + r.first;
-  const int64_t n = r.end - r.first;
-  for (int64_t i = 0; i < n; ++i) f[i] = static_cast<int16_t>(1 - f[i]);
+  for (int64_t a = r.first; a < r.end;) {
+    const int64_t b = StretchEnd(a, r.end);
+    for (int16_t *f = flags + a, *e = flags + b; f != e; ++f) *f = static_cast<int16_t>(1 - *f);
+    if (written) written(a, b);
+    a = b;
+  }
   return r;
 }
 
@@ -59,7 +97,8 @@ double TrimToPeriods(double start, double end, double P) {
   return start + P * static_cast<double>(std::max<int64_t>(edit::FloorIndex(end - start, P), 0));
 }
 
-edit::Range PulseTrain(int16_t *flags, uint32_t N, double start, double end, double dt, double P, double L) {
+edit::Range PulseTrain(int16_t *flags, uint32_t N, double start, double end, double dt, double P, double L,
+                       const Written &written) {
   if (N == 0 || !(dt > 0) || CheckPulse(P, L, dt) != PulseCheck::kOk) return {};
   const int64_t zeros = edit::CeilIndex(P - L, dt);
   const int64_t ones = edit::CeilIndex(L, dt);
@@ -70,10 +109,12 @@ edit::Range PulseTrain(int16_t *flags, uint32_t N, double start, double end, dou
     last = Clamp64(edit::FloorIndex(end, dt), -1, N);
   }
   const int64_t first = s;
+  Announcer announce(written, first);
   while (s < periodsBefore) {
-    if (!Run(flags, s, zeros, last, 0)) break;
-    if (!Run(flags, s, ones, last, 1)) break;
+    if (!Run(flags, s, zeros, last, 0, announce)) break;
+    if (!Run(flags, s, ones, last, 1, announce)) break;
   }
+  announce.Finish(s);
   return {first, s};
 }
 

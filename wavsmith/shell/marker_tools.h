@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "shell/signal_edit.h"
 
@@ -14,9 +15,15 @@ namespace wavsmith::marker {
 // 0 .. N; otherwise ceil(start / dt) .. ceil(end / dt), kept inside 0 .. N. Empty when N is 0.
 edit::Range ZoneRange(double start, double end, double dt, uint32_t N);
 
+// Called with each written stretch [first, end) while its flags are still in the cache, so a
+// summary kept of the track reads them again at little cost; stretches end on multiples of
+// kChunk (except the last). Empty: nothing is called.
+using Written = std::function<void(int64_t first, int64_t end)>;
+inline constexpr int64_t kChunk = int64_t{1} << 12;
+
 // flags[r.first, r.end) := value, or := 1 - flag. Return what they wrote.
-edit::Range FillFlags(int16_t *flags, edit::Range r, int16_t value);
-edit::Range InvertFlags(int16_t *flags, edit::Range r);
+edit::Range FillFlags(int16_t *flags, edit::Range r, int16_t value, const Written &written = {});
+edit::Range InvertFlags(int16_t *flags, edit::Range r, const Written &written = {});
 
 // Checks of a pulse train of period P and length L (s) before anything is written: L may equal
 // P but not exceed it; a period under 32 samples or a length under 16 is refused, so every
@@ -31,7 +38,8 @@ double TrimToPeriods(double start, double end, double P);
 // zone's first index, periods of ceil((P - L) / dt) zeros followed by ceil(L / dt) ones, while a
 // period starts before the zone end; a run that reaches the zone's last index (N - 1 for the whole
 // signal) ends the fill there. The tail after the last run keeps its flags. Expects CheckPulse ok.
-edit::Range PulseTrain(int16_t *flags, uint32_t N, double start, double end, double dt, double P, double L);
+edit::Range PulseTrain(int16_t *flags, uint32_t N, double start, double end, double dt, double P, double L,
+                       const Written &written = {});
 
 // Zone selected by a drag on the marker displays, from the sample indices of the press and of the
 // last position: sorted, confined to the signal's samples 0 .. N - 1 and rounded down to a
