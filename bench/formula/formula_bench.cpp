@@ -7,6 +7,7 @@
 // call, the last operation); "ulp_vs_libm" is the largest distance seen for each formula.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -209,6 +210,39 @@ void BM_Engine(benchmark::State &state) {
   state.counters["ulp_vs_libm"] = static_cast<double>(ulp);
 }
 
+// How the threaded engine's work falls on its threads: per evaluation the busiest and the least
+// busy thread's evaluating time, the time until every chunk's start time was formed, and the
+// idle tail at the join (the last thread's finish less the first thread's), medians over the
+// iterations.
+template <int F>
+void BM_EngineBalance(benchmark::State &state) {
+  const unsigned threads = static_cast<unsigned>(state.range(0));
+  std::vector<double> &row = Row();
+  const wavsmith::FormulaComponents none;
+  auto compiled = std::make_unique<wavsmith::CompiledFormula>();
+  wavsmith::CompileFormula(kFormula[F], none, true, *compiled);
+  const wavsmith::FormulaProgram program(*compiled, none, kDt);
+  std::vector<double> busiest, idlest, formed, tail, total;
+  wavsmith::FormulaProgram::Balance b;
+  suite_bench::Interleaved(state, FloorName<F>(), Floor<F>, [&] {
+    program.Evaluate(row, threads, &b);
+    benchmark::DoNotOptimize(row.data());
+    busiest.push_back(*std::max_element(b.busy.begin(), b.busy.end()));
+    idlest.push_back(*std::min_element(b.busy.begin(), b.busy.end()));
+    formed.push_back(b.timesFormed);
+    const double last = *std::max_element(b.done.begin(), b.done.end());
+    tail.push_back(last - *std::min_element(b.done.begin(), b.done.end()));
+    total.push_back(last);
+  });
+  state.counters["threads_used"] = static_cast<double>(b.busy.size());
+  state.counters["busiest_thread_ms"] = suite_bench::Quantile(busiest, 0.5) * 1e3;
+  state.counters["idlest_thread_ms"] = suite_bench::Quantile(idlest, 0.5) * 1e3;
+  state.counters["times_formed_ms"] = suite_bench::Quantile(formed, 0.5) * 1e3;
+  state.counters["join_tail_ms"] = suite_bench::Quantile(tail, 0.5) * 1e3;
+  state.counters["join_tail_p90_ms"] = suite_bench::Quantile(tail, 0.9) * 1e3;
+  state.counters["evaluate_ms"] = suite_bench::Quantile(total, 0.5) * 1e3;
+}
+
 template <int F>
 void BM_HandThreads(benchmark::State &state) {
   std::vector<double> &row = Row();
@@ -247,7 +281,8 @@ void BM_MuParser(benchmark::State &state) {
       ->Name(L "/c_hand_loop_libm_8_threads")                                                          \
       ->UseManualTime()                                                                                \
       ->Unit(benchmark::kMillisecond);                                                                 \
-  BENCHMARK(BM_Engine<F>)->Name(L "/engine_threads")->Arg(4)->Arg(kThreads)->UseManualTime()->Unit(benchmark::kMillisecond);
+  BENCHMARK(BM_Engine<F>)->Name(L "/engine_threads")->Arg(4)->Arg(kThreads)->UseManualTime()->Unit(benchmark::kMillisecond); \
+  BENCHMARK(BM_EngineBalance<F>)->Name(L "/engine_thread_balance")->Arg(4)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 FORMULA_BENCH(0, "F1")
 FORMULA_BENCH(1, "F2")

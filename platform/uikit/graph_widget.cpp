@@ -4,7 +4,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QHash>
 #include <QPen>
+#include <QStaticText>
 
 #include <algorithm>
 #include <limits>
@@ -120,6 +122,25 @@ std::shared_ptr<WaveData> MakeWave(std::shared_ptr<WaveData> reuse, const void *
     return w;
 }
 
+// Axis labels laid out once and kept: a repaint draws them without shaping the text again. The
+// set holds the labels of one font (every graph uses the same); it is emptied when the font
+// changes or when it grows large (labels of many ranges).
+const QStaticText &AxisLabel(const QString &text, const QFont &font) {
+    // Kept to the end of the program: nothing of the GUI run-time is released after it closes.
+    static auto *labels = new QHash<QString, QStaticText>;
+    static auto *labelFont = new QFont(font);
+    if (!(font == *labelFont) || labels->size() > 512) {
+        labels->clear();
+        *labelFont = font;
+    }
+    auto it = labels->find(text);
+    if (it != labels->end()) return *it;
+    QStaticText label(text);
+    label.setTextFormat(Qt::PlainText);
+    label.prepare(QTransform(), font);
+    return *labels->insert(text, label);
+}
+
 void DrawMarker(QPainter &p, const QPoint &c, int style, const QColor &color) {
     switch (style) {
     case VAL_SOLID_SQUARE: p.fillRect(QRect(c.x() - 2, c.y() - 2, 5, 5), color); break;
@@ -149,12 +170,29 @@ struct GraphWidget::Plot {
     int lines = 1;
     // XY plots
     std::shared_ptr<const std::vector<double>> xs, ys;
-    // Column reductions of the last paint, reused while the x range and the width stay.
+    // Column reductions of the last paint, reused while the x range and the width stay; and the
+    // segments drawn from them, reused while the plot area and both ranges stay (a repaint with
+    // the same plot is then one drawLines call).
     struct ColumnCache {
         bool valid = false;
         double xmin = 0, xmax = 0;
         int columns = 0;
         std::vector<double> lo, hi;
+        bool segsValid = false;
+        QRect segArea;
+        double segXmin = 0, segXmax = 0, segYmin = 0, segYmax = 0;
+        std::vector<QLine> segs;
+        bool SegmentsFor(const QRect &area, double x0, double x1, double y0, double y1) const {
+            return segsValid && segArea == area && segXmin == x0 && segXmax == x1 && segYmin == y0 && segYmax == y1;
+        }
+        void KeepSegmentsFor(const QRect &area, double x0, double x1, double y0, double y1) {
+            segsValid = true;
+            segArea = area;
+            segXmin = x0;
+            segXmax = x1;
+            segYmin = y0;
+            segYmax = y1;
+        }
     };
     std::shared_ptr<ColumnCache> cache = std::make_shared<ColumnCache>();
 };
@@ -598,7 +636,13 @@ void GraphWidget::paintEvent(QPaintEvent *) {
     stats_ = GraphPaintStats{};
     QPainter p(this);
     const QRect area = PlotArea();
-    p.fillRect(rect(), ToColor(frameBg_));
+    // The frame around the plot area, then the area: each pixel is filled once.
+    const QColor frame = ToColor(frameBg_);
+    const QRect all = rect();
+    p.fillRect(QRect(all.left(), all.top(), all.width(), area.top() - all.top()), frame);
+    p.fillRect(QRect(all.left(), area.bottom() + 1, all.width(), all.bottom() - area.bottom()), frame);
+    p.fillRect(QRect(all.left(), area.top(), area.left() - all.left(), area.height()), frame);
+    p.fillRect(QRect(area.right() + 1, area.top(), all.right() - area.right(), area.height()), frame);
     p.fillRect(area, ToColor(plotBg_));
     double xmin, xmax, ymin, ymax;
     RangeOf(VAL_XAXIS, &xmin, &xmax);
@@ -703,16 +747,19 @@ void GraphWidget::PaintAxes(QPainter &p, const QRect &area, double xmin, double 
         p.setPen(QPen(text, 0));
         const double xv = xmin + (xmax - xmin) * k / kDivisions;
         const double yv = ymax - (ymax - ymin) * k / kDivisions;
-        p.drawText(QRect(gx - 40, area.bottom() + 3, 80, 14), Qt::AlignHCenter | Qt::AlignTop,
-                   QString::number(xv, 'g', 4));
-        p.drawText(QRect(0, gy - 7, area.left() - 4, 14), Qt::AlignRight | Qt::AlignVCenter,
-                   QString::number(yv, 'g', 4));
+        // Labels centred under their grid line and right-aligned left of it, laid out once.
+        const QStaticText &xl = AxisLabel(QString::number(xv, 'g', 4), f);
+        const QStaticText &yl = AxisLabel(QString::number(yv, 'g', 4), f);
+        const QSizeF xs = xl.size(), ys = yl.size();
+        p.drawStaticText(QPointF(gx - xs.width() / 2, area.bottom() + 3), xl);
+        p.drawStaticText(QPointF(area.left() - 4 - ys.width(), gy - ys.height() / 2), yl);
     }
 }
 
 // A waveform: while it has fewer visible samples than columns, lines between its samples;
 // otherwise one vertical segment per column from the column's min to its max, stretched to
-// meet the previous column so the trace stays connected.
+// meet the previous column so the trace stays connected. The segments are kept with the plot:
+// while the area and the ranges stay, a repaint draws them again without reading the samples.
 void GraphWidget::PaintWave(QPainter &p, const Plot &plot, const QRect &area, double xmin, double xmax,
                             double ymin, double ymax) {
     const WaveData &w = *plot.wave;
@@ -723,62 +770,67 @@ void GraphWidget::PaintWave(QPainter &p, const Plot &plot, const QRect &area, do
     auto px = [&](double x) { return area.left() + ToPixel((x - xmin) * columns / (xmax - xmin)); };
     std::size_t first, last;
     graphplain::VisibleRange(plot.x0, plot.dx, w.n, xmin, xmax, &first, &last);
-    std::vector<QLine> segs;
-    if (last - first + 1 <= static_cast<std::size_t>(columns)) {
-        // Sparse: lines between samples, one sample beyond each edge so the trace reaches them.
-        const std::size_t a = first > 0 ? first - 1 : 0;
-        const std::size_t b = std::min(w.n, last + 1);
-        if (b > a) {
-            QPoint prev(px(plot.x0 + plot.dx * static_cast<double>(a)), py(w.At(a)));
-            if (b - a == 1) segs.emplace_back(prev, prev);
-            for (std::size_t i = a + 1; i < b; ++i) {
-                const QPoint q(px(plot.x0 + plot.dx * static_cast<double>(i)), py(w.At(i)));
-                segs.emplace_back(prev, q);
-                prev = q;
+    const bool sparse = last - first + 1 <= static_cast<std::size_t>(columns);
+    const std::size_t a = first > 0 ? first - 1 : 0;   // one sample beyond each edge when sparse
+    const std::size_t b = std::min(w.n, last + 1);
+    Plot::ColumnCache &cache = *plot.cache;
+    std::vector<QLine> &segs = cache.segs;
+    if (!cache.SegmentsFor(area, xmin, xmax, ymin, ymax)) {
+        segs.clear();
+        if (sparse) {
+            // Lines between samples, reaching the edges.
+            if (b > a) {
+                QPoint prev(px(plot.x0 + plot.dx * static_cast<double>(a)), py(w.At(a)));
+                if (b - a == 1) segs.emplace_back(prev, prev);
+                for (std::size_t i = a + 1; i < b; ++i) {
+                    const QPoint q(px(plot.x0 + plot.dx * static_cast<double>(i)), py(w.At(i)));
+                    segs.emplace_back(prev, q);
+                    prev = q;
+                }
+                stats_.samplesScanned += static_cast<long>(b - a);
             }
-            stats_.samplesScanned += static_cast<long>(b - a);
-            if (plot.plotStyle == VAL_SCATTER || plot.plotStyle == VAL_CONNECTED_POINTS) {
-                for (std::size_t i = a; i < b; ++i)
-                    DrawMarker(p, QPoint(px(plot.x0 + plot.dx * static_cast<double>(i)), py(w.At(i))),
-                               plot.pointStyle, p.pen().color());
+        } else {
+            if (!cache.valid || cache.xmin != xmin || cache.xmax != xmax || cache.columns != columns) {
+                std::vector<std::size_t> bounds(static_cast<std::size_t>(columns) + 1);
+                graphplain::ColumnBounds(plot.x0, plot.dx, w.n, xmin, xmax, columns, bounds.data());
+                cache.lo.resize(static_cast<std::size_t>(columns));
+                cache.hi.resize(static_cast<std::size_t>(columns));
+                std::size_t scanned = 0;
+                w.Columns(bounds.data(), columns, cache.lo.data(), cache.hi.data(), &scanned);
+                stats_.samplesScanned += static_cast<long>(scanned);
+                cache.valid = true;
+                cache.xmin = xmin;
+                cache.xmax = xmax;
+                cache.columns = columns;
+            }
+            segs.reserve(static_cast<std::size_t>(columns));
+            bool havePrev = false;
+            int prevTop = 0, prevBottom = 0;
+            for (int c = 0; c < columns; ++c) {
+                const double lo = cache.lo[static_cast<std::size_t>(c)], hi = cache.hi[static_cast<std::size_t>(c)];
+                if (!(lo <= hi)) {
+                    havePrev = false;
+                    continue;
+                }
+                const int y1 = py(lo), y2 = py(hi);
+                const int top = std::min(y1, y2), bottom = std::max(y1, y2);
+                int t = top, bt = bottom;
+                if (havePrev) {
+                    if (t > prevBottom) t = prevBottom;
+                    if (bt < prevTop) bt = prevTop;
+                }
+                segs.emplace_back(area.left() + c, t, area.left() + c, bt);
+                havePrev = true;
+                prevTop = top;
+                prevBottom = bottom;
             }
         }
-    } else {
-        Plot::ColumnCache &cache = *plot.cache;
-        if (!cache.valid || cache.xmin != xmin || cache.xmax != xmax || cache.columns != columns) {
-            std::vector<std::size_t> bounds(static_cast<std::size_t>(columns) + 1);
-            graphplain::ColumnBounds(plot.x0, plot.dx, w.n, xmin, xmax, columns, bounds.data());
-            cache.lo.resize(static_cast<std::size_t>(columns));
-            cache.hi.resize(static_cast<std::size_t>(columns));
-            std::size_t scanned = 0;
-            w.Columns(bounds.data(), columns, cache.lo.data(), cache.hi.data(), &scanned);
-            stats_.samplesScanned += static_cast<long>(scanned);
-            cache.valid = true;
-            cache.xmin = xmin;
-            cache.xmax = xmax;
-            cache.columns = columns;
-        }
-        segs.reserve(static_cast<std::size_t>(columns));
-        bool havePrev = false;
-        int prevTop = 0, prevBottom = 0;
-        for (int c = 0; c < columns; ++c) {
-            const double lo = cache.lo[static_cast<std::size_t>(c)], hi = cache.hi[static_cast<std::size_t>(c)];
-            if (!(lo <= hi)) {
-                havePrev = false;
-                continue;
-            }
-            const int y1 = py(lo), y2 = py(hi);
-            const int top = std::min(y1, y2), bottom = std::max(y1, y2);
-            int t = top, b = bottom;
-            if (havePrev) {
-                if (t > prevBottom) t = prevBottom;
-                if (b < prevTop) b = prevTop;
-            }
-            segs.emplace_back(area.left() + c, t, area.left() + c, b);
-            havePrev = true;
-            prevTop = top;
-            prevBottom = bottom;
-        }
+        cache.KeepSegmentsFor(area, xmin, xmax, ymin, ymax);
+    }
+    if (sparse && b > a && (plot.plotStyle == VAL_SCATTER || plot.plotStyle == VAL_CONNECTED_POINTS)) {
+        for (std::size_t i = a; i < b; ++i)
+            DrawMarker(p, QPoint(px(plot.x0 + plot.dx * static_cast<double>(i)), py(w.At(i))), plot.pointStyle,
+                       p.pen().color());
     }
     if (plot.plotStyle != VAL_SCATTER) {
         p.drawLines(segs.data(), static_cast<int>(segs.size()));
@@ -788,51 +840,55 @@ void GraphWidget::PaintWave(QPainter &p, const Plot &plot, const QRect &area, do
 
 // Digital lines: line k (bit k) in band k of the plot area, high near the top of the band.
 // The samples spread over the whole width; per column the AND/OR of the samples tells
-// whether the bit was low or high anywhere in it.
+// whether the bit was low or high anywhere in it. The segments are kept while the area stays.
 void GraphWidget::PaintDigital(QPainter &p, const Plot &plot, const QRect &area) {
     const WaveData &w = *plot.wave;
     const int columns = area.width();
     const int lines = plot.lines;
     const int band = std::max(1, area.height() / lines);
     Plot::ColumnCache &cache = *plot.cache;
-    if (!cache.valid || cache.columns != columns) {
-        std::vector<std::size_t> bounds(static_cast<std::size_t>(columns) + 1);
-        const double span = w.n > 1 ? static_cast<double>(w.n - 1) : 1.0;
-        graphplain::ColumnBounds(0.0, 1.0, w.n, 0.0, span, columns, bounds.data());
-        cache.lo.resize(static_cast<std::size_t>(columns));
-        cache.hi.resize(static_cast<std::size_t>(columns));
-        std::size_t scanned = 0;
-        w.Columns(bounds.data(), columns, cache.lo.data(), cache.hi.data(), &scanned);
-        stats_.samplesScanned += static_cast<long>(scanned);
-        cache.valid = true;
-        cache.columns = columns;
-    }
-    std::vector<QLine> segs;
-    segs.reserve(static_cast<std::size_t>(columns) * static_cast<std::size_t>(lines));
-    for (int k = 0; k < lines; ++k) {
-        const int high = area.top() + band * k + 3;
-        const int low = area.top() + band * (k + 1) - 4;
-        bool havePrev = false;
-        int prevTop = 0, prevBottom = 0;
-        for (int c = 0; c < columns; ++c) {
-            const std::size_t ci = static_cast<std::size_t>(c);
-            const unsigned a = static_cast<unsigned>(cache.lo[ci]), o = static_cast<unsigned>(cache.hi[ci]);
-            if (a == 0xFFFF && o == 0) {   // empty column: the identity of AND/OR (AND is a subset of OR otherwise)
-                havePrev = false;
-                continue;
-            }
-            const bool everLow = !((a >> k) & 1u), everHigh = ((o >> k) & 1u) != 0;
-            const int top = everHigh ? high : low, bottom = everLow ? low : high;
-            int t = top, b = bottom;
-            if (havePrev) {
-                if (t > prevBottom) t = prevBottom;
-                if (b < prevTop) b = prevTop;
-            }
-            segs.emplace_back(area.left() + c, t, area.left() + c, b);
-            havePrev = true;
-            prevTop = top;
-            prevBottom = bottom;
+    std::vector<QLine> &segs = cache.segs;
+    if (!cache.SegmentsFor(area, 0, 0, 0, 0)) {
+        if (!cache.valid || cache.columns != columns) {
+            std::vector<std::size_t> bounds(static_cast<std::size_t>(columns) + 1);
+            const double span = w.n > 1 ? static_cast<double>(w.n - 1) : 1.0;
+            graphplain::ColumnBounds(0.0, 1.0, w.n, 0.0, span, columns, bounds.data());
+            cache.lo.resize(static_cast<std::size_t>(columns));
+            cache.hi.resize(static_cast<std::size_t>(columns));
+            std::size_t scanned = 0;
+            w.Columns(bounds.data(), columns, cache.lo.data(), cache.hi.data(), &scanned);
+            stats_.samplesScanned += static_cast<long>(scanned);
+            cache.valid = true;
+            cache.columns = columns;
         }
+        segs.clear();
+        segs.reserve(static_cast<std::size_t>(columns) * static_cast<std::size_t>(lines));
+        for (int k = 0; k < lines; ++k) {
+            const int high = area.top() + band * k + 3;
+            const int low = area.top() + band * (k + 1) - 4;
+            bool havePrev = false;
+            int prevTop = 0, prevBottom = 0;
+            for (int c = 0; c < columns; ++c) {
+                const std::size_t ci = static_cast<std::size_t>(c);
+                const unsigned a = static_cast<unsigned>(cache.lo[ci]), o = static_cast<unsigned>(cache.hi[ci]);
+                if (a == 0xFFFF && o == 0) {   // empty column: the identity of AND/OR (AND is a subset of OR otherwise)
+                    havePrev = false;
+                    continue;
+                }
+                const bool everLow = !((a >> k) & 1u), everHigh = ((o >> k) & 1u) != 0;
+                const int top = everHigh ? high : low, bottom = everLow ? low : high;
+                int t = top, b = bottom;
+                if (havePrev) {
+                    if (t > prevBottom) t = prevBottom;
+                    if (b < prevTop) b = prevTop;
+                }
+                segs.emplace_back(area.left() + c, t, area.left() + c, b);
+                havePrev = true;
+                prevTop = top;
+                prevBottom = bottom;
+            }
+        }
+        cache.KeepSegmentsFor(area, 0, 0, 0, 0);
     }
     p.setPen(QPen(ToColor(plot.color), 0));
     p.drawLines(segs.data(), static_cast<int>(segs.size()));

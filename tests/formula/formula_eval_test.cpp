@@ -63,6 +63,17 @@ TEST(FormulaEvaluation, ThreadsGiveTheSameSamplesOverALongSegment) {
   wavsmith::EvaluateFormula(*compiled, none, 8e-10, all, 0);
   EXPECT_TRUE(formula_fuzz::SameBits(one, many));
   EXPECT_TRUE(formula_fuzz::SameBits(one, all));
+  // Measuring the threads' shares changes no sample, and every thread's share is accounted.
+  std::vector<double> measured(nseg + 1);
+  wavsmith::FormulaProgram::Balance balance;
+  wavsmith::FormulaProgram(*compiled, none, 8e-10).Evaluate(measured, 4, &balance);
+  EXPECT_TRUE(formula_fuzz::SameBits(one, measured));
+  ASSERT_EQ(balance.busy.size(), 4u);
+  ASSERT_EQ(balance.done.size(), 4u);
+  for (std::size_t w = 0; w < 4; ++w) {
+    EXPECT_GE(balance.busy[w], 0.0);
+    EXPECT_LE(balance.busy[w], balance.done[w]);
+  }
   // and against a plain loop over the running time
   double t = 0;
   const double p = 3.14159265359;

@@ -609,3 +609,47 @@ TEST(GraphInParent, ClicksReportPositionsInTheParent) {
     };
     EXPECT_EQ(events, want);
 }
+
+// Segments are kept with a plot between paints: every change of what they depend on (y range,
+// x range, size of the plot area) draws them anew, and going back draws the first picture again.
+TEST_F(GraphTest, KeptSegmentsFollowTheAxesAndTheSize) {
+    NoCursors();
+    struct Case {
+        const char *name;
+        std::size_t n;   // dense (more samples than columns) or sparse
+    } cases[] = {{"dense", 100000}, {"sparse", 300}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        graph.DeletePlot(VAL_ALL_PLOTS, VAL_DELAYED_DRAW);
+        graph.resize(kWidth, kHeight);
+        std::vector<float> y(c.n, 0.0f);   // a flat line at 0 with a step to 0.5 in the second half
+        for (std::size_t i = c.n / 2; i < c.n; ++i) y[i] = 0.5f;
+        const double last = static_cast<double>(c.n - 1);
+        graph.SetAxisScaling(VAL_XAXIS, VAL_MANUAL, 0, last);
+        graph.SetAxisScaling(VAL_LEFT_YAXIS, VAL_MANUAL, -1, 1);
+        ASSERT_GT(graph.PlotWaveform(y.data(), c.n, VAL_FLOAT, 1, 0, 0, 1, 0, 0, 0, 0xFFFFFF), 0);
+        const QImage first = Grab();
+        const int zero = GRAPH_MARGIN_TOP + 194;     // value 0 on -1 .. 1
+        EXPECT_TRUE(IsTrace(first, GRAPH_MARGIN_LEFT + 100, zero));
+
+        graph.SetAxisScaling(VAL_LEFT_YAXIS, VAL_MANUAL, -0.5, 1.5);   // value 0 moves down
+        QImage img = Grab();
+        EXPECT_FALSE(IsTrace(img, GRAPH_MARGIN_LEFT + 100, zero));
+        EXPECT_TRUE(IsTrace(img, GRAPH_MARGIN_LEFT + 100, GRAPH_MARGIN_TOP + 290));
+
+        graph.SetAxisScaling(VAL_LEFT_YAXIS, VAL_MANUAL, -1, 1);
+        graph.SetAxisScaling(VAL_XAXIS, VAL_MANUAL, last / 2, last);   // only the step's high part
+        img = Grab();
+        EXPECT_FALSE(IsTrace(img, GRAPH_MARGIN_LEFT + 100, zero));
+        EXPECT_TRUE(IsTrace(img, GRAPH_MARGIN_LEFT + 100, GRAPH_MARGIN_TOP + 97));   // value 0.5
+
+        graph.SetAxisScaling(VAL_XAXIS, VAL_MANUAL, 0, last);
+        graph.resize(kWidth - 300, kHeight);   // the step moves to column 225 of 450
+        img = Grab();
+        EXPECT_TRUE(IsTrace(img, GRAPH_MARGIN_LEFT + 100, zero));
+        EXPECT_FALSE(IsTrace(img, GRAPH_MARGIN_LEFT + 300, zero));
+
+        graph.resize(kWidth, kHeight);
+        EXPECT_EQ(Grab(), first);
+    }
+}

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <atomic>
+#include <chrono>
 #include <limits>
 #include <thread>
 
@@ -468,7 +469,13 @@ __attribute__((target_clones("avx2", "default"))) void FormulaProgram::RunRange(
   }
 }
 
-void FormulaProgram::Evaluate(std::span<double> out, unsigned threads) const {
+void FormulaProgram::Evaluate(std::span<double> out, unsigned threads) const { Evaluate(out, threads, nullptr); }
+
+void FormulaProgram::Evaluate(std::span<double> out, unsigned threads, Balance *balance) const {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point begin = balance != nullptr ? Clock::now() : Clock::time_point{};
+  auto since = [&](Clock::time_point at) { return std::chrono::duration<double>(at - begin).count(); };
+  if (balance != nullptr) *balance = Balance{};
   const std::size_t total = out.size();
   if (total == 0) return;
   if (!result_.vector) {
@@ -480,6 +487,10 @@ void FormulaProgram::Evaluate(std::span<double> out, unsigned threads) const {
   workers = static_cast<unsigned>(std::min<std::size_t>(workers, blocks));
   if (workers <= 1) {
     RunRange(0, total, 0.0, out);
+    if (balance != nullptr) {
+      balance->busy = balance->done = {since(Clock::now())};
+      balance->timesFormed = 0.0;
+    }
     return;
   }
   // The samples go out in chunks, in order, to whichever thread is free. A chunk starts at the
@@ -492,18 +503,26 @@ void FormulaProgram::Evaluate(std::span<double> out, unsigned threads) const {
   std::vector<double> starts(chunks);
   std::atomic<std::size_t> ready{0};   // chunks whose start time is formed
   std::atomic<std::size_t> next{0};    // next chunk to take
-  auto work = [&] {
+  if (balance != nullptr) balance->busy = balance->done = std::vector<double>(workers, 0.0);
+  auto work = [&](unsigned w) {
     for (;;) {
       const std::size_t k = next.fetch_add(1);
-      if (k >= chunks) return;
+      if (k >= chunks) break;
       for (std::size_t r = ready.load(std::memory_order_acquire); r <= k; r = ready.load(std::memory_order_acquire))
         ready.wait(r, std::memory_order_acquire);
+      if (balance == nullptr) {
+        RunRange(k * chunk, std::min(total, (k + 1) * chunk), starts[k], out);
+        continue;
+      }
+      const Clock::time_point a = Clock::now();
       RunRange(k * chunk, std::min(total, (k + 1) * chunk), starts[k], out);
+      balance->busy[w] += std::chrono::duration<double>(Clock::now() - a).count();
     }
+    if (balance != nullptr) balance->done[w] = since(Clock::now());
   };
   std::vector<std::thread> pool;
   pool.reserve(workers - 1);
-  for (unsigned w = 1; w < workers; ++w) pool.emplace_back(work);
+  for (unsigned w = 1; w < workers; ++w) pool.emplace_back(work, w);
   double t = 0.0;
   for (std::size_t k = 0; k < chunks; ++k) {
     starts[k] = t;
@@ -511,7 +530,8 @@ void FormulaProgram::Evaluate(std::span<double> out, unsigned threads) const {
     ready.notify_all();
     if (k + 1 < chunks) t = RunningTime(t, dt_, chunk);
   }
-  work();
+  if (balance != nullptr) balance->timesFormed = since(Clock::now());
+  work(0);
   for (std::thread &th : pool) th.join();
 }
 

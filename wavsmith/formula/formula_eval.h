@@ -34,6 +34,15 @@ class FormulaProgram {
   // core.
   void Evaluate(std::span<double> out, unsigned threads = 1) const;
 
+  // How the work of one threaded evaluation fell on its threads, for measurements: per thread
+  // the seconds spent evaluating and the moment (seconds from the start) it found no chunk
+  // left; the moment the last chunk's start time was formed.
+  struct Balance {
+    std::vector<double> busy, done;
+    double timesFormed = 0.0;
+  };
+  void Evaluate(std::span<double> out, unsigned threads, Balance *balance) const;
+
   // Register count and operation count, for tests of the program's shape.
   int Registers() const { return registers_; }
   std::size_t Operations() const { return code_.size(); }
