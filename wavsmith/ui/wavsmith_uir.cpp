@@ -475,13 +475,13 @@ PanelDef MakeIMAGES() {
 }
 
 PanelDef MakeMARK() {
-  PanelDef p{MARK, "MARK", " Маркеры ", 200, 300, 300, 150, nullptr, {}};
-  p.controls.push_back(Engineering(Num(MARK_DLINA_MARKER, "DLINA_MARKER", "Длительность импульса, с", 30, 20, 130, 16 * kDt, 16 * kDt,
+  PanelDef p{MARK, "MARK", " Маркеры ", 200, 300, 370, 150, nullptr, {}};
+  p.controls.push_back(Engineering(Num(MARK_DLINA_MARKER, "DLINA_MARKER", "Длительность импульса, с", 30, 20, 150, 16 * kDt, 16 * kDt,
                            819.2e-9, 16 * kDt, 10), 4));
-  p.controls.push_back(Engineering(Num(MARK_PERIOD_MARKER, "PERIOD_MARKER", "Период импульсов, с", 30, 160, 130, 32 * kDt,
+  p.controls.push_back(Engineering(Num(MARK_PERIOD_MARKER, "PERIOD_MARKER", "Период импульсов, с", 30, 200, 150, 32 * kDt,
                            32 * kDt, 819.2e-9, 16 * kDt, 10), 4));
   p.controls.push_back(Button(MARK_COMMANDBUTTON, "COMMANDBUTTON", "Сформировать", 100, 20, 120, 26, "ColldakMarker"));
-  p.controls.push_back(Button(MARK_CLOSE, "CLOSE", "Закрыть", 100, 190, 90, 26, "ClosePanelCallback"));
+  p.controls.push_back(Button(MARK_CLOSE, "CLOSE", "Закрыть", 100, 260, 90, 26, "ClosePanelCallback"));
   return p;
 }
 
