@@ -5,14 +5,17 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "files/byte_io.h"
+#include "files/component_set.h"
 #include "files/signal_files.h"
 #include "sys/cp1251.h"
 #include "sys/inifile.h"
@@ -180,6 +183,78 @@ inline std::string CheckCp1251(const uint8_t *data, std::size_t size) {
   const std::string encoded = sys::Utf8ToCp1251(bytes, '?', &anyLossless);
   if (anyLossless && !ValidUtf8(bytes)) return "invalid UTF-8 called lossless";
   if (anyLossless && sys::Cp1251ToUtf8(encoded) != bytes) return "lossless encoding does not decode back";
+  return {};
+}
+
+// A component-set file: a good image of two components with the input's changes applied. The
+// first byte, when odd, takes the image's last byte off; then each group of four bytes writes
+// its last byte at the offset its first three give (little-endian, modulo the image size). A
+// refused image must say why in both languages and change nothing; an accepted one must keep
+// every limit the editor relies on and, written again, read back the same.
+inline std::string CheckComponentSet(const uint8_t *data, std::size_t size) {
+  namespace f = wavsmith::files;
+  using wavsmith::DateSignalRecord;
+  auto good = std::make_unique<DateSignalRecord>();
+  good->N = 1000;
+  good->dt = 8e-10;
+  good->KomponMap[0] = 1;
+  good->KomponMap[1] = 2;
+  good->segment = wavsmith::MakeInitialSegmentState();
+  good->segment.Nseg = 1000;
+  good->segment.segmentDuration = 8e-7;
+  good->segment.componentCount = 2;
+  good->segment.records[0].type = 2;
+  good->segment.records[0].number = 1;
+  std::strcpy(good->segment.records[0].text, "Синус");
+  good->segment.records[1].type = -1;
+  good->segment.records[1].number = 2;
+  std::strcpy(good->segment.records[1].text, "ЛСГ3(K1*2)");
+  good->history[0] = good->segment;
+  std::vector<unsigned char> image;
+  if (!f::EncodeComponentSet(*good, "fuzz.cmn", image)) return "the good image cannot be written";
+  if (size > 0 && (data[0] & 1)) image.pop_back();
+  for (std::size_t i = 1; i + 4 <= size; i += 4) {
+    const std::size_t at = (data[i] | data[i + 1] << 8 | data[i + 2] << 16) % f::kComponentSetSize;
+    if (at < image.size()) image[at] = data[i + 3];
+  }
+  auto out = std::make_unique<DateSignalRecord>();
+  std::memset(out.get(), 0x5A, sizeof *out);
+  const auto before = std::make_unique<DateSignalRecord>(*out);
+  const f::FileResult r = f::DecodeComponentSet(image.data(), image.size(), "fuzz.cmn", *out);
+  if (!r) {
+    if (r.textEn.empty() || r.textRu.empty()) return "refused without a message";
+    if (std::memcmp(out.get(), before.get(), sizeof *out) != 0) return "a refused image changed the record";
+    return {};
+  }
+  const wavsmith::SegmentState &seg = out->segment;
+  if (seg.componentCount < 0 || seg.componentCount > wavsmith::MAX_KOMPON) return "a count out of range passed";
+  if (seg.Nseg < 1 || seg.Nseg > wavsmith::MAX_POINTS || !(seg.segmentDuration > 0))
+    return "a segment length out of range passed";
+  if (out->N < 1 || out->N > static_cast<uint32_t>(wavsmith::MAX_POINTS)) return "a point count out of range passed";
+  for (int k = 0; k < seg.componentCount; ++k) {
+    const wavsmith::KomponentRec &rec = seg.records[k];
+    if (rec.type != -1 && (rec.type < 1 || rec.type > 20)) return "a type out of range passed";
+    if (rec.number < 1 || rec.number > wavsmith::MAX_KOMPON_NUMBERS) return "a K number out of range passed";
+    if (!std::memchr(rec.text, 0, sizeof rec.text)) return "a text without its end passed";
+  }
+  std::vector<unsigned char> again;
+  if (!f::EncodeComponentSet(*out, "fuzz.cmn", again)) return {};  // a text the code page lacks (0x98)
+  auto back = std::make_unique<DateSignalRecord>();
+  if (!f::DecodeComponentSet(again.data(), again.size(), "fuzz.cmn", *back)) return "a written set cannot be read";
+  // The header, each state's settings and the records in use read back as they were (texts of
+  // slots not in use may lose characters the code page lacks).
+  if (std::memcmp(back.get(), out.get(), wavsmith::kDateSignalHeaderSize) != 0) return "a written header reads back changed";
+  const wavsmith::SegmentState *states[2][6] = {{&out->segment}, {&back->segment}};
+  for (int h = 0; h < wavsmith::MAX_HISTORY; ++h) {
+    states[0][h + 1] = &out->history[h];
+    states[1][h + 1] = &back->history[h];
+  }
+  for (int j = 0; j < 6; ++j) {
+    const wavsmith::SegmentState &a = *states[0][j], &b = *states[1][j];
+    const std::size_t used = offsetof(wavsmith::SegmentState, records) +
+                             sizeof(wavsmith::KomponentRec) * static_cast<std::size_t>(std::clamp(a.componentCount, 0, 15));
+    if (std::memcmp(&a, &b, used) != 0) return "a written set reads back changed";
+  }
   return {};
 }
 

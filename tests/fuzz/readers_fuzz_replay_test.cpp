@@ -35,7 +35,8 @@ INSTANTIATE_TEST_SUITE_P(Readers, CorpusReplay,
                          ::testing::Values(std::pair{"signal", &readers_fuzz::CheckSignalFile},
                                            std::pair{"ini", &readers_fuzz::CheckIni},
                                            std::pair{"langfile", &readers_fuzz::CheckLanguageFile},
-                                           std::pair{"cp1251", &readers_fuzz::CheckCp1251}),
+                                           std::pair{"cp1251", &readers_fuzz::CheckCp1251},
+                                           std::pair{"cmn", &readers_fuzz::CheckComponentSet}),
                          [](const auto &info) { return std::string(info.param.first); });
 
 }  // namespace

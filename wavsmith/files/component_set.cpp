@@ -196,6 +196,13 @@ FileResult DecodeComponentSet(const unsigned char *bytes, std::size_t size, std:
     });
   });
   if (bad) return Damaged(name, bad.en, bad.ru);
+  // Reserved fields carry nothing: they are held as zero, as the editor writes them.
+  tmp->reserved0 = 0;
+  std::memset(&tmp->reserved1, 0, sizeof tmp->reserved1);
+  ForEachState(*tmp, [](int, SegmentState &seg) {
+    seg.reserved = 0;
+    for (KomponentRec &r : seg.records) r.reserved = 0;
+  });
   out = *tmp;
   return {};
 }
