@@ -289,26 +289,31 @@ TEST_F(FrontPanel, DisplayRunsUntilClosedAndShowsTheInstrument) {
   int displayedInLoop = 0;
   double tc = 0, tp = 0;
   std::string item;
+  // From 600 ms on, the checks wait for the first temperature reading: a slow loop (a sanitizer
+  // build under load) may not have made it yet.
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (Calls("vexnor_get_temp", module) == 0) return;
+    poll.stop();
+    GetCtrlVal(panelMP, MP_Tc, &tc);
+    GetCtrlVal(panelMP, MP_Tp, &tp);
+    char text[256] = "";
+    GetLabelFromIndex(panelSI, SI_LIST, 0, text, sizeof text);
+    item = text;
+    EXPECT_EQ(DriverSession, module);
+    EXPECT_EQ(Visible(panelMP, MP_VEXCASE), 1);
+    EXPECT_EQ(Visible(panelMP, MP_USB), 0);
+    EXPECT_EQ(Visible(panelMP, MP_K), 0);
+    int led = 0;
+    GetCtrlVal(panelMP, MP_LED, &led);
+    EXPECT_EQ(led, 1);
+    krtz_close(&vg);
+  });
   const int32_t result = Display(vg, {{30, [&] {
                                          displayedInLoop = S(vg)->displayed;
                                          second = krtz_display(vg);  // shows the panels again
                                        }},
-                                      {600,
-                                       [&] {
-                                         GetCtrlVal(panelMP, MP_Tc, &tc);
-                                         GetCtrlVal(panelMP, MP_Tp, &tp);
-                                         char text[256] = "";
-                                         GetLabelFromIndex(panelSI, SI_LIST, 0, text, sizeof text);
-                                         item = text;
-                                         EXPECT_EQ(DriverSession, module);
-                                         EXPECT_EQ(Visible(panelMP, MP_VEXCASE), 1);
-                                         EXPECT_EQ(Visible(panelMP, MP_USB), 0);
-                                         EXPECT_EQ(Visible(panelMP, MP_K), 0);
-                                         int led = 0;
-                                         GetCtrlVal(panelMP, MP_LED, &led);
-                                         EXPECT_EQ(led, 1);
-                                         krtz_close(&vg);
-                                       }}});
+                                      {600, [&] { poll.start(5); }}});
   EXPECT_EQ(result, 0);
   EXPECT_EQ(second, 0);
   EXPECT_EQ(displayedInLoop, 1);
