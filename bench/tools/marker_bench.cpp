@@ -1,15 +1,14 @@
-// The marker tools over a whole track of the largest signal (5,000,009 samples), each against
-// std::fill of the same track in the same run, the two alternating iteration by iteration. The
-// counter "ratio" is the tool's total time over the baseline's. The tools are measured as the
+// The marker tools over a whole track of the largest signal (5,000,009 samples), each interleaved
+// with std::fill of the same track in the same run (bench/common/interleaved.h; "vs_floor" is the
+// median ratio of the tool's time to the fill's). The tools are measured as the
 // editor runs them (the write, and the track's summary brought up to date stretch by stretch for
 // the written range) and, for two of them, the write alone.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
-#include <functional>
 #include <vector>
 
+#include "../common/interleaved.h"
 #include "shell/marker_tools.h"
 #include "shell/signal_state.h"
 
@@ -19,30 +18,6 @@ namespace {
 
 constexpr uint32_t kN = 5000009;
 constexpr double kDt = 0.8e-9;
-
-double Seconds(const std::function<void()> &f) {
-  const auto a = std::chrono::steady_clock::now();
-  f();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count();
-}
-
-void Paired(benchmark::State &state, const std::function<void()> &baseline, const std::function<void()> &subject) {
-  double base = 0, subj = 0;
-  bool baseFirst = true;
-  for (auto _ : state) {
-    double t;
-    if (baseFirst) {
-      base += Seconds(baseline);
-      subj += t = Seconds(subject);
-    } else {
-      subj += t = Seconds(subject);
-      base += Seconds(baseline);
-    }
-    baseFirst = !baseFirst;
-    state.SetIterationTime(t);
-  }
-  state.counters["ratio"] = base > 0 ? subj / base : 0.0;
-}
 
 std::vector<int16_t> &Track() {
   static bool done = false;
@@ -67,7 +42,7 @@ void BaselineFill() {
 
 void BM_MarkerConstant_vs_Fill(benchmark::State &state) {
   int16_t v = 0;
-  Paired(state, BaselineFill, [&] {
+  suite_bench::Interleaved(state, "std::fill of the track", BaselineFill, [&] {
     v = static_cast<int16_t>(1 - v);
     marker::FillFlags(Track().data(), marker::ZoneRange(0.0, 0.0, kDt, kN), v, kAnnounce);
     benchmark::ClobberMemory();
@@ -75,14 +50,14 @@ void BM_MarkerConstant_vs_Fill(benchmark::State &state) {
 }
 
 void BM_MarkerInversion_vs_Fill(benchmark::State &state) {
-  Paired(state, BaselineFill, [&] {
+  suite_bench::Interleaved(state, "std::fill of the track", BaselineFill, [&] {
     marker::InvertFlags(Track().data(), marker::ZoneRange(0.0, 0.0, kDt, kN), kAnnounce);
     benchmark::ClobberMemory();
   });
 }
 
 void BM_MarkerPulseTrain_vs_Fill(benchmark::State &state) {
-  Paired(state, BaselineFill, [&] {
+  suite_bench::Interleaved(state, "std::fill of the track", BaselineFill, [&] {
     marker::PulseTrain(Track().data(), kN, 0.0, 0.0, kDt, 64 * kDt, 16 * kDt, kAnnounce);
     benchmark::ClobberMemory();
   });
@@ -90,14 +65,14 @@ void BM_MarkerPulseTrain_vs_Fill(benchmark::State &state) {
 
 // The writes alone, without the summary's upkeep.
 void BM_MarkerPulseTrainWrite_vs_Fill(benchmark::State &state) {
-  Paired(state, BaselineFill, [&] {
+  suite_bench::Interleaved(state, "std::fill of the track", BaselineFill, [&] {
     marker::PulseTrain(Track().data(), kN, 0.0, 0.0, kDt, 64 * kDt, 16 * kDt);
     benchmark::ClobberMemory();
   });
 }
 
 void BM_MarkerInversionWrite_vs_Fill(benchmark::State &state) {
-  Paired(state, BaselineFill, [&] {
+  suite_bench::Interleaved(state, "std::fill of the track", BaselineFill, [&] {
     marker::InvertFlags(Track().data(), marker::ZoneRange(0.0, 0.0, kDt, kN));
     benchmark::ClobberMemory();
   });
