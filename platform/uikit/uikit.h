@@ -421,7 +421,13 @@ int RegisterImage(const char *name, int width, int height, const std::uint32_t *
 
 // ---------------------------------------------------------------------------------------------
 // Mouse
-enum { VAL_DEFAULT_CURSOR = -1, VAL_HOUR_GLASS_CURSOR = 17, VAL_CROSS_HAIR_CURSOR = 3, VAL_POINTING_FINGER_CURSOR = 2 };
+enum {
+    VAL_DEFAULT_CURSOR = -1,
+    VAL_HOUR_GLASS_CURSOR = 17,
+    VAL_CROSS_HAIR_CURSOR = 3,
+    VAL_POINTING_FINGER_CURSOR = 2,
+    VAL_SIZE_EW_CURSOR = 26,          // a left-right arrow: an edge under the mouse can be dragged
+};
 int SetMouseCursor(int cursorStyle);
 // Position relative to the control's top-left (or the panel's client area when control is 0).
 int GetRelativeMouseState(int panel, int control, int *x, int *y, int *leftDown, int *rightDown, int *keyModifiers);

@@ -1071,6 +1071,7 @@ int SetMouseCursor(int cursorStyle)
     Qt::CursorShape shape = cursorStyle == VAL_HOUR_GLASS_CURSOR       ? Qt::WaitCursor
                             : cursorStyle == VAL_CROSS_HAIR_CURSOR      ? Qt::CrossCursor
                             : cursorStyle == VAL_POINTING_FINGER_CURSOR ? Qt::PointingHandCursor
+                            : cursorStyle == VAL_SIZE_EW_CURSOR         ? Qt::SizeHorCursor
                                                                         : Qt::ArrowCursor;
     QApplication::setOverrideCursor(QCursor(shape));
     return 0;

@@ -24,7 +24,7 @@ namespace {
 constexpr int kCursor1Colour = 0xFF0000;
 constexpr int kCursor2Colour = 0xFFFF00;
 constexpr int kToolCursor = 13;
-constexpr int kEdgeCursor = 26;
+constexpr int kEdgeCursor = VAL_SIZE_EW_CURSOR;
 // The mirrors of the cursor times below the main graph.
 constexpr int kMirrors[] = {MP_GRAPH_2, MP_GRAPH_4, MP_GRAPH_5, MP_GRAPH_6};
 

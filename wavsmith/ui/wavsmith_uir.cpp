@@ -356,21 +356,22 @@ PanelDef MakePZ() {
 PanelDef MakePZ2() {
   PanelDef p = MakeSmallChild(PZ2, "PZ2", 66, 20);
   p.bgColor = 0xFFFFE0;
-  p.controls.push_back(Indicator(Num(PZ2_NUMERIC, "NUMERIC", "", 0, 0, 66, 0, 0, 1, kDt, 10)));
+  // Times of the nanosecond scale read best as "163.8E-9".
+  p.controls.push_back(Indicator(Engineering(Num(PZ2_NUMERIC, "NUMERIC", "", 0, 0, 66, 0, 0, 1, kDt, 10), 1)));
   return p;
 }
 
 PanelDef MakePZ3() {
   PanelDef p = MakeSmallChild(PZ3, "PZ3", 90, 20);
   p.bgColor = 0xFFFFE0;
-  p.controls.push_back(Indicator(Num(PZ3_RING, "RING", "", 0, 0, 90, 0, 0, 1, kDt, 10)));
+  p.controls.push_back(Indicator(Engineering(Num(PZ3_RING, "RING", "", 0, 0, 90, 0, 0, 1, kDt, 10), 1)));
   return p;
 }
 
 PanelDef MakePZ7() {
   PanelDef p = MakeSmallChild(PZ7, "PZ7", 90, 40);
   p.bgColor = 0xFFFFE0;
-  p.controls.push_back(Indicator(Num(PZ7_RING1, "RING1", "", 0, 0, 90, 0, 0, 1, kDt, 10)));
+  p.controls.push_back(Indicator(Engineering(Num(PZ7_RING1, "RING1", "", 0, 0, 90, 0, 0, 1, kDt, 10), 1)));
   p.controls.push_back(Indicator(Num(PZ7_RING2, "RING2", "", 20, 0, 90, 0, -1e6, 1e6, 0.001, 4)));
   return p;
 }
