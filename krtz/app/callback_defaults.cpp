@@ -19,13 +19,9 @@ namespace krtz {
 KRTZ_CTRL_CALLBACKS_PENDING(KRTZ_DEFAULT_CTRL)
 #undef KRTZ_DEFAULT_CTRL
 
-KRTZ_DEFAULT void MenuCallback(int, int, void *, int) {}
-KRTZ_DEFAULT void ResetToIdle() {}
-
-// Record length and synthesis of the AWG, preview of the AFG.
+// Record length and synthesis of the AWG.
 KRTZ_DEFAULT void CalcLengthAWG() {}
 KRTZ_DEFAULT int CalcSignalAWG(int) { return 0; }
-KRTZ_DEFAULT int CalcSignalAFG(int) { return 0; }
 
 #undef KRTZ_DEFAULT
 

@@ -17,13 +17,13 @@ namespace krtz {
   X(DlamDATE) X(ADATE2LAM) X(PhDATE2LPM) X(FDATE2Sweep) X(DswDATE) X(UforcModDATE) X(UrmsModDATE)        \
   X(PowerModDATE) X(FmodDATE) X(DevF_ModF) X(DevGr_ModPh) X(DevRad_ModPh) X(F_CtrlKrtz) X(TypeSAW)       \
   X(CtrlSpedFrAWG) X(CtrlDeptInflAWG) X(DuratPulse) X(DelayBegPulse) X(TypeNois) X(DevNois) X(TypeSeed)  \
-  X(LoadBuff) X(getSIGN_SinFM) X(SelectFileSignalAWG) X(DisplayFileSignalAWG)
+  X(LoadBuff) X(getSIGN_SinFM) X(SelectFileSignalAWG) X(DisplayFileSignalAWG) X(ResetCallback)           \
+  X(SelfTestCallback) X(CallbackTestOKoff) X(CallbackADC) X(CallbackWriteDDS) X(CallbackReadDDS)         \
+  X(StartGenAFG) X(TimerGenAFG)
 
 // Control callbacks that still have their do-nothing default.
 #define KRTZ_CTRL_CALLBACKS_PENDING(X)                                                                   \
-  X(ResetCallback) X(SelfTestCallback) X(CallbackTestOKoff) X(CallbackADC) X(CallbackWriteDDS)           \
-  X(CallbackReadDDS) X(StartGenAFG) X(TimerGenAFG) X(StartGenAWG) X(WriteDataAWG) X(SetParamAWG)         \
-  X(STOP_GEN_AWG) X(TimerGenAWG)
+  X(StartGenAWG) X(WriteDataAWG) X(SetParamAWG) X(STOP_GEN_AWG) X(TimerGenAWG)
 
 // Panel callbacks, all with behaviour here.
 #define KRTZ_PANEL_CALLBACKS_DONE(X) \
@@ -40,8 +40,14 @@ KRTZ_PANEL_CALLBACKS_DONE(KRTZ_DECLARE_PANEL)
 
 void MenuCallback(int menuBar, int menuItem, void *callbackData, int panel);
 
-// The return to idle of the service functions (a default until it is built).
+// Returns the module and both channel panels to idle (start toggles off, first sheets shown,
+// the once-sent groups to be sent again); the generation states and timers stay as they are.
 void ResetToIdle();
+
+// Output check of the main panel's test command: 1 .. 5, or 0 for all five.
+extern int OutputCheckSel;
+// Time of the AFG's last successful start (Timer seconds).
+extern double StartTimeAFG;
 
 // Operations of the channel panels.
 void AlignChanPanels();

@@ -13,6 +13,7 @@ namespace krtz {
 
 int RefSourceSent = 0, StartSourceSentAFG = 0, InputSentAFG = 0;
 int ParamsSentAWG = 0, StartSourceSentAWG = 0, InputSentAWG = 0, ChannelSentAWG = 0;
+int InterruptEventsOn = 0, EventsSentAWG = 0;
 int MarkersCodedAWG = 0, SamplesStateAWG = 0, FileMarkersAWG = 0, OffsetReplotAWG = 0;
 double InputLevelAFG = 0, InputLevelAWG = 0;
 int MarkerMaskAWG = 0;

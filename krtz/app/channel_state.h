@@ -103,6 +103,14 @@ inline int CtrlInt(int panel, int control) {
   return v;
 }
 
+// Folder of the front panel's library (the editor and the help file are installed beside it),
+// and the editor program to start: KRTZ_EDITOR when set, else krtz_edit in that folder.
+std::string LibraryFolder();
+std::string EditorProgram();
+
+// Groups of the AWG's interrupt events: switched by the menu, sent once by the AWG start.
+extern int InterruptEventsOn, EventsSentAWG;
+
 // Bilingual texts built here (the message table holds the others).
 const char *Text2(const char *russian, const char *english);
 

@@ -242,7 +242,10 @@ int RingValue(int panel, int control) {
   return value;
 }
 
-// Folder of this library, where the editor is installed beside it.
+bool Blank(const std::string &text) { return text.find_first_not_of(" \t") == std::string::npos; }
+
+}  // namespace
+
 std::string LibraryFolder() {
   Dl_info info{};
   if (dladdr(reinterpret_cast<void *>(&LibraryFolder), &info) != 0 && info.dli_fname != nullptr) {
@@ -263,10 +266,6 @@ std::string EditorProgram() {
   }
   return LibraryFolder() + "/" + kEditorName;
 }
-
-bool Blank(const std::string &text) { return text.find_first_not_of(" \t") == std::string::npos; }
-
-}  // namespace
 
 const char *Text2(const char *russian, const char *english) { return LanguageFlag == 1 ? english : russian; }
 

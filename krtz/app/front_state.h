@@ -48,6 +48,7 @@ struct HostTiming {
   double endWait = 2.0;    // after the display loop, before the panels go
   int loopSleepMs = 10;    // one pass of the display loop
   int tempEvery = 25;      // passes between two temperature readings
+  double selfTestWait = 1.0;  // after the module's self-test, before its result shows
 };
 extern HostTiming Timing;
 
