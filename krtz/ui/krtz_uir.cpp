@@ -152,6 +152,9 @@ PanelDef MakepnDDS() {
   PanelDef p{pnDDS, "pnDDS", "Регистры DDS", 150, 420, 560, 140, nullptr, {}};
   CtrlDef table = Ctrl(pnDDS_DateDDS, CTRL_TABLE, "DateDDS", "", 10, 10, 540, 50);
   table.columns = {"Адрес", "Б7", "Б6", "Б5", "Б4", "Б3", "Б2", "Б1", "Б0"};
+  // One register: its 16-bit address and its eight bytes.
+  table.rows = 1;
+  table.cellRanges = {{0, 65535}, {0, 255}, {0, 255}, {0, 255}, {0, 255}, {0, 255}, {0, 255}, {0, 255}, {0, 255}};
   p.controls.push_back(table);
   p.controls.push_back(Button(pnDDS_WriteDDS, "WriteDDS", "Записать", 100, 230, 100, 26, "CallbackWriteDDS"));
   p.controls.push_back(Button(pnDDS_ReadDDS, "ReadDDS", "Прочитать", 100, 340, 100, 26, "CallbackReadDDS"));

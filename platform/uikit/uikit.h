@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // ---------------------------------------------------------------------------------------------
@@ -155,6 +156,10 @@ struct CtrlDef {
     int bgColor = -1;            // -1: the kind's default
     const char *image = nullptr; // picture controls: name of an image in the image registry
     std::vector<const char *> columns = {}; // tree/table column headers
+    int rows = 0;                // tables: rows at load
+    // Tables: per column, the range of its whole-number cells ({0, 0}: a text column). An
+    // entry is rounded and clamped into the range, so a reader gets a number of its type.
+    std::vector<std::pair<double, double>> cellRanges = {};
     double interval = 0.1;       // timer interval, s
     int enabled = 1;             // timer enabled at load
     int toggle = 0;              // picture buttons: 1 = stays pressed (value 0/1), 0 = command

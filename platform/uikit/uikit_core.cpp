@@ -642,6 +642,8 @@ Ctrl *AddCtrlFromDef(Panel *p, const CtrlDef &def, int id)
     raw->imageName = def.image ? def.image : "";
     for (const char *col : def.columns)
         raw->columns.emplace_back(col ? col : "");
+    raw->rows = def.rows;
+    raw->cellRanges = def.cellRanges;
     raw->interval = def.interval;
     raw->enabled = def.enabled;
     raw->toggle = def.toggle;

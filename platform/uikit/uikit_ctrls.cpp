@@ -25,6 +25,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -321,6 +322,31 @@ void TagWidget(QWidget *w, Ctrl *c)
 {
     w->setProperty("uikit_ctrl", c->id);
     w->setProperty("uikit_panel", c->panel->handle);
+}
+
+// A cell of a whole-number column takes the nearest whole number inside the column's range
+// (decimal, or hexadecimal after "0x"); text that is no number becomes the range's low end.
+void CoerceTableCell(const Ctrl *c, QTableWidget *tb, int row, int column)
+{
+    if (column < 0 || column >= static_cast<int>(c->cellRanges.size()))
+        return;
+    const auto [lo, hi] = c->cellRanges[static_cast<std::size_t>(column)];
+    if (!(hi > lo))
+        return;
+    QTableWidgetItem *it = tb->item(row, column);
+    if (!it)
+        return;
+    const QString text = it->text().trimmed();
+    bool ok = false;
+    double v = text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)
+                   ? static_cast<double>(text.mid(2).toULongLong(&ok, 16))
+                   : text.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        v = lo;
+    v = std::clamp(std::round(v), lo, hi);
+    QSignalBlocker block(tb);
+    it->setData(Qt::UserRole, v);
+    it->setText(QString::number(v, 'g', 10));
 }
 
 int SliderSteps(const Ctrl *c)
@@ -736,10 +762,12 @@ void CreateCtrlWidget(Ctrl *c, const CtrlDef &def)
         for (auto &h : c->columns)
             headers << Q(h);
         tb->setHorizontalHeaderLabels(headers);
-        QObject::connect(tb, &QTableWidget::cellChanged, tb, [panel, id](int, int) {
+        tb->setRowCount(std::max(0, c->rows));
+        QObject::connect(tb, &QTableWidget::cellChanged, tb, [panel, id, tb](int row, int column) {
             Ctrl *c = FindCtrl(panel, id);
             if (!c)
                 return;
+            CoerceTableCell(c, tb, row, column);
             FireChangeCommit(c, true);
         });
         QObject::connect(tb, &QTableWidget::currentCellChanged, tb, [panel, id](int row, int column, int, int) {
@@ -1389,6 +1417,8 @@ void FillDefFrom(const Ctrl *c, CtrlDef &d, const char *label)
     d.image = nullptr;
     for (auto &col : c->columns)
         d.columns.push_back(col.c_str());
+    d.rows = c->rows;
+    d.cellRanges = c->cellRanges;
     d.interval = c->interval;
     d.enabled = c->enabled;
     d.toggle = c->toggle;

@@ -54,6 +54,8 @@ struct Ctrl {
     QImage image;                 // pictures and picture buttons
     std::string imageName;
     std::vector<std::string> columns;
+    int rows = 0;
+    std::vector<std::pair<double, double>> cellRanges;
     std::vector<std::string> lines;   // text boxes
     double defValue = 0;          // value and text of the definition (DefaultCtrl)
     std::string defText;

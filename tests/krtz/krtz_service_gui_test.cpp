@@ -1,0 +1,404 @@
+// The AFG channel's start toggle, state label and preview, and the main menu's commands, as the
+// operator reaches them: the front panel runs inside krtz_display on the simulated module,
+// offscreen; popups are answered by a script that records them.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QTimer>
+#include <array>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "callbacks.h"
+#include "channel_state.h"
+#include "front_state.h"
+#include "krtz.h"
+#include "sys/sysfolders.h"
+#include "uikit/graph.h"
+#include "uikit/uikit.h"
+#include "vexnor_32.h"
+#include "vexsim_control.h"
+
+namespace fs = std::filesystem;
+using namespace krtz;
+
+namespace {
+
+struct Shown {
+  std::string title, text;
+};
+
+class Service : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home_ = fs::temp_directory_path() / ("krtz_service_" + std::to_string(::getpid()) + "_" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(home_);
+    fs::create_directories(home_);
+    setenv(sys::kDataHomeEnv, home_.c_str(), 1);
+    vexsim::ResetAll();
+    Timing.hideWait = Timing.closeWait = Timing.endWait = 0.01;
+    Timing.selfTestWait = 0.01;
+    LanguageFlag = 0;
+    DriverSession = 1;
+    GenStateAFG = GenStateAWG = 0;
+    PanelQuitFlag = 0;
+    for (SignalRecord &r : SignalTableAFG) r = SignalRecord{};
+    for (SignalRecord &r : SignalTableAWG) r = SignalRecord{};
+    previous_ = SetPopupResponder([this](const PopupRequest &request) {
+      shown_.push_back({request.title, request.text});
+      PopupAnswer answer;
+      answer.result = 1;
+      return answer;
+    });
+  }
+  void TearDown() override {
+    SetPopupResponder(previous_);
+    unsetenv(sys::kDataHomeEnv);
+    unsetenv("KRTZ_EDITOR");
+    fs::remove_all(home_);
+    LanguageFlag = 0;
+    Timing = HostTiming{};
+  }
+
+  // One display session on a module; the body runs inside the display loop, then the main
+  // panel closes (after the AFG is switched off, so that it may close).
+  void Session(const std::function<void()> &body) {
+    vexsim::CarrierConfig config;
+    ViSession carrier = 0;
+    ASSERT_EQ(vexsim::OpenCarrier(config, &carrier), 0);
+    void *vg = nullptr;
+    ASSERT_EQ(krtz_init(carrier, 1, 1, 0, &vg), 0);
+    QObject context;
+    QTimer::singleShot(20, &context, [&] {
+      module_ = DriverSession;
+      shown_.clear();  // what the display itself shows is tested elsewhere
+      body();
+      GenStateAFG = 0;
+      krtz_close(&vg);
+    });
+    QTimer::singleShot(30000, &context, [] {
+      ADD_FAILURE() << "the display loop did not end";
+      PanelQuitFlag = 1;
+    });
+    ASSERT_EQ(krtz_display(vg), 0);
+  }
+
+  static void Menu(int item) { ASSERT_EQ(OperateMenuItem(GetPanelMenuBar(panelMP), item), 0); }
+  static void Toggle(int panel, int control, int value) {
+    SetCtrlVal(panel, control, value);
+    SendCtrlEvent(panel, control, EVENT_VAL_CHANGED, 0, 0);
+  }
+  static void Commit(int panel, int control) { SendCtrlEvent(panel, control, EVENT_COMMIT, 0, 0); }
+  static int Int(int panel, int control) {
+    int v = -1;
+    GetCtrlVal(panel, control, &v);
+    return v;
+  }
+  static double Num(int panel, int control) {
+    double v = 0;
+    GetCtrlVal(panel, control, &v);
+    return v;
+  }
+  static std::string Text(int panel, int control) {
+    std::string s;
+    GetCtrlVal(panel, control, &s);
+    return s;
+  }
+  static int Visible(int panel) {
+    int v = -1;
+    GetPanelAttribute(panel, ATTR_VISIBLE, &v);
+    return v;
+  }
+  // Adds an AFG tab with a type, as the operator does, and returns its record.
+  static SignalRecord &AddAfg(int type) {
+    SendCtrlEvent(panelMP, MP_DisplPafg, EVENT_COMMIT, 0, 0);
+    Commit(panelCH_AFG, CH_AFG_AddGraf);
+    SetCtrlVal(panelCH_AFG, CH_AFG_TYPE_SignalAFG, type);
+    SendCtrlEvent(panelCH_AFG, CH_AFG_TYPE_SignalAFG, EVENT_VAL_CHANGED, 0, 0);
+    return SignalTableAFG[TabsAFG.currentSlot];
+  }
+  // Runs the event loop until the condition holds or the seconds have passed.
+  static bool RunUntil(const std::function<bool()> &done, double seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done() && std::chrono::steady_clock::now() < end) {
+      ProcessSystemEvents();
+      usleep(2000);
+    }
+    return done();
+  }
+  std::vector<std::string> Titles() const {
+    std::vector<std::string> t;
+    for (const Shown &s : shown_) t.push_back(s.title);
+    return t;
+  }
+  int CountShown(const std::string &title) const {
+    int n = 0;
+    for (const Shown &s : shown_) n += s.title == title;
+    return n;
+  }
+
+  fs::path home_;
+  std::vector<Shown> shown_;
+  PopupResponder previous_;
+  ViSession module_ = 0;
+};
+
+// ------------------------------------------------------------------------------------------
+// AFG start, state label, stop
+
+TEST_F(Service, StartToggleGeneratesTheTabsSignalAndStopStopsIt) {
+  Session([&] {
+    ASSERT_GT(module_, 100u);
+    SignalRecord &r = AddAfg(7);
+    r.p64 = 1234.5678;
+    r.p56 = 1e4;
+    Toggle(panelCH_AFG, CH_AFG_StartGenAFG, 1);
+    const vexsim::AfgState afg = vexsim::Module(module_).afg;
+    EXPECT_EQ(afg.signalCall, 72);
+    EXPECT_EQ(afg.state, VEXNOR_STATE_RUNNING);
+    EXPECT_TRUE(shown_.empty());
+    EXPECT_EQ(Text(panelCH_AFG, CH_AFG_LedGen), "Воспроизведение");
+    EXPECT_NEAR(Num(TypePanelsAFG[7], AFG_FMod_FmodDate), 0.001 * afg.signalParams[3], 1e-12)
+        << "the panel shows the module's modulating frequency";
+    EXPECT_EQ(r.p64, 1234.5678) << "the record keeps the operator's value";
+    EXPECT_EQ(Int(panelCH_AFG, CH_AFG_StartGenAFG), 1);
+
+    Toggle(panelCH_AFG, CH_AFG_StartGenAFG, 0);
+    EXPECT_EQ(vexsim::Module(module_).afg.state, VEXNOR_STATE_IDLE);
+    EXPECT_EQ(GenStateAFG, 0);
+    EXPECT_EQ(Text(panelCH_AFG, CH_AFG_LedGen), " ");
+  });
+}
+
+TEST_F(Service, StartOnATabWithoutSignalIsRefused) {
+  Session([&] {
+    SendCtrlEvent(panelMP, MP_DisplPafg, EVENT_COMMIT, 0, 0);
+    Toggle(panelCH_AFG, CH_AFG_StartGenAFG, 1);
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_EQ(shown_[0].title, "Сообщение управляющей панели");
+    EXPECT_EQ(shown_[0].text, "Не выбран сигнал для генерации");
+    EXPECT_EQ(Int(panelCH_AFG, CH_AFG_StartGenAFG), 0);
+    EXPECT_EQ(vexsim::Module(module_).afg.starts, 0u);
+  });
+}
+
+// The timer follows the module: waiting, running, idle (toggle off, timer off); a query that
+// fails tick after tick is shown once.
+TEST_F(Service, TimerFollowsTheModuleAndShowsAFailingQueryOnce) {
+  Session([&] {
+    AddAfg(0);
+    Toggle(panelCH_AFG, CH_AFG_StartGenAFG, 1);
+    vexsim::ScriptState(module_, {{-1, 3}});  // each answer stays the module's state
+    EXPECT_TRUE(RunUntil([] { return Text(panelCH_AFG, CH_AFG_LedGen).rfind("Ожидание - ", 0) == 0; }, 5));
+    vexsim::ScriptState(module_, {{-1, 7}});
+    EXPECT_TRUE(RunUntil([] { return Text(panelCH_AFG, CH_AFG_LedGen) == "Воспроизведение"; }, 5));
+
+    vexsim::Inject("vexnor_state", VEXNOR_ERROR_PARAMETER, vexsim::Repeat::Always);
+    const std::size_t before = shown_.size();
+    RunUntil([] { return false; }, 0.5);  // ten ticks
+    EXPECT_EQ(shown_.size(), before + 1) << "one popup for the failing streak";
+    EXPECT_EQ(Int(panelCH_AFG, CH_AFG_StartGenAFG), 0);
+    vexsim::ClearInjections();
+
+    vexnor_stop(module_, 1);
+    EXPECT_TRUE(RunUntil([] { return GenStateAFG == 0; }, 5)) << "the poll still sees the idle module";
+    int enabled = -1;
+    GetCtrlAttribute(panelCH_AFG, CH_AFG_TimerGen, ATTR_ENABLED, &enabled);
+    EXPECT_EQ(enabled, 0);
+    EXPECT_EQ(Text(panelCH_AFG, CH_AFG_LedGen), " ");
+  });
+}
+
+TEST_F(Service, PreviewDrawsTheTabsSignalAndNothingForUnusableValues) {
+  Session([&] {
+    SignalRecord &r = AddAfg(0);
+    Toggle(panelCH_AFG, CH_AFG_WindowSign, 1);
+    int plots = 0;
+    GetPlotCount(TabsAFG.graphPanel, GRAF_GRAPH, &plots);
+    EXPECT_EQ(plots, 1);
+    EXPECT_EQ(AfgSamples.size(), 7300u);
+    r.frequency = 0;
+    EXPECT_NE(CalcSignalAFG(TabsAFG.graphPanel), 0);
+    GetPlotCount(TabsAFG.graphPanel, GRAF_GRAPH, &plots);
+    EXPECT_EQ(plots, 0);
+  });
+}
+
+// ------------------------------------------------------------------------------------------
+// Menu and service
+
+TEST_F(Service, OutputChecksFromTheMenuAndTheButton) {
+  Session([&] {
+    Menu(MENUBAR_OKoff3);
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"Проверка ОК отключен 3", "Проверка ОК отключен 3"}));
+    EXPECT_NE(shown_[0].text.find("\"ГСПФ ВХ МОДУЛ\""), std::string::npos);
+    EXPECT_EQ(Int(panelMP, MP_typeOKoff), 3);
+
+    shown_.clear();
+    vexsim::Inject("vexnor_testOK_off2", VEXNOR_ERROR_PARAMETER);
+    SetCtrlVal(panelMP, MP_typeOKoff, 0);
+    Toggle(panelMP, MP_TestOKoff, 1);
+    ASSERT_EQ(shown_.size(), 10u) << "a failed check does not stop the others";
+    for (int k = 1; k <= 5; ++k) EXPECT_EQ(shown_[2 * k - 1].title, "Проверка ОК отключен " + std::to_string(k));
+    EXPECT_EQ(Int(panelMP, MP_typeOKoff), 0);
+    EXPECT_EQ(Int(panelMP, MP_TestOKoff), 0);
+
+    shown_.clear();
+    vexsim::Inject("vexnor_testOK_off5", VEXNOR_ERROR_PARAMETER);
+    Menu(MENUBAR_OKoff5);
+    EXPECT_EQ(Int(panelMP, MP_LedResultTest), 1);
+  });
+}
+
+TEST_F(Service, SelfTestShowsItsResultAndLightsTheLedOnFailure) {
+  Session([&] {
+    Menu(MENUBAR_SELFTEST);
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_EQ(shown_[0].title, "Самоконтроль");
+    EXPECT_FALSE(shown_[0].text.empty());
+    EXPECT_EQ(Int(panelMP, MP_LedResultTest), 0);
+    vexsim::Inject("vexnor_self_test", VEXNOR_ERROR_PARAMETER);
+    Toggle(panelMP, MP_SELFTEST, 1);
+    EXPECT_EQ(Int(panelMP, MP_LedResultTest), 1);
+    EXPECT_EQ(Int(panelMP, MP_SELFTEST), 0);
+  });
+}
+
+TEST_F(Service, LogicCommandsReportTheirResult) {
+  Session([&] {
+    Menu(MENUBAR_LOAD_PLM);
+    EXPECT_EQ(shown_.back().text, Msg(26));
+    vexsim::Inject("vexnor_prgPLD", VEXNOR_ERROR_PARAMETER);
+    Menu(MENUBAR_LOAD_RPZU);
+    EXPECT_EQ(shown_.back().text, Msg(23));
+    EXPECT_EQ(Int(panelMP, MP_LedResultTest), 1);
+    shown_.clear();
+    vexsim::SetFlashMatches(module_, false);
+    Menu(MENUBAR_VRF_KOD_PLM);
+    ASSERT_FALSE(shown_.empty());
+    EXPECT_EQ(shown_[0].text, Msg(28));
+    EXPECT_EQ(Visible(panelABOUT), 1) << "a mismatch shows the versions";
+    EXPECT_EQ(Text(panelABOUT, ABOUT_SOFT_VERSION), "    1.13");
+  });
+}
+
+TEST_F(Service, DdsRegisterWrittenFromItsBytesAndReadBack) {
+  Session([&] {
+    Menu(MENUBAR_DDS);
+    EXPECT_EQ(Visible(panelDDS), 1);
+    SetTableCellVal(panelDDS, pnDDS_DateDDS, Point{1, 1}, 0x20);
+    for (int b = 1; b <= 8; ++b) SetTableCellVal(panelDDS, pnDDS_DateDDS, Point{b + 1, 1}, static_cast<double>(b));
+    Commit(panelDDS, pnDDS_WriteDDS);
+    const auto dds = vexsim::Module(module_).dds;
+    ASSERT_EQ(dds.count(0x20), 1u);
+    EXPECT_EQ(dds.at(0x20), (std::array<uint16_t, 4>{0x0708, 0x0506, 0x0304, 0x0102}));
+    for (int b = 1; b <= 8; ++b) SetTableCellVal(panelDDS, pnDDS_DateDDS, Point{b + 1, 1}, 0.0);
+    Commit(panelDDS, pnDDS_ReadDDS);
+    for (int b = 1; b <= 8; ++b) {
+      double v = -1;
+      GetTableCellVal(panelDDS, pnDDS_DateDDS, Point{b + 1, 1}, &v);
+      EXPECT_EQ(v, b);
+    }
+    // A failed read leaves the cells and says why.
+    vexsim::Inject("vexnor_readDateDDS", VEXNOR_ERROR_PARAMETER);
+    Commit(panelDDS, pnDDS_ReadDDS);
+    EXPECT_EQ(shown_.back().title, "Сообщение драйвера");
+    double v = -1;
+    GetTableCellVal(panelDDS, pnDDS_DateDDS, Point{9, 1}, &v);
+    EXPECT_EQ(v, 8);
+  });
+}
+
+TEST_F(Service, AdcShowsAReadingOnlyWhenTheModuleGaveOne) {
+  Session([&] {
+    Menu(MENUBAR_ADC);
+    SetCtrlVal(panelADC, ADC_CommADC, 3);
+    SetCtrlVal(panelADC, ADC_StADC, 1);
+    vexsim::SetAdcVolts(module_, 3, 2.75);
+    Commit(panelADC, ADC_ReadADC);
+    EXPECT_EQ(Num(panelADC, ADC_VoltADC), 2.75);
+    vexsim::Inject("vexnor_readADC", VEXNOR_ERROR_PARAMETER);
+    vexsim::SetAdcVolts(module_, 3, 1.0);
+    Commit(panelADC, ADC_ReadADC);
+    EXPECT_EQ(Num(panelADC, ADC_VoltADC), 2.75);
+    EXPECT_EQ(shown_.back().title, "Сообщение драйвера");
+  });
+}
+
+TEST_F(Service, ResetReturnsTheChannelsToIdleAndSendsTheGroupsAgain) {
+  Session([&] {
+    AddAfg(0);
+    Toggle(panelCH_AFG, CH_AFG_StartGenAFG, 1);
+    ASSERT_EQ(RefSourceSent + StartSourceSentAFG + InputSentAFG, 3);
+    SetCtrlVal(panelMP, MP_LedResultTest, 1);
+    Menu(MENUBAR_RESET);
+    EXPECT_EQ(vexsim::Module(module_).resets, 1u);
+    EXPECT_EQ(RefSourceSent + StartSourceSentAFG + InputSentAFG, 0);
+    EXPECT_EQ(Int(panelCH_AFG, CH_AFG_StartGenAFG), 0);
+    EXPECT_EQ(Text(panelCH_AFG, CH_AFG_LedGen), " ");
+    EXPECT_EQ(TabsAFG.currentSlot, 0);
+    EXPECT_EQ(Int(panelMP, MP_LedResultTest), 0);
+
+    // Before an instrument is chosen the reset only clears the result LED.
+    DriverSession = 0;
+    RefSourceSent = 1;
+    SetCtrlVal(panelMP, MP_LedResultTest, 1);
+    Commit(panelMP, MP_RESET);
+    EXPECT_EQ(Int(panelMP, MP_LedResultTest), 0);
+    EXPECT_EQ(RefSourceSent, 1);
+    EXPECT_EQ(vexsim::Module(module_).resets, 1u);
+  });
+}
+
+TEST_F(Service, LanguageNoticeInTheCurrentLanguageThenTheSwitch) {
+  Session([&] {
+    Menu(MENUBAR_ENG);
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_EQ(shown_[0].text, "Смена языка произойдет при следующем запуске панели.");
+    EXPECT_EQ(LanguageFlag, 1);
+    int eng = 0, rus = 1;
+    GetMenuBarAttribute(GetPanelMenuBar(panelMP), MENUBAR_ENG, ATTR_CHECKED, &eng);
+    GetMenuBarAttribute(GetPanelMenuBar(panelMP), MENUBAR_RUS, ATTR_CHECKED, &rus);
+    EXPECT_EQ(eng, 1);
+    EXPECT_EQ(rus, 0);
+    Menu(MENUBAR_RUS);
+    EXPECT_EQ(shown_.back().text, "Language changes after next panel load.");
+    EXPECT_EQ(LanguageFlag, 0);
+  });
+}
+
+TEST_F(Service, InterruptEventsToggleAndVersions) {
+  Session([&] {
+    EventsSentAWG = 1;
+    Menu(MENUBAR_INTERRUPT_EVENT);
+    EXPECT_EQ(InterruptEventsOn, 1);
+    EXPECT_EQ(EventsSentAWG, 0);
+    Menu(MENUBAR_INTERRUPT_EVENT);
+    EXPECT_EQ(InterruptEventsOn, 0);
+    Menu(MENUBAR_VERS);
+    EXPECT_EQ(Visible(panelABOUT), 1);
+    EXPECT_EQ(Text(panelABOUT, ABOUT_SOFT_VERSION), "    1.13");
+    EXPECT_EQ(Text(panelABOUT, ABOUT_DRVR_VERSION).rfind("    ", 0), 0u);
+    EXPECT_GT(Text(panelABOUT, ABOUT_DEV_VERSION).size(), 4u);
+  });
+}
+
+TEST_F(Service, EditorStartReportsAProgramThatDoesNotStart) {
+  Session([&] {
+    setenv("KRTZ_EDITOR", (home_ / "no_such_editor").c_str(), 1);
+    Menu(MENUBAR_START_EDITOR);
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_NE(shown_[0].text.find("Редактор сигналов не запущен"), std::string::npos);
+    shown_.clear();
+    setenv("KRTZ_EDITOR", "/bin/true", 1);
+    Menu(MENUBAR_START_EDITOR);
+    EXPECT_TRUE(shown_.empty());
+  });
+}
+
+}  // namespace
