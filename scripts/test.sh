@@ -4,7 +4,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh"
-"$root/scripts/build.sh" "$root/build" -DWERROR=ON
+"$root/scripts/build.sh" "$root/build" -DWERROR=ON -DBUILD_BENCH=ON
 cd "$root/build"
 # Qt wants a private runtime folder; a bare CI shell has none.
 if [ -z "${XDG_RUNTIME_DIR:-}" ]; then

@@ -238,6 +238,35 @@ __attribute__((target("avx2"))) void LeavesAvx2(const float *p, std::size_t n, s
     }
 }
 
+// The same for leaves of 64 int16 samples (the marker tracks). The horizontal folds use the
+// unsigned minimum-position instruction: x ^ 0x8000 orders signed values as unsigned ones, and
+// x ^ 0x7FFF reverses that order, so one instruction gives the minimum and one the maximum.
+__attribute__((target("avx2"))) void LeavesAvx2(const std::int16_t *p, std::size_t n, std::size_t leaves,
+                                                Reduced<std::int16_t> *out) {
+    const __m128i toMin = _mm_set1_epi16(static_cast<short>(0x8000));
+    const __m128i toMax = _mm_set1_epi16(0x7FFF);
+    for (std::size_t b = 0; b < leaves; ++b) {
+        const std::int16_t *q = p + b * 64;
+        if ((b + 1) * 64 > n) {
+            Reduced<std::int16_t> r = MinMaxOp<std::int16_t>::Identity();
+            ScalarMinMax(q, n - b * 64, r);
+            out[b] = r;
+            continue;
+        }
+        const __m256i a0 = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(q));
+        const __m256i a1 = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(q + 16));
+        const __m256i a2 = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(q + 32));
+        const __m256i a3 = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(q + 48));
+        const __m256i lo = _mm256_min_epi16(_mm256_min_epi16(a0, a1), _mm256_min_epi16(a2, a3));
+        const __m256i hi = _mm256_max_epi16(_mm256_max_epi16(a0, a1), _mm256_max_epi16(a2, a3));
+        const __m128i l8 = _mm_min_epi16(_mm256_castsi256_si128(lo), _mm256_extracti128_si256(lo, 1));
+        const __m128i h8 = _mm_max_epi16(_mm256_castsi256_si128(hi), _mm256_extracti128_si256(hi, 1));
+        const int l = _mm_cvtsi128_si32(_mm_minpos_epu16(_mm_xor_si128(l8, toMin))) & 0xFFFF;
+        const int h = _mm_cvtsi128_si32(_mm_minpos_epu16(_mm_xor_si128(h8, toMax))) & 0xFFFF;
+        out[b] = {static_cast<std::int16_t>(l ^ 0x8000), static_cast<std::int16_t>(h ^ 0x7FFF)};
+    }
+}
+
 const bool kHaveAvx2 = __builtin_cpu_supports("avx2");
 
 }  // namespace
@@ -349,6 +378,12 @@ void BlockSummary<T, Op>::Refresh(const T *data, std::size_t b, std::size_t e) {
     std::size_t scalarFrom = b;
 #if GRAPH_AVX2
     if constexpr (std::is_same_v<T, float> && std::is_same_v<Op, MinMaxOp<float>>) {
+        if (kHaveAvx2 && e > b) {
+            LeavesAvx2(data + b * kLeaf, n_ - b * kLeaf, e - b, leaves.data() + b);
+            scalarFrom = e;
+        }
+    }
+    if constexpr (std::is_same_v<T, std::int16_t> && std::is_same_v<Op, MinMaxOp<std::int16_t>>) {
         if (kHaveAvx2 && e > b) {
             LeavesAvx2(data + b * kLeaf, n_ - b * kLeaf, e - b, leaves.data() + b);
             scalarFrom = e;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -115,10 +116,30 @@ TEST(GraphDecimate, CopyAndBuildCopiesAndSummarises) {
 
 TEST(GraphDecimate, IntegerSampleTypes) {
     const std::size_t n = 100003;
-    const std::vector<std::int16_t> a = NoisyWithSpikes<std::int16_t>(n, 5);
+    std::vector<std::int16_t> a = NoisyWithSpikes<std::int16_t>(n, 5);
+    // The ends of the type, at the first, a middle and the last place of a leaf.
+    a[64 * 7] = INT16_MIN;
+    a[64 * 9 + 31] = INT16_MAX;
+    a[64 * 11 + 63] = INT16_MIN;
+    a[64 * 12 + 63] = INT16_MAX;
     BlockSummary<std::int16_t> sa;
     sa.Build(a.data(), n);
     CheckAllRanges(a, sa, 13, 300);
+    // A leaf of one repeated value, and leaves that hold only the ends of the type.
+    std::vector<std::int16_t> flat(64 * 4, -5);
+    std::fill(flat.begin() + 64, flat.begin() + 128, INT16_MIN);
+    std::fill(flat.begin() + 128, flat.begin() + 192, INT16_MAX);
+    BlockSummary<std::int16_t> sf;
+    sf.Build(flat.data(), flat.size());
+    CheckAllRanges(flat, sf, 1, 256);
+    for (std::size_t leaf = 0; leaf < 4; ++leaf) {
+        const Reduced<std::int16_t> got = sf.Range(flat.data(), leaf * 64, leaf * 64 + 64);
+        const Reduced<std::int16_t> want = NaiveMinMax(flat, leaf * 64, leaf * 64 + 64);
+        EXPECT_EQ(got.lo, want.lo) << "leaf " << leaf;
+        EXPECT_EQ(got.hi, want.hi) << "leaf " << leaf;
+    }
+    EXPECT_EQ(sa.Whole().lo, INT16_MIN);
+    EXPECT_EQ(sa.Whole().hi, INT16_MAX);
     std::vector<std::int32_t> b(n);
     for (std::size_t i = 0; i < n; ++i) b[i] = a[i] * 70000;
     BlockSummary<std::int32_t> sb;
