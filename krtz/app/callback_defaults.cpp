@@ -19,10 +19,6 @@ namespace krtz {
 KRTZ_CTRL_CALLBACKS_PENDING(KRTZ_DEFAULT_CTRL)
 #undef KRTZ_DEFAULT_CTRL
 
-// Record length and synthesis of the AWG.
-KRTZ_DEFAULT void CalcLengthAWG() {}
-KRTZ_DEFAULT int CalcSignalAWG(int) { return 0; }
-
 #undef KRTZ_DEFAULT
 
 void RegisterKrtzUserInterface() {

@@ -3,7 +3,9 @@
 // that tell the start sequences which parameter groups to send again, and the AWG timing.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "channel_tables.h"
 #include "signal_tabs.h"
@@ -114,10 +116,29 @@ extern int InterruptEventsOn, EventsSentAWG;
 // Bilingual texts built here (the message table holds the others).
 const char *Text2(const char *russian, const char *english);
 
-// Synthesis and record length; do-nothing defaults until the generation is built.
+// Record length of the current AWG record (the marker limits follow it) and the synthesis of the
+// AWG's record: graphPanel 0 computes only, otherwise the record is also plotted. 0, or non-zero
+// when nothing could be computed.
 void CalcLengthAWG();
 int CalcSignalAWG(int graphPanel);
+// The AFG preview (a do-nothing default until it is built).
 int CalcSignalAFG(int graphPanel);
+// Samples of the last AWG synthesis, and the float samples of a ".wfm" file.
+extern uint32_t AwgSampleCount;
+extern std::vector<float> FloatSamples;
+// The sample buffers: n + 100 zeroed doubles for the AWG, n floats, m + 100 doubles for the AFG
+// preview. 0, or -1 after the operator was told that the memory is missing.
+int AllocBufAWG(uint64_t n);
+int AllocBufFloat(uint64_t n);
+int AllocBufAFG(uint64_t m);
+
+// The graph of a tab: samples drawn from AwgSamples (never more than it holds), the x step in
+// seconds and the vertical range in volts.
+extern int PlotCountAWG;
+extern double PlotStepAWG, PlotMinAWG, PlotMaxAWG;
+// Sets the graph's axes from the above (scaleOnly 1), or also draws the samples in green, shifted
+// by yOffset, after deleting the graph's plots when deletePrevious is 1 and a plot exists.
+void PlotSignal(int scaleOnly, int graphPanel, int deletePrevious, double yOffset = 0.0);
 
 // Resets the tab state at the end of a display session (the panels are gone).
 void ForgetChannelTabs();

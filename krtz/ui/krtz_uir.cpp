@@ -251,7 +251,7 @@ PanelDef MakeCH_AWG() {
   c.push_back(Int(CH_AWG_NumbKSamplDate, "NumbKSamplDate", "Длина, блоков по 1024", 420, 10, 100, 1, 1, 65536,
                   "NumbKSamplDate"));
   c.push_back(Text(CH_AWG_SetKSamplDate, "SetKSamplDate", "0.0", 424, 120, 80));
-  c.push_back(Ring(CH_AWG_FreqSample, "FreqSample", "Частота, ГГц", 420, 210, 80, {{"1,25", 1}, {"2,50", 2}}, 1,
+  c.push_back(Ring(CH_AWG_FreqSample, "FreqSample", "Частота, ГГц", 420, 210, 80, {{"1,25", 1}, {"2,50", 2}}, 2,
                    "FreqSample"));
   c.push_back(Num(kAwgCtrls.OffsetSignInt, "OffsetSignInt", "Смещение, мВ", 420, 300, 90, 0, -5000, 5000, 1, 1,
                   "offsetSignInt"));
@@ -279,12 +279,12 @@ PanelDef MakeCH_AWG() {
   c.push_back(Num(kAwgCtrls.OffsetSignExtW, "OffsetSignExtW", "Уровень входа, В", 540, 230, 100, 0, -5, 5, 0.001, 3,
                   "offsetSignExt"));
   c.back().visible = 0;
-  // Markers: switch, mode, duration (ring of three lengths), period or offset.
-  std::vector<RingItemDef> lengths = {{"12.8", 16 * 8e-10}, {"128.0", 160 * 8e-10}, {"640.0", 800 * 8e-10}};
+  // Markers: switch, mode, duration (ring of three lengths at the starting 2.5 GS/s), period or offset.
+  std::vector<RingItemDef> lengths = {{"6.4", 16 * 4e-10}, {"64.0", 160 * 4e-10}, {"320.0", 800 * 4e-10}};
   c.push_back(Toggle(CH_AWG_stMarker1, "stMarker1", "Маркер 1", 576, 10, 80, "setStCtrlMarker"));
   c.push_back(Toggle(CH_AWG_FrequMarker1, "FrequMarker1", "Период.", 576, 100, 70, "setParamMark"));
   c.back().visible = 0;
-  c.push_back(Ring(CH_AWG_Marker1_t, "Marker1_t", "Длит., нс", 576, 180, 80, lengths, 16 * 8e-10, "setParamMark"));
+  c.push_back(Ring(CH_AWG_Marker1_t, "Marker1_t", "Длит., нс", 576, 180, 80, lengths, 16 * 4e-10, "setParamMark"));
   c.back().visible = 0;
   c.push_back(Num(CH_AWG_OffsetMarker1, "OffsetMarker1", "СМЕЩЕНИЕ,С", 576, 270, 120, 0, 0, 1, 1.28e-8, 10,
                   "setDateMark"));
@@ -292,7 +292,7 @@ PanelDef MakeCH_AWG() {
   c.push_back(Toggle(CH_AWG_stMarker2, "stMarker2", "Маркер 2", 606, 10, 80, "setStCtrlMarker"));
   c.push_back(Toggle(CH_AWG_FrequMarker2, "FrequMarker2", "Период.", 606, 100, 70, "setParamMark"));
   c.back().visible = 0;
-  c.push_back(Ring(CH_AWG_Marker2_t, "Marker2_t", "Длит., нс", 606, 180, 80, lengths, 16 * 8e-10, "setParamMark"));
+  c.push_back(Ring(CH_AWG_Marker2_t, "Marker2_t", "Длит., нс", 606, 180, 80, lengths, 16 * 4e-10, "setParamMark"));
   c.back().visible = 0;
   c.push_back(Num(CH_AWG_OffsetMarker2, "OffsetMarker2", "СМЕЩЕНИЕ,С", 606, 270, 120, 0, 0, 1, 1.28e-8, 10,
                   "setDateMark"));
@@ -527,7 +527,7 @@ PanelDef MakeKRTZ_NOIS() {
   PanelDef p = TypePanel(KRTZ_NOIS, "KRTZ_NOIS", "Шум");
   auto &c = p.controls;
   c.push_back(Ring(KRTZ_NOIS_TypeNois, "TypeNois", "Вид шума", Row(0), Col(0), 110,
-                   {{"Белый", 0}, {"Равномерный", 1}, {"Гауссов", 2}}, 0, "TypeNois"));
+                   {{"Равномерный", 0}, {"Белый", 1}, {"Гауссов", 2}}, 0, "TypeNois"));
   c.push_back(Amplitude(KRTZ_NOIS_A_Date, 1));
   c.back().visible = 0;
   c.push_back(Num(KRTZ_NOIS_DevNois, "DevNois", "СКО", Row(0), Col(1), 110, 0.1, 0, 0.5, 0.001, 3, "DevNois"));

@@ -527,3 +527,8 @@ int OperateMenuItem(int menuBar, int itemId);   // calls the item's menu callbac
 // Tests: the next RunPopupMenu returns this item (calling its callback) without showing the menu;
 // 0 = the operator dismissed it.
 void SetNextPopupMenuChoice(int itemId);
+// Tests: a clock the test moves. While it is on, Timer() reads it, Delay() moves it instead of
+// sleeping, and timer controls tick only inside AdvanceTestClock, each when its interval has
+// elapsed on this clock, in order of their due times. Off (the default): the real clock.
+void UseTestClock(bool on);
+void AdvanceTestClock(double seconds);

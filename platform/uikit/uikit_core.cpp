@@ -820,8 +820,62 @@ int QuitUserInterface(int code)
     return 0;
 }
 
+namespace {
+bool g_testClockOn = false;
+double g_testClockNow = 0;
+}
+
+namespace uikit_detail {
+bool TestClockOn() { return g_testClockOn; }
+double TestClockNow() { return g_testClockNow; }
+}
+
+void UseTestClock(bool on)
+{
+    if (on && !g_testClockOn) {
+        g_testClockOn = true;
+        // Every timer starts a fresh interval on the test clock.
+        ForEachCtrl([](Ctrl *c) {
+            if (c->kind == CTRL_TIMER)
+                c->nextDue = g_testClockNow + c->interval;
+        });
+    }
+    g_testClockOn = on;
+}
+
+void AdvanceTestClock(double seconds)
+{
+    if (!g_testClockOn || !(seconds > 0))
+        return;
+    const double target = g_testClockNow + seconds;
+    // Fire the earliest due tick, one at a time: a tick may enable, disable or discard timers.
+    for (;;) {
+        int panel = 0, id = 0;
+        double due = target;
+        ForEachCtrl([&](Ctrl *c) {
+            if (c->kind == CTRL_TIMER && c->enabled && c->nextDue <= due) {
+                due = c->nextDue;
+                panel = c->panel->handle;
+                id = c->id;
+            }
+        });
+        if (panel == 0)
+            break;
+        Ctrl *c = FindCtrl(panel, id);
+        g_testClockNow = std::max(g_testClockNow, due);
+        c->nextDue = due + c->interval;
+        FireCtrl(c, EVENT_TIMER_TICK, 0, 0);
+    }
+    g_testClockNow = std::max(g_testClockNow, target);
+}
+
 void Delay(double seconds)
 {
+    if (g_testClockOn) {
+        if (seconds > 0)
+            g_testClockNow += seconds;
+        return;
+    }
     if (seconds > 0)
         std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }
@@ -834,6 +888,8 @@ void Sleep(int milliseconds)
 
 double Timer()
 {
+    if (g_testClockOn)
+        return g_testClockNow;
     static const auto start = std::chrono::steady_clock::now();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }

@@ -715,10 +715,12 @@ void CreateCtrlWidget(Ctrl *c, const CtrlDef &def)
         auto *t = new QTimer(p->frame);
         t->setInterval(std::max(1, static_cast<int>(std::lround(c->interval * 1000))));
         QObject::connect(t, &QTimer::timeout, t, [panel, id] {
-            if (Ctrl *c = FindCtrl(panel, id); c && c->enabled)
+            // Under the test clock only AdvanceTestClock makes timers tick.
+            if (Ctrl *c = FindCtrl(panel, id); c && c->enabled && !TestClockOn())
                 FireCtrl(c, EVENT_TIMER_TICK, 0, 0);
         });
         c->timer = t;
+        c->nextDue = TestClockNow() + c->interval;
         if (c->enabled)
             t->start();
         break;
@@ -1155,12 +1157,14 @@ int SetAttrNumber(Ctrl *c, int attribute, double v, bool isInt)
         if (!(v > 0) || !(v <= kMaxTimerIntervalSeconds))
             return UIE_BAD_VALUE;
         c->interval = v;
+        c->nextDue = TestClockNow() + v;
         c->timer->setInterval(std::max(1, static_cast<int>(std::lround(v * 1000))));
         return 0;
     case ATTR_ENABLED:
         if (c->kind != CTRL_TIMER)
             return UIE_BAD_ATTRIBUTE;
         c->enabled = iv != 0;
+        c->nextDue = TestClockNow() + c->interval;
         if (c->enabled)
             c->timer->start();
         else

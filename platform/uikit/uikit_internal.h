@@ -51,6 +51,7 @@ struct Ctrl {
     double interval = 0.1;
     int enabled = 1;
     QTimer *timer = nullptr;
+    double nextDue = 0;           // timers under the test clock: when the next tick is due
     QImage image;                 // pictures and picture buttons
     std::string imageName;
     std::vector<std::string> columns;
@@ -119,6 +120,9 @@ int CopyString(const std::string &s, char *out, std::size_t capacity);
 void CommitEdit(Ctrl *c, bool enter);   // operator finished an edit of a numeric/string/text box
 Ctrl *AddCtrlFromDef(Panel *p, const CtrlDef &def, int id);
 CtrlCallbackPtr LookupCtrlCallback(const char *name);
+// The test clock (UseTestClock): whether it is on, and its time in seconds.
+bool TestClockOn();
+double TestClockNow();
 MenuCallbackPtr LookupMenuCallback(const char *name);
 const MenuBarDef *FindMenuBarDef(const char *resourceName, int id);
 Panel *NewSheetPanel(int ownerPanel, int ownerCtrl, QWidget *page, const std::string &name);

@@ -26,6 +26,7 @@
 #include "sys/process.h"
 #include "sys/sysfolders.h"
 #include "uikit/easytab.h"
+#include "uikit/graph.h"
 #include "uikit/uikit.h"
 #include "vexnor_32.h"
 #include "vexsim_control.h"
@@ -722,3 +723,71 @@ TEST_F(EditorStart, BlankPathStartsTheEditorAloneAndAFailedStartIsReported) {
 }
 
 }  // namespace
+
+// ------------------------------------------------------------------------------------------
+// AWG record and its graph
+
+TEST_F(Channels, AwgGraphShowsTheRecordAndAnOffsetOnlyMovesIt) {
+  Session([&] {
+    OpenAwg();
+    AddAwg(16);
+    const int saw = TypePanelsAWG[16];
+    OperateCtrl(panelCH_AWG, kAwgCtrls.WindowSign, 1);
+    OperateCtrl(saw, KRTZ_SAW_A_Date, 800);
+    OperateCtrl(saw, KRTZ_SAW_F_DateCtrlKrtz, 1.25);  // 2000 samples a period at 2.5 GS/s
+    const int graph = TabsAWG.graphPanel;
+    ASSERT_GT(graph, 0);
+    EXPECT_EQ(AwgSampleCount, 2000u);
+    EXPECT_EQ(RecordLengthAWG, 2000);
+    EXPECT_EQ(Text(panelCH_AWG, CH_AWG_SetKSamplDate), "2.0");
+    EXPECT_EQ(SamplesStateAWG, 1);
+    int plots = 0, mode = 0;
+    GetPlotCount(graph, GRAF_GRAPH, &plots);
+    EXPECT_EQ(plots, 1);
+    double lo = 0, hi = 0;
+    GetAxisScalingMode(graph, GRAF_GRAPH, VAL_XAXIS, &mode, &lo, &hi);
+    EXPECT_NEAR(hi, 2000 * 4e-10, 1e-15) << "two periods asked, the record's one shown";
+    GetAxisScalingMode(graph, GRAF_GRAPH, VAL_LEFT_YAXIS, &mode, &lo, &hi);
+    EXPECT_NEAR(lo, -0.425, 1e-12);
+    EXPECT_NEAR(hi, 0.425, 1e-12);
+
+    // Samples already sent stay sent when only the offset changes, and stay offset-free.
+    const std::vector<double> sent(AwgSamples.begin(), AwgSamples.begin() + 2000);
+    SamplesStateAWG = 2;
+    OperateCtrl(panelCH_AWG, kAwgCtrls.OffsetSignInt, 100);
+    EXPECT_EQ(SamplesStateAWG, 2);
+    EXPECT_TRUE(std::equal(sent.begin(), sent.end(), AwgSamples.begin()));
+    GetAxisScalingMode(graph, GRAF_GRAPH, VAL_LEFT_YAXIS, &mode, &lo, &hi);
+    EXPECT_NEAR(lo, -0.325, 1e-12);
+    EXPECT_NEAR(hi, 0.525, 1e-12);
+    // Any other change builds the record again.
+    OperateCtrl(saw, KRTZ_SAW_F_DateCtrlKrtz, 3);
+    EXPECT_EQ(SamplesStateAWG, 1);
+    EXPECT_EQ(AwgSampleCount, 10000u);
+  });
+}
+
+TEST_F(Channels, AwgSignalThatCannotBeBuiltSaysWhyAndLeavesNothingToSend) {
+  Session([&] {
+    OpenAwg();
+    AddAwg(16);
+    const int saw = TypePanelsAWG[16];
+    OperateCtrl(panelCH_AWG, kAwgCtrls.WindowSign, 1);
+    OperateCtrl(saw, KRTZ_SAW_A_Date, 800);
+    OperateCtrl(saw, KRTZ_SAW_F_DateCtrlKrtz, 1.25);
+    ASSERT_EQ(SamplesStateAWG, 1);
+    // 200-sample edges do not fit a 125-sample period.
+    OperateCtrl(saw, KRTZ_SAW_CtrSpedFront, 0.01);
+    OperateCtrl(saw, KRTZ_SAW_F_DateCtrlKrtz, 20);
+    EXPECT_TRUE(WasShown("Скорость фронта слишком мала"));
+    EXPECT_EQ(std::count_if(shown_.begin(), shown_.end(),
+                            [](const Shown &s) { return s.text.find("Скорость фронта") != std::string::npos; }),
+              1)
+        << "one message per change";
+    EXPECT_EQ(SamplesStateAWG, 0);
+    EXPECT_EQ(AwgSampleCount, 0u);
+    int plots = -1;
+    GetPlotCount(TabsAWG.graphPanel, GRAF_GRAPH, &plots);
+    EXPECT_EQ(plots, 0);
+  });
+}

@@ -38,10 +38,17 @@ struct Event {
 std::vector<Event> g_events;
 std::vector<std::string> g_order;
 int g_swallowKeys = 0;
+std::vector<double> g_tickTimes;   // Timer() seen by each timer tick
+int g_stopAfterTicks = 0;          // > 0: the tick that makes this many disables its timer
 
 int Record(int panel, int control, int event, void *, int d1, int d2)
 {
     g_events.push_back({panel, control, event, d1, d2});
+    if (event == EVENT_TIMER_TICK) {
+        g_tickTimes.push_back(Timer());
+        if (g_stopAfterTicks > 0 && static_cast<int>(g_tickTimes.size()) == g_stopAfterTicks)
+            SetCtrlAttribute(panel, control, ATTR_ENABLED, 0);
+    }
     return event == EVENT_KEYPRESS ? g_swallowKeys : 0;
 }
 
@@ -145,6 +152,7 @@ protected:
     }
     void TearDown() override
     {
+        UseTestClock(false);
         DiscardPanel(panel);
         ProcessSystemEvents();
     }
@@ -392,6 +400,45 @@ TEST_F(Core, DeferredCallPostedByADeferredCallWaitsForTheNextPassAndRunsFromTheQ
 }
 
 // ---------------------------------------------------------------------------------------------
+TEST_F(Core, TestClockDrivesTimersAndTimerReadings)
+{
+    g_tickTimes.clear();
+    g_stopAfterTicks = 0;
+    UseTestClock(true);
+    const double t0 = Timer();
+    ASSERT_EQ(SetCtrlAttribute(panel, C_TIMER, ATTR_ENABLED, 1), 0);   // 0.01 s interval
+
+    // Real time passing and events being processed tick nothing; Timer() stands still.
+    QEventLoop loop;
+    QTimer::singleShot(60, &loop, &QEventLoop::quit);
+    loop.exec();
+    ProcessSystemEvents();
+    EXPECT_TRUE(EventsOf(C_TIMER).empty());
+    EXPECT_EQ(Timer(), t0);
+
+    // Delay moves the clock at once, without ticks (it processes no events).
+    Delay(0.005);
+    EXPECT_DOUBLE_EQ(Timer(), t0 + 0.005);
+    EXPECT_TRUE(EventsOf(C_TIMER).empty());
+
+    // Each tick sees the clock at its own due time.
+    AdvanceTestClock(0.0301);
+    ASSERT_EQ(g_tickTimes.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_NEAR(g_tickTimes[i], t0 + 0.01 * static_cast<double>(i + 1), 1e-12) << i;
+    EXPECT_NEAR(Timer(), t0 + 0.0351, 1e-12);
+
+    // A tick that disables its timer is the last one.
+    g_stopAfterTicks = 5;
+    AdvanceTestClock(1.0);
+    EXPECT_EQ(g_tickTimes.size(), 5u);
+    EXPECT_NEAR(Timer(), t0 + 1.0351, 1e-12);
+
+    UseTestClock(false);
+    g_stopAfterTicks = 0;
+    EXPECT_GT(Timer(), 0.0);
+}
+
 TEST_F(Core, TimerTicksOnlyWhileEnabledAndOnlyFromEventProcessing)
 {
     auto pump = [](int ms) {
