@@ -176,6 +176,7 @@ int32_t krtz_display(void *vg) {
   FillInstrumentRow(*s);
   std::string settingsProblem;
   ReadLanguageIni(&settingsProblem);
+  SetDialogLanguage(LanguageFlag == 1 ? "en" : "ru");   // Qt's own dialogs speak it too
   if (LoadAllPanels() < 0) return -1;
 
   DisplayPanel(panelMP);

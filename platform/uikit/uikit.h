@@ -458,7 +458,8 @@ int RunPopupMenu(int menuBar, int menuId, int panel, int top, int left);
 // dialogs; tests install a scripted one that records every title and text and answers.
 enum { VAL_LOAD_BUTTON = 0, VAL_SAVE_BUTTON = 1, VAL_SELECT_BUTTON = 2 };
 enum { VAL_NO_FILE_SELECTED = 0, VAL_EXISTING_FILE_SELECTED = 1, VAL_NEW_FILE_SELECTED = 2 };
-enum { VAL_GENERIC_POPUP_BTN1 = 1, VAL_GENERIC_POPUP_BTN2 = 2, VAL_GENERIC_POPUP_BTN3 = 3 };
+enum { VAL_GENERIC_POPUP_NO_CTRL = 0, VAL_GENERIC_POPUP_BTN1 = 1, VAL_GENERIC_POPUP_BTN2 = 2,
+       VAL_GENERIC_POPUP_BTN3 = 3 };
 
 struct PopupRequest {
     enum Kind { Message, Confirm, Generic, FileSelect, Prompt } kind;
@@ -467,6 +468,11 @@ struct PopupRequest {
     std::vector<std::string> buttons;   // generic popups
     std::string defaultDirectory, defaultFile, filter;   // file dialogs
     int buttonKind = VAL_LOAD_BUTTON;    // file dialogs: load/save/select
+    // Generic popups: the button that has the focus, the one the Enter key chooses and the one
+    // the Escape key chooses (1-based; VAL_GENERIC_POPUP_NO_CTRL: the key chooses nothing).
+    int activeButton = VAL_GENERIC_POPUP_BTN1;
+    int enterButton = VAL_GENERIC_POPUP_BTN1;
+    int escapeButton = VAL_GENERIC_POPUP_NO_CTRL;
 };
 struct PopupAnswer {
     int result = 0;                 // Confirm: 1 yes 0 no; Generic: 1-based button; FileSelect: VAL_*_SELECTED
@@ -478,14 +484,23 @@ PopupResponder SetPopupResponder(PopupResponder responder);
 
 int MessagePopup(const char *title, const char *message);
 int ConfirmPopup(const char *title, const char *message);   // 1 yes, 0 no
+// Returns the 1-based button pressed, 0 when the window was closed without one. The focus starts
+// on activeButton; Enter chooses enterButton and Escape escapeButton, whichever button has the
+// focus (VAL_GENERIC_POPUP_NO_CTRL: the key does nothing).
 int GenericMessagePopup(const char *title, const char *message, const char *button1, const char *button2,
-                        const char *button3);                // 1-based button pressed
+                        const char *button3, int activeButton = VAL_GENERIC_POPUP_BTN1,
+                        int enterButton = VAL_GENERIC_POPUP_BTN1, int escapeButton = VAL_GENERIC_POPUP_NO_CTRL);
 // Returns VAL_*_SELECTED; a chosen path that does not fit pathName counts as nothing selected
 // (a cut path would name another file).
 int FileSelectPopup(const char *defaultDirectory, const char *defaultFileSpec, const char *fileTypeList,
                     const char *title, int buttonKind, char *pathName, std::size_t capacity);
 // 0 when text was entered (copied into response, cut to fit), -1 when the operator cancelled.
 int PromptPopup(const char *title, const char *message, char *response, std::size_t capacity);
+
+// The language of Qt's own dialogs and buttons (file dialog, colour dialog, message buttons):
+// "ru" or "en". Programs call it once they know their interface language. Returns 0, or
+// UIE_NOT_FOUND when Qt's translation of that language is not installed (English texts stay).
+int SetDialogLanguage(const char *language);
 
 // ---------------------------------------------------------------------------------------------
 // Localisation. A language file holds lines "PANEL<TAB>title", "PANEL.CONTROL<TAB>text",

@@ -1,6 +1,7 @@
 // uikit controls: widgets per kind, values, attributes, copies, operator simulation.
 #include "uikit/uikit_internal.h"
 #include "uikit/graph_internal.h"
+#include "uikit/plain_list_text.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -35,6 +37,64 @@ namespace {
 
 // Longest timer interval in seconds whose millisecond count still fits the timer's int.
 constexpr double kMaxTimerIntervalSeconds = std::numeric_limits<int>::max() / 1000.0;
+
+// Draws list-box items whose texts carry colour and column codes: each piece in its colour at
+// its column. Items without codes are drawn as usual.
+class ListTextDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem o = option;
+        initStyleOption(&o, index);
+        const std::string raw = o.text.toStdString();
+        if (raw.find('\033') == std::string::npos) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        o.text.clear();
+        const QWidget *w = o.widget;
+        QStyle *style = w ? w->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &o, painter, w);
+        const QRect r = style->subElementRect(QStyle::SE_ItemViewItemText, &o, w);
+        const bool selected = (o.state & QStyle::State_Selected) != 0;
+        painter->save();
+        painter->setFont(o.font);
+        int end = r.left();
+        for (const ListTextPiece &piece : ParseListItemText(raw)) {
+            const QString t = QString::fromStdString(piece.text);
+            const int width = o.fontMetrics.horizontalAdvance(t);
+            int x = piece.x < 0 ? end : r.left() + piece.x;
+            if (piece.align == 'c')
+                x -= width / 2;
+            else if (piece.align == 'r')
+                x -= width;
+            QColor colour = o.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
+            if (!selected && piece.colour >= 0)
+                colour = QColor(QRgb(piece.colour));
+            painter->setPen(colour);
+            painter->drawText(QRect(x, r.top(), width + 1, r.height()), Qt::AlignLeft | Qt::AlignVCenter, t);
+            end = x + width;
+        }
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        const std::string raw = index.data(Qt::DisplayRole).toString().toStdString();
+        if (raw.find('\033') == std::string::npos)
+            return size;
+        int end = 0;
+        for (const ListTextPiece &piece : ParseListItemText(raw)) {
+            const int width = option.fontMetrics.horizontalAdvance(QString::fromStdString(piece.text));
+            end = std::max(end, (piece.x < 0 ? end : piece.x) + (piece.align == 'l' ? width : 0));
+        }
+        size.setWidth(end + 8);
+        return size;
+    }
+};
 
 double Clamp(const Ctrl *c, double v)
 {
@@ -654,6 +714,7 @@ void CreateCtrlWidget(Ctrl *c, const CtrlDef &def)
     }
     case CTRL_LIST_BOX: {
         auto *lw = new QListWidget(parent);
+        lw->setItemDelegate(new ListTextDelegate(lw));
         c->index = c->items.empty() ? -1 : 0;
         QObject::connect(lw, &QListWidget::currentRowChanged, lw, [panel, id](int row) {
             Ctrl *c = FindCtrl(panel, id);

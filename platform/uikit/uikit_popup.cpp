@@ -3,15 +3,89 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTranslator>
 #include <QUrl>
+#include <QVBoxLayout>
 
 namespace {
+
+// The generic popup: a text over a row of buttons. Enter and Escape choose the buttons the
+// caller bound to them whatever button holds the focus (a focused Qt button would otherwise take
+// Enter for itself), and a key bound to no button does nothing.
+class GenericDialog : public QDialog {
+public:
+    GenericDialog(QWidget *parent, const PopupRequest &r) : QDialog(parent), enter_(r.enterButton), escape_(r.escapeButton)
+    {
+        setWindowTitle(QString::fromUtf8(r.title.c_str()));
+        auto *column = new QVBoxLayout(this);
+        auto *text = new QLabel(QString::fromUtf8(r.text.c_str()), this);
+        text->setTextFormat(Qt::PlainText);
+        column->addWidget(text);
+        auto *row = new QHBoxLayout;
+        row->addStretch();
+        for (std::size_t i = 0; i < r.buttons.size(); ++i) {
+            auto *b = new QPushButton(QString::fromUtf8(r.buttons[i].c_str()), this);
+            b->setAutoDefault(false);
+            b->installEventFilter(this);
+            const int number = static_cast<int>(i) + 1;
+            connect(b, &QPushButton::clicked, this, [this, number] { Choose(number); });
+            row->addWidget(b);
+            buttons_.push_back(b);
+        }
+        row->addStretch();
+        column->addLayout(row);
+        if (r.activeButton >= 1 && r.activeButton <= static_cast<int>(buttons_.size()))
+            buttons_[r.activeButton - 1]->setFocus();
+    }
+    int Chosen() const { return chosen_; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        if (e->type() == QEvent::KeyPress && Key(static_cast<QKeyEvent *>(e)))
+            return true;
+        return QDialog::eventFilter(watched, e);
+    }
+    void keyPressEvent(QKeyEvent *e) override
+    {
+        if (!Key(e))
+            QDialog::keyPressEvent(e);
+    }
+
+private:
+    // Handles Enter and Escape; true when the key was one of them.
+    bool Key(QKeyEvent *e)
+    {
+        int bound = -1;
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+            bound = enter_;
+        else if (e->key() == Qt::Key_Escape)
+            bound = escape_;
+        if (bound < 0)
+            return false;
+        if (bound >= 1 && bound <= static_cast<int>(buttons_.size()))
+            Choose(bound);
+        return true;
+    }
+    void Choose(int number)
+    {
+        chosen_ = number;
+        accept();
+    }
+    int enter_, escape_, chosen_ = 0;
+    std::vector<QPushButton *> buttons_;
+};
 
 std::string FromQ(const QString &s) { return s.toStdString(); }
 
@@ -42,15 +116,9 @@ PopupAnswer QtResponder(const PopupRequest &r)
                        : 0;
         break;
     case PopupRequest::Generic: {
-        QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::NoButton, parent);
-        std::vector<QAbstractButton *> buttons;
-        for (const std::string &b : r.buttons)
-            buttons.push_back(box.addButton(QString::fromUtf8(b.c_str()), QMessageBox::AcceptRole));
+        GenericDialog box(parent, r);
         box.exec();
-        a.result = 0;
-        for (std::size_t i = 0; i < buttons.size(); ++i)
-            if (box.clickedButton() == buttons[i])
-                a.result = static_cast<int>(i) + 1;
+        a.result = box.Chosen();
         break;
     }
     case PopupRequest::FileSelect: {
@@ -59,7 +127,9 @@ PopupAnswer QtResponder(const PopupRequest &r)
                             ? dir
                             : dir + QLatin1Char('/') + QString::fromUtf8(r.defaultFile.c_str());
         QString path = r.buttonKind == VAL_SAVE_BUTTON
-                           ? QFileDialog::getSaveFileName(parent, title, start, QtFilter(r.filter))
+                           // The program asks its own overwrite question once a file is chosen.
+                           ? QFileDialog::getSaveFileName(parent, title, start, QtFilter(r.filter), nullptr,
+                                                          QFileDialog::DontConfirmOverwrite)
                            : QFileDialog::getOpenFileName(parent, title, start, QtFilter(r.filter));
         if (path.isEmpty()) {
             a.result = VAL_NO_FILE_SELECTED;
@@ -119,12 +189,15 @@ int ConfirmPopup(const char *title, const char *message)
 }
 
 int GenericMessagePopup(const char *title, const char *message, const char *button1, const char *button2,
-                        const char *button3)
+                        const char *button3, int activeButton, int enterButton, int escapeButton)
 {
     PopupRequest r{PopupRequest::Generic, S(title), S(message), {}, {}, {}, {}, VAL_LOAD_BUTTON};
     for (const char *b : {button1, button2, button3})
         if (b && *b)
             r.buttons.emplace_back(b);
+    r.activeButton = activeButton;
+    r.enterButton = enterButton;
+    r.escapeButton = escapeButton;
     int result = Ask(r).result;
     return result >= 1 && result <= static_cast<int>(r.buttons.size()) ? result : 0;
 }
@@ -172,4 +245,25 @@ int ShowHtmlHelp(const char *file)
     if (!info.isFile())
         return UIE_NOT_FOUND;
     return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath())) ? 0 : UIE_CANNOT_OPEN;
+}
+
+int SetDialogLanguage(const char *language)
+{
+    static QTranslator *installed = nullptr;
+    if (installed) {
+        QCoreApplication::removeTranslator(installed);
+        delete installed;
+        installed = nullptr;
+    }
+    const QString lang = QString::fromUtf8(language ? language : "");
+    if (lang.isEmpty() || lang == QLatin1String("en"))
+        return 0;   // Qt's own texts are English
+    auto *t = new QTranslator;
+    if (!t->load(QStringLiteral("qtbase_") + lang, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete t;
+        return UIE_NOT_FOUND;
+    }
+    QCoreApplication::installTranslator(t);
+    installed = t;
+    return 0;
 }

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QImage>
+#include <QListWidget>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -21,6 +23,7 @@
 #include <vector>
 
 #include "../common/file_size_limit.h"
+#include "../common/menu_driver.h"
 #include "front_state.h"
 #include "krtz.h"
 #include "session.h"
@@ -764,6 +767,130 @@ TEST_F(FrontPanel, EnglishSettingsRelabelThePanelsAndTexts) {
   const std::string ini((std::istreambuf_iterator<char>(in)), {});
   EXPECT_NE(ini.find("\"English\""), std::string::npos) << ini;
 }
+
+// ------------------------------------------------------------------------------------------
+// The main menu, driven through the menu bar itself.
+
+// Columns (left edges, pixels) where the row of a list box shows ink, and whether that ink is
+// dark blue (its dark pixels are all blue, none black or grey).
+struct RowInk {
+  std::vector<int> starts;
+  int bluePixels = 0, neutralDarkPixels = 0;
+};
+RowInk InkOfRow(QListWidget *list, int row) {
+  list->viewport()->update();
+  const QImage image = list->viewport()->grab().toImage();
+  const QRect r = list->visualItemRect(list->item(row));
+  const QRgb background = image.pixel(r.left() + 1, r.center().y());
+  RowInk ink;
+  int lastInk = -100;
+  for (int x = r.left() + 2; x < std::min(r.right() - 2, image.width()); ++x) {
+    bool any = false;
+    for (int y = r.top() + 2; y <= r.bottom() - 2 && y < image.height(); ++y) {
+      const QRgb p = image.pixel(x, y);
+      if (p == background || std::min({qRed(p), qGreen(p), qBlue(p)}) > 200) continue;   // paper, faint edges
+      any = true;
+      if (qRed(p) < 90 && qGreen(p) < 90 && qBlue(p) > qRed(p) + 60) ++ink.bluePixels;
+      if (std::max({qRed(p), qGreen(p), qBlue(p)}) < 110 && qBlue(p) < qRed(p) + 30) ++ink.neutralDarkPixels;
+    }
+    if (!any) continue;
+    if (x - lastInk > 8) ink.starts.push_back(x - r.left());
+    lastInk = x;
+  }
+  return ink;
+}
+
+TEST_F(FrontPanel, EveryMenuTitleOpensItsItems) {
+  void *vg = Init(OpenCarrier());
+  std::vector<std::string> empty;
+  int titles = 0;
+  Display(vg, {{50, [&] {
+                  QMenuBar *bar = suite_test::PanelMenuBar(panelMP);
+                  ASSERT_NE(bar, nullptr);
+                  for (QAction *a : bar->actions()) {
+                    ++titles;
+                    if (a->menu() == nullptr || a->menu()->actions().isEmpty()) empty.push_back(a->text().toStdString());
+                  }
+                  krtz_close(&vg);
+                }}});
+  EXPECT_EQ(titles, 6);
+  EXPECT_TRUE(empty.empty()) << empty.front();
+}
+
+TEST_F(FrontPanel, LanguageFromTheMenuIsAnsweredInTheOldLanguageAndWrittenAtOnce) {
+  void *vg = Init(OpenCarrier());
+  std::string title, slot0After;
+  int engChecked = -1, rusChecked = -1;
+  Display(vg, {{50, [&] {
+                  shown_.clear();   // what the display itself showed
+                  ASSERT_TRUE(suite_test::ChooseMenu(panelMP, {"Язык", "English"}));
+                  const int bar = GetPanelMenuBar(panelMP);
+                  GetMenuBarAttribute(bar, MENUBAR_ENG, ATTR_CHECKED, &engChecked);
+                  GetMenuBarAttribute(bar, MENUBAR_RUS, ATTR_CHECKED, &rusChecked);
+                  char text[128] = "";
+                  GetPanelAttribute(panelMP, ATTR_TITLE, text, sizeof text);
+                  title = text;
+                  slot0After = Msg(0);
+                  krtz_close(&vg);
+                }}});
+  ASSERT_FALSE(shown_.empty());
+  EXPECT_EQ(shown_[0].title, "Сообщение оператору");
+  EXPECT_EQ(shown_[0].text, "Смена языка произойдет при следующем запуске панели.");
+  EXPECT_EQ(engChecked, 1);
+  EXPECT_EQ(rusChecked, 0);
+  EXPECT_EQ(title, "КРТЗ");                           // the panels change at the next display
+  EXPECT_EQ(slot0After, "Message to the operator");  // the message table at once
+  std::ifstream in(Settings() / "krtz.ini");
+  const std::string ini((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(ini.find("\"English\""), std::string::npos) << ini;
+
+  // And back, told in English.
+  fs::copy_file(fs::path(SUITE_SOURCE_DIR) / "krtz/ui/krtz_english.lwl", Settings() / "krtz_english.lwl");
+  shown_.clear();
+  void *again = Init(OpenCarrier());
+  Display(again, {{50, [&] {
+                     shown_.clear();
+                     ASSERT_TRUE(suite_test::ChooseMenu(panelMP, {"Language", "Русский"}));
+                     krtz_close(&again);
+                   }}});
+  ASSERT_FALSE(shown_.empty());
+  EXPECT_EQ(shown_[0].text, "Language changes after next panel load.");
+  EXPECT_EQ(LanguageFlag, 0);
+}
+
+TEST_F(FrontPanel, InstrumentListFromTheMenuShowsItsColumnsInDarkBlue) {
+  void *vg = Init(OpenCarrier(VI_INTF_VXI));
+  int shown = 0;
+  RowInk ink;
+  std::string raw;
+  Display(vg, {{50, [&] {
+                  ASSERT_TRUE(suite_test::ChooseMenu(panelMP, {"Инструмент", "Выбор инструмента"}));
+                  GetPanelAttribute(panelSI, ATTR_VISIBLE, &shown);
+                  auto *list = qobject_cast<QListWidget *>(CtrlWidget(panelSI, SI_LIST));
+                  ASSERT_NE(list, nullptr);
+                  ASSERT_EQ(list->count(), 1);
+                  raw = list->item(0)->text().toStdString();
+                  {
+                    // Unselected, the row shows the colour of its codes.
+                    QSignalBlocker quiet(list);
+                    list->clearSelection();
+                    list->setCurrentItem(nullptr);
+                  }
+                  ink = InkOfRow(list, 0);
+                  krtz_close(&vg);
+                }}});
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(raw.rfind("\033fg000080", 0), 0u);   // the program's text keeps its codes
+  EXPECT_GT(ink.bluePixels, 20);
+  EXPECT_EQ(ink.neutralDarkPixels, 0);
+  // Model, interface, mainframe, logical address, slot, mezzanine: six columns whose left
+  // edges keep the distances 60, 105, 145, 190 and 225 from the first.
+  ASSERT_EQ(ink.starts.size(), 6u) << raw;
+  const int first = ink.starts[0];
+  const int expected[] = {0, 60, 105, 145, 190, 225};
+  for (int k = 0; k < 6; ++k) EXPECT_NEAR(ink.starts[k] - first, expected[k], 2) << "column " << k;
+}
+
 
 // ------------------------------------------------------------------------------------------
 // A small file that carries the checksum marker, stamped.

@@ -1,10 +1,17 @@
 // uikit menus, pop-up menus, the popup responder and localisation.
 #include "uikit/uikit.h"
 
-#include <QLabel>
-#include <QMenuBar>
-#include <QTreeWidget>
 #include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -260,4 +267,161 @@ TEST_F(MenuPopup, LocalisationRelabelsPanelControlsAndMenus)
     EXPECT_STREQ(buf, "Signal editor");
     DiscardPanel(h);
     std::filesystem::remove(path);
+}
+
+namespace {
+
+QAction *BarAction(QMenuBar *menuBar, const char *text)
+{
+    for (QAction *a : menuBar->actions())
+        if (a->text() == QString::fromUtf8(text))
+            return a;
+    return nullptr;
+}
+
+// The widget of a dialog that has the focus (the dialog itself when none has).
+QWidget *Focused(QWidget *dialog)
+{
+    return dialog->focusWidget() ? dialog->focusWidget() : dialog;
+}
+
+// Runs `act` on the modal dialog once it is up (the popup's exec() does not return before).
+void OnModal(std::function<void(QWidget *)> act)
+{
+    QTimer::singleShot(0, [act] {
+        QWidget *w = QApplication::activeModalWidget();
+        if (!w) {
+            OnModal(act);   // not shown yet
+            return;
+        }
+        act(w);
+    });
+}
+
+}  // namespace
+
+TEST_F(MenuPopup, TitleWithoutItemsIsACommandForTheMouseAndTheKeyboard)
+{
+    DisplayPanel(panel);
+    auto *menuBar = PanelWidget(panel)->findChild<QMenuBar *>();
+    ASSERT_NE(menuBar, nullptr);
+    QAction *cursors = BarAction(menuBar, "Формирование");
+    ASSERT_NE(cursors, nullptr);
+    EXPECT_EQ(cursors->menu(), nullptr);   // no empty drop-down
+
+    QTest::mouseClick(menuBar, Qt::LeftButton, {}, menuBar->actionGeometry(cursors).center());
+    ProcessSystemEvents();
+    ASSERT_EQ(g_menuCalls.size(), 1u);
+    EXPECT_EQ(g_menuCalls[0].item, I_FORM);
+    EXPECT_EQ(g_menuCalls[0].panel, panel);
+
+    // Keyboard: Alt gives the menu bar the keys, arrows go to the title, Enter chooses it.
+    QWidget *window = PanelWidget(panel);
+    QTest::keyPress(window, Qt::Key_Alt);
+    QTest::keyRelease(window, Qt::Key_Alt);
+    ASSERT_NE(menuBar->activeAction(), nullptr);
+    for (int i = 0; i < 3 && menuBar->activeAction() != cursors; ++i)
+        QTest::keyClick(menuBar, Qt::Key_Right);
+    ASSERT_EQ(menuBar->activeAction(), cursors);
+    QTest::keyClick(menuBar, Qt::Key_Return);
+    ProcessSystemEvents();
+    ASSERT_EQ(g_menuCalls.size(), 2u);
+    EXPECT_EQ(g_menuCalls[1].item, I_FORM);
+
+    // It can be dimmed and localised like any item.
+    SetMenuBarAttribute(bar, I_FORM, ATTR_DIMMED, 1);
+    EXPECT_FALSE(cursors->isEnabled());
+    SetMenuBarAttribute(bar, I_FORM, ATTR_ITEM_NAME, "Cursors");
+    EXPECT_EQ(cursors->text(), "Cursors");
+}
+
+TEST_F(MenuPopup, GenericPopupEnterAndEscapeChooseTheirBoundButtonsWhateverHasTheFocus)
+{
+    // The real dialog and the real keys: the focus rests on the first button, Enter is bound
+    // to the second, Escape to none.
+    QString focused;
+    OnModal([&](QWidget *dialog) {
+        auto *f = qobject_cast<QPushButton *>(dialog->focusWidget());
+        focused = f ? f->text() : QString();
+        QTest::keyClick(Focused(dialog), Qt::Key_Return);
+    });
+    EXPECT_EQ(GenericMessagePopup("Редактор сигналов", "Перезаписать?", "Да", "Нет", nullptr, VAL_GENERIC_POPUP_BTN1,
+                                  VAL_GENERIC_POPUP_BTN2, VAL_GENERIC_POPUP_NO_CTRL),
+              2);
+    EXPECT_EQ(focused, QString::fromUtf8("Да"));
+
+    bool stayedOpen = false;
+    OnModal([&](QWidget *dialog) {
+        QTest::keyClick(Focused(dialog), Qt::Key_Escape);   // bound to nothing
+        stayedOpen = dialog->isVisible();
+        QTest::keyClick(Focused(dialog), Qt::Key_Space);    // presses the focused button
+    });
+    EXPECT_EQ(GenericMessagePopup("t", "m", "Да", "Нет", nullptr, VAL_GENERIC_POPUP_BTN1, VAL_GENERIC_POPUP_BTN2,
+                                  VAL_GENERIC_POPUP_NO_CTRL),
+              1);
+    EXPECT_TRUE(stayedOpen);
+
+    // Three buttons: Enter the second, Escape the third.
+    OnModal([](QWidget *dialog) { QTest::keyClick(Focused(dialog), Qt::Key_Escape); });
+    EXPECT_EQ(GenericMessagePopup("t", "m", "Сохранить", "Без сохранения", "Отмена", VAL_GENERIC_POPUP_BTN1,
+                                  VAL_GENERIC_POPUP_BTN2, VAL_GENERIC_POPUP_BTN3),
+              3);
+    OnModal([](QWidget *dialog) { QTest::keyClick(Focused(dialog), Qt::Key_Enter); });
+    EXPECT_EQ(GenericMessagePopup("t", "m", "Сохранить", "Без сохранения", "Отмена", VAL_GENERIC_POPUP_BTN1,
+                                  VAL_GENERIC_POPUP_BTN2, VAL_GENERIC_POPUP_BTN3),
+              2);
+}
+
+TEST_F(MenuPopup, SaveDialogLeavesTheOverwriteQuestionToTheProgram)
+{
+    auto dir = std::filesystem::temp_directory_path() / ("uikit_save_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto existing = dir / "old.wfe";
+    std::ofstream(existing) << "x";
+    bool askedItself = false;
+    OnModal([&](QWidget *w) {
+        auto *dialog = qobject_cast<QFileDialog *>(w);
+        ASSERT_NE(dialog, nullptr);
+        dialog->selectFile(QString::fromStdString(existing.string()));
+        // Had the dialog a question of its own, it would come up as a modal box: answer it.
+        QTimer::singleShot(200, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                askedItself = true;
+                box->accept();
+            }
+        });
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    char path[512] = {};
+    EXPECT_EQ(FileSelectPopup(dir.c_str(), "*.wfe", "*.wfe", "Записать в файл", VAL_SAVE_BUTTON, path, sizeof path),
+              VAL_EXISTING_FILE_SELECTED);
+    EXPECT_EQ(std::string(path), existing.string());
+    EXPECT_FALSE(askedItself);
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(MenuPopup, QtsOwnDialogTextsFollowTheInterfaceLanguage)
+{
+    ASSERT_EQ(SetDialogLanguage("ru"), 0);
+    QString russian;
+    OnModal([&](QWidget *w) {
+        auto *box = qobject_cast<QMessageBox *>(w);
+        ASSERT_NE(box, nullptr);
+        for (QAbstractButton *b : box->buttons())
+            russian += b->text().remove('&') + ' ';
+        box->reject();
+    });
+    ConfirmPopup("Выход", "Сохранить?");
+    EXPECT_TRUE(russian.contains(QString::fromUtf8("Да"))) << russian.toStdString();
+    EXPECT_TRUE(russian.contains(QString::fromUtf8("Нет"))) << russian.toStdString();
+
+    ASSERT_EQ(SetDialogLanguage("en"), 0);
+    QString english;
+    OnModal([&](QWidget *w) {
+        for (QAbstractButton *b : qobject_cast<QMessageBox *>(w)->buttons())
+            english += b->text().remove('&') + ' ';
+        w->close();
+    });
+    ConfirmPopup("Exit", "Save?");
+    EXPECT_TRUE(english.contains("Yes")) << english.toStdString();
 }

@@ -322,6 +322,19 @@ TEST_F(ScrollBar, HeldButtonRepeatsAfterHalfASecondWhileTheMouseStaysOnIt) {
   EXPECT_EQ(Value(bar), released);
 }
 
+TEST_F(ScrollBar, HeldButtonStepsAtAPaceAnOperatorCanFollow) {
+  const int bar = ScrollBar_Create(panel, 10, 10, 0, Owner, nullptr);
+  ScrollBar_SetAttribute(panel, bar, kScrollAttrMaximum, 1000000);
+  Press(bar, 115, 8);
+  Pump(520);                  // just past the pause
+  const int start = Value(bar);
+  Pump(1000);                 // about 20 steps of 50 ms, however fast the loop turns
+  const int steps = Value(bar) - start;
+  Release(bar, 115, 8);
+  EXPECT_GE(steps, 8);
+  EXPECT_LE(steps, 22);
+}
+
 TEST_F(ScrollBar, AutoRepeatEndsWithADiscardedBar) {
   const int bar = ScrollBar_Create(panel, 10, 10, 0, Owner, nullptr);
   Press(bar, 115, 8);

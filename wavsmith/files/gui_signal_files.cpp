@@ -225,7 +225,8 @@ bool SaveSignal() {
         Pick(LangFlag, "Signal editor", "Редактор сигналов"),
         Pick(LangFlag, "A file with this name already exists. Save into this file?",
              "Файл с таким именем уже существует. Сохранить компоненты в файле?"),
-        Pick(LangFlag, "Yes ", "Да"), Pick(LangFlag, " No", "Нет"), nullptr);
+        Pick(LangFlag, "Yes ", "Да"), Pick(LangFlag, " No", "Нет"), nullptr, VAL_GENERIC_POPUP_BTN1,
+        VAL_GENERIC_POPUP_BTN2, VAL_GENERIC_POPUP_NO_CTRL);
     if (answer == VAL_GENERIC_POPUP_BTN1) break;
   }
 

@@ -25,7 +25,8 @@ namespace {
 
 constexpr uint32_t kFlagVertical = 1u;
 constexpr uint32_t kFlagProportional = 2u;
-constexpr int kRepeatDelayMs = 500;
+constexpr int kRepeatDelayMs = 500;   // a held region repeats only after this pause...
+constexpr int kRepeatStepMs = 50;     // ...then one step per this interval, whatever the loop's rate
 
 struct ScrollBarInfo {
   uint32_t flags = kFlagProportional;
@@ -43,6 +44,7 @@ struct ScrollBarInfo {
   double thumbStart = 0;
   int clickOffset = 0;
   int64_t pressTime = 0;
+  int64_t nextRepeat = 0;   // time of the next auto-repeat step
   int valid = 1;
   std::recursive_mutex lock;
   // Run-time side: the id in the registry, the graph widget, the last mouse position over the
@@ -358,14 +360,19 @@ void EndOperation(ScrollBarInfo &s) {
   }
 }
 
-// ScrollBarDeferredCall: auto-repeat while a region is held. It re-posts itself and, 500 ms after
-// the press, repeats the region's action. A discarded bar ends it.
+// ScrollBarDeferredCall: auto-repeat while a region is held. It re-posts itself and, once more
+// than 500 ms have passed since the press, repeats the region's action at a steady pace an
+// operator can follow (the event loop turns far faster). A discarded bar ends it.
 void ScrollBarDeferredCall(void *data) {
   const int id = static_cast<int>(reinterpret_cast<intptr_t>(data));
   InfoPtr s = FindById(id);
   if (!s || s->region == kRegionNone) return;
   PostDeferredCall(ScrollBarDeferredCall, data);
-  if (NowMs() - s->pressTime > kRepeatDelayMs) UpdateScrollBarPosition(*s, s->region);
+  const int64_t now = NowMs();
+  if (now < s->nextRepeat) return;
+  UpdateScrollBarPosition(*s, s->region);
+  // A stalled loop resumes the pace instead of catching up with a burst of steps.
+  s->nextRepeat = std::max(s->nextRepeat + kRepeatStepMs, now + 1);
 }
 
 // Presses and releases arrive in pixels from the panel's client area; the bar works in pixels
@@ -390,6 +397,7 @@ int GraphCallback(int panel, int control, int event, void *, int eventData1, int
       if (s.region != kRegionNone) return 1;
       const int p = AlongOf(s, s.mouseX, s.mouseY);
       s.pressTime = NowMs();
+      s.nextRepeat = s.pressTime + kRepeatDelayMs + 1;
       s.region = DoHitTest(s, p);
       s.pressed = s.region != kRegionNone;
       if (!s.pressed) return 1;

@@ -78,6 +78,7 @@ int WavsmithStartup(int argc, char **argv) {
 
   // Interface language.
   LoadfileINI(kSettingsFile);
+  SetDialogLanguage(LangFlag != 0 ? "en" : "ru");   // Qt's own dialogs speak it too
 
   // English labels (PZ7 and DATE keep theirs).
   if (LangFlag == 1) {
