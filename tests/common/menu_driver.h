@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -20,7 +21,8 @@ namespace suite_test {
 inline QMenuBar *PanelMenuBar(int panel) {
   QWidget *w = PanelWidget(panel);
   if (w == nullptr) return nullptr;
-  for (QMenuBar *bar : w->findChildren<QMenuBar *>())
+  // The panel's own bar, not one of the panels it holds.
+  for (QMenuBar *bar : w->findChildren<QMenuBar *>(Qt::FindDirectChildrenOnly))
     if (!bar->isHidden()) return bar;
   return nullptr;
 }
@@ -66,6 +68,20 @@ inline bool ChooseMenu(int panel, std::initializer_list<std::string> path) {
   }
   QApplication::processEvents();
   return true;
+}
+
+// Clicks the toolbar button of the panel (or of the toolbars it hosts) whose tooltip is `tip`.
+inline bool ClickToolButton(int panel, const std::string &tip) {
+  QWidget *w = PanelWidget(panel);
+  if (w != nullptr)
+    for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
+      if (b->toolTip() == QString::fromStdString(tip) && b->isVisible() && b->isEnabled()) {
+        QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+        QApplication::processEvents();
+        return true;
+      }
+  ADD_FAILURE() << "no usable tool button \"" << tip << "\"";
+  return false;
 }
 
 }  // namespace suite_test

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "../common/menu_driver.h"
 #include "../common/temp_dir.h"
 #include "composer/composer_state.h"
 #include "composer/gui_composer.h"
@@ -106,6 +107,11 @@ void Type(RowCtrl c, double v) { OperateCtrl(RowPanel(c), RowControl(c), v); }
 int Visible(RowCtrl c) {
   int v = -1;
   GetCtrlAttribute(RowPanel(c), RowControl(c), ATTR_VISIBLE, &v);
+  return v;
+}
+int VisiblePanel(int panel) {
+  int v = -1;
+  GetPanelAttribute(panel, ATTR_VISIBLE, &v);
   return v;
 }
 int VisiblePR(int control) {
@@ -831,6 +837,74 @@ TEST_F(Composer, ARefusedFormulaEditKeepsTheStoredFormula) {
   EXPECT_EQ(seg.componentCount, 1);
   RedaktMode = 0;
   HidePanel(panelPAN2);
+}
+
+// The tooltip the operator sees with the pointer at the middle of a control: that of the widget
+// under the pointer or of the nearest parent that has one.
+std::string TooltipUnderPointer(int panel, int control) {
+  QWidget *target = CtrlWidget(panel, control);
+  QWidget *host = PanelWidget(panel);
+  if (target == nullptr || host == nullptr) return "<none>";
+  const QPoint at = target->mapTo(host, target->rect().center());
+  for (QWidget *w = host->childAt(at); w != nullptr && w != host; w = w->parentWidget())
+    if (!w->toolTip().isEmpty()) return w->toolTip().toStdString();
+  return "";
+}
+
+TEST_F(Composer, RowDescriptionsAreTheTooltipsUnderThePointer) {
+  for (int type : {2, 7, 12, 17, 19}) {
+    ChooseType(type);
+    for (int row = 0; row < 5; ++row)
+      for (int toolbar : {toolbar5[row], toolbar6[row]}) {
+        const std::string description = Description(toolbar);
+        for (int k = 0; k < kRowCtrlCount; ++k) {
+          const RowCtrl c = static_cast<RowCtrl>(k);
+          if (RowPanel(c) != toolbar || Visible(c) != 1) continue;
+          EXPECT_EQ(TooltipUnderPointer(toolbar, RowControl(c)), description) << "type " << type << ", row copy " << k;
+        }
+      }
+  }
+}
+
+TEST_F(Composer, MenuOpensTheSegmentWindowReadyForTheShownType) {
+  HidePanel(panelPR);
+  // The fixture's segment is longer than the signal its limits were set for.
+  SetCtrlAttribute(panelPR, PR_DLINA_SCHKALY, ATTR_MAX_VALUE, kSegment);
+  SetCtrlAttribute(panelPR, PR_KOL_TOCH, ATTR_MAX_VALUE, static_cast<double>(MAX_POINTS));
+  ChooseType(17);   // chosen earlier, but the segment is empty: the window starts from the sine
+  ASSERT_TRUE(suite_test::ChooseMenu(panelMP, {"Формирование сигнала"}));
+  EXPECT_EQ(VisiblePanel(panelPR), 1);
+  EXPECT_EQ(TypeCode(), 2.0);
+  char name[256] = {};
+  GetTableCellVal(panelPR, PR_TABLE, Point{3, 1}, name, sizeof name);
+  EXPECT_STREQ(name, CatalogueName(2));   // the name shown is the type added
+  EXPECT_EQ(Visible(RowCtrl::AMPLITUDA2), 1);
+  EXPECT_EQ(Visible(RowCtrl::Urov1), 0);
+  EXPECT_FALSE(Description(toolbar6[0]).empty());
+  // The segment's fields, and one period over the segment in the frequency rows.
+  double points = 0, duration = 0;
+  GetCtrlVal(panelPR, PR_KOL_TOCH, &points);
+  GetCtrlVal(panelPR, PR_DLINA_SCHKALY, &duration);
+  EXPECT_EQ(points, kNseg);
+  EXPECT_DOUBLE_EQ(duration, kSegment);
+  EXPECT_NEAR(Val(RowCtrl::FREGUENC_5_0), 1.0 / kSegment, 1e-6 / kSegment);
+  EXPECT_NEAR(Val(RowCtrl::PERIOD_KOMP_5_1), kSegment, 1e-9 * kSegment);
+  EXPECT_NEAR(Val(RowCtrl::KOL_CIKL_5_2), 1.0, 1e-9);
+
+  // "Добавить" adds what the window shows.
+  Put(RowCtrl::AMPLITUDA2, 1.0);
+  PressAdd();
+  ASSERT_EQ(DateSignal.segment.componentCount, 1);
+  EXPECT_EQ(DateSignal.segment.records[0].type, 2);
+
+  // With components, the type chosen last stays and the window opens on it.
+  ChooseType(7);
+  HidePanel(panelPR);
+  ASSERT_TRUE(suite_test::ChooseMenu(panelMP, {"Формирование сигнала"}));
+  EXPECT_EQ(TypeCode(), 7.0);
+  GetTableCellVal(panelPR, PR_TABLE, Point{3, 1}, name, sizeof name);
+  EXPECT_STREQ(name, CatalogueName(7));
+  EXPECT_EQ(Visible(RowCtrl::DO_IMP), 1);
 }
 
 TEST_F(Composer, ScreenshotOfTheSegmentWindow) {

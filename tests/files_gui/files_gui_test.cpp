@@ -3,6 +3,11 @@
 // controls and menu callbacks, and every popup is answered by a script that records it.
 #include <gtest/gtest.h>
 #include <signal.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -18,6 +23,7 @@
 #include <vector>
 
 #include "../common/special_files.h"
+#include "../common/menu_driver.h"
 #include "../common/temp_dir.h"
 #include "composer/composer_state.h"
 #include "files/gui_files.h"
@@ -553,7 +559,9 @@ TEST_F(Editor, RoundTripThroughEachLayout) {
     fs::remove(path);
     gPopups.clear();
     ChooseFile(path, VAL_NEW_FILE_SELECTED);
-    MenjuSaveSignal(1, 4, nullptr, 0);
+    ASSERT_TRUE(suite_test::ChooseMenu(panelMP, {"Файл", "Сохранить сигнал в файле"}));
+    ASSERT_EQ(CountKind(PopupRequest::FileSelect), 1);
+    EXPECT_EQ(gPopups[0].title, "Записать в файл");
     ASSERT_TRUE(Messages().empty()) << l.name << ": " << Messages()[0].text;
     EXPECT_EQ(PanelTitle(panelMP), "Редактор сигналов  -  " + path.string());
     EXPECT_EQ(FilePath, path.string());
@@ -572,7 +580,9 @@ TEST_F(Editor, RoundTripThroughEachLayout) {
 
     gPopups.clear();
     ChooseFile(path, VAL_EXISTING_FILE_SELECTED);
-    MenjuReadSignal(1, 3, nullptr, 0);
+    ASSERT_TRUE(suite_test::ChooseMenu(panelMP, {"Файл", "Загрузить сигнал из файла"}));
+    ASSERT_EQ(CountKind(PopupRequest::FileSelect), 1);
+    EXPECT_EQ(gPopups[0].title, "Читать из файла");
     ASSERT_TRUE(Messages().empty()) << l.name << ": " << Messages()[0].text;
     ASSERT_EQ(DateSignal.N, 2008u) << l.name;
     EXPECT_EQ(SignalFormed, 1);
@@ -1051,6 +1061,59 @@ TEST_F(Editor, SpecialFilesReadOnlyTargetsAndLinks) {
   EXPECT_EQ(DoubleAt(ReadBytes(target), 48), 0.5);
 }
 
+// The overwrite question on the real dialog with the real keys: the focus rests on "Да", yet
+// Enter answers "Нет" and opens the file dialog again; Escape answers nothing.
+TEST_F(Editor, OverwriteQuestionTakesEnterAsNoAndIgnoresEscape) {
+  const fs::path existing = gDir / "keys.wfe";
+  WriteBytes(existing, "old contents");
+  std::vector<std::string> keys;   // what each real question was answered with
+  bool escapeKeptItOpen = false;
+  PopupResponder script = SetPopupResponder({});
+  SetPopupResponder([&](const PopupRequest &r) {
+    if (r.kind != PopupRequest::Generic) return Respond(r);
+    gPopups.push_back({r.kind, r.title, r.text, r.buttons});
+    // The real dialog, with the bindings the editor asked for. This responder steps aside
+    // meanwhile: nothing it captured is read once it is moved out.
+    std::vector<std::string> *answered = &keys;
+    bool *kept = &escapeKeptItOpen;
+    const PopupRequest request = r;
+    PopupResponder self = SetPopupResponder({});
+    QTimer::singleShot(0, [answered, kept] {
+      std::vector<std::string> &keys = *answered;
+      bool &escapeKeptItOpen = *kept;
+      QWidget *dialog = QApplication::activeModalWidget();
+      if (dialog == nullptr) {
+        ADD_FAILURE() << "no dialog";
+        return;
+      }
+      QWidget *focus = dialog->focusWidget() ? dialog->focusWidget() : dialog;
+      keys.push_back(qobject_cast<QPushButton *>(focus) ? qobject_cast<QPushButton *>(focus)->text().toStdString()
+                                                        : std::string());
+      if (keys.size() == 1) {
+        QTest::keyClick(focus, Qt::Key_Return);
+      } else {
+        QTest::keyClick(focus, Qt::Key_Escape);
+        escapeKeptItOpen = dialog->isVisible();
+        QTest::keyClick(focus, Qt::Key_Space);   // the focused "Да"
+      }
+    });
+    PopupAnswer a;
+    a.result = GenericMessagePopup(request.title.c_str(), request.text.c_str(), request.buttons[0].c_str(),
+                                   request.buttons[1].c_str(), nullptr, request.activeButton, request.enterButton,
+                                   request.escapeButton);
+    SetPopupResponder(std::move(self));
+    return a;
+  });
+  ChooseFile(existing, VAL_EXISTING_FILE_SELECTED);   // Enter: "Нет", the dialog again
+  ChooseFile(existing, VAL_EXISTING_FILE_SELECTED);   // Escape does nothing, then "Да"
+  ASSERT_TRUE(suite_test::ChooseMenu(panelMP, {"Файл", "Сохранить сигнал в файле"}));
+  SetPopupResponder(script);
+  EXPECT_EQ(keys, (std::vector<std::string>{"Да", "Да"}));
+  EXPECT_EQ(CountKind(PopupRequest::FileSelect), 2);
+  EXPECT_TRUE(escapeKeptItOpen);
+  EXPECT_EQ(ReadBytes(existing).size(), 12u + 8u * 1024u);   // rewritten after "Да"
+}
+
 TEST_F(Editor, ShortWriteIsReportedAsAFailure) {
   // Files may not grow past 4 KB: the samples of a 1024-point ".wfm" (8240 bytes) are cut short.
   struct rlimit old {};
@@ -1077,7 +1140,7 @@ TEST_F(Editor, ToolbarButtonsRunTheCommands) {
   const fs::path path = gDir / "toolbar.wfe";
   MasSignal[5] = -0.125f;
   ChooseFile(path, VAL_NEW_FILE_SELECTED);
-  MenjuSaveSignal(toolbar2, 3, EVENT_COMMIT, nullptr, 0, 0);
+  ASSERT_TRUE(suite_test::ClickToolButton(panelMP, "Сохранить файл"));
   ASSERT_TRUE(fs::exists(path));
   // The wait panel carried the save's text (and is hidden again).
   char wait[128] = {};
@@ -1085,7 +1148,7 @@ TEST_F(Editor, ToolbarButtonsRunTheCommands) {
   EXPECT_STREQ(wait, "Ждите, идёт загрузка данных в файл!");
   MasSignal[5] = 0.0f;
   ChooseFile(path, VAL_EXISTING_FILE_SELECTED);
-  MenjuReadSignal(toolbar2, 1, EVENT_COMMIT, nullptr, 0, 0);
+  ASSERT_TRUE(suite_test::ClickToolButton(panelMP, "Открыть файл"));
   EXPECT_EQ(MasSignal[5], -0.125f);
   GetCtrlVal(panelPM, PM_TEXTMSG, wait, sizeof wait);
   EXPECT_STREQ(wait, "Ждите, идёт загрузка данных из файла!");

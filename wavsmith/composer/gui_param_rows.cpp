@@ -39,8 +39,15 @@ void SetRowValue(RowCtrl c, double v) { SetCtrlVal(RowPanel(c), RowControl(c), v
 
 void ShowRowCtrl(RowCtrl c, int visible) { SetCtrlAttribute(RowPanel(c), RowControl(c), ATTR_VISIBLE, visible); }
 
+// A row's description is the tooltip of every copy on the row: the one the pointer rests on is
+// whichever lies on top for the shown type, not the toolbar's first item.
 void Describe(int toolbar, RowDesc d) {
-  Toolbar_SetItemAttribute(toolbar, 1, TOOLBAR_ATTR_ITEM_DESCRIPTION, RowDescText(d, LangFlag));
+  const char *text = RowDescText(d, LangFlag);
+  Toolbar_SetItemAttribute(toolbar, 1, TOOLBAR_ATTR_ITEM_DESCRIPTION, text);
+  for (int k = 0; k < kRowCtrlCount; ++k) {
+    const RowCtrl c = static_cast<RowCtrl>(k);
+    if (RowPanel(c) == toolbar) SetCtrlAttribute(toolbar, RowControl(c), ATTR_TOOLTIP_TEXT, text);
+  }
 }
 
 void ShowLabels(const ShownRow &r) {

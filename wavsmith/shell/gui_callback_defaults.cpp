@@ -19,7 +19,6 @@ namespace wavsmith {
 
 // Operations of parts not built yet.
 // The main menu's "Формирование сигнала" shows the segment window as it is.
-WAVSMITH_DEFAULT void OpenSegmentWindowFromMenu() { DisplayPanel(panelPR); }
 
 #undef WAVSMITH_DEFAULT
 

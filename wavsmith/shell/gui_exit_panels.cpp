@@ -37,10 +37,12 @@ constexpr Prompt kComponentPrompt{
     {"Save it to the file", "Сохранить компоненты в файле"},
     {"Leave it without saving", "Без сохранения компонент"}};
 
-// 1 save, 2 leave without saving, anything else stay.
+// 1 save, 2 leave without saving, anything else stay. The focus rests on "save"; Enter leaves
+// without saving and Escape cancels.
 int Ask(const Prompt &p) {
   return GenericMessagePopup(Pick(kCloseTitle, LangFlag), Pick(p.text, LangFlag), Pick(p.save, LangFlag),
-                             Pick(p.leave, LangFlag), Pick(kCancel, LangFlag));
+                             Pick(p.leave, LangFlag), Pick(kCancel, LangFlag), VAL_GENERIC_POPUP_BTN1,
+                             VAL_GENERIC_POPUP_BTN2, VAL_GENERIC_POPUP_BTN3);
 }
 
 int PanelAttr(int panel, int attribute) {

@@ -34,7 +34,7 @@ bool AskSave(joining::Kind kind) {
   const bool two = kind == joining::Kind::kTwoArcs;
   return GenericMessagePopup(Pick(kCouplingTitle, LangFlag), Pick(kSaveChanges, LangFlag),
                              Pick(two ? kYesTwo : kYesOne, LangFlag), Pick(two ? kNoTwo : kNoOne, LangFlag),
-                             nullptr) == 1;
+                             nullptr, VAL_GENERIC_POPUP_BTN1, VAL_GENERIC_POPUP_BTN2, VAL_GENERIC_POPUP_NO_CTRL) == 1;
 }
 
 }  // namespace

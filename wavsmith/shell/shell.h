@@ -28,7 +28,7 @@ void ApplyToolbarTooltips();
 
 // Steps of other parts reached from the shell; until a part implements one, its default is in
 // gui_callback_defaults.cpp. ShowHtmlHelp is the shell's own.
-void OpenSegmentWindowFromMenu();   // main menu "Формирование сигнала" (default: shows PR)
+void OpenSegmentWindowFromMenu();   // main menu "Формирование сигнала" (the composer sets up PR)
 int CloseSavePrompt();              // close: offer to save; 1 = end the program, 0 = stay (default 1)
 void KursoryFollowMainWindow();     // main window moved or sized: docked cursor panel follows
 // The save of the signal as the close prompt runs it: 0 when the signal was written, -1 when
