@@ -897,14 +897,16 @@ TEST_F(Composer, MenuOpensTheSegmentWindowReadyForTheShownType) {
   ASSERT_EQ(DateSignal.segment.componentCount, 1);
   EXPECT_EQ(DateSignal.segment.records[0].type, 2);
 
-  // With components, the type chosen last stays and the window opens on it.
+  // With components, the window opens on the last one: its type, rows and values.
   ChooseType(7);
+  Put(RowCtrl::AMPLITUDA2, 0.25);
   HidePanel(panelPR);
   ASSERT_TRUE(suite_test::ChooseMenu(panelMP, {"Формирование сигнала"}));
-  EXPECT_EQ(TypeCode(), 7.0);
+  EXPECT_EQ(TypeCode(), 2.0);
   GetTableCellVal(panelPR, PR_TABLE, Point{3, 1}, name, sizeof name);
-  EXPECT_STREQ(name, CatalogueName(7));
-  EXPECT_EQ(Visible(RowCtrl::DO_IMP), 1);
+  EXPECT_STREQ(name, CatalogueName(2));
+  EXPECT_EQ(Visible(RowCtrl::DO_IMP), 0);
+  EXPECT_DOUBLE_EQ(Val(RowCtrl::AMPLITUDA2), 1.0);
 }
 
 TEST_F(Composer, ScreenshotOfTheSegmentWindow) {

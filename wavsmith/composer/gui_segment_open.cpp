@@ -26,15 +26,18 @@ void ToggleOff(int toolbar) {
 
 void SetRow(RowCtrl c, double value) { SetCtrlVal(RowPanel(c), RowControl(c), value); }
 
-// The type the window shows: the sine for an empty segment, else the type last chosen. The
-// whole chosen-type row is written, so the name the operator reads is the type "Добавить" adds.
+// The type the window shows: the sine for an empty segment, else that of the last component,
+// whose values the window then shows (a formula leaves the type last chosen). The whole
+// chosen-type row is written, so the name and rows the operator sees are the type "Добавить" adds.
 int ShownType() {
   EnsureTypeTable();
+  const SegmentState &segment = DateSignal.segment;
   int type = kDefaultType;
-  if (DateSignal.segment.componentCount > 0) {
+  if (segment.componentCount > 0 && segment.componentCount <= MAX_KOMPON) {
+    const int last = segment.records[segment.componentCount - 1].type;
     double value = 0.0;
     GetTableCellVal(panelPR, PR_TABLE, Point{4, 1}, &value);
-    type = static_cast<int>(value);
+    type = TypeLayoutOf(last) != nullptr ? last : static_cast<int>(value);
     if (TypeLayoutOf(type) == nullptr) type = kDefaultType;
   }
   SetTableCellVal(panelPR, PR_TABLE, Point{4, 1}, static_cast<double>(type));
@@ -78,7 +81,9 @@ void OpenSegmentWindowFromMenu() {
   }
 
   SetParamRows(ShownType());
-  if (segment.componentCount > 0) ShowComponParam(segment.componentCount - 1);
+  if (segment.componentCount > 0 && segment.componentCount <= MAX_KOMPON &&
+      TypeLayoutOf(segment.records[segment.componentCount - 1].type) != nullptr)
+    ShowComponParam(segment.componentCount - 1);
   DisplayPanel(panelPR);
 }
 
