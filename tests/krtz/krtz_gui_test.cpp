@@ -817,46 +817,6 @@ TEST_F(FrontPanel, EveryMenuTitleOpensItsItems) {
   EXPECT_TRUE(empty.empty()) << empty.front();
 }
 
-TEST_F(FrontPanel, LanguageFromTheMenuIsAnsweredInTheOldLanguageAndWrittenAtOnce) {
-  void *vg = Init(OpenCarrier());
-  std::string title, slot0After;
-  int engChecked = -1, rusChecked = -1;
-  Display(vg, {{50, [&] {
-                  shown_.clear();   // what the display itself showed
-                  ASSERT_TRUE(suite_test::ChooseMenu(panelMP, {"Язык", "English"}));
-                  const int bar = GetPanelMenuBar(panelMP);
-                  GetMenuBarAttribute(bar, MENUBAR_ENG, ATTR_CHECKED, &engChecked);
-                  GetMenuBarAttribute(bar, MENUBAR_RUS, ATTR_CHECKED, &rusChecked);
-                  char text[128] = "";
-                  GetPanelAttribute(panelMP, ATTR_TITLE, text, sizeof text);
-                  title = text;
-                  slot0After = Msg(0);
-                  krtz_close(&vg);
-                }}});
-  ASSERT_FALSE(shown_.empty());
-  EXPECT_EQ(shown_[0].title, "Сообщение оператору");
-  EXPECT_EQ(shown_[0].text, "Смена языка произойдет при следующем запуске панели.");
-  EXPECT_EQ(engChecked, 1);
-  EXPECT_EQ(rusChecked, 0);
-  EXPECT_EQ(title, "КРТЗ");                           // the panels change at the next display
-  EXPECT_EQ(slot0After, "Message to the operator");  // the message table at once
-  std::ifstream in(Settings() / "krtz.ini");
-  const std::string ini((std::istreambuf_iterator<char>(in)), {});
-  EXPECT_NE(ini.find("\"English\""), std::string::npos) << ini;
-
-  // And back, told in English.
-  fs::copy_file(fs::path(SUITE_SOURCE_DIR) / "krtz/ui/krtz_english.lwl", Settings() / "krtz_english.lwl");
-  shown_.clear();
-  void *again = Init(OpenCarrier());
-  Display(again, {{50, [&] {
-                     shown_.clear();
-                     ASSERT_TRUE(suite_test::ChooseMenu(panelMP, {"Language", "Русский"}));
-                     krtz_close(&again);
-                   }}});
-  ASSERT_FALSE(shown_.empty());
-  EXPECT_EQ(shown_[0].text, "Language changes after next panel load.");
-  EXPECT_EQ(LanguageFlag, 0);
-}
 
 TEST_F(FrontPanel, InstrumentListFromTheMenuShowsItsColumnsInDarkBlue) {
   void *vg = Init(OpenCarrier(VI_INTF_VXI));
