@@ -83,9 +83,9 @@ PanelDef MakeMP() {
   c.push_back(Indicator(Int(MP_K, "K", "Крейт", 30, 80, 60, 0, -32768, 32767, "W1")));
   c.push_back(Indicator(Int(MP_S, "S", "Слот", 30, 150, 60, 0, -32768, 32767, "W1")));
   c.push_back(Indicator(Int(MP_Mez, "Mez", "Мезонин", 30, 220, 60, 0, -32768, 32767, "W1")));
-  c.push_back(Led(MP_LED, "LED", "Выбран", 30, 300, "W1"));
-  c.push_back(Indicator(Num(MP_Tc, "Tc", "Tк, °C", 30, 360, 80, 0, -100, 200, 0.1, 1)));
-  c.push_back(Indicator(Num(MP_Tp, "Tp", "Tп, °C", 30, 450, 80, 0, -100, 200, 0.1, 1)));
+  c.push_back(Led(MP_LED, "LED", "Выбран", 30, 290, "W1"));
+  c.push_back(Indicator(Num(MP_Tc, "Tc", "Tк, °C", 30, 375, 80, 0, -100, 200, 0.1, 1)));
+  c.push_back(Indicator(Num(MP_Tp, "Tp", "Tп, °C", 30, 465, 80, 0, -100, 200, 0.1, 1)));
   c.push_back(Ring(MP_GenerOC, "GenerOC", "Опорная частота", 80, 10, 150,
                    {{"Внутренняя", 0}, {"Внешняя", 1}}, 0, "CtrlGenOC"));
   c.push_back(Button(MP_DisplPafg, "DisplPafg", "Канал ГФ", 80, 180, 110, 26, "DisplayCHAFG"));
