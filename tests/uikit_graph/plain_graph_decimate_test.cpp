@@ -141,7 +141,8 @@ TEST(GraphDecimate, IntegerSampleTypes) {
     EXPECT_EQ(sa.Whole().lo, INT16_MIN);
     EXPECT_EQ(sa.Whole().hi, INT16_MAX);
     std::vector<std::int32_t> b(n);
-    for (std::size_t i = 0; i < n; ++i) b[i] = a[i] * 70000;
+    // Scaled to the ends of the wider type: -32768 * 65536 is its least value.
+    for (std::size_t i = 0; i < n; ++i) b[i] = a[i] * 65536;
     BlockSummary<std::int32_t> sb;
     sb.Build(b.data(), n);
     CheckAllRanges(b, sb, 17, 300);
