@@ -363,9 +363,9 @@ int SelectFileSignalAWG(int, int, int event, void *, int, int) {
   if (wasEmpty) folder += "/FileAWG";
   sys::SetCurrentFolder(folder);
   AwgFilePath = folder;
-  const char *spec = CurrentType == kTypeWfe ? "*.wfe" : "*.wfm";
+  const char *pattern = CurrentType == kTypeWfe ? "*.wfe" : "*.wfm";
   char chosen[4096] = "";
-  const int result = FileSelectPopup("", spec, spec, Msg(4), VAL_LOAD_BUTTON, chosen, sizeof chosen);
+  const int result = FileSelectPopup("", pattern, pattern, Msg(4), VAL_LOAD_BUTTON, chosen, sizeof chosen);
   if (result <= 0) {
     AwgFilePath += "/";
   } else {
