@@ -494,6 +494,25 @@ TEST_F(EditorTools, ZoneBecomesTheSingleComponentOfANewSegment) {
   Tool(toolbar8Items, 0, 0);
 }
 
+// The last sample of the data correction can reach the end of a signal made longer after start-up.
+TEST_F(EditorTools, DataCorrectionReachesTheEndOfALongerSignal) {
+  FreshSignal();
+  ASSERT_EQ(OperateCtrl(toolbar2, ctrlKOL_TOCH, 4096.0), 0);
+  ASSERT_EQ(DateSignal.N, 4096u);
+  ChooseMainMenu(MENUBAR_DAT);
+  SetCtrlVal(panelDATE, DATE_X1, 4000);
+  SetCtrlVal(panelDATE, DATE_X2, 4095);
+  int x2 = 0;
+  GetCtrlVal(panelDATE, DATE_X2, &x2);
+  EXPECT_EQ(x2, 4095);
+  SetCtrlVal(panelDATE, DATE_DX, 5);
+  SetCtrlVal(panelDATE, DATE_Y, -0.5);
+  ASSERT_EQ(OperateCtrl(panelDATE, DATE_COMMANDBUTTON, 1.0), 0);
+  Pump();
+  EXPECT_FLOAT_EQ(MasSignal[4095], -0.5f);
+  EXPECT_EQ(MasSignal[3999], 0.0f);
+}
+
 TEST_F(EditorTools, DataCorrectionAndTypedCoordinatesWriteOnlyInsideTheSignal) {
   FreshSignal();
   ChooseMainMenu(MENUBAR_DAT);

@@ -105,6 +105,9 @@ void CommitSignalLength(const view::Length &length) {
   // The segment is the whole signal: it fits once (also when the signal is empty).
   SetCtrlAttribute(panelPR, PR_KOL, ATTR_MAX_VALUE, T > 0 ? T / DateSignal.segment.segmentDuration : 1.0);
   SetMarkerLimits();
+  // The data-correction panel's last sample follows the length, so a longer signal can be
+  // corrected to its end.
+  SetCtrlAttribute(panelDATE, DATE_X2, ATTR_MAX_VALUE, N);
   if (SignalPlotHandle != 0) PostDeferredCall(RedrawFromScroll, &ResultCode);
 }
 
