@@ -746,7 +746,11 @@ int InitCVIRTEEx(int argc, char **argv)
     std::setlocale(LC_NUMERIC, "C");
     static bool filterInstalled = false;
     if (!filterInstalled) {
-        qApp->installEventFilter(new EventRouter);
+        // The router is a child of the application, so it lives as long as the application and is
+        // never an orphan at exit.
+        auto *router = new EventRouter;
+        router->setParent(qApp);
+        qApp->installEventFilter(router);
         S().uiThread = std::this_thread::get_id();
         Timer();   // starts the clock
         QApplication::setQuitOnLastWindowClosed(false);
