@@ -58,8 +58,11 @@ function(suite_locale_runs name)
   endif()
   if(NOT TEST locale_ru_RU_setup)
     set(dir ${CMAKE_BINARY_DIR}/locale)
+    # Every test folder that runs under the locales has this setup, and ctest may start several
+    # at once: each generates into a folder of its own and renames it into place, so a test never
+    # sees a half-written locale; a rename that finds the locale already there is dropped.
     add_test(NAME locale_ru_RU_setup
-      COMMAND sh -c "test -f '${dir}/ru_RU.UTF-8/LC_NUMERIC' || { mkdir -p '${dir}' && localedef -i ru_RU -f UTF-8 '${dir}/ru_RU.UTF-8'; }")
+      COMMAND sh -c "d='${dir}'; test -f \"$d/ru_RU.UTF-8/LC_NUMERIC\" && exit 0; mkdir -p \"$d\" && t=$(mktemp -d \"$d/.gen.XXXXXX\") || exit 1; localedef -i ru_RU -f UTF-8 \"$t/ru_RU.UTF-8\"; mv -T \"$t/ru_RU.UTF-8\" \"$d/ru_RU.UTF-8\" 2>/dev/null; rm -rf \"$t\"; test -f \"$d/ru_RU.UTF-8/LC_NUMERIC\"")
     set_tests_properties(locale_ru_RU_setup PROPERTIES FIXTURES_SETUP ru_locale LABELS gui TIMEOUT 300)
   endif()
   foreach(locale ru_RU.UTF-8 C.UTF-8)
