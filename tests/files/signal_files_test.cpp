@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "../common/file_size_limit.h"
-#include "../common/special_files.h"
+#include "../common/hostile_files.h"
 
 namespace fs = std::filesystem;
 using namespace wavsmith::files;

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "../common/special_files.h"
+#include "../common/hostile_files.h"
 #include "../common/menu_driver.h"
 #include "../common/temp_dir.h"
 #include "composer/composer_state.h"

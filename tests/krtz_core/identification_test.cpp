@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../common/special_files.h"
+#include "../common/hostile_files.h"
 
 #include <cstdio>
 #include <ctime>

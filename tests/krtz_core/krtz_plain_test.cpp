@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "../common/special_files.h"
+#include "../common/hostile_files.h"
 #include "channel_tables.h"
 #include "instruments.h"
 #include "message_table.h"

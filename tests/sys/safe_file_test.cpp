@@ -15,7 +15,7 @@
 #include <string>
 
 #include "../common/file_size_limit.h"
-#include "../common/special_files.h"
+#include "../common/hostile_files.h"
 #include "../common/temp_dir.h"
 
 namespace fs = std::filesystem;

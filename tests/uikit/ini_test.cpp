@@ -10,7 +10,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "../common/special_files.h"
+#include "../common/hostile_files.h"
 #include "../common/temp_dir.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <thread>
 #include <unistd.h>
 
-#include "../common/special_files.h"
+#include "../common/hostile_files.h"
 #include "../common/temp_dir.h"
 
 TEST(LanguageFile, ParsesKeysEscapesAndSkipsComments)

@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "../common/special_files.h"
+#include "../common/hostile_files.h"
 #include "../common/temp_dir.h"
 #include "shell/settings.h"
 #include "shell/signal_state.h"
