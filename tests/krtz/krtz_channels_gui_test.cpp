@@ -23,6 +23,7 @@
 #include "channel_state.h"
 #include "front_state.h"
 #include "krtz.h"
+#include "krtz_fixture.h"
 #include "sys/process.h"
 #include "sys/sysfolders.h"
 #include "uikit/easytab.h"
@@ -36,71 +37,10 @@ using namespace krtz;
 
 namespace {
 
-struct Shown {
-  std::string title, text;
-};
+using krtz_test::Shown;
 
-class Channels : public ::testing::Test {
+class Channels : public krtz_test::PanelTest {
  protected:
-  void SetUp() override {
-    savedFolder_ = fs::current_path();
-    home_ = fs::temp_directory_path() / ("krtz_channels_" + std::to_string(::getpid()) + "_" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(home_);
-    fs::create_directories(home_);
-    setenv(sys::kDataHomeEnv, home_.c_str(), 1);
-    vexsim::ResetAll();
-    Timing.hideWait = Timing.closeWait = Timing.endWait = 0.01;
-    LanguageFlag = 0;
-    DriverSession = 1;
-    GenStateAFG = GenStateAWG = 0;
-    PanelQuitFlag = 0;
-    AwgFilePath.clear();
-    for (SignalRecord &r : SignalTableAFG) r = SignalRecord{};
-    for (SignalRecord &r : SignalTableAWG) r = SignalRecord{};
-    previous_ = SetPopupResponder([this](const PopupRequest &request) {
-      shown_.push_back({request.title, request.text});
-      PopupAnswer answer;
-      answer.result = 1;
-      if (request.kind == PopupRequest::Generic) answer.result = genericAnswer_;
-      if (request.kind == PopupRequest::FileSelect) {
-        answer.result = chosen_.empty() ? VAL_NO_FILE_SELECTED : VAL_EXISTING_FILE_SELECTED;
-        answer.path = chosen_;
-      }
-      return answer;
-    });
-  }
-  void TearDown() override {
-    SetPopupResponder(previous_);
-    fs::current_path(savedFolder_);
-    unsetenv(sys::kDataHomeEnv);
-    unsetenv("KRTZ_EDITOR");
-    fs::remove_all(home_);
-    LanguageFlag = 0;
-  }
-
-  // Runs one display session: the body runs inside the display loop, then the main panel closes.
-  void Session(const std::function<void()> &body) {
-    vexsim::CarrierConfig config;
-    config.interfaceType = VI_INTF_TCPIP;
-    ViSession carrier = 0;
-    ASSERT_EQ(vexsim::OpenCarrier(config, &carrier), 0);
-    void *vg = nullptr;
-    ASSERT_EQ(krtz_init(carrier, 1, 1, 0, &vg), 0);
-    QObject context;
-    QTimer::singleShot(20, &context, [&] {
-      body();
-      krtz_close(&vg);
-    });
-    QTimer::singleShot(30000, &context, [] {
-      ADD_FAILURE() << "the display loop did not end";
-      PanelQuitFlag = 1;
-    });
-    ASSERT_EQ(krtz_display(vg), 0);
-  }
-
-  fs::path Settings() const { return home_ / "Veltamer" / "KRTZ"; }
-
   static void OpenAfg() { SendCtrlEvent(panelMP, MP_DisplPafg, EVENT_COMMIT, 0, 0); }
   static void OpenAwg() { SendCtrlEvent(panelMP, MP_DisplPawg, EVENT_COMMIT, 0, 0); }
 
@@ -124,36 +64,6 @@ class Channels : public ::testing::Test {
       }
     FAIL() << "no tab " << label;
   }
-  static std::string Label(int panel, int control) {
-    char text[256] = "";
-    GetCtrlAttribute(panel, control, ATTR_LABEL_TEXT, text, sizeof text);
-    return text;
-  }
-  static std::string Text(int panel, int control) {
-    std::string s;
-    GetCtrlVal(panel, control, &s);
-    return s;
-  }
-  static double Num(int panel, int control) {
-    double v = 0;
-    GetCtrlVal(panel, control, &v);
-    return v;
-  }
-  static int Visible(int panel, int control) {
-    int v = -1;
-    GetCtrlAttribute(panel, control, ATTR_VISIBLE, &v);
-    return v;
-  }
-  static int PanelVisible(int panel) {
-    int v = -1;
-    GetPanelAttribute(panel, ATTR_VISIBLE, &v);
-    return v;
-  }
-  // The operator chooses a type in a ring (a value change, as the ring sends it).
-  static void Choose(int panel, int ring, int value) {
-    SetCtrlVal(panel, ring, value);
-    SendCtrlEvent(panel, ring, EVENT_VAL_CHANGED, 0, 0);
-  }
   // Adds a tab on the AFG channel and gives it a type.
   static void AddAfg(int type) {
     SendCtrlEvent(panelCH_AFG, CH_AFG_AddGraf, EVENT_COMMIT, 0, 0);
@@ -164,21 +74,10 @@ class Channels : public ::testing::Test {
     Choose(panelCH_AWG, CH_AWG_TYPE_SignalAWG_AFG, type);
   }
 
-  bool WasShown(const std::string &textPart) const {
-    return std::any_of(shown_.begin(), shown_.end(),
-                       [&](const Shown &s) { return s.text.find(textPart) != std::string::npos; });
-  }
-
   void WriteTable(const char *name, const SignalRecord *table, std::size_t bytes) {
     fs::create_directories(Settings());
     std::ofstream(Settings() / name, std::ios::binary).write(reinterpret_cast<const char *>(table), bytes);
   }
-
-  fs::path savedFolder_, home_;
-  std::vector<Shown> shown_;
-  PopupResponder previous_;
-  int genericAnswer_ = 1;
-  std::string chosen_;
 };
 
 // ------------------------------------------------------------------------------------------

@@ -25,6 +25,7 @@
 #include "../common/file_size_limit.h"
 #include "../common/menu_driver.h"
 #include "front_state.h"
+#include "krtz_fixture.h"
 #include "krtz.h"
 #include "session.h"
 #include "sys/sysfolders.h"
@@ -52,114 +53,24 @@ void *operator new(std::size_t size, const std::nothrow_t &) noexcept {
 
 namespace {
 
-struct Shown {
-  std::string title, text;
-};
+// No math library is on the search path unless a test puts one there.
+using krtz_test::Shown;
 
-class FrontPanel : public ::testing::Test {
+class FrontPanel : public krtz_test::PanelTest {
  protected:
   void SetUp() override {
-    savedFolder_ = fs::current_path();
+    PanelTest::SetUp();
     const char *path = std::getenv("PATH");
     savedPath_ = path ? path : "";
-    home_ = fs::temp_directory_path() /
-            ("krtz_gui_" + std::to_string(::getpid()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(home_);
-    fs::create_directories(home_);
-    setenv(sys::kDataHomeEnv, home_.c_str(), 1);
-    setenv("PATH", (home_ / "nothing-here").c_str(), 1);  // no math library unless a test puts one
-    vexsim::ResetAll();
-    Timing.hideWait = Timing.closeWait = Timing.endWait = 0.01;
-    LanguageFlag = 0;
-    DriverSession = 1;
-    GenStateAFG = GenStateAWG = 0;
-    PanelQuitFlag = 0;
-    for (SignalRecord &r : SignalTableAFG) r = SignalRecord{};
-    for (SignalRecord &r : SignalTableAWG) r = SignalRecord{};
-    shown_.clear();
-    previous_ = SetPopupResponder([this](const PopupRequest &request) {
-      shown_.push_back({request.title, request.text});
-      PopupAnswer answer;
-      answer.result = 1;
-      return answer;
-    });
+    setenv("PATH", (home_ / "nothing-here").c_str(), 1);
   }
   void TearDown() override {
-    SetPopupResponder(previous_);
-    fs::current_path(savedFolder_);
     setenv("PATH", savedPath_.c_str(), 1);
-    unsetenv(sys::kDataHomeEnv);
-    fs::remove_all(home_);
-    LanguageFlag = 0;
+    PanelTest::TearDown();
   }
 
-  ViSession OpenCarrier(uint16_t type = VI_INTF_TCPIP) {
-    vexsim::CarrierConfig config;
-    config.interfaceType = type;
-    if (type == VI_INTF_VXI) {
-      config.resourceName = "VXI0::16::INSTR";
-      config.logicalAddress = 16;
-      config.slot = 5;
-    }
-    ViSession carrier = 0;
-    EXPECT_EQ(vexsim::OpenCarrier(config, &carrier), 0);
-    return carrier;
-  }
-
-  void *Init(ViSession carrier, uint16_t mezzanine = 1, int hostPanel = 0) {
-    void *data = reinterpret_cast<void *>(static_cast<intptr_t>(hostPanel));
-    EXPECT_EQ(krtz_init(carrier, mezzanine, 1, 0, &data), 0);
-    return data;
-  }
-
-  // Runs krtz_display with steps that run inside its loop at the given times (ms after the
-  // display starts); a watchdog ends a loop that does not close.
-  int32_t Display(void *vg, std::vector<std::pair<int, std::function<void()>>> steps) {
-    QObject context;
-    for (auto &[ms, step] : steps) QTimer::singleShot(ms, &context, step);
-    QTimer::singleShot(15000, &context, [] {
-      ADD_FAILURE() << "the display loop did not end";
-      PanelQuitFlag = 1;
-    });
-    return krtz_display(vg);
-  }
-
-  static KrtzSession *S(void *vg) { return static_cast<KrtzSession *>(vg); }
-  static ViSession ModuleOf(void *vg) { return S(vg)->driverSession; }
-
-  bool WasShown(const std::string &title, const std::string &textPart) const {
-    return std::any_of(shown_.begin(), shown_.end(), [&](const Shown &s) {
-      return s.title == title && s.text.find(textPart) != std::string::npos;
-    });
-  }
-
-  fs::path Settings() const { return home_ / "Veltamer" / "KRTZ"; }
-
-  fs::path savedFolder_, home_;
   std::string savedPath_;
-  std::vector<Shown> shown_;
-  PopupResponder previous_;
 };
-
-// Number of journalled calls of a driver function on a session.
-long Calls(const std::string &function, ViSession session) {
-  const auto journal = vexsim::Journal();
-  return std::count_if(journal.begin(), journal.end(),
-                       [&](const vexsim::Call &c) { return c.function == function && c.session == session; });
-}
-
-std::string Ctrl(int panel, int control) {
-  std::string s;
-  GetCtrlVal(panel, control, &s);
-  return s;
-}
-
-int Visible(int panel, int control) {
-  int v = -1;
-  GetCtrlAttribute(panel, control, ATTR_VISIBLE, &v);
-  return v;
-}
 
 // ------------------------------------------------------------------------------------------
 TEST_F(FrontPanel, CallsRefuseNullArgumentsAndCallNothing) {
@@ -870,7 +781,7 @@ TEST_F(FrontPanel, IdentificationReportsAMissingLibrary) {
   void *vg = Init(OpenCarrier());
   std::string cert = "unset";
   Display(vg, {{50, [&] {
-                  cert = Ctrl(panelABOUT, ABOUT_CERT_MSG);
+                  cert = Text(panelABOUT, ABOUT_CERT_MSG);
                   krtz_close(&vg);
                 }}});
   EXPECT_TRUE(WasShown("ВНИМАНИЕ!", "не найден"));
@@ -887,7 +798,7 @@ TEST_F(FrontPanel, IdentificationShowsTheLibraryFoundOnTheSearchPath) {
   void *vg = Init(OpenCarrier());
   std::string cert;
   Display(vg, {{50, [&] {
-                  cert = Ctrl(panelABOUT, ABOUT_CERT_MSG);
+                  cert = Text(panelABOUT, ABOUT_CERT_MSG);
                   krtz_close(&vg);
                 }}});
   EXPECT_FALSE(WasShown("ВНИМАНИЕ!", ""));
@@ -904,7 +815,7 @@ TEST_F(FrontPanel, IdentificationShowsTheLibraryFoundOnTheSearchPath) {
   vg = Init(OpenCarrier());
   cert.clear();
   Display(vg, {{50, [&] {
-                  cert = Ctrl(panelABOUT, ABOUT_CERT_MSG);
+                  cert = Text(panelABOUT, ABOUT_CERT_MSG);
                   krtz_close(&vg);
                 }}});
   EXPECT_TRUE(WasShown("ВНИМАНИЕ!", "Некорректная контрольная сумма"));

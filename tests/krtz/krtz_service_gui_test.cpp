@@ -17,6 +17,7 @@
 #include "channel_state.h"
 #include "front_state.h"
 #include "krtz.h"
+#include "krtz_fixture.h"
 #include "sys/sysfolders.h"
 #include "uikit/graph.h"
 #include "uikit/uikit.h"
@@ -28,124 +29,32 @@ using namespace krtz;
 
 namespace {
 
-struct Shown {
-  std::string title, text;
-};
+using krtz_test::Shown;
 
-class Service : public ::testing::Test {
+class Service : public krtz_test::PanelTest {
  protected:
   void SetUp() override {
-    home_ = fs::temp_directory_path() / ("krtz_service_" + std::to_string(::getpid()) + "_" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(home_);
-    fs::create_directories(home_);
-    setenv(sys::kDataHomeEnv, home_.c_str(), 1);
-    vexsim::ResetAll();
-    Timing.hideWait = Timing.closeWait = Timing.endWait = 0.01;
+    PanelTest::SetUp();
     Timing.selfTestWait = 0.01;
-    LanguageFlag = 0;
-    DriverSession = 1;
-    GenStateAFG = GenStateAWG = 0;
-    PanelQuitFlag = 0;
-    for (SignalRecord &r : SignalTableAFG) r = SignalRecord{};
-    for (SignalRecord &r : SignalTableAWG) r = SignalRecord{};
-    previous_ = SetPopupResponder([this](const PopupRequest &request) {
-      shown_.push_back({request.title, request.text});
-      PopupAnswer answer;
-      answer.result = 1;
-      return answer;
-    });
-  }
-  void TearDown() override {
-    SetPopupResponder(previous_);
-    unsetenv(sys::kDataHomeEnv);
-    unsetenv("KRTZ_EDITOR");
-    fs::remove_all(home_);
-    LanguageFlag = 0;
-    Timing = HostTiming{};
   }
 
-  // One display session on a module; the body runs inside the display loop, then the main
-  // panel closes (after the AFG is switched off, so that it may close).
+  // The AFG is switched off before the main panel closes, so that it may close; what the display
+  // itself shows is tested elsewhere.
   void Session(const std::function<void()> &body) {
-    vexsim::CarrierConfig config;
-    ViSession carrier = 0;
-    ASSERT_EQ(vexsim::OpenCarrier(config, &carrier), 0);
-    void *vg = nullptr;
-    ASSERT_EQ(krtz_init(carrier, 1, 1, 0, &vg), 0);
-    QObject context;
-    QTimer::singleShot(20, &context, [&] {
-      module_ = DriverSession;
-      shown_.clear();  // what the display itself shows is tested elsewhere
+    PanelTest::Session([&] {
+      shown_.clear();
       body();
       GenStateAFG = 0;
-      krtz_close(&vg);
     });
-    QTimer::singleShot(30000, &context, [] {
-      ADD_FAILURE() << "the display loop did not end";
-      PanelQuitFlag = 1;
-    });
-    ASSERT_EQ(krtz_display(vg), 0);
   }
 
-  static void Menu(int item) { ASSERT_EQ(OperateMenuItem(GetPanelMenuBar(panelMP), item), 0); }
-  static void Toggle(int panel, int control, int value) {
-    SetCtrlVal(panel, control, value);
-    SendCtrlEvent(panel, control, EVENT_VAL_CHANGED, 0, 0);
-  }
-  static void Commit(int panel, int control) { SendCtrlEvent(panel, control, EVENT_COMMIT, 0, 0); }
-  static int Int(int panel, int control) {
-    int v = -1;
-    GetCtrlVal(panel, control, &v);
-    return v;
-  }
-  static double Num(int panel, int control) {
-    double v = 0;
-    GetCtrlVal(panel, control, &v);
-    return v;
-  }
-  static std::string Text(int panel, int control) {
-    std::string s;
-    GetCtrlVal(panel, control, &s);
-    return s;
-  }
-  static int Visible(int panel) {
-    int v = -1;
-    GetPanelAttribute(panel, ATTR_VISIBLE, &v);
-    return v;
-  }
   // Adds an AFG tab with a type, as the operator does, and returns its record.
   static SignalRecord &AddAfg(int type) {
     SendCtrlEvent(panelMP, MP_DisplPafg, EVENT_COMMIT, 0, 0);
     Commit(panelCH_AFG, CH_AFG_AddGraf);
-    SetCtrlVal(panelCH_AFG, CH_AFG_TYPE_SignalAFG, type);
-    SendCtrlEvent(panelCH_AFG, CH_AFG_TYPE_SignalAFG, EVENT_VAL_CHANGED, 0, 0);
+    Choose(panelCH_AFG, CH_AFG_TYPE_SignalAFG, type);
     return SignalTableAFG[TabsAFG.currentSlot];
   }
-  // Runs the event loop until the condition holds or the seconds have passed.
-  static bool RunUntil(const std::function<bool()> &done, double seconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done() && std::chrono::steady_clock::now() < end) {
-      ProcessSystemEvents();
-      usleep(2000);
-    }
-    return done();
-  }
-  std::vector<std::string> Titles() const {
-    std::vector<std::string> t;
-    for (const Shown &s : shown_) t.push_back(s.title);
-    return t;
-  }
-  int CountShown(const std::string &title) const {
-    int n = 0;
-    for (const Shown &s : shown_) n += s.title == title;
-    return n;
-  }
-
-  fs::path home_;
-  std::vector<Shown> shown_;
-  PopupResponder previous_;
-  ViSession module_ = 0;
 };
 
 // ------------------------------------------------------------------------------------------
@@ -282,7 +191,7 @@ TEST_F(Service, LogicCommandsReportTheirResult) {
     Menu(MENUBAR_VRF_KOD_PLM);
     ASSERT_FALSE(shown_.empty());
     EXPECT_EQ(shown_[0].text, Msg(28));
-    EXPECT_EQ(Visible(panelABOUT), 1) << "a mismatch shows the versions";
+    EXPECT_EQ(PanelVisible(panelABOUT), 1) << "a mismatch shows the versions";
     EXPECT_EQ(Text(panelABOUT, ABOUT_SOFT_VERSION), "    1.13");
   });
 }
@@ -290,7 +199,7 @@ TEST_F(Service, LogicCommandsReportTheirResult) {
 TEST_F(Service, DdsRegisterWrittenFromItsBytesAndReadBack) {
   Session([&] {
     Menu(MENUBAR_DDS);
-    EXPECT_EQ(Visible(panelDDS), 1);
+    EXPECT_EQ(PanelVisible(panelDDS), 1);
     SetTableCellVal(panelDDS, pnDDS_DateDDS, Point{1, 1}, 0x20);
     for (int b = 1; b <= 8; ++b) SetTableCellVal(panelDDS, pnDDS_DateDDS, Point{b + 1, 1}, static_cast<double>(b));
     Commit(panelDDS, pnDDS_WriteDDS);
@@ -381,7 +290,7 @@ TEST_F(Service, InterruptEventsToggleAndVersions) {
     Menu(MENUBAR_INTERRUPT_EVENT);
     EXPECT_EQ(InterruptEventsOn, 0);
     Menu(MENUBAR_VERS);
-    EXPECT_EQ(Visible(panelABOUT), 1);
+    EXPECT_EQ(PanelVisible(panelABOUT), 1);
     EXPECT_EQ(Text(panelABOUT, ABOUT_SOFT_VERSION), "    1.13");
     EXPECT_EQ(Text(panelABOUT, ABOUT_DRVR_VERSION).rfind("    ", 0), 0u);
     EXPECT_GT(Text(panelABOUT, ABOUT_DEV_VERSION).size(), 4u);
