@@ -116,6 +116,7 @@ void CalcLengthAWG() {
 int CalcSignalAWG(int graphPanel) {
   // The AWG's own record, whichever channel is active.
   SignalRecord &r = SignalTableAWG[std::clamp(TabsAWG.currentSlot, 0, kAwgRecords - 1)];
+  if (r.type == 100 || r.type == 101) return ReadFileHeaderAWG(r, graphPanel);
   if (!Computed(r.type)) return 0;
   const AwgRefusal alreadyShown = g_refusalShown;
   g_refusalShown = AwgRefusal::kNone;
@@ -140,9 +141,9 @@ int CalcSignalAWG(int graphPanel) {
       AwgSampleCount = 0;
       SamplesStateAWG = 0;
       OffsetReplotAWG = 0;
-      if (result.refusal != alreadyShown && result.refusal != AwgRefusal::kFmOutOfRange &&
-          result.refusal != AwgRefusal::kFmTooLong)
-        ShowRefusal(result.refusal);
+      // A transfer (no graph) always says why it has nothing to send.
+      const bool fm = result.refusal == AwgRefusal::kFmOutOfRange || result.refusal == AwgRefusal::kFmTooLong;
+      if (graphPanel == 0 || (result.refusal != alreadyShown && !fm)) ShowRefusal(result.refusal);
       if (graphPanel > 0) DeleteGraphPlot(graphPanel, GRAF_GRAPH, VAL_ALL_PLOTS, VAL_IMMEDIATE_DRAW);
       return 1;
     }

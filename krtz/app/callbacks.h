@@ -19,11 +19,11 @@ namespace krtz {
   X(CtrlSpedFrAWG) X(CtrlDeptInflAWG) X(DuratPulse) X(DelayBegPulse) X(TypeNois) X(DevNois) X(TypeSeed)  \
   X(LoadBuff) X(getSIGN_SinFM) X(SelectFileSignalAWG) X(DisplayFileSignalAWG) X(ResetCallback)           \
   X(SelfTestCallback) X(CallbackTestOKoff) X(CallbackADC) X(CallbackWriteDDS) X(CallbackReadDDS)         \
-  X(StartGenAFG) X(TimerGenAFG)
+  X(StartGenAFG) X(TimerGenAFG) X(WriteDataAWG)
 
 // Control callbacks that still have their do-nothing default.
 #define KRTZ_CTRL_CALLBACKS_PENDING(X)                                                                   \
-  X(StartGenAWG) X(WriteDataAWG) X(SetParamAWG) X(STOP_GEN_AWG) X(TimerGenAWG)
+  X(StartGenAWG) X(SetParamAWG) X(STOP_GEN_AWG) X(TimerGenAWG)
 
 // Panel callbacks, all with behaviour here.
 #define KRTZ_PANEL_CALLBACKS_DONE(X) \

@@ -125,6 +125,12 @@ int CalcSignalAWG(int graphPanel);
 int CalcSignalAFG(int graphPanel);
 // Samples of the last AWG synthesis, and the float samples of a ".wfm" file.
 extern uint32_t AwgSampleCount;
+// The header of an AWG record's waveform file (types 100 and 101): sets the rate, the offset, the
+// markers flag and the sample count, and prepares the samples (state 1) for the transfer, which
+// opens the file again. 0, or 1 when nothing was prepared (told, except for a record whose file
+// is not chosen yet when only plotting).
+extern int AwgFileSampleCount;
+int ReadFileHeaderAWG(SignalRecord &record, int graphPanel);
 extern std::vector<float> FloatSamples;
 // The sample buffers: n + 100 zeroed doubles for the AWG, n floats, m + 100 doubles for the AFG
 // preview. 0, or -1 after the operator was told that the memory is missing.

@@ -31,6 +31,7 @@ const char *StatusText(ViStatus status) {
     case VEXNOR_ERROR_TIMEOUT: return "Модуль не отвечает";
     case VEXNOR_ERROR_SELF_TEST: return "Самоконтроль выявил неисправность модуля";
     case VEXNOR_ERROR_PLD: return "Коды ПЛИС в РПЗУ не совпадают с кодами драйвера";
+    case VEXNOR_ERROR_MEMORY: return "Число отсчётов ГСПФ превышает объём памяти модуля";
     case VEXNOR_ERROR_AWG_BUSY: return "ГСПФ занят: идёт генерация, повторите запрос после её окончания";
     case VEXNOR_WARN_VALUE_ADJUSTED: return "Значение параметра скорректировано модулем";
     case VISA_STATUS_INVALID_SESSION: return "Неверный номер сеанса ввода-вывода";

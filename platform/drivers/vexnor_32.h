@@ -43,6 +43,8 @@ inline constexpr ViStatus VEXNOR_ERROR_NOT_CONFIGURED = static_cast<ViStatus>(0x
 inline constexpr ViStatus VEXNOR_ERROR_TIMEOUT = static_cast<ViStatus>(0xBFFC080Au);
 inline constexpr ViStatus VEXNOR_ERROR_SELF_TEST = static_cast<ViStatus>(0xBFFC080Bu);
 inline constexpr ViStatus VEXNOR_ERROR_PLD = static_cast<ViStatus>(0xBFFC080Cu);
+// More AWG samples announced than the module's memory holds.
+inline constexpr ViStatus VEXNOR_ERROR_MEMORY = static_cast<ViStatus>(0xBFFC080Du);
 // The AWG is busy with a previous request; asking again later may succeed.
 // The front panel leaves the AWG start toggle on for this status alone.
 inline constexpr ViStatus VEXNOR_ERROR_AWG_BUSY = static_cast<ViStatus>(0xBFFC0814u);

@@ -167,13 +167,35 @@ ViStatus SetAwgChannel(AwgState &w, uint16_t enable, uint16_t output, int32_t fi
 
 // --------------------------------------------------------------- transfer
 
+namespace {
+
+// Counts the samples whose integer part is not one of the marker codes.
+void CheckSampleCodes(AwgState &w, const double *samples, uint32_t count) {
+  constexpr double kBit = 16384.0;
+  for (uint32_t i = 0; i < count; ++i) {
+    const double a = std::fabs(samples[i]);
+    if (a < 1.0) continue;
+    const double m = std::trunc(a);
+    if (m == kBit || m == 2 * kBit || m == 3 * kBit) continue;
+    if (std::fmod(m, kBit) == 0)
+      ++w.markersCodedTwice;
+    else
+      ++w.valuesOutOfRange;
+  }
+}
+
+}  // namespace
+
 ViStatus AnnounceTransfer(AwgState &w, uint32_t total) {
   if (Generating(w)) return VEXNOR_ERROR_AWG_BUSY;
   if (total == 0) return VEXNOR_ERROR_PARAMETER;
+  if (total > kAwgMemorySamples) return VEXNOR_ERROR_MEMORY;
   w.announced = total;
   w.received = 0;
   w.blocks.clear();
   w.digest = kDigestSeed;
+  w.markersCodedTwice = 0;
+  w.valuesOutOfRange = 0;
   return 0;
 }
 
@@ -184,6 +206,7 @@ ViStatus WriteSamples(AwgState &w, uint32_t count, uint16_t first, const double 
   if (count > w.announced - w.received) return VEXNOR_ERROR_SAMPLE_OVERFLOW;
   for (uint32_t i = 0; i < count; ++i)
     if (!std::isfinite(samples[i])) return VEXNOR_ERROR_PARAMETER;
+  CheckSampleCodes(w, samples, count);
   w.digest = SampleDigest(samples, count, w.digest);
   w.received += count;
   w.blocks.push_back(Block{count, first});

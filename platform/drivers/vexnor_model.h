@@ -66,10 +66,15 @@ ViStatus SetAwgChannel(AwgState &w, uint16_t enable, uint16_t output, int32_t fi
 
 // --------------------------------------------------------------- transfer
 
-// Announces a transfer of `total` samples; refused while the AWG generates.
+// Samples the AWG's memory holds.
+inline constexpr uint32_t kAwgMemorySamples = 0x20000000;
+
+// Announces a transfer of `total` samples, at most the memory holds; refused while the AWG
+// generates.
 ViStatus AnnounceTransfer(AwgState &w, uint32_t total);
 // One block of the announced transfer: opened by its first block (first != 0), continued by
-// the others, never past the announced total; every sample finite.
+// the others, never past the announced total; every sample finite. Samples whose integer part
+// is no marker code are counted (AwgState::markersCodedTwice, valuesOutOfRange).
 ViStatus WriteSamples(AwgState &w, uint32_t count, uint16_t first, const double *samples);
 
 // ------------------------------------------------------------- generation

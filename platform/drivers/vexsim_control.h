@@ -86,6 +86,10 @@ struct AwgState {
   uint32_t announced = 0, received = 0;
   std::vector<Block> blocks;  // blocks of the current transfer in arrival order
   uint64_t digest = kDigestSeed;
+  // Samples of the current transfer whose integer part is not a marker code (0, 16384, 32768,
+  // 49152): a multiple of 16384 beyond them has a marker bit added twice; any other integer part
+  // means a value of magnitude 1 or more.
+  uint32_t markersCodedTwice = 0, valuesOutOfRange = 0;
   int32_t state = 0;
   uint32_t starts = 0;
 };
