@@ -1,5 +1,15 @@
 include(GoogleTest)
 
+# suite_whole_run(NAME LABEL)
+#   Each test of a GoogleTest program runs in a process of its own; the program also runs whole,
+#   every test in one process, as NAME.whole. A test that leans on what an earlier one left in
+#   the program's state fails there, whatever order ctest picks.
+function(suite_whole_run name label)
+  add_test(NAME ${name}.whole COMMAND ${name})
+  set_tests_properties(${name}.whole PROPERTIES LABELS ${label} TIMEOUT 600
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
+
 # suite_plain_test(NAME SOURCES ... LIBS ...)
 #   A GoogleTest program of Qt-free logic: labelled "plain", run by the sanitizer build.
 function(suite_plain_test name)
@@ -11,6 +21,7 @@ function(suite_plain_test name)
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES LABELS plain)
+  suite_whole_run(${name} plain)
 endfunction()
 
 # suite_gui_test(NAME SOURCES ... LIBS ...)
@@ -28,6 +39,7 @@ function(suite_gui_test name)
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES LABELS gui ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  suite_whole_run(${name} gui)
 endfunction()
 
 # suite_bench(NAME SOURCES ... LIBS ...)

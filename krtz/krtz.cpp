@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/callbacks.h"
+#include "app/channel_state.h"
 #include "app/front_state.h"
 #include "app/session.h"
 #include "core/settings.h"
@@ -178,6 +179,7 @@ int32_t krtz_display(void *vg) {
   ReadLanguageIni(&settingsProblem);
   SetDialogLanguage(LanguageFlag == 1 ? "en" : "ru");   // Qt's own dialogs speak it too
   if (LoadAllPanels() < 0) return -1;
+  TakeChannelSettingsFromPanels();
 
   DisplayPanel(panelMP);
   ReportSettingsProblem(settingsProblem);

@@ -235,6 +235,21 @@ int ParamChanalAWG(int panel, int control, int event, void *, int, int) {
   return 0;
 }
 
+void TakeChannelSettingsFromPanels() {
+  RefSourceSent = StartSourceSentAFG = InputSentAFG = 0;
+  ParamsSentAWG = StartSourceSentAWG = InputSentAWG = ChannelSentAWG = EventsSentAWG = 0;
+  SamplesStateAWG = 0;
+  if (panelCH_AWG <= 0) return;
+  const int index = CtrlInt(panelCH_AWG, CH_AWG_FreqSample);
+  if (index >= 1 && index <= 3) {
+    CurrentPeriodAWG = SampleRateTable[index].period;
+    CurrentRateAWG = SampleRateTable[index].rate;
+  }
+  MarkerMaskAWG = 0;
+  for (int control : {CH_AWG_stMarker1, CH_AWG_stMarker2})
+    if (CtrlInt(panelCH_AWG, control) != 0) MarkerMaskAWG |= MarkerOf(control).bit;
+}
+
 int setStCtrlMarker(int panel, int control, int event, void *, int, int) {
   if (MarkerClick(panel, control, event) || event != EVENT_COMMIT) return 0;
   OwnChannelFirst(panel, control);

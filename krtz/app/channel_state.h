@@ -59,6 +59,11 @@ inline constexpr SampleRate SampleRateTable[4] = {{0, 0}, {1.25e9, 8e-10}, {2.5e
 extern double CurrentPeriodAWG, CurrentRateAWG;
 extern int RecordLengthAWG;
 
+// A display starts on freshly loaded channel panels, perhaps on another module than the last
+// one: every group is to be sent again, the AWG samples computed again, and the AWG's sampling
+// rate and enabled markers are those its panel shows.
+void TakeChannelSettingsFromPanels();
+
 // Path of the last AWG file choice; the editor is started on it.
 extern std::string AwgFilePath;
 

@@ -666,6 +666,31 @@ TEST_F(Channels, AwgGraphShowsTheRecordAndAnOffsetOnlyMovesIt) {
   });
 }
 
+// A later display of the front panel in the same host shows its controls as loaded: the AWG
+// samples and their graph follow the sampling rate and the markers that panel shows, not the
+// last display's.
+TEST_F(Channels, NextDisplayBuildsAwgSamplesAsItsPanelShows) {
+  Session([&] {
+    OpenAwg();
+    OperateCtrl(panelCH_AWG, CH_AWG_FreqSample, 1);
+    OperateCtrl(panelCH_AWG, CH_AWG_stMarker1, 1);
+    ASSERT_EQ(MarkerMaskAWG, 1);
+  });
+  Session([&] {
+    OpenAwg();
+    EXPECT_EQ(Int(panelCH_AWG, CH_AWG_FreqSample), 2);
+    EXPECT_EQ(Int(panelCH_AWG, CH_AWG_stMarker1), 0);
+    EXPECT_EQ(MarkerMaskAWG, 0);
+    AddAwg(16);
+    OperateCtrl(TypePanelsAWG[16], KRTZ_SAW_F_DateCtrlKrtz, 1.25);
+    ASSERT_EQ(AwgSampleCount, 2000u) << "a period of 1.25 MHz at 2.5 GS/s";
+    int mode = 0;
+    double lo = 0, hi = 0;
+    GetAxisScalingMode(TabsAWG.graphPanel, GRAF_GRAPH, VAL_XAXIS, &mode, &lo, &hi);
+    EXPECT_NEAR(hi, 2000 * 4e-10, 1e-15) << "the graph's time step is the panel's sampling period";
+  });
+}
+
 TEST_F(Channels, AwgSignalThatCannotBeBuiltSaysWhyAndLeavesNothingToSend) {
   Session([&] {
     OpenAwg();

@@ -264,6 +264,22 @@ TEST_F(Service, ResetReturnsTheChannelsToIdleAndSendsTheGroupsAgain) {
   });
 }
 
+// A later display of the front panel in the same host talks to a module that has been sent
+// nothing yet: its first start sends every group again.
+TEST_F(Service, NextDisplaySendsEveryGroupToItsModule) {
+  for (int display = 0; display < 2; ++display) {
+    SCOPED_TRACE(display);
+    Session([&] {
+      AddAfg(0);
+      Toggle(panelCH_AFG, CH_AFG_StartGenAFG, 1);
+      EXPECT_EQ(vexsim::Module(module_).afg.state, VEXNOR_STATE_RUNNING);
+      for (const char *group : {"vexnor_setSourceFreq", "vexnor_setStartSourceAFG", "vexnor_setInpAmAFG"})
+        EXPECT_EQ(Calls(group, module_), 1) << group;
+      Toggle(panelCH_AFG, CH_AFG_StartGenAFG, 0);
+    });
+  }
+}
+
 TEST_F(Service, LanguageNoticeInTheCurrentLanguageThenTheSwitch) {
   Session([&] {
     Menu(MENUBAR_ENG);

@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "../common/hostile_files.h"
 #include "../common/temp_dir.h"
@@ -164,14 +165,19 @@ TEST(SignalState, AnnouncedChangesKeepTheSummariesTrue) {
 TEST(SignalState, LengthBeyondTheStorageLimitChangesNothing) {
   DateSignal = DateSignalRecord{};
   SetStartupDefaults();
+  // Whatever an earlier signal left in the storage, a refused length leaves it as it was.
+  const std::vector<float> before = MasSignal;
   ApplyLength(MAX_POINTS + 1, (MAX_POINTS + 1.0) * 8e-10);
   EXPECT_EQ(DateSignal.N, 1024u);
   EXPECT_DOUBLE_EQ(DateSignal.T, 819.2e-9);
-  // An empty signal is a length like any other.
+  EXPECT_TRUE(MasSignal == before);
+  // An empty signal is a length like any other: the element at N (here 0) can be read and
+  // holds what the storage held there, as every sample past a shortened signal does.
   ApplyLength(0, 0.0);
   EXPECT_EQ(DateSignal.N, 0u);
   EXPECT_EQ(ScrollHMax, 0);
-  EXPECT_EQ(MasSignal[0], 0.0f);
+  ASSERT_GE(MasSignal.size(), 1u);
+  EXPECT_TRUE(MasSignal == before);
 }
 
 // ---------------------------------------------------------------------------------------------
