@@ -19,11 +19,10 @@ namespace krtz {
   X(CtrlSpedFrAWG) X(CtrlDeptInflAWG) X(DuratPulse) X(DelayBegPulse) X(TypeNois) X(DevNois) X(TypeSeed)  \
   X(LoadBuff) X(getSIGN_SinFM) X(SelectFileSignalAWG) X(DisplayFileSignalAWG) X(ResetCallback)           \
   X(SelfTestCallback) X(CallbackTestOKoff) X(CallbackADC) X(CallbackWriteDDS) X(CallbackReadDDS)         \
-  X(StartGenAFG) X(TimerGenAFG) X(WriteDataAWG)
+  X(StartGenAFG) X(TimerGenAFG) X(WriteDataAWG) X(StartGenAWG) X(SetParamAWG) X(STOP_GEN_AWG) X(TimerGenAWG)
 
 // Control callbacks that still have their do-nothing default.
-#define KRTZ_CTRL_CALLBACKS_PENDING(X)                                                                   \
-  X(StartGenAWG) X(SetParamAWG) X(STOP_GEN_AWG) X(TimerGenAWG)
+#define KRTZ_CTRL_CALLBACKS_PENDING(X)
 
 // Panel callbacks, all with behaviour here.
 #define KRTZ_PANEL_CALLBACKS_DONE(X) \
@@ -48,6 +47,13 @@ void ResetToIdle();
 extern int OutputCheckSel;
 // Time of the AFG's last successful start (Timer seconds).
 extern double StartTimeAFG;
+// The AWG's last successful start (Timer seconds); the interrupt the module reported since it
+// (set only through SetInterruptFlag, which nothing binds yet) and the time after which an idle
+// AWG without it shows "no interruption" (0.0 = not armed).
+extern double StartTimeAWG;
+extern int InterruptSeen;
+extern double NoInterruptDeadline;
+void SetInterruptFlag(int ignored, int value);
 
 // Operations of the channel panels.
 void AlignChanPanels();

@@ -88,6 +88,8 @@ void ResetAll() {
   e.injections.clear();
   e.perturbations.clear();
   e.journal.clear();
+  e.manualClock = false;
+  e.manualNow = 0;
 }
 
 ViStatus OpenCarrier(const CarrierConfig &config, ViSession *carrier) {

@@ -21,6 +21,7 @@ struct Carrier {
 struct Module {
   ModuleState state;
   std::deque<StatePair> script;
+  InterruptHandler interruptHandler = nullptr;  // receives the module's interrupts
 };
 
 struct Injection {
@@ -46,6 +47,9 @@ struct Engine {
   std::vector<Injection> injections;
   std::vector<Perturbation> perturbations;
   std::vector<Call> journal;
+  // The clock of playback: the steady clock, or one that tests move (ManualClock).
+  bool manualClock = false;
+  double manualNow = 0;
 
   Carrier *FindCarrier(ViSession s);
   Module *FindModule(ViSession s);  // open modules only

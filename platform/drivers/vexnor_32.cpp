@@ -498,7 +498,9 @@ ViStatus vexnor_writeDataAWG(ViSession session, uint32_t count, uint16_t first, 
 ViStatus vexnor_start(ViSession session, uint16_t channel) {
   VEXNOR_BEGIN(channel);
   VEXNOR_NEED_MODULE;
-  return c.Finish(model::Start(m->state, channel));
+  const ViStatus status = model::Start(m->state, channel);
+  if (status == 0 && channel == VEXNOR_CHANNEL_AWG) model::BeginPlayback(m->state.awg, model::Now(c.engine()));
+  return c.Finish(status);
 }
 
 ViStatus vexnor_stop(ViSession session, uint16_t channel) {
@@ -511,6 +513,7 @@ ViStatus vexnor_state(ViSession session, int32_t *stateAWG, int32_t *stateAFG,
                       int32_t info[VEXNOR_STATE_INFO_SIZE]) {
   VEXNOR_BEGIN(Out{}, Out{}, Out{});
   VEXNOR_NEED_MODULE;
+  model::EndPlayback(*m, model::Now(c.engine()));
   model::AdvanceState(*m);
   if (stateAWG) *stateAWG = m->state.awg.state;
   if (stateAFG) *stateAFG = m->state.afg.state;

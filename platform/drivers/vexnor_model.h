@@ -85,6 +85,18 @@ ViStatus Start(ModuleState &s, uint16_t channel);
 ViStatus Stop(ModuleState &s, uint16_t channel);
 // Takes the next scripted answer, if any, as the channels' states.
 void AdvanceState(detail::Module &m);
+// Playback against the simulation's clock (vexnor_playback.cpp). A start that left the AWG
+// running begins its playback at `now`; a trigger runs the waiting channels (their number);
+// a query ends a playback of mode 1 or 2 whose time is over, raising the interrupt when the
+// events are on (true when it ended).
+void BeginPlayback(AwgState &w, double now);
+int Trigger(ModuleState &s, double now);
+bool EndPlayback(detail::Module &m, double now);
+// Delivers an interrupt to the module's handler; true when there is one.
+bool RaiseInterrupt(detail::Module &m);
+// Seconds on the simulation's clock.
+double Now(const detail::Engine &e);
+
 // [0] samples announced, [1] samples received, [2] blocks received, [3] reserved.
 void TransferInfo(const ModuleState &s, int32_t info[VEXNOR_STATE_INFO_SIZE]);
 

@@ -92,6 +92,8 @@ struct AwgState {
   uint32_t markersCodedTwice = 0, valuesOutOfRange = 0;
   int32_t state = 0;
   uint32_t starts = 0;
+  double playStart = 0;     // clock time at which the current playback began (running)
+  uint32_t interrupts = 0;  // interrupts the module raised
 };
 
 struct ModuleState {
@@ -140,6 +142,25 @@ ModuleState Module(ViSession session);
 void SetTemperatures(ViSession session, double t1, double t2);
 void SetAdcVolts(ViSession session, int channel, double volts);
 void SetFlashMatches(ViSession session, bool matches);
+
+// Trigger, end of playback and interrupts (in the module driver, vexnor_32):
+// - A channel waiting for its trigger (state 3) runs (state 7) when FireTrigger sends the
+//   external or software trigger to the module of a session (0: every open module); the number
+//   of channels it started.
+// - The AWG plays its samples after its start delay: playback mode 1 repeats them `count`
+//   times, mode 2 once; then the AWG is idle, which a state query sees. The other modes play
+//   until stopped. Playback time follows PlaybackClock: the steady clock, or, after
+//   UseManualClock(true), a clock that only AdvanceManualClock moves.
+// - At the end of a playback with interrupt events on (vexnor_setEventsAWG 1), and whenever
+//   FireInterrupt is called, the module raises an interrupt: its registered handler gets
+//   (0, 1). FireInterrupt tells whether a handler received it.
+using InterruptHandler = void (*)(int ignored, int value);
+void SetInterruptHandler(ViSession session, InterruptHandler handler);
+int FireTrigger(ViSession session = 0);
+bool FireInterrupt(ViSession session = 0);
+void UseManualClock(bool on);
+void AdvanceManualClock(double seconds);
+double PlaybackClock();
 
 // The journal keeps the latest calls: when it reaches kJournalLimit entries
 // the older half is dropped.

@@ -1,6 +1,8 @@
 // krtz_host: a small instrument-panel host. It opens a simulated carrier, loads the front panel
 // libKRTZ.so from its own folder, opens the module with krtz_init and shows the front panel with
-// krtz_display; its own panel offers to show the front panel again, hide it, close it, and exit.
+// krtz_display; its own panel offers to show the front panel again, hide it, close it, and exit,
+// and stands in for the module's surroundings: a trigger signal for a channel waiting for one, and
+// an interrupt of the module.
 //
 // Options:
 //   --interface lan|vxi|usb  kind of carrier (default lan)
@@ -30,7 +32,16 @@
 namespace {
 
 enum { HOST = 1 };
-enum { HOST_DISPLAY = 2, HOST_HIDE = 3, HOST_CLOSE = 4, HOST_EXIT = 5, HOST_STATE = 6, HOST_TIMER = 7 };
+enum {
+  HOST_DISPLAY = 2,
+  HOST_HIDE = 3,
+  HOST_CLOSE = 4,
+  HOST_EXIT = 5,
+  HOST_STATE = 6,
+  HOST_TIMER = 7,
+  HOST_TRIGGER = 8,
+  HOST_INTERRUPT = 9
+};
 
 struct HostState {
   KrtzInitFn init = nullptr;
@@ -99,6 +110,13 @@ int HostButton(int, int control, int event, void *, int, int) {
   case HOST_CLOSE:
     if (host.displaying) host.close(&host.session);
     break;
+  case HOST_TRIGGER:
+    SetState(vexsim::FireTrigger() > 0 ? "Сигнал запуска подан" : "Сигнал запуска: ни один канал его не ждёт");
+    break;
+  case HOST_INTERRUPT:
+    SetState(vexsim::FireInterrupt() ? "Прерывание доставлено"
+                                     : "Прерывание: обработчик не зарегистрирован");
+    break;
   case HOST_EXIT:
     if (host.displaying) {
       host.exitAfterDisplay = true;
@@ -126,7 +144,7 @@ int HostPanelCallback(int, int event, void *, int, int) {
 const Resource &HostResource() {
   static const Resource resource = [] {
     Resource r{"krtz_host.uir", {}, {}};
-    PanelDef p{HOST, "HOST", "Хост инструментальных панелей", 60, 20, 330, 200, "HostPanelCallback", {}};
+    PanelDef p{HOST, "HOST", "Хост инструментальных панелей", 60, 20, 330, 264, "HostPanelCallback", {}};
     auto button = [](int id, const char *name, const char *label, int top) {
       CtrlDef c{id, CTRL_COMMAND_BUTTON, name, label, top, 20, 290, 26, "HostButton"};
       c.text = label;
@@ -135,8 +153,10 @@ const Resource &HostResource() {
     p.controls.push_back(button(HOST_DISPLAY, "DISPLAY", "Показать панель КРТЗ", 14));
     p.controls.push_back(button(HOST_HIDE, "HIDE", "Скрыть панель КРТЗ", 46));
     p.controls.push_back(button(HOST_CLOSE, "CLOSE", "Закрыть панель КРТЗ", 78));
-    p.controls.push_back(button(HOST_EXIT, "EXIT", "Выход", 110));
-    CtrlDef state{HOST_STATE, CTRL_STRING, "STATE", "", 150, 20, 290, 22, nullptr};
+    p.controls.push_back(button(HOST_TRIGGER, "TRIGGER", "Подать сигнал запуска", 110));
+    p.controls.push_back(button(HOST_INTERRUPT, "INTERRUPT", "Подать прерывание модуля", 142));
+    p.controls.push_back(button(HOST_EXIT, "EXIT", "Выход", 174));
+    CtrlDef state{HOST_STATE, CTRL_STRING, "STATE", "", 214, 20, 290, 22, nullptr};
     state.mode = 0;
     state.text = "";
     p.controls.push_back(state);

@@ -69,6 +69,10 @@ class FrontPanel : public krtz_test::PanelTest {
     PanelTest::TearDown();
   }
 
+  // What the front panel's loop adds to the bare loop as a share of one core (display loop tests).
+  double LoopShareAboveBareLoop(const std::function<void()> &generate, const std::function<void()> &stop,
+                                const char *what);
+
   std::string savedPath_;
 };
 
@@ -830,13 +834,12 @@ double CpuSeconds() {
          (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
 }
 
-TEST_F(FrontPanel, DisplayLoopIdlesWithoutBusyWaiting) {
-  // What the front panel's loop adds to the bare pass (sleep 10 ms, process events, measured in
-  // the same attempt) is printed; on a quiet machine it is about 1 % of one core. Other programs
-  // running beside the test inflate CPU accounting by a few percent at times, so the test guards
-  // against a loop that stops sleeping (which would take a whole core): the best of up to three
-  // attempts must stay below 5 %.
-  auto seconds = [](const timeval &t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+// What the front panel's loop adds to the bare pass (sleep 10 ms, process events, measured in
+// the same attempt), as a share of one core: the best of up to three attempts. `generate` runs in
+// the loop before the measurement and `stop` after it, before the panel closes.
+double FrontPanel::LoopShareAboveBareLoop(const std::function<void()> &generate, const std::function<void()> &stop,
+                                          const char *what) {
+  auto seconds = [](const timeval &v) { return static_cast<double>(v.tv_sec) + v.tv_usec / 1e6; };
   double best = 1.0;
   for (int attempt = 0; attempt < 3 && best >= 0.05; ++attempt) {
     const double baseStart = Timer(), baseCpu = CpuSeconds();
@@ -850,24 +853,67 @@ TEST_F(FrontPanel, DisplayLoopIdlesWithoutBusyWaiting) {
     rusage before{}, after{};
     double start = 0, end = 0;
     Display(vg, {{300,
-                  [&] {
-                    getrusage(RUSAGE_SELF, &before);
-                    start = Timer();
-                  }},
-                 {3300, [&] {
-                    getrusage(RUSAGE_SELF, &after);
-                    end = Timer();
-                    krtz_close(&vg);
-                  }}});
+                    [&] {
+                      generate();
+                      getrusage(RUSAGE_SELF, &before);
+                      start = Timer();
+                    }},
+                   {3300, [&] {
+                      getrusage(RUSAGE_SELF, &after);
+                      end = Timer();
+                      stop();
+                      krtz_close(&vg);
+                    }}});
     const double cpu = seconds(after.ru_utime) + seconds(after.ru_stime) - seconds(before.ru_utime) -
                        seconds(before.ru_stime);
     const double share = cpu / (end - start);
-    std::printf("display loop idle: %.4f s CPU over %.2f s = %.2f%% of one core (bare loop %.2f%%)\n", cpu,
+    std::printf("display loop %s: %.4f s CPU over %.2f s = %.2f%% of one core (bare loop %.2f%%)\n", what, cpu,
                 end - start, 100 * share, 100 * baseline);
-    RecordProperty("idle_cpu_percent", std::to_string(100 * share));
+    ::testing::Test::RecordProperty(std::string(what) + "_cpu_percent", std::to_string(100 * share));
     best = std::min(best, share - baseline);
   }
-  EXPECT_LT(best, 0.05);
+  return best;
+}
+
+TEST_F(FrontPanel, DisplayLoopIdlesWithoutBusyWaiting) {
+  // On a quiet machine the loop adds about 1 % of one core. Other programs running beside the
+  // test inflate CPU accounting by a few percent at times, so the test guards against a loop
+  // that stops sleeping (which would take a whole core): the best attempt stays below 5 %.
+  EXPECT_LT(LoopShareAboveBareLoop([] {}, [] {}, "idle"), 0.05);
+}
+
+// Both channels generating: their state timers (0.05 s and 0.1 s) poll the module and keep the
+// loop within the same budget.
+TEST_F(FrontPanel, DisplayLoopStaysWithinItsBudgetWhileBothChannelsGenerate) {
+  auto toggle = [](int panel, int control, int value) {
+    SetCtrlVal(panel, control, value);
+    SendCtrlEvent(panel, control, EVENT_VAL_CHANGED, 0, 0);
+  };
+  auto generate = [&] {
+    SendCtrlEvent(panelMP, MP_DisplPafg, EVENT_COMMIT, 0, 0);
+    SendCtrlEvent(panelCH_AFG, CH_AFG_AddGraf, EVENT_COMMIT, 0, 0);
+    toggle(panelCH_AFG, CH_AFG_TYPE_SignalAFG, 0);
+    toggle(panelCH_AFG, CH_AFG_StartGenAFG, 1);
+    SendCtrlEvent(panelMP, MP_DisplPawg, EVENT_COMMIT, 0, 0);
+    SendCtrlEvent(panelCH_AWG, CH_AWG_AddGraf, EVENT_COMMIT, 0, 0);
+    toggle(panelCH_AWG, CH_AWG_TYPE_SignalAWG_AFG, 0);
+    // Samples in the module, so that the AWG starts whatever the transfer does.
+    const std::vector<double> samples(1000, 0.25);
+    vexnor_setParamModeAWG(DriverSession, 1000);
+    vexnor_writeDataAWG(DriverSession, 1000, 1, samples.data());
+    toggle(panelCH_AWG, CH_AWG_StartGenAWG, 1);
+    int afgTimer = 0, awgTimer = 0;
+    GetCtrlAttribute(panelCH_AFG, CH_AFG_TimerGen, ATTR_ENABLED, &afgTimer);
+    GetCtrlAttribute(panelCH_AWG, CH_AWG_TimerGen, ATTR_ENABLED, &awgTimer);
+    EXPECT_EQ(afgTimer + awgTimer, 2) << "both channels generate";
+  };
+  auto stop = [&] {
+    EXPECT_EQ(GenStateAFG, VEXNOR_STATE_RUNNING);
+    EXPECT_EQ(GenStateAWG, VEXNOR_STATE_RUNNING);
+    toggle(panelCH_AFG, CH_AFG_StartGenAFG, 0);
+    toggle(panelCH_AWG, CH_AWG_StartGenAWG, 0);
+  };
+  EXPECT_LT(LoopShareAboveBareLoop(generate, stop, "generating"), 0.05);
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 
 #include <QTimer>
 #include <array>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -36,6 +35,10 @@ class Service : public krtz_test::PanelTest {
   void SetUp() override {
     PanelTest::SetUp();
     Timing.selfTestWait = 0.01;
+  }
+  void TearDown() override {
+    UseTestClock(false);
+    PanelTest::TearDown();
   }
 
   // The AFG is switched off before the main panel closes, so that it may close; what the display
@@ -97,29 +100,34 @@ TEST_F(Service, StartOnATabWithoutSignalIsRefused) {
 }
 
 // The timer follows the module: waiting, running, idle (toggle off, timer off); a query that
-// fails tick after tick is shown once.
+// fails tick after tick is shown once. The timer ticks on the test clock.
 TEST_F(Service, TimerFollowsTheModuleAndShowsAFailingQueryOnce) {
   Session([&] {
     AddAfg(0);
+    UseTestClock(true);
     Toggle(panelCH_AFG, CH_AFG_StartGenAFG, 1);
     vexsim::ScriptState(module_, {{-1, 3}});  // each answer stays the module's state
-    EXPECT_TRUE(RunUntil([] { return Text(panelCH_AFG, CH_AFG_LedGen).rfind("Ожидание - ", 0) == 0; }, 5));
+    AdvanceTestClock(0.26);
+    EXPECT_EQ(Text(panelCH_AFG, CH_AFG_LedGen), "Ожидание - 0.2с");
     vexsim::ScriptState(module_, {{-1, 7}});
-    EXPECT_TRUE(RunUntil([] { return Text(panelCH_AFG, CH_AFG_LedGen) == "Воспроизведение"; }, 5));
+    AdvanceTestClock(0.05);
+    EXPECT_EQ(Text(panelCH_AFG, CH_AFG_LedGen), "Воспроизведение");
 
     vexsim::Inject("vexnor_state", VEXNOR_ERROR_PARAMETER, vexsim::Repeat::Always);
     const std::size_t before = shown_.size();
-    RunUntil([] { return false; }, 0.5);  // ten ticks
+    AdvanceTestClock(0.5);  // ten ticks
     EXPECT_EQ(shown_.size(), before + 1) << "one popup for the failing streak";
     EXPECT_EQ(Int(panelCH_AFG, CH_AFG_StartGenAFG), 0);
     vexsim::ClearInjections();
 
     vexnor_stop(module_, 1);
-    EXPECT_TRUE(RunUntil([] { return GenStateAFG == 0; }, 5)) << "the poll still sees the idle module";
+    AdvanceTestClock(0.05);
+    EXPECT_EQ(GenStateAFG, 0) << "the poll still sees the idle module";
     int enabled = -1;
     GetCtrlAttribute(panelCH_AFG, CH_AFG_TimerGen, ATTR_ENABLED, &enabled);
     EXPECT_EQ(enabled, 0);
     EXPECT_EQ(Text(panelCH_AFG, CH_AFG_LedGen), " ");
+    UseTestClock(false);
   });
 }
 
