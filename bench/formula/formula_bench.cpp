@@ -235,6 +235,7 @@ void BM_EngineBalance(benchmark::State &state) {
     total.push_back(last);
   });
   state.counters["threads_used"] = static_cast<double>(b.busy.size());
+  state.counters["chunks"] = static_cast<double>(b.chunks);
   state.counters["busiest_thread_ms"] = suite_bench::Quantile(busiest, 0.5) * 1e3;
   state.counters["idlest_thread_ms"] = suite_bench::Quantile(idlest, 0.5) * 1e3;
   state.counters["times_formed_ms"] = suite_bench::Quantile(formed, 0.5) * 1e3;

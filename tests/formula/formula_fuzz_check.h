@@ -1,13 +1,15 @@
 // One input of the compiler fuzz target, also replayed by a plain test:
 // compile the bytes as a formula on a small segment with two components;
 // when it compiles, evaluate it with the block program (one thread and
-// three) and node by node, and report whether all three agree bit for bit.
+// three, and into outputs starting at several alignments) and node by node,
+// and report whether all of them agree bit for bit.
 #pragma once
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -66,6 +68,13 @@ inline Check CheckFormula(const uint8_t *data, std::size_t size) {
   wavsmith::EvaluateFormula(*compiled, components, dt, three, 3);
   wavsmith::EvaluateFormulaByNodes(*compiled, components, dt, nodes);
   c.agree = SameBits(one, three) && SameBits(one, nodes);
+  // Outputs that start part-way into a cache line: the block program's first block is then
+  // shorter than the others.
+  std::vector<double> wide(nseg + 1 + 8);
+  for (const std::size_t skip : {1, 3, 6}) {
+    wavsmith::EvaluateFormula(*compiled, components, dt, std::span<double>(wide.data() + skip, nseg + 1), 1);
+    c.agree = c.agree && SameBits(one, std::vector<double>(wide.begin() + skip, wide.begin() + skip + nseg + 1));
+  }
   return c;
 }
 

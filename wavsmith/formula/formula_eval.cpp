@@ -30,13 +30,25 @@ namespace {
 
 // Samples per block: every register is one block of doubles.
 constexpr std::size_t kBlock = 512;
-// Blocks per chunk handed to a thread.
+// Blocks per chunk handed to a thread: at most (while much work is left) and at least (the last
+// ones).
 constexpr std::size_t kChunkBlocks = 32;
+constexpr std::size_t kLastChunkBlocks = 2;
 // Distance of registers in the work area: a little more than a block, so that
 // loads and stores of neighbouring registers do not alias on 4 KiB pages.
 constexpr std::size_t kStride = kBlock + 8;
 // Register number of the time row (read in place, never written).
 constexpr int kTimeReg = -1;
+// Doubles in a cache line.
+constexpr std::size_t kLineDoubles = 8;
+static_assert(kStride % kLineDoubles == 0 && kBlock % kLineDoubles == 0);
+
+// The first cache-line boundary at or after p (p has kLineDoubles doubles to spare).
+double *AlignedToLine(double *p) {
+  const std::uintptr_t line = kLineDoubles * sizeof(double);
+  const std::uintptr_t a = reinterpret_cast<std::uintptr_t>(p);
+  return p + ((line - a % line) % line) / sizeof(double);
+}
 
 }  // namespace
 
@@ -351,6 +363,11 @@ void FunctionLoop(double *d, const double *a, std::size_t n, double halfDt, doub
   for (; j < n; ++j) d[j] = Apply(F, a[j], halfDt);
 }
 
+bool IsLibraryFunction(int f) {
+  return f == kFnSin || f == kFnCos || f == kFnTan || f == kFnTg || f == kFnCtg || f == kFnExp || f == kFnLn ||
+         f == kFnLog10;
+}
+
 void FillTimes(double *times, std::size_t n, double &t, double dt) {
   for (std::size_t j = 0; j < n; ++j) {
     times[j] = t;
@@ -366,8 +383,13 @@ FormulaProgram::FormulaProgram(const CompiledFormula &formula,
   Builder builder(formula, components, dt, code_);
   result_ = builder.Build();
   registers_ = builder.Registers();
+  // The next block's times are formed inside a function's loop, preferably a library function's:
+  // its vector routine leaves the processor room for the chain of additions, which a cheap
+  // function's loop would only wait on.
   for (std::size_t i = 0; i < code_.size(); ++i) {
-    if (code_[i].kind == Instr::Function) {
+    if (code_[i].kind != Instr::Function) continue;
+    if (fuseAt_ < 0) fuseAt_ = static_cast<int>(i);
+    if (IsLibraryFunction(code_[i].function)) {
       fuseAt_ = static_cast<int>(i);
       break;
     }
@@ -380,23 +402,37 @@ FormulaProgram::FormulaProgram(const CompiledFormula &formula,
 // Built twice, for AVX2 and for the baseline, and chosen by the processor when the program
 // starts: the block loops do twice the work per instruction with AVX2.
 __attribute__((target_clones("avx2", "default"))) void FormulaProgram::RunRange(std::size_t from, std::size_t to,
-                                                                               double t, std::span<double> out) const {
+                                                                               double t, std::span<double> out,
+                                                                               std::vector<double> &storage) const {
   const int64_t nseg = static_cast<int64_t>(out.size()) - 1;
   // Registers, then two blocks of sample times: this block's and the next.
-  std::vector<double> arena((static_cast<std::size_t>(registers_) + 2) * kStride);
-  double *times = arena.data() + static_cast<std::size_t>(registers_) * kStride;
+  // The work area starts on a cache line, and so does every register (kStride is a whole number
+  // of lines): full-width loads and stores never straddle two lines.
+  storage.resize((static_cast<std::size_t>(registers_) + 2) * kStride + kLineDoubles);
+  double *const arena = AlignedToLine(storage.data());
+  double *times = arena + static_cast<std::size_t>(registers_) * kStride;
   double *nextTimes = times + kStride;
-  FillTimes(times, std::min(kBlock, to - from), t, dt_);
-  for (std::size_t start = from; start < to; start += kBlock) {
-    const std::size_t n = std::min(kBlock, to - start);
-    const std::size_t nextCount = start + n < to ? std::min(kBlock, to - start - n) : 0;
+  // Blocks end where the output is aligned to a cache line (the first one may be a little
+  // shorter), for the same reason: the result is stored straight into the output.
+  auto blockEnd = [&](std::size_t s) {
+    std::size_t e = s + kBlock;
+    const std::size_t past = static_cast<std::size_t>(reinterpret_cast<std::uintptr_t>(out.data() + e) %
+                                                      (kLineDoubles * sizeof(double))) / sizeof(double);
+    if (e - past > s) e -= past;
+    return std::min(e, to);
+  };
+  std::size_t end = from < to ? blockEnd(from) : to;
+  FillTimes(times, end - from, t, dt_);
+  for (std::size_t start = from, n = end - from; start < to; start += n, n = end - start) {
+    end = end < to ? blockEnd(end) : to;
+    const std::size_t nextCount = end - start - n;
     auto reg = [&](int r) -> const double * {
-      return r == kTimeReg ? times : arena.data() + static_cast<std::size_t>(r) * kStride;
+      return r == kTimeReg ? times : arena + static_cast<std::size_t>(r) * kStride;
     };
     for (std::size_t pc = 0; pc < code_.size(); ++pc) {
       const Instr &in = code_[pc];
       // The operation that forms the result writes it straight into the output.
-      double *d = pc == directAt_ ? out.data() + start : arena.data() + static_cast<std::size_t>(in.dst) * kStride;
+      double *d = pc == directAt_ ? out.data() + start : arena + static_cast<std::size_t>(in.dst) * kStride;
       switch (in.kind) {
         case Instr::Gather:
           for (std::size_t j = 0; j < n; ++j) {
@@ -486,36 +522,48 @@ void FormulaProgram::Evaluate(std::span<double> out, unsigned threads, Balance *
   unsigned workers = threads == 0 ? std::max(1u, std::thread::hardware_concurrency()) : threads;
   workers = static_cast<unsigned>(std::min<std::size_t>(workers, blocks));
   if (workers <= 1) {
-    RunRange(0, total, 0.0, out);
+    std::vector<double> storage;
+    RunRange(0, total, 0.0, out, storage);
     if (balance != nullptr) {
       balance->busy = balance->done = {since(Clock::now())};
       balance->timesFormed = 0.0;
+      balance->chunks = 1;
     }
     return;
   }
   // The samples go out in chunks, in order, to whichever thread is free. A chunk starts at the
   // running time where it begins; this thread forms those times, chunk after chunk, while the
   // others already evaluate, then takes chunks itself. The running sum is one chain of additions
-  // that no thread can shorten; handing out small chunks keeps the last of them from holding the
-  // join (a fixed share per thread would leave the last share waiting for the whole chain).
-  const std::size_t chunk = kChunkBlocks * kBlock;
-  const std::size_t chunks = (total + chunk - 1) / chunk;
+  // that no thread can shorten; handing out chunks keeps the last of them from holding the join
+  // (a fixed share per thread would leave the last share waiting for the whole chain). Chunks
+  // shrink as the work runs out, so that when one thread takes the last chunks the others are
+  // not left waiting long for it; large ones before keep the handing out cheap. The split
+  // depends on the sample and thread counts only, and no sample depends on the split.
+  std::vector<std::size_t> bounds{0};
+  while (bounds.back() < total) {
+    const std::size_t left = (total - bounds.back() + kBlock - 1) / kBlock;
+    const std::size_t size = std::clamp<std::size_t>(left / (2 * std::size_t{workers}), kLastChunkBlocks,
+                                                     kChunkBlocks);
+    bounds.push_back(std::min(total, bounds.back() + size * kBlock));
+  }
+  const std::size_t chunks = bounds.size() - 1;
   std::vector<double> starts(chunks);
   std::atomic<std::size_t> ready{0};   // chunks whose start time is formed
   std::atomic<std::size_t> next{0};    // next chunk to take
   if (balance != nullptr) balance->busy = balance->done = std::vector<double>(workers, 0.0);
   auto work = [&](unsigned w) {
+    std::vector<double> storage;
     for (;;) {
       const std::size_t k = next.fetch_add(1);
       if (k >= chunks) break;
       for (std::size_t r = ready.load(std::memory_order_acquire); r <= k; r = ready.load(std::memory_order_acquire))
         ready.wait(r, std::memory_order_acquire);
       if (balance == nullptr) {
-        RunRange(k * chunk, std::min(total, (k + 1) * chunk), starts[k], out);
+        RunRange(bounds[k], bounds[k + 1], starts[k], out, storage);
         continue;
       }
       const Clock::time_point a = Clock::now();
-      RunRange(k * chunk, std::min(total, (k + 1) * chunk), starts[k], out);
+      RunRange(bounds[k], bounds[k + 1], starts[k], out, storage);
       balance->busy[w] += std::chrono::duration<double>(Clock::now() - a).count();
     }
     if (balance != nullptr) balance->done[w] = since(Clock::now());
@@ -528,9 +576,12 @@ void FormulaProgram::Evaluate(std::span<double> out, unsigned threads, Balance *
     starts[k] = t;
     ready.store(k + 1, std::memory_order_release);
     ready.notify_all();
-    if (k + 1 < chunks) t = RunningTime(t, dt_, chunk);
+    if (k + 1 < chunks) t = RunningTime(t, dt_, bounds[k + 1] - bounds[k]);
   }
-  if (balance != nullptr) balance->timesFormed = since(Clock::now());
+  if (balance != nullptr) {
+    balance->timesFormed = since(Clock::now());
+    balance->chunks = chunks;
+  }
   work(0);
   for (std::thread &th : pool) th.join();
 }

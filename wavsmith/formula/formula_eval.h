@@ -36,10 +36,11 @@ class FormulaProgram {
 
   // How the work of one threaded evaluation fell on its threads, for measurements: per thread
   // the seconds spent evaluating and the moment (seconds from the start) it found no chunk
-  // left; the moment the last chunk's start time was formed.
+  // left; the moment the last chunk's start time was formed; how many chunks there were.
   struct Balance {
     std::vector<double> busy, done;
     double timesFormed = 0.0;
+    std::size_t chunks = 0;
   };
   void Evaluate(std::span<double> out, unsigned threads, Balance *balance) const;
 
@@ -70,7 +71,10 @@ class FormulaProgram {
   };
 
  private:
-  void RunRange(std::size_t from, std::size_t to, double t, std::span<double> out) const;
+  // Evaluates samples [from, to) of out, the first at running time t. storage is the work area
+  // (grown as needed; kept by the caller from one range to the next).
+  void RunRange(std::size_t from, std::size_t to, double t, std::span<double> out,
+                std::vector<double> &storage) const;
 
   std::vector<Instr> code_;
   int registers_ = 0;
