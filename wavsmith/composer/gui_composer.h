@@ -43,6 +43,12 @@ void RememberShownPeriod();
 int RowPanel(RowCtrl c);
 int RowControl(RowCtrl c);
 
+// Shows the component in `slot` as a new one on the segment panel: name button "K<number>", tree
+// item (with the texts of columns 1 and 2 unless column1 is null), its row of controls, colour
+// and mark. Its creation counter takes KomponCounter, which then counts on, and the tree item
+// count grows; the component count and the plot are the caller's.
+void ShowNewComponent(int slot, const char *column1, const char *column2);
+
 // A message with the editor's title ("Signal editor" / "Редактор сигналов") and the text of `m`
 // in the interface language.
 void ShowComposerMessage(const UserMessage &m);

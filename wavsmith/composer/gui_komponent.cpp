@@ -96,29 +96,17 @@ bool Calc(bool registerRefused) {
     if (r.warned) ShowUserMessage(r.warning);
   }
 
+  // A record of no standard type (a refused one a rebuild registers) keeps its tree columns.
+  const char *typeName = standard ? KomponentTypeName(type, LangFlag) : nullptr;
   if (mode == 0) {
-    char label[16];
-    std::snprintf(label, sizeof label, "K%d", rec.number);
-    SetCtrlAttribute(panelPR, PR_C[slot], ATTR_LABEL_TEXT, label);
-    InsertTreeItem(panelPR, PR_TREE, VAL_SIBLING, 0, VAL_LAST, label, "1", nullptr, -1);
-  }
-  if (standard) {
-    SetTreeCellAttribute(panelPR, PR_TREE, slot, 1, ATTR_LABEL_TEXT_CELL, KomponentTypeName(type, LangFlag));
+    ShowNewComponent(slot, typeName, rec.text);
+    PlotRow(slot);
+    ++seg.componentCount;
+  } else if (standard) {
+    SetTreeCellAttribute(panelPR, PR_TREE, slot, 1, ATTR_LABEL_TEXT_CELL, typeName);
     SetTreeCellAttribute(panelPR, PR_TREE, slot, 2, ATTR_LABEL_TEXT_CELL, rec.text);
   }
-
-  if (mode == 0) {
-    for (int c : {PR_C[slot], PR_DELETE_K[slot], PR_COLOR_K[slot], PR_RED_K[slot]})
-      SetCtrlAttribute(panelPR, c, ATTR_VISIBLE, 1);
-    SetCtrlAttribute(panelPR, PR_DELET_K_0, ATTR_VISIBLE, 1);
-    rec.creationCounter = KomponCounter;
-    SetCtrlVal(panelPR, PR_COLOR_K[slot], rec.colour);
-    SetTreeItemAttribute(panelPR, PR_TREE, slot, ATTR_MARK_STATE, rec.shown);
-    PlotRow(slot);
-    ++KomponCounter;
-    ++seg.componentCount;
-    ++seg.treeItemCount;
-  } else if (mode == 1) {
+  if (mode == 1) {
     // Formulas may name the component just changed: evaluate them again in slot order.
     for (int i = 0; i < seg.componentCount; ++i) {
       const KomponentRec &f = seg.records[i];

@@ -82,33 +82,17 @@ int FrameHeight(int frame) {
   return h;
 }
 
-// The component in `slot` joins the panel as an add would register it, without computing it:
-// name button, tree item, the row's controls, colour and mark. The creation counter takes
-// KomponCounter, which then counts on; the component count is the caller's.
+// The component in `slot` joins the panel as an add would register it, without computing it,
+// with the tree columns its record gives. The component count is the caller's.
 void RegisterOnPanel(int slot) {
-  SegmentState &seg = DateSignal.segment;
-  KomponentRec &rec = seg.records[slot];
-  char label[16];
-  std::snprintf(label, sizeof label, "K%d", rec.number);
-  SetCtrlAttribute(panelPR, PR_C[slot], ATTR_LABEL_TEXT, label);
-  InsertTreeItem(panelPR, PR_TREE, VAL_SIBLING, 0, VAL_LAST, label, "1", nullptr, -1);
+  const KomponentRec &rec = DateSignal.segment.records[slot];
   if (rec.type >= 0) {
-    SetTreeCellAttribute(panelPR, PR_TREE, slot, 1, ATTR_LABEL_TEXT_CELL, KomponentTypeName(rec.type, LangFlag));
-    SetTreeCellAttribute(panelPR, PR_TREE, slot, 2, ATTR_LABEL_TEXT_CELL, rec.text);
+    ShowNewComponent(slot, KomponentTypeName(rec.type, LangFlag), rec.text);
   } else {
     const FormulaRegistration g = MakeFormulaRegistration(rec.number, KomponCounter,
                                                           std::string_view(rec.text, strnlen(rec.text, sizeof rec.text)));
-    SetTreeCellAttribute(panelPR, PR_TREE, slot, 1, ATTR_LABEL_TEXT_CELL, g.column1.c_str());
-    SetTreeCellAttribute(panelPR, PR_TREE, slot, 2, ATTR_LABEL_TEXT_CELL, g.column2.c_str());
+    ShowNewComponent(slot, g.column1.c_str(), g.column2.c_str());
   }
-  for (int c : {PR_C[slot], PR_DELETE_K[slot], PR_COLOR_K[slot], PR_RED_K[slot]})
-    SetCtrlAttribute(panelPR, c, ATTR_VISIBLE, 1);
-  SetCtrlAttribute(panelPR, PR_DELET_K_0, ATTR_VISIBLE, 1);
-  rec.creationCounter = KomponCounter;
-  SetCtrlVal(panelPR, PR_COLOR_K[slot], rec.colour);
-  SetTreeItemAttribute(panelPR, PR_TREE, slot, ATTR_MARK_STATE, rec.shown);
-  ++KomponCounter;
-  ++seg.treeItemCount;
 }
 
 // A formula whose text the engine cannot evaluate now (it names a deleted component, or no
@@ -455,6 +439,27 @@ int CollbakRedakt(int, int control, int event, void *, int, int) {
     ShowCover(PR_DECORATION_6, FrameHeight(PR_DECORATION_5) + 22);
   }
   return 0;
+}
+
+void ShowNewComponent(int slot, const char *column1, const char *column2) {
+  SegmentState &seg = DateSignal.segment;
+  KomponentRec &rec = seg.records[slot];
+  char label[16];
+  std::snprintf(label, sizeof label, "K%d", rec.number);
+  SetCtrlAttribute(panelPR, PR_C[slot], ATTR_LABEL_TEXT, label);
+  InsertTreeItem(panelPR, PR_TREE, VAL_SIBLING, 0, VAL_LAST, label, "1", nullptr, -1);
+  if (column1 != nullptr) {
+    SetTreeCellAttribute(panelPR, PR_TREE, slot, 1, ATTR_LABEL_TEXT_CELL, column1);
+    SetTreeCellAttribute(panelPR, PR_TREE, slot, 2, ATTR_LABEL_TEXT_CELL, column2);
+  }
+  for (int c : {PR_C[slot], PR_DELETE_K[slot], PR_COLOR_K[slot], PR_RED_K[slot]})
+    SetCtrlAttribute(panelPR, c, ATTR_VISIBLE, 1);
+  SetCtrlAttribute(panelPR, PR_DELET_K_0, ATTR_VISIBLE, 1);
+  rec.creationCounter = KomponCounter;
+  SetCtrlVal(panelPR, PR_COLOR_K[slot], rec.colour);
+  SetTreeItemAttribute(panelPR, PR_TREE, slot, ATTR_MARK_STATE, rec.shown);
+  ++KomponCounter;
+  ++seg.treeItemCount;
 }
 
 }  // namespace wavsmith

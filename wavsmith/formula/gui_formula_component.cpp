@@ -65,27 +65,15 @@ void PlotSlot(int slot, std::size_t samples, int colour) {
 
 // A new component in `slot`: name button, tree item, row controls, plot and the counts.
 void Register(int slot, std::size_t samples) {
-  SegmentState &seg = DateSignal.segment;
-  KomponentRec &rec = seg.records[slot];
+  KomponentRec &rec = DateSignal.segment.records[slot];
   const FormulaRegistration g =
       MakeFormulaRegistration(rec.number, KomponCounter, std::string_view(rec.text, strnlen(rec.text, sizeof rec.text)));
-  SetCtrlAttribute(panelPR, PR_C[slot], ATTR_LABEL_TEXT, g.label.c_str());
-  InsertTreeItem(panelPR, PR_TREE, VAL_SIBLING, 0, VAL_LAST, g.label.c_str(), "1", nullptr, -1);
   rec.type = g.type;
   rec.brokenRef = g.brokenRef;
-  for (int c : {PR_C[slot], PR_DELETE_K[slot], PR_COLOR_K[slot], PR_RED_K[slot]})
-    SetCtrlAttribute(panelPR, c, ATTR_VISIBLE, 1);
-  SetCtrlAttribute(panelPR, PR_DELET_K_0, ATTR_VISIBLE, 1);
-  rec.creationCounter = g.creationCounter;
-  SetCtrlVal(panelPR, PR_COLOR_K[slot], rec.colour);
-  SetTreeItemAttribute(panelPR, PR_TREE, slot, ATTR_MARK_STATE, rec.shown);
   // Column 1 names the kind in Russian in both interface languages; column 2 shows the text.
-  SetTreeCellAttribute(panelPR, PR_TREE, slot, 1, ATTR_LABEL_TEXT_CELL, g.column1.c_str());
-  SetTreeCellAttribute(panelPR, PR_TREE, slot, 2, ATTR_LABEL_TEXT_CELL, g.column2.c_str());
+  ShowNewComponent(slot, g.column1.c_str(), g.column2.c_str());
   PlotSlot(slot, samples, rec.colour);
-  ++seg.componentCount;
-  ++seg.treeItemCount;
-  ++KomponCounter;
+  ++DateSignal.segment.componentCount;
 }
 
 // The component under edit was computed again: end the edit unless it stays open, replot,
