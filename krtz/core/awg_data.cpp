@@ -101,9 +101,51 @@ AwgTransferResult FileFailure(AwgDataMessage message, uint64_t sent) {
   return r;
 }
 
-// Adds the bit to the magnitude of samples [from, to), keeping the sign (zero counts as positive).
-void CodeRange(double *s, uint64_t from, uint64_t to, double bit) {
-  for (uint64_t i = from; i < to; ++i) s[i] = s[i] < 0 ? s[i] - bit : s[i] + bit;
+// The integer part of a magnitude, without branches so the loops vectorise (the file is built
+// without trapping math for it): adding and taking away 2^52 rounds to a whole number, one too
+// many when it rounded up; from 2^52 on the sum is exact, as the magnitude has no fraction.
+inline double WholePart(double a) {
+  constexpr double kWhole = 4503599627370496.0;
+  const double r = (a + kWhole) - kWhole;
+  return r > a ? r - 1.0 : r;
+}
+
+// One run of samples that no marker covers: the integer part of each magnitude goes, the sign
+// stays. Samples carry no integer part unless markers were coded, so the run mostly only reads:
+// eight samples at a time are looked at without branches, and only a group with an integer part
+// is written.
+void ClearRun(double *s, uint64_t count) {
+  constexpr uint64_t kGroup = 8;
+  uint64_t i = 0;
+  for (; i + kGroup <= count; i += kGroup) {
+    int any = 0;
+    for (uint64_t k = 0; k < kGroup; ++k) any |= std::fabs(s[i + k]) >= 1.0;
+    if (!any) continue;
+    for (uint64_t k = i; k < i + kGroup; ++k) {
+      const double a = std::fabs(s[k]);
+      s[k] = std::copysign(a - WholePart(a), s[k]);
+    }
+  }
+  for (; i < count; ++i) {
+    const double a = std::fabs(s[i]);
+    s[i] = std::copysign(a - WholePart(a), s[i]);
+  }
+}
+
+// One run of samples under the same markers: the integer part of each magnitude goes and the
+// bits of the markers come in, marker 1 first, then marker 2, each added to the magnitude. The
+// sign is the cleared sample's, so a zero becomes positive.
+template <bool kMarker1, bool kMarker2>
+void CodeRun(double *s, uint64_t count) {
+  for (uint64_t i = 0; i < count; ++i) {
+    const double x = s[i];
+    const double a = std::fabs(x);
+    const double f = a - WholePart(a);
+    double v = f;
+    if constexpr (kMarker1) v += kAwgMarker1Bit;
+    if constexpr (kMarker2) v += kAwgMarker2Bit;
+    s[i] = x < 0 && f != 0 ? -v : v;
+  }
 }
 
 // Whole samples in a time: truncated, except that a quotient within a millionth of a sample of
@@ -114,32 +156,54 @@ double WholeSamples(double t, double dt) {
   return std::fabs(q - r) < 1e-6 ? r : std::trunc(q);
 }
 
-void CodeMarker(double *s, uint64_t n, const AwgMarker &m, double dt, double bit) {
-  if (!m.on || !(dt > 0) || n == 0) return;
+// The samples a marker covers: one pulse of `len` samples from `first` (step 0), or pulses of
+// `len` samples every `step` samples from sample 0 (len below step). Asked about samples in
+// rising order: it follows the pulse it is in without dividing.
+struct Coverage {
+  uint64_t first = 0, len = 0, step = 0;
+
+  // Whether sample pos is covered, and the first sample after it (at most n) where that changes.
+  bool At(uint64_t pos, uint64_t n, uint64_t &next) {
+    bool on = false;
+    if (len == 0) {
+      next = n;
+    } else if (step == 0) {
+      on = pos >= first && pos < first + len;
+      next = pos < first ? first : on ? first + len : n;
+    } else {
+      while (pos >= first + step) first += step;
+      on = pos < first + len;
+      next = first + (on ? len : step);
+    }
+    next = std::min(next, n);
+    return on;
+  }
+};
+
+Coverage CoverageOf(const AwgMarker &m, uint64_t n, double dt) {
+  Coverage c;
+  if (!m.on || !(dt > 0) || n == 0) return c;
   const double length = WholeSamples(m.duration, dt);
   const double spacing = WholeSamples(m.offset, dt);
-  if (!(length >= 1)) return;
+  if (!(length >= 1)) return c;
   const double count = static_cast<double>(n);
   const uint64_t len = length >= count ? n : static_cast<uint64_t>(length);
   if (!m.periodic) {
     // One pulse from the offset; the part of it inside the record is coded.
-    if (!(spacing < count) || !(spacing + length > 0)) return;
-    const uint64_t from = spacing > 0 ? static_cast<uint64_t>(spacing) : 0;
-    CodeRange(s, from, static_cast<uint64_t>(std::min(spacing + length, count)), bit);
-    return;
-  }
-  if (!(spacing >= 1)) {
+    if (!(spacing < count) || !(spacing + length > 0)) return c;
+    c.first = spacing > 0 ? static_cast<uint64_t>(spacing) : 0;
+    c.len = static_cast<uint64_t>(std::min(spacing + length, count)) - c.first;
+  } else if (!(spacing >= 1)) {
     // Every pulse would start at sample 0: they are one pulse.
-    CodeRange(s, 0, len, bit);
-    return;
+    c.len = len;
+  } else if (length >= spacing) {
+    // The pulses touch or overlap: the marker is on through the whole record, each sample once.
+    c.len = n;
+  } else {
+    c.len = len;
+    c.step = static_cast<uint64_t>(spacing);
   }
-  if (len >= spacing) {
-    // The pulses touch or overlap: the marker is on through the whole record.
-    CodeRange(s, 0, n, bit);
-    return;
-  }
-  const uint64_t step = static_cast<uint64_t>(spacing);
-  for (uint64_t start = 0; start < n; start += step) CodeRange(s, start, std::min(n, start + len), bit);
+  return c;
 }
 
 }  // namespace
@@ -172,18 +236,26 @@ int AwgRateIndexOfPeriod(double period) {
   return 1;
 }
 
-void ClearMarkersAWG(double *samples, uint64_t n) {
-  for (uint64_t i = 0; i < n; ++i) {
-    const double a = std::fabs(samples[i]);
-    // Samples carry no integer part unless markers were coded: the test keeps the pass cheap.
-    if (a >= 1.0) samples[i] = std::copysign(a - std::trunc(a), samples[i]);
-  }
-}
+void ClearMarkersAWG(double *samples, uint64_t n) { ClearRun(samples, n); }
 
 void SetMarkersAWG(double *samples, uint64_t n, const AwgMarker &marker1, const AwgMarker &marker2, double dt) {
-  ClearMarkersAWG(samples, n);
-  CodeMarker(samples, n, marker1, dt, kAwgMarker1Bit);
-  CodeMarker(samples, n, marker2, dt, kAwgMarker2Bit);
+  // One pass: the record is cut into runs of the same marker bits, each cleared and coded at once.
+  Coverage c1 = CoverageOf(marker1, n, dt), c2 = CoverageOf(marker2, n, dt);
+  for (uint64_t pos = 0; pos < n;) {
+    uint64_t next1 = n, next2 = n;
+    const bool on1 = c1.At(pos, n, next1), on2 = c2.At(pos, n, next2);
+    const uint64_t end = std::min(next1, next2);
+    double *run = samples + pos;
+    if (on1 && on2)
+      CodeRun<true, true>(run, end - pos);
+    else if (on1)
+      CodeRun<true, false>(run, end - pos);
+    else if (on2)
+      CodeRun<false, true>(run, end - pos);
+    else
+      ClearRun(run, end - pos);
+    pos = end;
+  }
 }
 
 AwgTransferResult SendAwgRecord(uint32_t session, const double *samples, uint64_t n) {
