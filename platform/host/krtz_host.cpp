@@ -27,6 +27,7 @@
 
 #include "krtz.h"
 #include "uikit/uikit.h"
+#include "vexnor_32.h"
 #include "vexsim_control.h"
 
 namespace {
@@ -62,6 +63,21 @@ HostState host;
 
 void SetState(const char *text) { SetCtrlVal(host.panel, HOST_STATE, text); }
 
+// What the operator reads when krtz_init fails: which module was not opened, why (the driver's
+// text for the status; 4 is the front panel's own "no memory") and the status itself.
+std::string InitFailureText(int32_t status) {
+  char reason[VEXNOR_TEXT_SIZE] = "";
+  if (status == 4)
+    std::snprintf(reason, sizeof reason, "не хватает оперативной памяти");
+  else
+    vexnor_error_message(0, status, reason);
+  char text[VEXNOR_TEXT_SIZE + 192];
+  std::snprintf(text, sizeof text,
+                "Панель КРТЗ не открыла модуль на мезонине %u (krtz_init): %s.\nКод состояния %d (0x%08X).",
+                static_cast<unsigned>(host.mezzanine), reason, status, static_cast<unsigned>(status));
+  return text;
+}
+
 // Opens the module and runs the front panel until it closes.
 void RunFrontPanel() {
   if (host.displaying) {  // shown again while its loop runs
@@ -71,10 +87,11 @@ void RunFrontPanel() {
   void *data = reinterpret_cast<void *>(static_cast<intptr_t>(host.panel));
   const int32_t status = host.init(host.carrier, host.mezzanine, 1, 0, &data);
   if (status != 0) {
-    char text[128];
-    std::snprintf(text, sizeof text, "krtz_init: статус %d (0x%08X)", status, static_cast<unsigned>(status));
-    SetState(text);
-    MessagePopup("Хост КРТЗ", text);
+    const std::string text = InitFailureText(status);
+    char state[64];
+    std::snprintf(state, sizeof state, "Модуль не открыт, код %d", status);
+    SetState(state);
+    MessagePopup("Хост КРТЗ", text.c_str());
     host.exitCode = 1;
     if (host.exitAfterDisplay) host.quit = true;
     return;
