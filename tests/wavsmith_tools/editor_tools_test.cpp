@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QWidget>
 #include <cmath>
 #include <deque>
@@ -317,6 +318,46 @@ TEST_F(EditorTools, CursorDragTiesToCursorOneThenSnapsAndKeysStepInsideTheSignal
   Key(Qt::Key_Right);
   EXPECT_LE(KursorIdx2, 1499);
   EXPECT_LE(KursorX2, DateSignal.T);
+}
+
+// With the left button held (here over a widget outside the graph), the key step goes on one
+// sample a pass until the button is let go, and ends by itself at the end of the signal.
+TEST_F(EditorTools, KeyStepRepeatsWhileTheLeftButtonIsHeld) {
+  FreshSignal(100000);
+  Tool(toolbar7Items, 0, 1);
+  ASSERT_EQ(GrafMode, kGrafCursors);
+  ChooseMainMenu(MENUBAR_KOORDIN);
+  const double dt = DateSignal.dt;
+  ASSERT_EQ(OperateCtrl(panelKURSORY, KURSORY_X1, 100 * dt), 0);
+  ASSERT_EQ(OperateCtrl(panelKURSORY, KURSORY_X2, 90000 * dt), 0);
+  Drag(PlotWidth / 4, 200, PlotWidth / 4, 200);
+  ASSERT_EQ(ActiveCursor, 1);
+  QWidget elsewhere;
+  const auto hold = [&](Qt::MouseButtons buttons) {
+    Mouse(&elsewhere, QEvent::MouseMove, QPointF(1, 1), Qt::NoButton, buttons);
+  };
+  QObject timers;
+  // Let go after a while: the steps stop there, short of the end.
+  const int32_t start = KursorIdx1;
+  hold(Qt::LeftButton);
+  QTimer::singleShot(100, &timers, [&] { hold(Qt::NoButton); });
+  Key(Qt::Key_Left);
+  const int32_t stopped = KursorIdx1;
+  EXPECT_LT(stopped, start - 1) << "more than one step while held";
+  EXPECT_GT(stopped, 0);
+  Pump();
+  EXPECT_EQ(KursorIdx1, stopped) << "no step after the release";
+  // Held at the first sample: the step ends at once, though the button stays down.
+  Drag(0, 200, 0, 200);
+  ASSERT_EQ(KursorIdx1, 0);
+  hold(Qt::LeftButton);
+  QTimer::singleShot(3000, &timers, [&] {
+    ADD_FAILURE() << "the key step went on at the end of the signal";
+    hold(Qt::NoButton);
+  });
+  Key(Qt::Key_Left);
+  EXPECT_EQ(KursorIdx1, 0);
+  hold(Qt::NoButton);
 }
 
 TEST_F(EditorTools, ReadoutPrecisionSlidesAndMarkerTexts) {

@@ -152,7 +152,17 @@ void CursorPress(int x, int y) {
   CursorDragAt(x, y);
 }
 
+bool LeftButtonHeld() {
+  int left = 0;
+  return GetRelativeMouseState(panelMP, MP_GRAPH, nullptr, nullptr, &left, nullptr, nullptr) >= 0 && left != 0;
+}
+
+// The active cursor steps one sample the way the key moved the graph cursor, and goes on
+// stepping while the left button is held, the graph and the readouts updated after each step.
+// It stops at either end of the signal, and when a drag starts or the editor quits meanwhile.
 void KeyStep() {
+  static bool stepping = false;
+  if (stepping) return;  // a key step that arrives while the held one runs
   int c = 1;
   GetActiveGraphCursor(panelMP, MP_GRAPH, &c);
   c = c == 2 ? 2 : 1;
@@ -160,9 +170,17 @@ void KeyStep() {
   GetGraphCursor(panelMP, MP_GRAPH, c, &x, &y);
   const double kx = c == 1 ? KursorX1 : KursorX2;
   if (x == kx) return;
-  const int32_t ki = c == 1 ? KursorIdx1 : KursorIdx2;
-  PlaceCursorAt(c, static_cast<int64_t>(ki) + (x > kx ? 1 : -1));
-  KursorUpdate(c);
+  const int direction = x > kx ? 1 : -1;
+  const int32_t &ki = c == 1 ? KursorIdx1 : KursorIdx2;
+  stepping = true;
+  do {
+    const int32_t before = ki;
+    PlaceCursorAt(c, static_cast<int64_t>(ki) + direction);
+    KursorUpdate(c);
+    ProcessSystemEvents();
+    if (ki == before) break;
+  } while (LeftButtonHeld() && !gDrag.active && QuitFlag == 0 && panelMP > 0);
+  stepping = false;
   KeyStepPending = 0;
 }
 
