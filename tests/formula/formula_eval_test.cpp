@@ -4,8 +4,10 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <random>
 #include <fstream>
@@ -101,6 +103,96 @@ TEST(FormulaEvaluation, ConstantRunsAreFoldedOnceNotPerSample) {
     ASSERT_EQ(wavsmith::CompileFormula(s.text, none, true, *compiled).result, 0);
     EXPECT_EQ(wavsmith::FormulaProgram(*compiled, none, 1e-9).Operations(), s.operations);
   }
+}
+
+// Element-wise operations whose results feed one another take one pass over a block together;
+// library functions, and operations whose results are read twice, end a pass.
+TEST(FormulaEvaluation, ElementWiseOperationsShareAPass) {
+  struct Shape {
+    const char *text;
+    std::size_t operations, passes;
+  };
+  const Shape shapes[] = {
+      // |x - c| * 0.1, the scaled square and the final sum join; each argument of sin and cos
+      // (c * x) is a pass of its own before its function.
+      {"0.3*sin(2*pi*5e6*x)+0.2*cos(2*pi*7e6*x)^2-0.1*ABS(x-2e-3)", 12, 7},
+      {"-ABS(x*2-1)/3+x", 6, 1},
+      {"(x-1)*2+(x-1)/3", 5, 2},
+      {"sin(x)*2+3", 3, 2},
+      {"x*x*x+1", 3, 1},
+  };
+  for (const Shape &s : shapes) {
+    SCOPED_TRACE(s.text);
+    auto compiled = std::make_unique<wavsmith::CompiledFormula>();
+    const wavsmith::FormulaComponents none;
+    ASSERT_EQ(wavsmith::CompileFormula(s.text, none, true, *compiled).result, 0);
+    const wavsmith::FormulaProgram program(*compiled, none, 1e-9);
+    EXPECT_EQ(program.Operations(), s.operations);
+    EXPECT_EQ(program.Passes(), s.passes);
+  }
+}
+
+// A group's value read twice (node tables the compiler does not make from text today, but the
+// evaluators take): the operation that formed it cannot hand its value to a pass that skips
+// writing it, or the second reader finds the register empty.
+TEST(FormulaEvaluation, AValueReadTwiceIsKeptForItsSecondReader) {
+  auto formula = std::make_unique<wavsmith::CompiledFormula>();
+  *formula = {};
+  auto token = [](wavsmith::FormulaToken &t, const char *text, char op, int ref = 0) {
+    std::snprintf(t.text, sizeof t.text, "%s", text);
+    t.op = op;
+    t.ref = ref;
+  };
+  // mm0 = x - 1; mm1 = mm0 * 2 + mm0
+  wavsmith::FormulaNode &first = formula->FormulaMM.nodes[0];
+  first.count = 2;
+  token(first.tokens[0], "x", '+');
+  token(first.tokens[1], "1.000000000000", '-');
+  wavsmith::FormulaNode &second = formula->FormulaMM.nodes[1];
+  second.count = 3;
+  token(second.tokens[0], "mm0", '+', 0);
+  token(second.tokens[1], "2.000000000000", '*');
+  token(second.tokens[2], "mm0", '+', 0);
+  formula->FormulaMM.count = 2;
+  const wavsmith::FormulaComponents none;
+  std::vector<double> block(1001), nodes(1001);
+  wavsmith::EvaluateFormula(*formula, none, 1e-3, block, 1);
+  wavsmith::EvaluateFormulaByNodes(*formula, none, 1e-3, nodes);
+  const double t = wavsmith::RunningTime(0.0, 1e-3, 1000);
+  EXPECT_EQ(nodes[1000], (t - 1) * 2 + (t - 1));
+  EXPECT_EQ(nodes[0], -3.0);
+  EXPECT_TRUE(formula_fuzz::SameBits(block, nodes));
+}
+
+// Random formulas of the element-wise operations, magnitudes, signs, squares and a few library
+// functions over the time and two components, nested in groups: the block program (whose
+// passes join operations in many shapes) gives the node-by-node evaluation's samples.
+TEST(FormulaEvaluation, RandomElementWiseFormulasAgreeWithTheNodeByNodeEvaluation) {
+  std::mt19937 rng(20261212);
+  auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  const char *leaves[] = {"x", "K1", "K2", "2", "0.5", "3e-1", "1e3", "x"};
+  const char *ops[] = {"+", "-", "*", "/"};
+  std::function<std::string(int)> expr = [&](int depth) -> std::string {
+    if (depth == 0 || pick(4) == 0) return leaves[pick(8)];
+    switch (pick(8)) {
+      case 0: return "(" + expr(depth - 1) + ")^2";
+      case 1: return "ABS(" + expr(depth - 1) + ")";
+      case 2: return "(-" + expr(depth - 1) + ")";
+      case 3: return std::string(pick(2) ? "sin(" : "exp(") + expr(depth - 1) + ")";
+      case 4: return "(" + expr(depth - 1) + ops[pick(4)] + expr(depth - 1) + ")";
+      default: return expr(depth - 1) + ops[pick(4)] + expr(depth - 1);
+    }
+  };
+  int compiled = 0;
+  for (int k = 0; k < 400; ++k) {
+    const std::string text = expr(4);
+    SCOPED_TRACE(text);
+    const auto c = formula_fuzz::CheckFormula(reinterpret_cast<const uint8_t *>(text.data()), text.size());
+    if (c.result != 0) continue;
+    ++compiled;
+    EXPECT_TRUE(c.agree);
+  }
+  EXPECT_GT(compiled, 300);
 }
 
 TEST(FormulaEvaluation, CorpusReplaysWithoutFault) {

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <limits>
 #include <thread>
+#include <type_traits>
 
 #include "formula/formula_functions.h"
 
@@ -321,14 +322,19 @@ void BinaryLoop(const FormulaProgram::Instr &in, double *d, const double *a,
   }
 }
 
+// The functions taken from the vector math library.
+constexpr bool IsLibraryFunction(int f) {
+  return f == kFnSin || f == kFnCos || f == kFnTan || f == kFnTg || f == kFnCtg || f == kFnExp || f == kFnLn ||
+         f == kFnLog10;
+}
+
 // d = f(a) over a block; with `next`, the sample times of the next block are
 // formed in the same loop, so the running sum's chain of additions overlaps
 // the function's work instead of waiting in a loop of its own.
 template <int F>
 void FunctionLoop(double *d, const double *a, std::size_t n, double halfDt, double *next,
                   std::size_t nextCount, double &t, double dt) {
-  if constexpr (F == kFnSin || F == kFnCos || F == kFnTan || F == kFnTg || F == kFnCtg || F == kFnExp ||
-                F == kFnLn || F == kFnLog10) {
+  if constexpr (IsLibraryFunction(F)) {
     // The library functions on vectors; the same values Apply gives one at a time.
     constexpr LibraryFn fn = F == kFnSin   ? LibraryFn::Sin
                              : F == kFnCos ? LibraryFn::Cos
@@ -363,17 +369,171 @@ void FunctionLoop(double *d, const double *a, std::size_t n, double halfDt, doub
   for (; j < n; ++j) d[j] = Apply(F, a[j], halfDt);
 }
 
-bool IsLibraryFunction(int f) {
-  return f == kFnSin || f == kFnCos || f == kFnTan || f == kFnTg || f == kFnCtg || f == kFnExp || f == kFnLn ||
-         f == kFnLog10;
-}
-
 void FillTimes(double *times, std::size_t n, double &t, double dt) {
   for (std::size_t j = 0; j < n; ++j) {
     times[j] = t;
     t += dt;
   }
 }
+
+// A chain step with its operand found for the block at hand.
+struct ChainOp {
+  int code = 0;  // Code() of the step
+  const double *p = nullptr;
+  double s = 0.0;
+};
+
+constexpr int kSquareCode = 16, kNegateCode = 17, kAbsCode = 18;
+
+// v op x (Right) or x op v (Left), with x from a register or a scalar: 0 .. 15; then the
+// steps without an operand.
+int Code(const FormulaProgram::ChainStep &step) {
+  using Step = FormulaProgram::ChainStep;
+  switch (step.kind) {
+    case Step::Square: return kSquareCode;
+    case Step::Negate: return kNegateCode;
+    case Step::Abs: return kAbsCode;
+    case Step::Right:
+    case Step::Left:
+      break;
+  }
+  const int op = step.op == '+' ? 0 : step.op == '-' ? 1 : step.op == '*' ? 2 : 3;
+  return op + (step.kind == Step::Left ? 4 : 0) + (step.reg == FormulaProgram::kScalarOperand ? 8 : 0);
+}
+
+// Sixteen samples in four vector values, or one sample: the same steps serve both, and each
+// lane goes through the same operations as a sample taken alone. Vector values pass by reference
+// only, and everything here is inlined into the block loops (built for AVX2 and for the
+// baseline), where the running values stay in registers.
+#define FORMULA_INLINE __attribute__((always_inline)) inline
+using Lanes = double __attribute__((vector_size(32)));
+using LaneBits = long long __attribute__((vector_size(32)));
+
+FORMULA_INLINE void LoadAt(Lanes &v, const double *p) { std::memcpy(&v, p, sizeof v); }
+FORMULA_INLINE void LoadAt(double &v, const double *p) { v = *p; }
+FORMULA_INLINE void Splat(Lanes &v, double s) { v = Lanes{s, s, s, s}; }
+FORMULA_INLINE void Splat(double &v, double s) { v = s; }
+FORMULA_INLINE void Magnitude(Lanes &v) {
+  v = reinterpret_cast<Lanes>(reinterpret_cast<LaneBits>(v) & 0x7FFFFFFFFFFFFFFFLL);
+}
+FORMULA_INLINE void Magnitude(double &v) { v = std::fabs(v); }
+
+struct SixteenSamples {
+  using Value = Lanes;
+  static constexpr std::size_t kCount = 16;
+  Lanes v0, v1, v2, v3;
+  FORMULA_INLINE void Load(const double *p) {
+    LoadAt(v0, p);
+    LoadAt(v1, p + 4);
+    LoadAt(v2, p + 8);
+    LoadAt(v3, p + 12);
+  }
+  FORMULA_INLINE void Store(double *p) const {
+    std::memcpy(p, &v0, sizeof v0);
+    std::memcpy(p + 4, &v1, sizeof v1);
+    std::memcpy(p + 8, &v2, sizeof v2);
+    std::memcpy(p + 12, &v3, sizeof v3);
+  }
+  template <class F>
+  FORMULA_INLINE void With(const double *p, F f) {
+    Lanes x;
+    LoadAt(x, p);
+    f(v0, x);
+    LoadAt(x, p + 4);
+    f(v1, x);
+    LoadAt(x, p + 8);
+    f(v2, x);
+    LoadAt(x, p + 12);
+    f(v3, x);
+  }
+  template <class F>
+  FORMULA_INLINE void With(const Lanes &x, F f) {
+    f(v0, x);
+    f(v1, x);
+    f(v2, x);
+    f(v3, x);
+  }
+};
+
+struct OneSample {
+  using Value = double;
+  static constexpr std::size_t kCount = 1;
+  double v0;
+  FORMULA_INLINE void Load(const double *p) { v0 = *p; }
+  FORMULA_INLINE void Store(double *p) const { *p = v0; }
+  template <class F>
+  FORMULA_INLINE void With(const double *p, F f) {
+    double x = *p;
+    f(v0, x);
+  }
+  template <class F>
+  FORMULA_INLINE void With(const double &x, F f) {
+    f(v0, x);
+  }
+};
+
+// The steps on the running values of the samples from j on.
+template <class Q>
+FORMULA_INLINE void ChainSteps(const ChainOp *ops, std::size_t count, Q &q, std::size_t j) {
+  auto add = [](auto &v, const auto &x) __attribute__((always_inline)) { v = v + x; };
+  auto sub = [](auto &v, const auto &x) __attribute__((always_inline)) { v = v - x; };
+  auto mul = [](auto &v, const auto &x) __attribute__((always_inline)) { v = v * x; };
+  auto div = [](auto &v, const auto &x) __attribute__((always_inline)) { v = v / x; };
+  auto addTo = [](auto &v, const auto &x) __attribute__((always_inline)) { v = x + v; };
+  auto subFrom = [](auto &v, const auto &x) __attribute__((always_inline)) { v = x - v; };
+  auto mulTo = [](auto &v, const auto &x) __attribute__((always_inline)) { v = x * v; };
+  auto divInto = [](auto &v, const auto &x) __attribute__((always_inline)) { v = x / v; };
+  auto square = [](auto &v, const auto &) __attribute__((always_inline)) { v = v * v; };
+  auto negate = [](auto &v, const auto &) __attribute__((always_inline)) { v = -v; };
+  auto magnitude = [](auto &v, const auto &) __attribute__((always_inline)) { Magnitude(v); };
+  for (std::size_t k = 0; k < count; ++k) {
+    const ChainOp &o = ops[k];
+    const double *p = o.p != nullptr ? o.p + j : nullptr;
+    typename Q::Value s;
+    Splat(s, o.s);
+    switch (o.code) {
+      case 0: q.With(p, add); break;
+      case 1: q.With(p, sub); break;
+      case 2: q.With(p, mul); break;
+      case 3: q.With(p, div); break;
+      case 4: q.With(p, addTo); break;
+      case 5: q.With(p, subFrom); break;
+      case 6: q.With(p, mulTo); break;
+      case 7: q.With(p, divInto); break;
+      case 8: q.With(s, add); break;
+      case 9: q.With(s, sub); break;
+      case 10: q.With(s, mul); break;
+      case 11: q.With(s, div); break;
+      case 12: q.With(s, addTo); break;
+      case 13: q.With(s, subFrom); break;
+      case 14: q.With(s, mulTo); break;
+      case 15: q.With(s, divInto); break;
+      case kSquareCode: q.With(s, square); break;
+      case kNegateCode: q.With(s, negate); break;
+      case kAbsCode: q.With(s, magnitude); break;
+    }
+  }
+}
+
+// d = the chain over n samples starting from `source`: sixteen samples at a time, the rest one
+// by one.
+FORMULA_INLINE void RunChain(const ChainOp *ops, std::size_t count, const double *source, double *d,
+                             std::size_t n) {
+  std::size_t j = 0;
+  for (; j + SixteenSamples::kCount <= n; j += SixteenSamples::kCount) {
+    SixteenSamples q;
+    q.Load(source + j);
+    ChainSteps(ops, count, q, j);
+    q.Store(d + j);
+  }
+  for (; j < n; ++j) {
+    OneSample q;
+    q.Load(source + j);
+    ChainSteps(ops, count, q, j);
+    q.Store(d + j);
+  }
+}
+#undef FORMULA_INLINE
 
 }  // namespace
 
@@ -383,13 +543,11 @@ FormulaProgram::FormulaProgram(const CompiledFormula &formula,
   Builder builder(formula, components, dt, code_);
   result_ = builder.Build();
   registers_ = builder.Registers();
-  // The next block's times are formed inside a function's loop, preferably a library function's:
-  // its vector routine leaves the processor room for the chain of additions, which a cheap
-  // function's loop would only wait on.
+  // The next block's times are formed inside the first library function's loop: its vector
+  // routine leaves the processor room for the chain of additions. Without one they are formed in
+  // a loop of their own after the block.
   for (std::size_t i = 0; i < code_.size(); ++i) {
-    if (code_[i].kind != Instr::Function) continue;
-    if (fuseAt_ < 0) fuseAt_ = static_cast<int>(i);
-    if (IsLibraryFunction(code_[i].function)) {
+    if (code_[i].kind == Instr::Function && IsLibraryFunction(code_[i].function)) {
       fuseAt_ = static_cast<int>(i);
       break;
     }
@@ -397,6 +555,122 @@ FormulaProgram::FormulaProgram(const CompiledFormula &formula,
   // The last operation forms the result when it writes the result's register; nothing reads
   // that register after it within a block.
   if (result_.vector && !code_.empty() && code_.back().dst == result_.reg) directAt_ = code_.size() - 1;
+  FormChains();
+}
+
+// Element-wise operations whose results feed one another are joined into chains that take one
+// pass over a block instead of one each. An operation joins the chain whose last operation made
+// its operand when nothing else reads that result, and when every other operand the chain
+// reads still holds, where the chain runs (at its last operation), the value it had where it was
+// read. The chain's operations stay in their order on every sample, so the samples are the
+// same.
+void FormulaProgram::FormChains() {
+  const std::size_t count = code_.size();
+  chainOf_.assign(count, -1);
+  chains_.clear();
+  chainEnd_.clear();
+  // The operation whose result each read takes (-1: the times or a value from before any
+  // operation), and how many reads each result has.
+  std::vector<int> fromA(count, -1), fromB(count, -1), reads(count, 0);
+  std::vector<int> last(static_cast<std::size_t>(std::max(registers_, 0)), -1);
+  auto readsA = [&](const Instr &in) {
+    return in.kind == Instr::Negate || in.kind == Instr::Function || (in.kind == Instr::Binary && in.mode != 2);
+  };
+  auto readsB = [&](const Instr &in) { return in.kind == Instr::Binary && in.mode != 1; };
+  auto writer = [&](int reg) { return reg >= 0 && reg < registers_ ? last[static_cast<std::size_t>(reg)] : -1; };
+  for (std::size_t i = 0; i < count; ++i) {
+    const Instr &in = code_[i];
+    if (readsA(in) && (fromA[i] = writer(in.a)) >= 0) ++reads[static_cast<std::size_t>(fromA[i])];
+    if (readsB(in) && (fromB[i] = writer(in.b)) >= 0) ++reads[static_cast<std::size_t>(fromB[i])];
+    if (in.dst >= 0 && in.dst < registers_) last[static_cast<std::size_t>(in.dst)] = static_cast<int>(i);
+  }
+  // The result register is read once more, after the block, when the last operation does not
+  // write the output itself.
+  if (directAt_ == kNoDirect && result_.vector && writer(result_.reg) >= 0)
+    ++reads[static_cast<std::size_t>(writer(result_.reg))];
+
+  auto chainable = [&](std::size_t i) {
+    const Instr &in = code_[i];
+    switch (in.kind) {
+      case Instr::Negate: return true;
+      case Instr::Function: return in.function == kFnAbs;
+      case Instr::Binary:
+        return in.op == '+' || in.op == '-' || in.op == '*' || in.op == '/' ||
+               (in.op == '^' && in.mode == 1 && in.scalar == 2.0);
+      default: return false;
+    }
+  };
+  // The step an operation makes on the running value taken from operand a (left false) or b.
+  auto stepOf = [&](const Instr &in, bool fromB) {
+    ChainStep step;
+    if (in.kind == Instr::Negate) {
+      step.kind = ChainStep::Negate;
+    } else if (in.kind == Instr::Function) {
+      step.kind = ChainStep::Abs;
+    } else if (in.op == '^') {
+      step.kind = ChainStep::Square;
+    } else {
+      step.kind = fromB ? ChainStep::Left : ChainStep::Right;
+      step.op = in.op;
+      step.reg = in.mode == 0 ? (fromB ? in.a : in.b) : kScalarOperand;
+      step.scalar = in.scalar;
+    }
+    return step;
+  };
+  // Per chain, the registers its steps read besides the running value, and where.
+  std::vector<std::vector<std::pair<std::size_t, int>>> outside;
+  auto unchanged = [&](std::size_t from, std::size_t to, int reg) {
+    for (std::size_t k = from + 1; k < to; ++k)
+      if (code_[k].dst == reg) return false;
+    return true;
+  };
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!chainable(i)) continue;
+    const Instr &in = code_[i];
+    int joined = -1;
+    bool viaB = false;
+    for (const bool b : {false, true}) {
+      const int from = b ? fromB[i] : fromA[i];
+      if (from < 0 || chainOf_[static_cast<std::size_t>(from)] < 0) continue;
+      const int c = chainOf_[static_cast<std::size_t>(from)];
+      if (chainEnd_[static_cast<std::size_t>(c)] != static_cast<std::size_t>(from)) continue;
+      if (reads[static_cast<std::size_t>(from)] != 1) continue;
+      if (in.kind == Instr::Binary && in.mode == 0 && in.a == in.b) continue;
+      bool ok = true;
+      for (const auto &[at, reg] : outside[static_cast<std::size_t>(c)]) ok = ok && unchanged(at, i, reg);
+      if (!ok) continue;
+      joined = c;
+      viaB = b;
+      break;
+    }
+    if (joined < 0) {
+      joined = static_cast<int>(chains_.size());
+      Chain chain;
+      viaB = in.kind == Instr::Binary && in.mode == 2;
+      chain.source = viaB ? in.b : in.a;
+      chains_.push_back(chain);
+      chainEnd_.push_back(i);
+      outside.emplace_back();
+      outside.back().push_back({i, chain.source});
+    }
+    const ChainStep step = stepOf(in, viaB);
+    if (step.reg != kScalarOperand && (step.kind == ChainStep::Right || step.kind == ChainStep::Left))
+      outside[static_cast<std::size_t>(joined)].push_back({i, step.reg});
+    chains_[static_cast<std::size_t>(joined)].steps.push_back(step);
+    chainEnd_[static_cast<std::size_t>(joined)] = i;
+    chainOf_[i] = joined;
+  }
+  // A chain of one operation runs as that operation alone.
+  for (std::size_t i = 0; i < count; ++i) {
+    if (chainOf_[i] >= 0 && chains_[static_cast<std::size_t>(chainOf_[i])].steps.size() < 2) chainOf_[i] = -1;
+  }
+}
+
+std::size_t FormulaProgram::Passes() const {
+  std::size_t passes = 0;
+  for (std::size_t i = 0; i < code_.size(); ++i)
+    if (chainOf_[i] < 0 || chainEnd_[static_cast<std::size_t>(chainOf_[i])] == i) ++passes;
+  return passes;
 }
 
 // Built twice, for AVX2 and for the baseline, and chosen by the processor when the program
@@ -423,6 +697,8 @@ __attribute__((target_clones("avx2", "default"))) void FormulaProgram::RunRange(
   };
   std::size_t end = from < to ? blockEnd(from) : to;
   FillTimes(times, end - from, t, dt_);
+  std::vector<ChainOp> ops;
+  ops.reserve(code_.size());
   for (std::size_t start = from, n = end - from; start < to; start += n, n = end - start) {
     end = end < to ? blockEnd(end) : to;
     const std::size_t nextCount = end - start - n;
@@ -433,6 +709,18 @@ __attribute__((target_clones("avx2", "default"))) void FormulaProgram::RunRange(
       const Instr &in = code_[pc];
       // The operation that forms the result writes it straight into the output.
       double *d = pc == directAt_ ? out.data() + start : arena + static_cast<std::size_t>(in.dst) * kStride;
+      if (const int c = chainOf_[pc]; c >= 0) {
+        if (chainEnd_[static_cast<std::size_t>(c)] != pc) continue;
+        const Chain &chain = chains_[static_cast<std::size_t>(c)];
+        ops.clear();
+        for (const ChainStep &step : chain.steps) {
+          const bool operand = (step.kind == ChainStep::Right || step.kind == ChainStep::Left) &&
+                               step.reg != kScalarOperand;
+          ops.push_back(ChainOp{Code(step), operand ? reg(step.reg) : nullptr, step.scalar});
+        }
+        RunChain(ops.data(), ops.size(), reg(chain.source), d, n);
+        continue;
+      }
       switch (in.kind) {
         case Instr::Gather:
           for (std::size_t j = 0; j < n; ++j) {

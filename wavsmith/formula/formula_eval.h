@@ -44,9 +44,11 @@ class FormulaProgram {
   };
   void Evaluate(std::span<double> out, unsigned threads, Balance *balance) const;
 
-  // Register count and operation count, for tests of the program's shape.
+  // Register count, operation count and passes over a block (operations joined into one chain
+  // make one pass), for tests of the program's shape.
   int Registers() const { return registers_; }
   std::size_t Operations() const { return code_.size(); }
+  std::size_t Passes() const;
 
   // One block operation. Registers are blocks of samples; register -1 is the
   // block of sample times.
@@ -63,6 +65,22 @@ class FormulaProgram {
     int64_t rowLen = 0;
     int64_t shift = 0;
   };
+  // One step of a chain: element-wise operations taken one after the other on each sample's
+  // running value v, which stays in the processor's registers between them.
+  struct ChainStep {
+    enum Kind : uint8_t { Right, Left, Square, Negate, Abs };  // v op x, x op v, v * v, -v, |v|
+    Kind kind = Right;
+    char op = '+';       // Right, Left: + - * /
+    int reg = 0;         // Right, Left: the operand's register, or kScalarOperand
+    double scalar = 0.0;
+  };
+  static constexpr int kScalarOperand = -2;
+  // Operations fused into one pass: v starts as register `source`, goes through the steps, and
+  // is stored as the last operation's result.
+  struct Chain {
+    int source = 0;
+    std::vector<ChainStep> steps;
+  };
   struct Value {
     bool vector = false;
     double scalar = 0.0;
@@ -76,7 +94,14 @@ class FormulaProgram {
   void RunRange(std::size_t from, std::size_t to, double t, std::span<double> out,
                 std::vector<double> &storage) const;
 
+  void FormChains();
+
   std::vector<Instr> code_;
+  // Per operation: -1 runs alone; else the chain it belongs to, run where its last operation
+  // stands (the others are then skipped: their results are read by the chain alone).
+  std::vector<int> chainOf_;
+  std::vector<Chain> chains_;
+  std::vector<std::size_t> chainEnd_;  // per chain: its last operation
   int registers_ = 0;
   double dt_ = 0.0;
   int fuseAt_ = -1;  // the operation that also forms the next block's times
