@@ -1,6 +1,7 @@
 // Graph control at 5,000,009 float samples, each figure interleaved with its floor in the same
 // run, after Qt has started (bench/common/interleaved.h): one vectorised min/max pass over the
-// same samples.
+// same samples. "composed" 1: the graph composes its picture (kept background, spans written
+// into the picture); 0: every part drawn with QPainter.
 #include "uikit/graph_widget.h"
 
 #include <QApplication>
@@ -69,6 +70,7 @@ static void BM_PlotAndFullRepaint(benchmark::State &state) {
     const std::vector<float> &v = Samples();
     GraphWidget g;
     Setup(g);
+    g.SetComposedPaint(state.range(0) != 0);
     QImage img(kWidth, kHeight, QImage::Format_RGB32);
     suite_bench::Interleaved(state, kPassFloor, VectorPass, [&] {
         g.DeletePlot(VAL_ALL_PLOTS, VAL_DELAYED_DRAW);
@@ -77,7 +79,7 @@ static void BM_PlotAndFullRepaint(benchmark::State &state) {
     });
     state.counters["segments"] = static_cast<double>(g.LastPaintStats().segmentsDrawn);
 }
-BENCHMARK(BM_PlotAndFullRepaint)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlotAndFullRepaint)->ArgName("composed")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The first plot on a fresh graph: the copy also allocates and faults in new memory.
 static void BM_FirstPlotAndRepaint(benchmark::State &state) {
@@ -101,6 +103,7 @@ static void BM_RepaintUnchanged(benchmark::State &state) {
     const std::vector<float> &v = Samples();
     GraphWidget g;
     Setup(g);
+    g.SetComposedPaint(state.range(0) != 0);
     g.PlotWaveform(v.data(), v.size(), VAL_FLOAT, 1, 0, 0, 1e-6, VAL_THIN_LINE, 0, VAL_SOLID, 0xFFFFFF);
     QImage img(kWidth, kHeight, QImage::Format_RGB32);
     g.render(&img);
@@ -113,13 +116,14 @@ static void BM_RepaintUnchanged(benchmark::State &state) {
     });
     state.counters["scanned"] = static_cast<double>(g.LastPaintStats().samplesScanned);
 }
-BENCHMARK(BM_RepaintUnchanged)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintUnchanged)->ArgName("composed")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The x range changed (scroll or zoom) with the same samples: columns from the summary.
 static void BM_RepaintNewRange(benchmark::State &state) {
     const std::vector<float> &v = Samples();
     GraphWidget g;
     Setup(g);
+    g.SetComposedPaint(state.range(0) != 0);
     g.PlotWaveform(v.data(), v.size(), VAL_FLOAT, 1, 0, 0, 1e-6, VAL_THIN_LINE, 0, VAL_SOLID, 0xFFFFFF);
     QImage img(kWidth, kHeight, QImage::Format_RGB32);
     int k = 0;
@@ -129,7 +133,7 @@ static void BM_RepaintNewRange(benchmark::State &state) {
         g.render(&img);
     });
 }
-BENCHMARK(BM_RepaintNewRange)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintNewRange)->ArgName("composed")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {
     if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 1);

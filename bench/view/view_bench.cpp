@@ -27,6 +27,7 @@
 #include "shell/signal_state.h"
 #include "shell/signal_view.h"
 #include "shell/toolbar_tables.h"
+#include "uikit/graph_widget.h"
 #include "uikit/plain_graph_decimate.h"
 #include "uikit/uikit.h"
 
@@ -89,6 +90,15 @@ void ReportPlot(benchmark::State &state) {
   gPlotTimes.clear();
 }
 
+// The graphs of the main window compose their pictures (kept background, spans written into
+// the picture), or draw every part with QPainter as they did before (composed = 0).
+void ComposedPaint(bool on) {
+  if (QWidget *w = PanelWidget(panelMP))
+    for (QWidget *c : w->findChildren<QWidget *>())   // the graph widget has no meta-object of its own
+      if (auto *g = dynamic_cast<uikit_graph::GraphWidget *>(c)) g->SetComposedPaint(on);
+  for (int i = 0; i < 4; ++i) ProcessSystemEvents();
+}
+
 void ResetWholeView() {
   ResetMasschtab();
   for (int i = 0; i < 4; ++i) ProcessSystemEvents();
@@ -117,6 +127,7 @@ BENCHMARK(BM_VectorPass)->UseManualTime()->Unit(benchmark::kMillisecond);
 static void BM_RedrawAfterEdit(benchmark::State &state) {
   Start();
   ResetWholeView();
+  ComposedPaint(state.range(1) != 0);
   const int posts = static_cast<int>(state.range(0));
   long n = 0;
   suite_bench::Interleaved(state, kPassFloor, VectorPass, [&] {
@@ -124,15 +135,21 @@ static void BM_RedrawAfterEdit(benchmark::State &state) {
     for (int p = 0; p < posts; ++p) RedrawFromScroll(&ResultCode);
     FlushAndPaint();
   });
+  ComposedPaint(true);
   ReportPlot(state);
 }
-BENCHMARK(BM_RedrawAfterEdit)->Arg(1)->Arg(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawAfterEdit)
+    ->ArgNames({"posts", "composed"})
+    ->ArgsProduct({{1, 10}, {0, 1}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The same with both marker views shown.
 static void BM_RedrawAfterEditWithMarkers(benchmark::State &state) {
   Start();
   ResetWholeView();
   MarkersPresent = 1;
+  ComposedPaint(state.range(0) != 0);
   long n = 0;
   suite_bench::Interleaved(state, kPassFloor, VectorPass, [&] {
     MasSignal[1234567] = static_cast<float>(++n % 7) * 0.01f;
@@ -140,9 +157,15 @@ static void BM_RedrawAfterEditWithMarkers(benchmark::State &state) {
     FlushAndPaint();
   });
   MarkersPresent = 0;
+  ComposedPaint(true);
   ReportPlot(state);
 }
-BENCHMARK(BM_RedrawAfterEditWithMarkers)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawAfterEditWithMarkers)
+    ->ArgName("composed")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // An edit announced with SignalSamplesChanged and a view-only redraw, marker views shown: only
 // the changed blocks are read again.

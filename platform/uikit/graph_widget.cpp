@@ -141,6 +141,12 @@ const QStaticText &AxisLabel(const QString &text, const QFont &font) {
     return *labels->insert(text, label);
 }
 
+// How far around its end points a drawn line may reach (the widest pen is 2 pixels).
+constexpr int kPenReach = 3;
+
+// The pixels a point marker may cover around its centre.
+QRect MarkerReach(const QPoint &c) { return QRect(c.x() - 4, c.y() - 4, 9, 9); }
+
 void DrawMarker(QPainter &p, const QPoint &c, int style, const QColor &color) {
     switch (style) {
     case VAL_SOLID_SQUARE: p.fillRect(QRect(c.x() - 2, c.y() - 2, 5, 5), color); break;
@@ -387,6 +393,7 @@ int GraphWidget::PlotDigital(const void *samples, std::size_t n, int dataType, i
 
 int GraphWidget::DeletePlot(int handle, int refresh) {
     if (handle == VAL_ALL_PLOTS) {
+        if (plots_.empty()) return 0;   // nothing drawn changes: no repaint
         for (Plot &p : plots_) RecycleWave(p.wave);
         plots_.clear();
     } else {
@@ -421,6 +428,7 @@ int GraphWidget::SetAxisScaling(int axis, int mode, double min, double max) {
     if (axis < VAL_XAXIS || axis > VAL_RIGHT_YAXIS) return UIE_BAD_VALUE;
     if (mode == VAL_MANUAL) {
         if (!Finite(min) || !Finite(max) || !(min < max)) return UIE_BAD_VALUE;
+        if (axes_[axis].mode == mode && axes_[axis].min == min && axes_[axis].max == max) return 0;   // no repaint
         axes_[axis].min = min;
         axes_[axis].max = max;
     } else if (mode != VAL_AUTOSCALE) {
@@ -632,11 +640,63 @@ int GraphWidget::GetAttribute(int attribute, double *value) const {
 // ---------------------------------------------------------------------------------------------
 // Painting
 
+void GraphWidget::SetComposedPaint(bool on) {
+    composed_ = on;
+    backgroundValid_ = false;
+    background_ = QImage();
+    picture_ = QImage();
+    update();
+}
+
+QFont GraphWidget::PlotFont() const {
+    QFont f = font();
+    if (AxesPainted()) f.setPixelSize(10);   // the labels' size, which texts of plots also take
+    return f;
+}
+
 void GraphWidget::paintEvent(QPaintEvent *) {
     stats_ = GraphPaintStats{};
-    QPainter p(this);
     const QRect area = PlotArea();
-    // The frame around the plot area, then the area: each pixel is filled once.
+    double xmin, xmax, ymin, ymax;
+    RangeOf(VAL_XAXIS, &xmin, &xmax);
+    RangeOf(VAL_LEFT_YAXIS, &ymin, &ymax);
+    // The picture starts as the prepared background; plots and cursors touch the plot area only
+    // (they are clipped to it), the border and labels lie outside it. Without the memory for the
+    // pictures, or on a scaled screen, everything is drawn on the widget as it comes.
+    bool composed = composed_ && devicePixelRatioF() == 1.0 && width() > 0 && height() > 0;
+    if (composed) {
+        PrepareBackground(area, xmin, xmax, ymin, ymax);
+        if (backgroundValid_ && picture_.size() != size()) {
+            picture_ = QImage(size(), background_.format());
+            touchedAll_ = true;
+        }
+        composed = backgroundValid_ && !picture_.isNull() && picture_.sizeInBytes() == background_.sizeInBytes();
+    }
+    if (!composed) touchedAll_ = true;
+    if (!composed) {
+        QPainter p(this);
+        PaintBackground(p, area, xmin, xmax, ymin, ymax);
+        PaintContent(p, area, xmin, xmax, ymin, ymax);
+        PaintBorder(p, area);
+        return;
+    }
+    RestoreBackground();
+    MatchResolution(picture_);
+    spans_.bits = reinterpret_cast<std::uint32_t *>(picture_.bits());
+    spans_.stride = picture_.bytesPerLine() / 4;
+    spans_.clip = area & picture_.rect();
+    {
+        QPainter p(&picture_);
+        p.setFont(PlotFont());
+        PaintContent(p, area, xmin, xmax, ymin, ymax);
+    }
+    spans_ = SpanTarget{};
+    QPainter(this).drawImage(0, 0, picture_);
+}
+
+// The frame around the plot area, the area, and the axes: each pixel is filled once.
+void GraphWidget::PaintBackground(QPainter &p, const QRect &area, double xmin, double xmax, double ymin,
+                                  double ymax) {
     const QColor frame = ToColor(frameBg_);
     const QRect all = rect();
     p.fillRect(QRect(all.left(), all.top(), all.width(), area.top() - all.top()), frame);
@@ -644,11 +704,98 @@ void GraphWidget::paintEvent(QPaintEvent *) {
     p.fillRect(QRect(all.left(), area.top(), area.left() - all.left(), area.height()), frame);
     p.fillRect(QRect(area.right() + 1, area.top(), all.right() - area.right(), area.height()), frame);
     p.fillRect(area, ToColor(plotBg_));
-    double xmin, xmax, ymin, ymax;
-    RangeOf(VAL_XAXIS, &xmin, &xmax);
-    RangeOf(VAL_LEFT_YAXIS, &ymin, &ymax);
-    if (axesVisible_ && !digital_) PaintAxes(p, area, xmin, xmax, ymin, ymax);
+    if (AxesPainted()) PaintAxes(p, area, xmin, xmax, ymin, ymax);
+}
 
+void GraphWidget::PaintBorder(QPainter &p, const QRect &area) {
+    if (axesVisible_) {
+        p.setPen(QPen(QColor(0x80, 0x80, 0x80), 0));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(area.adjusted(-1, -1, 0, 0));
+    }
+}
+
+// Texts sized in points take as many pixels in the pictures as on the widget's screen.
+void GraphWidget::MatchResolution(QImage &img) const {
+    img.setDotsPerMeterX(static_cast<int>(std::lround(logicalDpiX() / 0.0254)));
+    img.setDotsPerMeterY(static_cast<int>(std::lround(logicalDpiY() / 0.0254)));
+}
+
+// The background with its border, drawn again only when something it shows changed.
+void GraphWidget::PrepareBackground(const QRect &area, double xmin, double xmax, double ymin, double ymax) {
+    BackgroundKey key;
+    key.size = size();
+    key.area = area;
+    key.plotBg = plotBg_;
+    key.frameBg = frameBg_;
+    key.axes = (axesVisible_ ? 1 : 0) | (AxesPainted() ? 2 : 0);
+    if (AxesPainted()) {   // the labels show the ranges
+        key.xmin = xmin;
+        key.xmax = xmax;
+        key.ymin = ymin;
+        key.ymax = ymax;
+    }
+    key.font = font();
+    if (backgroundValid_ && key == backgroundKey_) return;
+    backgroundValid_ = false;
+    if (background_.size() != size()) {
+        background_ = QImage(size(), QImage::Format_RGB32);
+        if (background_.isNull()) return;   // no memory: the graph is drawn without it
+    }
+    MatchResolution(background_);
+    {
+        QPainter p(&background_);
+        p.setFont(font());
+        PaintBackground(p, area, xmin, xmax, ymin, ymax);
+        PaintBorder(p, area);
+    }
+    backgroundKey_ = key;
+    backgroundValid_ = true;
+    touchedAll_ = true;   // the picture holds another background
+}
+
+// The picture becomes the background again: only the pixels the last composition drew over
+// are copied back while the background stayed, the whole picture otherwise.
+void GraphWidget::RestoreBackground() {
+    if (touchedAll_) {
+        std::memcpy(picture_.bits(), background_.constBits(), static_cast<std::size_t>(background_.sizeInBytes()));
+    } else {
+        const std::ptrdiff_t stride = picture_.bytesPerLine() / 4;
+        auto *to = reinterpret_cast<std::uint32_t *>(picture_.bits());
+        const auto *from = reinterpret_cast<const std::uint32_t *>(background_.constBits());
+        for (const Span &s : touchedSpans_) {   // one pixel a row
+            std::ptrdiff_t at = s.top * stride + s.x;
+            for (int y = s.top; y <= s.bottom; ++y, at += stride) to[at] = from[at];
+        }
+        for (const QRect &r : touched_) {
+            std::ptrdiff_t at = r.top() * stride + r.left();
+            const std::size_t bytes = static_cast<std::size_t>(r.width()) * 4;
+            for (int y = r.top(); y <= r.bottom(); ++y, at += stride) std::memcpy(to + at, from + at, bytes);
+        }
+    }
+    touched_.clear();
+    touchedSpans_.clear();
+    touchedAll_ = false;
+}
+
+// Notes pixels drawn over the background of the picture (within the plot area, where all
+// plots and cursors are clipped).
+void GraphWidget::Touched(const QRect &r) {
+    if (spans_.bits == nullptr || touchedAll_) return;
+    const QRect in = r.normalized() & spans_.clip;
+    if (in.isEmpty()) return;
+    if (touched_.size() >= 16384) {   // many small parts: the whole picture is restored
+        touchedAll_ = true;
+        touched_.clear();
+        touchedSpans_.clear();
+        return;
+    }
+    touched_.push_back(in);
+}
+
+// Plots and cursors, clipped to the plot area.
+void GraphWidget::PaintContent(QPainter &p, const QRect &area, double xmin, double xmax, double ymin,
+                               double ymax) {
     p.setClipRect(area);
     auto px = [&](double x) { return area.left() + ToPixel((x - xmin) * area.width() / (xmax - xmin)); };
     auto py = [&](double y) { return area.top() + ToPixel((ymax - y) * area.height() / (ymax - ymin)); };
@@ -684,26 +831,49 @@ void GraphWidget::paintEvent(QPaintEvent *) {
                 prev = q;
             }
             if (bottom > top) segs.emplace_back(prev.x(), top, prev.x(), bottom);
-            if (plot.plotStyle != VAL_SCATTER) {
-                p.drawLines(segs.data(), static_cast<int>(segs.size()));
-                stats_.segmentsDrawn += static_cast<long>(segs.size());
-            }
+            if (plot.plotStyle != VAL_SCATTER) DrawSegments(p, segs);
             if (plot.plotStyle == VAL_SCATTER || plot.plotStyle == VAL_CONNECTED_POINTS)
-                for (std::size_t i = 0; i < xs.size(); ++i) DrawMarker(p, QPoint(px(xs[i]), py(ys[i])), plot.pointStyle, color);
+                for (std::size_t i = 0; i < xs.size(); ++i) {
+                    const QPoint c(px(xs[i]), py(ys[i]));
+                    DrawMarker(p, c, plot.pointStyle, color);
+                    Touched(MarkerReach(c));
+                }
             break;
         }
-        case Plot::Point: DrawMarker(p, QPoint(px(plot.x1), py(plot.y1)), plot.pointStyle, color); break;
-        case Plot::Line:
-            p.drawLine(px(plot.x1), py(plot.y1), px(plot.x2), py(plot.y2));
-            ++stats_.segmentsDrawn;
+        case Plot::Point: {
+            const QPoint c(px(plot.x1), py(plot.y1));
+            DrawMarker(p, c, plot.pointStyle, color);
+            Touched(MarkerReach(c));
             break;
+        }
+        case Plot::Line: {
+            const QPoint a(px(plot.x1), py(plot.y1)), b(px(plot.x2), py(plot.y2));
+            p.drawLine(a, b);
+            ++stats_.segmentsDrawn;
+            Touched(QRect(a, b).normalized().adjusted(-kPenReach, -kPenReach, kPenReach, kPenReach));
+            break;
+        }
         case Plot::Rect: {
             const QRect r(QPoint(px(plot.x1), py(plot.y2)), QPoint(px(plot.x2), py(plot.y1)));
             if (plot.fillColor != VAL_TRANSPARENT) p.fillRect(r, ToColor(plot.fillColor));
             if (plot.color != VAL_TRANSPARENT) p.drawRect(r.adjusted(0, 0, -1, -1));
+            // A filled rectangle covers its inside, an outline its four edges.
+            const QRect n = r.normalized().adjusted(-kPenReach, -kPenReach, kPenReach, kPenReach);
+            if (plot.fillColor != VAL_TRANSPARENT) {
+                Touched(n);
+            } else {
+                const int edge = 2 * kPenReach + 1;
+                Touched(QRect(n.left(), n.top(), n.width(), edge));
+                Touched(QRect(n.left(), n.bottom() - edge + 1, n.width(), edge));
+                Touched(QRect(n.left(), n.top(), edge, n.height()));
+                Touched(QRect(n.right() - edge + 1, n.top(), edge, n.height()));
+            }
             break;
         }
-        case Plot::Text: p.drawText(QPoint(px(plot.x1), py(plot.y1)), QString::fromUtf8(plot.text.c_str())); break;
+        case Plot::Text:   // its extent depends on the font's shapes: the next paint restores all
+            p.drawText(QPoint(px(plot.x1), py(plot.y1)), QString::fromUtf8(plot.text.c_str()));
+            if (spans_.bits != nullptr) touchedAll_ = true;
+            break;
         }
     }
 
@@ -716,15 +886,51 @@ void GraphWidget::paintEvent(QPaintEvent *) {
         const int cx = std::clamp(px(c.x), area.left(), area.right());
         const int cy = std::clamp(py(c.y), area.top(), area.bottom());
         p.drawLine(cx, area.top(), cx, area.bottom());
+        Touched(QRect(cx, area.top(), 1, area.height()));
         if (c.crossHair == VAL_VERTICAL_LINE) continue;
         p.drawLine(area.left(), cy, area.right(), cy);
+        Touched(QRect(area.left(), cy, area.width(), 1));
         DrawMarker(p, QPoint(cx, cy), c.pointStyle, color);
+        Touched(MarkerReach(QPoint(cx, cy)));
     }
     p.setClipping(false);
-    if (axesVisible_) {
-        p.setPen(QPen(QColor(0x80, 0x80, 0x80), 0));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(area.adjusted(-1, -1, 0, 0));
+}
+
+// Segments of a plot. Vertical segments drawn with a thin solid opaque pen are column spans,
+// each pixel from one end to the other, both included: while the picture is composed they
+// are written straight into it, as QPainter would fill them.
+void GraphWidget::DrawSegments(QPainter &p, const std::vector<QLine> &segs) {
+    stats_.segmentsDrawn += static_cast<long>(segs.size());
+    const QPen &pen = p.pen();
+    bool direct = spans_.bits != nullptr && pen.style() == Qt::SolidLine && pen.widthF() == 0 &&
+                  pen.brush().style() == Qt::SolidPattern && pen.color().alpha() == 255 &&
+                  !p.testRenderHint(QPainter::Antialiasing) && p.transform().isIdentity() &&
+                  p.opacity() == 1.0 && p.compositionMode() == QPainter::CompositionMode_SourceOver;
+    for (std::size_t i = 0; direct && i < segs.size(); ++i) direct = segs[i].x1() == segs[i].x2();
+    if (!direct) {
+        if (segs.empty()) return;
+        p.drawLines(segs.data(), static_cast<int>(segs.size()));
+        int x0 = segs[0].x1(), x1 = x0, y0 = segs[0].y1(), y1 = y0;
+        for (const QLine &s : segs) {
+            x0 = std::min({x0, s.x1(), s.x2()});
+            x1 = std::max({x1, s.x1(), s.x2()});
+            y0 = std::min({y0, s.y1(), s.y2()});
+            y1 = std::max({y1, s.y1(), s.y2()});
+        }
+        Touched(QRect(QPoint(x0, y0), QPoint(x1, y1)).adjusted(-kPenReach, -kPenReach, kPenReach, kPenReach));
+        return;
+    }
+    const std::uint32_t pixel = 0xFF000000u | (pen.color().rgb() & 0xFFFFFFu);
+    const int left = spans_.clip.left(), right = spans_.clip.right();
+    const int top = spans_.clip.top(), bottom = spans_.clip.bottom();
+    for (const QLine &s : segs) {
+        const int x = s.x1();
+        if (x < left || x > right) continue;
+        const int y0 = std::max(std::min(s.y1(), s.y2()), top), y1 = std::min(std::max(s.y1(), s.y2()), bottom);
+        if (y0 > y1) continue;
+        if (!touchedAll_) touchedSpans_.push_back(Span{x, y0, y1});
+        std::uint32_t *px = spans_.bits + static_cast<std::ptrdiff_t>(y0) * spans_.stride + x;
+        for (int y = y0; y <= y1; ++y, px += spans_.stride) *px = pixel;
     }
 }
 
@@ -828,14 +1034,13 @@ void GraphWidget::PaintWave(QPainter &p, const Plot &plot, const QRect &area, do
         cache.KeepSegmentsFor(area, xmin, xmax, ymin, ymax);
     }
     if (sparse && b > a && (plot.plotStyle == VAL_SCATTER || plot.plotStyle == VAL_CONNECTED_POINTS)) {
-        for (std::size_t i = a; i < b; ++i)
-            DrawMarker(p, QPoint(px(plot.x0 + plot.dx * static_cast<double>(i)), py(w.At(i))), plot.pointStyle,
-                       p.pen().color());
+        for (std::size_t i = a; i < b; ++i) {
+            const QPoint c(px(plot.x0 + plot.dx * static_cast<double>(i)), py(w.At(i)));
+            DrawMarker(p, c, plot.pointStyle, p.pen().color());
+            Touched(MarkerReach(c));
+        }
     }
-    if (plot.plotStyle != VAL_SCATTER) {
-        p.drawLines(segs.data(), static_cast<int>(segs.size()));
-        stats_.segmentsDrawn += static_cast<long>(segs.size());
-    }
+    if (plot.plotStyle != VAL_SCATTER) DrawSegments(p, segs);
 }
 
 // Digital lines: line k (bit k) in band k of the plot area, high near the top of the band.
@@ -891,8 +1096,7 @@ void GraphWidget::PaintDigital(QPainter &p, const Plot &plot, const QRect &area)
         cache.KeepSegmentsFor(area, 0, 0, 0, 0);
     }
     p.setPen(QPen(ToColor(plot.color), 0));
-    p.drawLines(segs.data(), static_cast<int>(segs.size()));
-    stats_.segmentsDrawn += static_cast<long>(segs.size());
+    DrawSegments(p, segs);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -3,9 +3,12 @@
 // can also build it directly.
 #pragma once
 
+#include <QFont>
+#include <QImage>
 #include <QWidget>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -73,6 +76,12 @@ public:
 
     GraphPaintStats LastPaintStats() const { return stats_; }
 
+    // A paint composes the graph in a kept picture: the background, grid, labels and border
+    // come from a prepared copy while they stay the same, traces made of column spans are
+    // written straight into its pixels. Off, every part is drawn with QPainter on the widget
+    // as it comes; the picture is the same either way.
+    void SetComposedPaint(bool on);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -102,6 +111,17 @@ private:
                    double ymin, double ymax);
     void PaintDigital(class QPainter &p, const Plot &plot, const QRect &area);
     void PaintAxes(class QPainter &p, const QRect &area, double xmin, double xmax, double ymin, double ymax);
+    void PaintBackground(class QPainter &p, const QRect &area, double xmin, double xmax, double ymin,
+                         double ymax);
+    void PaintBorder(class QPainter &p, const QRect &area);
+    void PaintContent(class QPainter &p, const QRect &area, double xmin, double xmax, double ymin, double ymax);
+    void DrawSegments(class QPainter &p, const std::vector<class QLine> &segs);
+    bool AxesPainted() const { return axesVisible_ && !digital_; }
+    void Touched(const QRect &r);
+    void RestoreBackground();
+    QFont PlotFont() const;
+    void MatchResolution(QImage &img) const;
+    void PrepareBackground(const QRect &area, double xmin, double xmax, double ymin, double ymax);
     int Send(int event, int data1, int data2);
     bool Hot() const { return ctrlMode_ != 0; }
     void MoveActiveCursorTo(const QPoint &pos);
@@ -125,6 +145,38 @@ private:
     bool rightDown_ = false;
     std::shared_ptr<WaveData> spare_;   // storage of the last deleted waveform, reused by the next
     GraphPaintStats stats_;
+
+    // The composed paint: the prepared background (with what it was drawn for) and the picture.
+    struct BackgroundKey {
+        QSize size;
+        QRect area;
+        int plotBg = 0, frameBg = 0, axes = 0;
+        double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+        QFont font;
+        bool operator==(const BackgroundKey &o) const {
+            return size == o.size && area == o.area && plotBg == o.plotBg && frameBg == o.frameBg && axes == o.axes &&
+                   xmin == o.xmin && xmax == o.xmax && ymin == o.ymin && ymax == o.ymax && font == o.font;
+        }
+    };
+    // Where spans go while the picture is composed: its pixels and the plot area they may touch.
+    struct SpanTarget {
+        std::uint32_t *bits = nullptr;
+        std::ptrdiff_t stride = 0;   // pixels per row
+        QRect clip;
+    };
+    bool composed_ = true;
+    bool backgroundValid_ = false;
+    BackgroundKey backgroundKey_;
+    QImage background_, picture_;
+    SpanTarget spans_;
+    // What the last composition drew over the background (each rectangle may hold more): the
+    // next one brings back only these pixels, or the whole background when touchedAll_.
+    struct Span {
+        int x, top, bottom;
+    };
+    std::vector<QRect> touched_;
+    std::vector<Span> touchedSpans_;   // column spans written straight into the picture
+    bool touchedAll_ = true;
 };
 
 }  // namespace uikit_graph

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 using uikit_graph::GraphWidget;
@@ -651,5 +652,218 @@ TEST_F(GraphTest, KeptSegmentsFollowTheAxesAndTheSize) {
 
         graph.resize(kWidth, kHeight);
         EXPECT_EQ(Grab(), first);
+    }
+}
+
+namespace {
+
+// The number of pixels where two graphs' pictures differ, and the first of them.
+::testing::AssertionResult SamePicture(GraphWidget &composed, GraphWidget &drawn) {
+    const QImage a = composed.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage b = drawn.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (a.size() != b.size()) return ::testing::AssertionFailure() << "sizes differ";
+    long differ = 0;
+    QPoint first;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y) && differ++ == 0) first = QPoint(x, y);
+    if (differ == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << differ << " pixels differ, first at (" << first.x() << ", " << first.y()
+                                         << "): " << QString::number(a.pixel(first), 16).toStdString()
+                                         << " composed, " << QString::number(b.pixel(first), 16).toStdString() << " drawn";
+}
+
+long CountColour(GraphWidget &g, QRgb colour) {
+    const QImage img = g.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    long n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) n += img.pixel(x, y) == colour;
+    return n;
+}
+
+}  // namespace
+
+// The composed paint (kept background, column spans written into the picture) gives the picture
+// QPainter draws, pixel for pixel, for traces of every shape, at the borders of the plot area,
+// with values far outside the axes, and with the plots and pens it leaves to QPainter.
+TEST(ComposedPaint, SamePictureAsDrawingEveryPart) {
+    const float nan = std::nanf(""), inf = INFINITY;
+    auto dense = [](std::size_t n, auto f) {
+        std::vector<float> y(n);
+        for (std::size_t i = 0; i < n; ++i) y[i] = f(i);
+        return y;
+    };
+    auto wave = [](GraphWidget &g, const std::vector<float> &y, int style = VAL_THIN_LINE, int line = VAL_SOLID,
+                   int colour = 0xFFFFFF) {
+        g.PlotWaveform(y.data(), y.size(), VAL_FLOAT, 1, 0, 0, 1, style, VAL_EMPTY_SQUARE, line, colour);
+    };
+    auto axes = [](GraphWidget &g, double x0, double x1, double y0, double y1) {
+        g.SetAxisScaling(VAL_XAXIS, VAL_MANUAL, x0, x1);
+        g.SetAxisScaling(VAL_LEFT_YAXIS, VAL_MANUAL, y0, y1);
+    };
+    struct Case {
+        const char *name;
+        int width = kWidth;
+        bool digital = false;
+        bool cursors = false;
+        std::function<void(GraphWidget &)> setup;
+        QRgb trace = qRgb(255, 255, 255);   // a colour the picture must show
+    };
+    const std::vector<float> zeros(100000, 0.0f);
+    const std::vector<float> sine = dense(5000, [](std::size_t i) { return static_cast<float>(std::sin(i * 0.01)); });
+    // Columns whose spans do not meet: the trace is stretched to join them, up and down.
+    const std::vector<float> steps =
+        dense(100000, [](std::size_t i) { return (i / 130) % 2 ? 0.8f : -0.8f + 0.001f * static_cast<float>(i % 7); });
+    const std::vector<float> wide = dense(100000, [](std::size_t i) { return 3.0f * std::sin(i * 1e-4f); });
+    std::vector<float> odd(100000, 0.25f);
+    const float specials[] = {nan, inf, -inf, 1e30f, -1e30f, 3.4e38f, nan, nan};
+    for (std::size_t k = 0; k < 8; ++k) odd[10000 + k * 11000] = specials[k];
+    for (std::size_t i = 60000; i < 60500; ++i) odd[i] = nan;
+    std::vector<std::int16_t> flags(1000001, 0);
+    for (std::size_t i = 0; i < flags.size(); ++i) flags[i] = static_cast<std::int16_t>(((i / 9000) & 1) | ((i / 200000) & 2));
+    flags[600000] ^= 1;
+
+    const std::vector<Case> cases = {
+        {"flat", kWidth, false, false, [&](GraphWidget &g) { axes(g, 0, 99999, -1, 1), wave(g, zeros); }},
+        {"one column", GRAPH_MARGIN_LEFT + GRAPH_MARGIN_RIGHT + 1, false, false,
+         [&](GraphWidget &g) { axes(g, 0, 4999, -1, 1), wave(g, sine); }},
+        {"spans apart and crossing", kWidth, false, false, [&](GraphWidget &g) { axes(g, 0, 99999, -1, 1), wave(g, steps); }},
+        {"clipped at every border", kWidth, false, false,
+         [&](GraphWidget &g) { axes(g, -5000, 104999, -1, 1), wave(g, wide, VAL_THIN_LINE, VAL_SOLID, 0x00FF80); },
+         qRgb(0, 255, 0x80)},
+        {"NaN, infinite and huge values", kWidth, false, false, [&](GraphWidget &g) { axes(g, 0, 99999, -1, 1), wave(g, odd); }},
+        {"autoscaled to huge values", kWidth, false, false, [&](GraphWidget &g) { wave(g, odd); }},
+        {"digital lines", kWidth, true, false,
+         [&](GraphWidget &g) { g.PlotDigital(flags.data(), flags.size(), VAL_SHORT_INTEGER, 2); }, qRgb(0, 255, 0)},
+        {"zone, text and cursors over the trace", kWidth, false, true,
+         [&](GraphWidget &g) {
+             axes(g, 0, 99999, -1.5, 1.5);
+             g.PlotRectangle(20000, 1, 40000, -1, 0x404080, 0x404080);
+             wave(g, steps);
+             g.PlotText(50000, 0.5, "0.5 V", 0xFFFF00);
+             g.PlotRectangle(30000, 1.2, 70000, -1.2, 0xFF0000, VAL_TRANSPARENT);
+             g.SetCursor(1, 30000, 0.8);
+             g.SetCursor(2, 99999, -1.5);
+         }},
+        {"pens left to QPainter", kWidth, false, false,
+         [&](GraphWidget &g) {
+             axes(g, 0, 99999, -1.5, 1.5);
+             wave(g, steps, VAL_FAT_LINE);
+             const std::vector<float> low = dense(100000, [](std::size_t i) { return -1.2f + 0.1f * std::sin(i * 1e-3f); });
+             wave(g, low, VAL_THIN_LINE, VAL_DASH, 0xFF8000);
+             const std::vector<float> few = {0.1f, 0.9f, -0.4f, 1.4f};
+             g.PlotWaveform(few.data(), few.size(), VAL_FLOAT, 1, 0, 0, 33333, VAL_CONNECTED_POINTS, VAL_SOLID_SQUARE,
+                            VAL_SOLID, 0x00FFFF);
+             const double xs[] = {0, 10, 10, 50000, 99999}, ys[] = {0, 1, -1, 0.2, 0.2};
+             g.PlotXY(xs, ys, 5, VAL_DOUBLE, VAL_DOUBLE, VAL_THIN_LINE, 0, VAL_SOLID, 0xFF00FF);
+         }},
+        {"axes hidden, own colours", kWidth, false, true,
+         [&](GraphWidget &g) {
+             g.SetAttribute(ATTR_GRAPH_AXES_VISIBLE, 0);
+             g.SetAttribute(ATTR_PLOT_BGCOLOR, 0x102030);
+             g.SetAttribute(ATTR_BACKCOLOR, 0x808000);
+             axes(g, 0, 99999, -1, 1);
+             wave(g, steps, VAL_THIN_LINE, VAL_SOLID, 0x20C020);
+         },
+         qRgb(0x20, 0xC0, 0x20)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        GraphWidget composed(nullptr, c.digital), drawn(nullptr, c.digital);
+        drawn.SetComposedPaint(false);
+        for (GraphWidget *g : {&composed, &drawn}) {
+            g->resize(c.width, kHeight);
+            if (!c.cursors) {
+                g->SetCursorAttribute(1, ATTR_CURSOR_ENABLED, 0);
+                g->SetCursorAttribute(2, ATTR_CURSOR_ENABLED, 0);
+            }
+            c.setup(*g);
+        }
+        EXPECT_TRUE(SamePicture(composed, drawn));
+        EXPECT_GT(CountColour(composed, c.trace), 0);
+        EXPECT_EQ(composed.LastPaintStats().segmentsDrawn, drawn.LastPaintStats().segmentsDrawn);
+    }
+}
+
+// The kept background follows whatever it shows: ranges (labels), colours, font, size, axes
+// shown or hidden; over an unchanged background, whatever a paint drew (traces, rectangles,
+// texts, markers, cursors) leaves nothing behind once it is gone or moved.
+TEST(ComposedPaint, KeptBackgroundFollowsEveryChange) {
+    GraphWidget composed, drawn;
+    drawn.SetComposedPaint(false);
+    std::vector<float> a(100000), b(100000);
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        a[i] = static_cast<float>(std::sin(i * 2e-4));
+        b[i] = static_cast<float>(0.5 * std::cos(i * 3e-4));
+    }
+    QFont big = composed.font();
+    big.setPixelSize(15);
+    int zone = 0, frame = 0, item = 0;   // handles, the same in both graphs
+    auto gone = [&](GraphWidget &g) { g.DeletePlot(item, VAL_DELAYED_DRAW); };
+    struct Step {
+        const char *name;
+        std::function<void(GraphWidget &)> change;
+    } steps[] = {
+        {"first plot",
+         [&](GraphWidget &g) {
+             g.resize(kWidth, kHeight);
+             g.SetAxisScaling(VAL_XAXIS, VAL_MANUAL, 0, 99999);
+             g.SetAxisScaling(VAL_LEFT_YAXIS, VAL_MANUAL, -1, 1);
+             g.PlotWaveform(a.data(), a.size(), VAL_FLOAT, 1, 0, 0, 1, VAL_THIN_LINE, 0, VAL_SOLID, 0xFFFFFF);
+         }},
+        {"new trace, same axes",
+         [&](GraphWidget &g) {
+             g.DeletePlot(VAL_ALL_PLOTS, VAL_DELAYED_DRAW);
+             g.PlotWaveform(b.data(), b.size(), VAL_FLOAT, 1, 0, 0, 1, VAL_THIN_LINE, 0, VAL_SOLID, 0xFFFFFF);
+         }},
+        {"cursor moved", [&](GraphWidget &g) { g.SetCursor(1, 12345, 0.25); }},
+        {"zone and frame",
+         [&](GraphWidget &g) {
+             zone = g.PlotRectangle(20000, 0.8, 40000, -0.8, 0x404080, 0x404080);
+             frame = g.PlotRectangle(10000, 0.9, 70000, -0.9, 0xFF0000, VAL_TRANSPARENT);
+         }},
+        {"zone and frame gone",
+         [&](GraphWidget &g) {
+             g.DeletePlot(zone, VAL_DELAYED_DRAW);
+             g.DeletePlot(frame, VAL_DELAYED_DRAW);
+         }},
+        {"text", [&](GraphWidget &g) { item = g.PlotText(50000, 0.5, "1.25 V", 0xFFFF00); }},
+        {"text gone", gone},
+        {"points with markers",
+         [&](GraphWidget &g) {
+             const float few[] = {0.1f, 0.9f, -0.4f, 0.7f};
+             item = g.PlotWaveform(few, 4, VAL_FLOAT, 1, 0, 30000, 9000, VAL_CONNECTED_POINTS, VAL_SOLID_SQUARE,
+                                   VAL_SOLID, 0x00FFFF);
+         }},
+        {"points gone", gone},
+        {"line", [&](GraphWidget &g) { item = g.PlotLine(1000, -0.9, 98000, 0.9, 0xFF8000); }},
+        {"line gone", gone},
+        {"fat XY line",
+         [&](GraphWidget &g) {
+             const double xs[] = {60000, 61000, 61000, 90000}, ys[] = {0.9, -0.9, 0.3, 0.3};
+             item = g.PlotXY(xs, ys, 4, VAL_DOUBLE, VAL_DOUBLE, VAL_FAT_LINE, 0, VAL_SOLID, 0xFF00FF);
+         }},
+        {"fat XY line gone", gone},
+        {"marker point", [&](GraphWidget &g) { item = g.PlotPoint(80000, -0.5, VAL_CROSS, 0xFFFFFF); }},
+        {"marker point gone", gone},
+        {"cursors moved again", [&](GraphWidget &g) {
+             g.SetCursor(1, 99999, -1);
+             g.SetCursor(2, 0, 1);
+         }},
+        {"y range", [&](GraphWidget &g) { g.SetAxisScaling(VAL_LEFT_YAXIS, VAL_MANUAL, -0.7, 0.9); }},
+        {"x range", [&](GraphWidget &g) { g.SetAxisScaling(VAL_XAXIS, VAL_MANUAL, 5000, 60000); }},
+        {"autoscale", [&](GraphWidget &g) { g.SetAxisScaling(VAL_LEFT_YAXIS, VAL_AUTOSCALE, 0, 0); }},
+        {"plot area colour", [&](GraphWidget &g) { g.SetAttribute(ATTR_PLOT_BGCOLOR, 0x203040); }},
+        {"frame colour", [&](GraphWidget &g) { g.SetAttribute(ATTR_BACKCOLOR, 0xC0C0FF); }},
+        {"font", [&](GraphWidget &g) { g.setFont(big); }},
+        {"smaller", [&](GraphWidget &g) { g.resize(kWidth - 200, kHeight - 100); }},
+        {"axes hidden", [&](GraphWidget &g) { g.SetAttribute(ATTR_GRAPH_AXES_VISIBLE, 0); }},
+        {"axes shown again", [&](GraphWidget &g) { g.SetAttribute(ATTR_GRAPH_AXES_VISIBLE, 1); }},
+    };
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.name);
+        s.change(composed);
+        s.change(drawn);
+        EXPECT_TRUE(SamePicture(composed, drawn));
     }
 }
