@@ -128,11 +128,10 @@ int HostButton(int, int control, int event, void *, int, int) {
     if (host.displaying) host.close(&host.session);
     break;
   case HOST_TRIGGER:
-    SetState(vexsim::FireTrigger() > 0 ? "Сигнал запуска подан" : "Сигнал запуска: ни один канал его не ждёт");
+    SetState(vexsim::FireTrigger() > 0 ? "Сигнал запуска подан" : "Запуска не ждёт ни один канал");
     break;
   case HOST_INTERRUPT:
-    SetState(vexsim::FireInterrupt() ? "Прерывание доставлено"
-                                     : "Прерывание: обработчик не зарегистрирован");
+    SetState(vexsim::FireInterrupt() ? "Прерывание доставлено" : "Нет обработчика прерывания");
     break;
   case HOST_EXIT:
     if (host.displaying) {

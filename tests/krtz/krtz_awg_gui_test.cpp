@@ -122,11 +122,41 @@ TEST_F(AwgGeneration, StartPollStopAndClose) {
     EXPECT_EQ(names.back(), "vexnor_getConfChanAWG");
     EXPECT_EQ(Int(panelCH_AWG, CH_AWG_SetParamAWG), 0) << "the button springs back";
 
+    EXPECT_TRUE(shown_.empty());
+    Commit(panelMP, MP_CLOSE);
+    EXPECT_EQ(PanelQuitFlag, 0);
+    EXPECT_TRUE(WasShown("Остановите процессы генерации в КРТЗ"));
+
     Commit(panelCH_AWG, CH_AWG_ERR_STOP);
     EXPECT_EQ(Int(panelCH_AWG, CH_AWG_StartGenAWG), 0);
     EXPECT_EQ(GenStateAWG, 0);
     EXPECT_EQ(TimerOn(), 0);
     EXPECT_EQ(vexsim::Module(module_).awg.state, VEXNOR_STATE_IDLE);
+    Commit(panelMP, MP_CLOSE);
+    EXPECT_EQ(PanelQuitFlag, 1) << "after the stop button the panel closes";
+  });
+}
+
+// An offset change keeps the samples sent: the next start sends the parameters with the new
+// offset and no sample.
+TEST_F(AwgGeneration, OffsetChangeSendsTheOffsetAndNoSample) {
+  Session([&] {
+    AddSine();
+    Toggle(panelCH_AWG, CH_AWG_WindowSign, 1);
+    StartToggle(1);
+    StartToggle(0);
+    ASSERT_EQ(SamplesStateAWG, 2);
+    const uint64_t digest = vexsim::Module(module_).awg.digest;
+    OperateCtrl(panelCH_AWG, CH_AWG_OffsetSignInt, 40);
+    EXPECT_EQ(SamplesStateAWG, 2);
+    vexsim::ClearJournal();
+    StartToggle(1);
+    EXPECT_EQ(Count("vexnor_writeDataAWG"), 0);
+    EXPECT_EQ(Count("vexnor_setOffsetAWG"), 1);
+    EXPECT_NEAR(vexsim::Module(module_).awg.offset, 0.04, 1.0 / 4096);
+    EXPECT_EQ(vexsim::Module(module_).awg.digest, digest);
+    EXPECT_EQ(vexsim::Module(module_).awg.state, VEXNOR_STATE_RUNNING);
+    StartToggle(0);
     EXPECT_TRUE(shown_.empty());
   });
 }
