@@ -232,18 +232,24 @@ AfgTickResult AfgTimerTick(uint32_t session, double now, double startTime, const
     tick.toggleOff = tick.disableTimer = tick.setLabel = true;
     tick.label = std::string(1, ' ');
     tick.colour = 0;
-  } else if (afg == 3) {
+  } else {
+    LabelWaitingOrRunning(afg, now - startTime, tick);
+  }
+  return tick;
+}
+
+void LabelWaitingOrRunning(int state, double waited, AfgTickResult &tick) {
+  if (state == 3) {
     char text[64];
-    std::snprintf(text, sizeof text, "Ожидание - %0.1fс", now - startTime);
+    std::snprintf(text, sizeof text, "Ожидание - %0.1fс", waited);
     tick.setLabel = true;
     tick.label = std::string(text);
     tick.colour = kYellow;
-  } else if (afg == 7) {
+  } else if (state == 7) {
     tick.setLabel = true;
     tick.label = std::string(Msg(kSlotRunning));
     tick.colour = kGreen;
   }
-  return tick;
 }
 
 }  // namespace krtz

@@ -74,6 +74,9 @@ struct AfgTickResult {
   std::string label;
   int colour = 0;
 };
+// The label of a channel waiting for its trigger (state 3: "Ожидание - <waited>с", yellow) or
+// running (state 7, green); other states leave the tick's label alone.
+void LabelWaitingOrRunning(int state, double waited, AfgTickResult &tick);
 // Queries the AFG state into *stateAFG (1 while the query runs; the demo keeps it). A failing
 // query is shown once per failing streak (*failing remembers the streak) and the poll goes on,
 // so the state can still return to idle.

@@ -1,7 +1,6 @@
 #include "awg_sequence.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "message_table.h"
 #include "rounding.h"
@@ -236,16 +235,8 @@ AwgTickResult AwgTimerTick(uint32_t session, double now, const AwgPoll &poll, co
       tick.label = std::string(Msg(kSlotNoInterrupt));
       tick.colour = kMagenta;
     }
-  } else if (awg == 3) {
-    char text[64];
-    std::snprintf(text, sizeof text, "Ожидание - %0.1fс", now - poll.startTime);
-    tick.setLabel = true;
-    tick.label = std::string(text);
-    tick.colour = kYellow;
-  } else if (awg == 7) {
-    tick.setLabel = true;
-    tick.label = std::string(Msg(kSlotRunning));
-    tick.colour = kGreen;
+  } else {
+    LabelWaitingOrRunning(awg, now - poll.startTime, tick);
   }
   return tick;
 }

@@ -88,13 +88,8 @@ struct AwgPoll {
   int *failingStatus;           // status of the query's failing streak (0 = none)
 };
 
-struct AwgTickResult {
-  bool toggleOff = false;     // switch the start toggle off
-  bool disableTimer = false;  // stop polling
-  bool setLabel = false;
-  std::string label;
-  int colour = 0;
-};
+// What a tick asks of the panel: the same as the AFG's.
+using AwgTickResult = AfgTickResult;
 
 // One tick of the state poll (the start toggle is on). A query failing with the same status tick
 // after tick is shown once; the poll goes on.
