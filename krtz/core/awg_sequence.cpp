@@ -48,7 +48,6 @@ class Calls {
     return false;
   }
   int status() const { return status_; }
-  bool demo() const { return demo_; }
 
  private:
   bool demo_;

@@ -47,7 +47,7 @@ struct Engine {
   std::vector<Injection> injections;
   std::vector<Perturbation> perturbations;
   std::vector<Call> journal;
-  // The clock of playback: the steady clock, or one that tests move (ManualClock).
+  // The clock of playback: the steady clock, or one that tests move (UseManualClock).
   bool manualClock = false;
   double manualNow = 0;
 

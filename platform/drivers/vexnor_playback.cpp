@@ -111,10 +111,4 @@ void AdvanceManualClock(double seconds) {
   e.manualNow += seconds;
 }
 
-double PlaybackClock() {
-  auto &e = detail::GetEngine();
-  std::lock_guard lock(e.mutex);
-  return vexnor::Now(e);
-}
-
 }  // namespace vexsim

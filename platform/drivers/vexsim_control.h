@@ -149,8 +149,8 @@ void SetFlashMatches(ViSession session, bool matches);
 //   of channels it started.
 // - The AWG plays its samples after its start delay: playback mode 1 repeats them `count`
 //   times, mode 2 once; then the AWG is idle, which a state query sees. The other modes play
-//   until stopped. Playback time follows PlaybackClock: the steady clock, or, after
-//   UseManualClock(true), a clock that only AdvanceManualClock moves.
+//   until stopped. Playback time follows the steady clock, or, after UseManualClock(true), a
+//   clock that only AdvanceManualClock moves.
 // - At the end of a playback with interrupt events on (vexnor_setEventsAWG 1), and whenever
 //   FireInterrupt is called, the module raises an interrupt: its registered handler gets
 //   (0, 1). FireInterrupt tells whether a handler received it.
@@ -160,7 +160,6 @@ int FireTrigger(ViSession session = 0);
 bool FireInterrupt(ViSession session = 0);
 void UseManualClock(bool on);
 void AdvanceManualClock(double seconds);
-double PlaybackClock();
 
 // The journal keeps the latest calls: when it reaches kJournalLimit entries
 // the older half is dropped.

@@ -415,6 +415,7 @@ TEST_F(AwgSequence, ModulePlaybackEndsAfterItsCyclesAndRaisesTheInterrupt) {
     vexnor_stop(s_, 0);
   }
   EXPECT_EQ(HandlerValue, 1);
+  EXPECT_EQ(vexsim::Module(s_).awg.interrupts, 1u) << "only the end with the events on raised one";
   EXPECT_TRUE(vexsim::FireInterrupt(s_)) << "an interrupt by hand reaches the handler";
   vexsim::SetInterruptHandler(s_, nullptr);
   EXPECT_FALSE(vexsim::FireInterrupt());
