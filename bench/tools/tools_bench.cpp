@@ -1,8 +1,8 @@
 // The editing tools at the largest signal (5,000,009 samples), each measured against a floor of
 // the same run (bench/common/interleaved.h: "vs_floor" is the median ratio of the tool's time to
 // the floor's):
-//   - zone delete and paste (in place) against one memmove of the same tail; with the
-//     signal's summary brought up to date for the changed range as the editor does;
+//   - zone delete and paste (in place) against one memmove of the same tail; and with the
+//     signal's summary brought up to date stretch by stretch as the editor does;
 //   - the deletion of the whole signal (samples and both marker tracks zeroed, summaries
 //     updated) against std::fill of the same arrays;
 //   - one freehand move over 20 samples with its summary update against one min/max pass
@@ -37,13 +37,15 @@ void FullSignal() {
 // A zone of 1024 samples near the start: nearly the whole signal is the tail.
 constexpr int64_t kFirst = 100, kLast = 1123;
 
-// Brings the signal's summary up to date for the changed range when `summary`, as the editor
-// does.
-void Announce(const edit::Range &r, bool summary) {
-  if (summary)
-    SignalSamplesChanged(static_cast<int>(r.first), static_cast<int>(r.end));
-  else
-    benchmark::DoNotOptimize(r.end);
+// With `summary`, each moved stretch is handed to the signal's summary while it is in the cache,
+// as the editor's zone menu does.
+edit::Written Announcer(bool summary) {
+  if (!summary) return {};
+  return [](int64_t first, int64_t end) { SignalSamplesChanged(static_cast<int>(first), static_cast<int>(end)); };
+}
+
+void Done(const edit::Range &r) {
+  benchmark::DoNotOptimize(r.end);
   benchmark::ClobberMemory();
 }
 
@@ -57,7 +59,7 @@ void ZoneDelete(benchmark::State &state, bool summary) {
         std::memmove(a.data() + kFirst, a.data() + kLast + 1, (kN - kLast - 1) * sizeof(float));
         benchmark::ClobberMemory();
       },
-      [&] { Announce(edit::DeleteZone(MasSignal.data(), kN, kFirst, kLast), summary); });
+      [&, announce = Announcer(summary)] { Done(edit::DeleteZone(MasSignal.data(), kN, kFirst, kLast, announce)); });
 }
 
 // A clipboard of 2048 samples pasted over the 1024-sample zone (the tail moves back) against
@@ -73,7 +75,9 @@ void ZonePaste(benchmark::State &state, bool summary) {
         std::memmove(a.data() + dest, a.data() + kLast, (kN - dest) * sizeof(float));
         benchmark::ClobberMemory();
       },
-      [&] { Announce(edit::PasteZone(MasSignal.data(), kN, kFirst, kLast, clip.data(), clip.size()), summary); });
+      [&, announce = Announcer(summary)] {
+        Done(edit::PasteZone(MasSignal.data(), kN, kFirst, kLast, clip.data(), clip.size(), announce));
+      });
 }
 
 void BM_ZoneDelete_vs_Memmove(benchmark::State &state) { ZoneDelete(state, false); }

@@ -2,6 +2,8 @@
 // checks, the zone of a drag and the limits of the pulse-train panel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "shell/marker_tools.h"
@@ -133,4 +135,75 @@ TEST(MarkerZone, PanelLimitsFollowTheZoneAndNeverFallBelowTheMinima) {
   const PulseLimits tiny = Limits(160 * kDt, 160 * kDt, kDt, 1024 * kDt);
   EXPECT_DOUBLE_EQ(tiny.periodMax, tiny.periodMin);
   EXPECT_DOUBLE_EQ(tiny.lengthMax, tiny.lengthMin);
+}
+
+namespace {
+
+// The pulse train written period by period, run by run: periods of ceil((P - L) / dt) zeros and
+// ceil(L / dt) ones from the zone's first index while a period starts before the zone end, a run
+// cut where it reaches the zone's last index.
+edit::Range TrainRunByRun(std::vector<int16_t> &f, uint32_t N, double start, double end, double P, double L) {
+  const int64_t zeros = edit::CeilIndex(P - L, kDt), ones = edit::CeilIndex(L, kDt);
+  int64_t s = 0, before = N, last = static_cast<int64_t>(N) - 1;
+  if (!(start == 0.0 && end == 0.0)) {
+    s = std::clamp<int64_t>(edit::CeilIndex(start, kDt), 0, N);
+    before = std::clamp<int64_t>(edit::CeilIndex(end, kDt), 0, N);
+    last = std::clamp<int64_t>(edit::FloorIndex(end, kDt), -1, N);
+  }
+  const int64_t first = s;
+  while (s < before) {
+    bool cut = false;
+    for (const auto &[count, value] : {std::pair{zeros, 0}, std::pair{ones, 1}}) {
+      const int64_t k = std::min(count, last + 1 - s);
+      for (int64_t i = 0; i < k; ++i) f[static_cast<std::size_t>(s + i)] = static_cast<int16_t>(value);
+      s += std::max<int64_t>(k, 0);
+      if (k < count) {
+        cut = true;
+        break;
+      }
+    }
+    if (cut) break;
+  }
+  return {first, s};
+}
+
+}  // namespace
+
+// The train is written run by run only at its start and copied from there: every kind of period
+// (shorter and longer than a copied stretch, ones only, not dividing the zone) must give the
+// flags of the run-by-run train, and the stretches handed on must cover exactly what was written.
+TEST(MarkerPulse, CopiedTrainEqualsTheTrainWrittenRunByRun) {
+  const uint32_t N = 5 * static_cast<uint32_t>(kChunk) + 777;
+  struct Case {
+    double start, end;   // sample indices; 0 .. 0 is the whole signal
+    int64_t P, L;        // samples
+  } cases[] = {
+      {0, 0, 64, 16},                         // the 48 + 16 train over the whole signal
+      {0, 0, 32, 32},                         // ones only
+      {0, 0, 4096, 16},                       // a period of one whole stretch
+      {0, 0, 4112, 4000},                     // longer than a stretch: runs only
+      {0, 0, 7000, 3500},                     //   and not dividing the signal
+      {160, 160 + 1000 * 64 / 4, 64, 16},     // a zone inside the signal
+      {33, 20033, 80, 48},                    // a zone that is no whole number of periods: cut at its end
+      {4095, 3 * 4096 + 1, 48, 16},           // zone edges at stretch boundaries
+      {100, 100, 32, 16},                     // a zone of one sample
+      {500, 400, 32, 16},                     // a reversed zone writes nothing
+      {N - 200, N + 5000, 96, 32},            // a zone past the end stops at N
+  };
+  for (const Case &c : cases) {
+    const double start = c.start * kDt, end = c.end * kDt, P = static_cast<double>(c.P) * kDt,
+                 L = static_cast<double>(c.L) * kDt;
+    SCOPED_TRACE(testing::Message() << c.start << " .. " << c.end << " P " << c.P << " L " << c.L);
+    std::vector<int16_t> want = Track(N), got = Track(N);
+    const edit::Range wantRange = TrainRunByRun(want, N, start, end, P, L);
+    std::vector<char> handed(N + 1, 0);
+    const edit::Range r = PulseTrain(got.data(), N, start, end, kDt, P, L, [&](int64_t a, int64_t b) {
+      ASSERT_LT(a, b);
+      for (int64_t i = a; i < b; ++i) handed[static_cast<std::size_t>(i)] = 1;
+    });
+    EXPECT_EQ(r.first, wantRange.first);
+    EXPECT_EQ(r.end, wantRange.end);
+    ASSERT_EQ(got, want);
+    for (int64_t i = 0; i <= N; ++i) ASSERT_EQ(handed[static_cast<std::size_t>(i)], i >= r.first && i < r.end) << i;
+  }
 }

@@ -2,11 +2,13 @@
 // strokes, zone delete/copy/paste, data correction, readout precision, hints and panel rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numeric>
 #include <vector>
 
 #include "shell/signal_edit.h"
+#include "uikit/plain_graph_decimate.h"
 
 using namespace wavsmith::edit;
 
@@ -226,3 +228,78 @@ TEST(SignalEdit, PanelDragAndDockingRules) {
 }
 
 }  // namespace
+
+namespace {
+
+// The zone operations as plain vector work, to hold the in-place versions against.
+std::vector<float> DeletedNaively(std::vector<float> s, uint32_t n, int64_t first, int64_t last) {
+  std::vector<float> out(s.begin(), s.begin() + first);
+  out.insert(out.end(), s.begin() + last + 1, s.begin() + n);
+  out.resize(n, 0.0f);
+  std::copy(out.begin(), out.end(), s.begin());
+  return s;
+}
+
+std::vector<float> PastedNaively(std::vector<float> s, uint32_t n, int64_t first, int64_t last,
+                                 const std::vector<double> &clip) {
+  std::vector<float> out(s.begin(), s.begin() + first);
+  for (double v : clip) out.push_back(static_cast<float>(v));
+  out.insert(out.end(), s.begin() + last, s.begin() + n);
+  out.resize(n, 0.0f);
+  std::copy(out.begin(), out.end(), s.begin());
+  return s;
+}
+
+}  // namespace
+
+// Zone delete and paste move the tail stretch by stretch and hand each stretch to the summary
+// while it is in the cache: the samples must come out as one move would leave them, and a
+// summary updated only from the handed stretches must equal one built afresh.
+TEST(SignalEdit, ZoneMovesInStretchesGiveTheSamplesAndSummaryOfOneMove) {
+  const uint32_t n = 3 * kChunk + 1234;   // several stretches, the last one partial
+  struct Case {
+    const char *what;
+    int64_t first, last;
+    std::size_t clip;   // 0: delete first .. last; else paste this many samples over first .. last - 1
+  } cases[] = {
+      {"delete near the start", 100, 1123, 0},
+      {"delete across a stretch boundary", kChunk - 10, kChunk + 20, 0},
+      {"delete to the end", 5000, n - 1, 0},
+      {"delete one sample", 0, 0, 0},
+      {"paste longer than the zone: the tail moves right", 100, 1123, 2048 + 3 * kChunk / 2},
+      {"paste shorter: the tail moves left", 100, 1123, 10},
+      {"paste as long as the zone: nothing moves", 2 * kChunk - 5, 2 * kChunk + 95, 100},
+      {"paste running past N", n - 300, n - 200, 1000},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    Signal sig(n);
+    std::vector<double> clip(c.clip);
+    for (std::size_t k = 0; k < clip.size(); ++k) clip[k] = -1.0 - static_cast<double>(k % 977);
+    const std::vector<float> want = c.clip == 0 ? DeletedNaively(sig.s, n, c.first, c.last)
+                                                : PastedNaively(sig.s, n, c.first, c.last, clip);
+    graphplain::BlockSummary<float> summary;
+    summary.Build(sig.data(), n);
+    std::vector<char> handed(n, 0);
+    const Written written = [&](int64_t a, int64_t b) {
+      ASSERT_LT(a, b);
+      for (int64_t i = a; i < b; ++i) handed[static_cast<std::size_t>(i)] = 1;
+      summary.Update(sig.data(), n, static_cast<std::size_t>(a), static_cast<std::size_t>(b));
+    };
+    const Range r = c.clip == 0 ? DeleteZone(sig.data(), n, c.first, c.last, written)
+                                : PasteZone(sig.data(), n, c.first, c.last, clip.data(), clip.size(), written);
+    ASSERT_EQ(sig.s, want);   // the guard sample and the sentinel past it included
+    for (int64_t i = 0; i < n; ++i) ASSERT_EQ(handed[static_cast<std::size_t>(i)], i >= r.first && i < r.end) << i;
+    graphplain::BlockSummary<float> fresh;
+    fresh.Build(sig.data(), n);
+    const auto whole = summary.Whole(), wholeFresh = fresh.Whole();
+    EXPECT_EQ(whole.lo, wholeFresh.lo);
+    EXPECT_EQ(whole.hi, wholeFresh.hi);
+    for (std::size_t b = 0; b < n; b += 64) {
+      const auto got = summary.Range(sig.data(), b, std::min<std::size_t>(n, b + 64));
+      const auto ref = fresh.Range(sig.data(), b, std::min<std::size_t>(n, b + 64));
+      ASSERT_EQ(got.lo, ref.lo) << b;
+      ASSERT_EQ(got.hi, ref.hi) << b;
+    }
+  }
+}

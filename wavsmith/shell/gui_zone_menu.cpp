@@ -38,10 +38,10 @@ void ZoneDelete() {
   int64_t s = 0, e = 0;
   ZoneIndices(&s, &e);
   if (!EnsureSignalCapacity(DateSignal.N)) return;
-  const edit::Range r = edit::DeleteZone(MasSignal.data(), DateSignal.N, s, e);
+  const edit::Range r = edit::DeleteZone(MasSignal.data(), DateSignal.N, s, e, AnnounceSignal);
   gPasteEnabled = false;
   ClearZone();
-  SignalEdited(r);
+  SignalEditedAnnounced(r);
 }
 
 bool ZoneCopy() {
@@ -66,9 +66,9 @@ void ZonePaste() {
   ZoneIndices(&s, &e);
   const std::size_t length = std::min(BufZona.size(), static_cast<std::size_t>(std::max(BufZonaLen, 0)));
   if (length == 0 || !EnsureSignalCapacity(DateSignal.N)) return;
-  const edit::Range r = edit::PasteZone(MasSignal.data(), DateSignal.N, s, e, BufZona.data(), length);
+  const edit::Range r = edit::PasteZone(MasSignal.data(), DateSignal.N, s, e, BufZona.data(), length, AnnounceSignal);
   ClearZone();
-  SignalEdited(r);
+  SignalEditedAnnounced(r);
 }
 
 // The zone becomes the single component of a new segment on the segment window (the composer
@@ -90,11 +90,18 @@ void ZoneToComponentItem() {
 
 }  // namespace
 
-void SignalEdited(int64_t first, int64_t end) {
-  SignalFormed = 1;
-  if (end <= first) return;
+const edit::Written AnnounceSignal = [](int64_t first, int64_t end) {
   SignalSamplesChanged(static_cast<int>(first), static_cast<int>(end));
-  PostDeferredCall(RedrawFromScroll, ViewOnlyTag());
+};
+
+void SignalEditedAnnounced(const edit::Range &r) {
+  SignalFormed = 1;
+  if (!r.Empty()) PostDeferredCall(RedrawFromScroll, ViewOnlyTag());
+}
+
+void SignalEdited(int64_t first, int64_t end) {
+  if (end > first) SignalSamplesChanged(static_cast<int>(first), static_cast<int>(end));
+  SignalEditedAnnounced({first, end});
 }
 
 // The items act on the marked zone: without one they are dimmed; the paste also waits for a copy.

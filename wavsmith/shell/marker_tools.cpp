@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace wavsmith::marker {
 
@@ -11,42 +12,17 @@ int64_t Clamp64(int64_t v, int64_t lo, int64_t hi) { return std::max(lo, std::mi
 
 bool NoZone(double start, double end) { return start == 0.0 && end == 0.0; }
 
-// Hands the written flags to `written` in stretches that end on multiples of kChunk.
-class Announcer {
- public:
-  Announcer(const Written &written, int64_t first) : written_(written), from_(first) {}
-  // Everything before s is written.
-  void Reached(int64_t s) {
-    if (!written_ || s - from_ < kChunk) return;
-    const int64_t to = s - s % kChunk;
-    if (to > from_) written_(from_, to);
-    from_ = std::max(from_, to);
+// flags[a, b) of a pulse train that starts at `first` with periods of `zeros` zeros followed by
+// `period - zeros` ones, written run by run.
+void WriteTrainRuns(int16_t *flags, int64_t a, int64_t b, int64_t first, int64_t zeros, int64_t period) {
+  int64_t phase = (a - first) % period;
+  while (a < b) {
+    const bool one = phase >= zeros;
+    const int64_t run = std::min(b - a, (one ? period : zeros) - phase);
+    std::fill(flags + a, flags + a + run, static_cast<int16_t>(one ? 1 : 0));
+    a += run;
+    phase = one ? 0 : zeros;
   }
-  void Finish(int64_t s) {
-    if (written_ && s > from_) written_(from_, s);
-    from_ = std::max(from_, s);
-  }
-
- private:
-  const Written &written_;
-  int64_t from_;
-};
-
-// Next stretch end after a: the next multiple of kChunk, at most `end`.
-int64_t StretchEnd(int64_t a, int64_t end) { return std::min(end, (a / kChunk + 1) * kChunk); }
-
-// Writes `count` flags of `value` from s, stopping after `last`; false when the run was cut.
-bool Run(int16_t *flags, int64_t &s, int64_t count, int64_t last, int16_t value, Announcer &announce) {
-  const int64_t n = std::min(count, last + 1 - s);
-  const int64_t end = s + std::max<int64_t>(n, 0);
-  for (int64_t a = s; a < end;) {
-    const int64_t b = StretchEnd(a, end);
-    std::fill(flags + a, flags + b, value);
-    announce.Reached(b);
-    a = b;
-  }
-  s = end;
-  return n >= count;
 }
 
 }  // namespace
@@ -63,7 +39,7 @@ edit::Range ZoneRange(double start, double end, double dt, uint32_t N) {
 edit::Range FillFlags(int16_t *flags, edit::Range r, int16_t value, const Written &written) {
   if (r.Empty()) return {};
   for (int64_t a = r.first; a < r.end;) {
-    const int64_t b = StretchEnd(a, r.end);
+    const int64_t b = edit::StretchEnd(a, r.end);
     std::fill(flags + a, flags + b, value);
     if (written) written(a, b);
     a = b;
@@ -74,7 +50,7 @@ edit::Range FillFlags(int16_t *flags, edit::Range r, int16_t value, const Writte
 edit::Range InvertFlags(int16_t *flags, edit::Range r, const Written &written) {
   if (r.Empty()) return {};
   for (int64_t a = r.first; a < r.end;) {
-    const int64_t b = StretchEnd(a, r.end);
+    const int64_t b = edit::StretchEnd(a, r.end);
     for (int16_t *f = flags + a, *e = flags + b; f != e; ++f) *f = static_cast<int16_t>(1 - *f);
     if (written) written(a, b);
     a = b;
@@ -101,21 +77,31 @@ edit::Range PulseTrain(int16_t *flags, uint32_t N, double start, double end, dou
                        const Written &written) {
   if (N == 0 || !(dt > 0) || CheckPulse(P, L, dt) != PulseCheck::kOk) return {};
   const int64_t zeros = edit::CeilIndex(P - L, dt);
-  const int64_t ones = edit::CeilIndex(L, dt);
-  int64_t s = 0, periodsBefore = N, last = static_cast<int64_t>(N) - 1;
+  const int64_t period = zeros + edit::CeilIndex(L, dt);
+  int64_t first = 0, periodsBefore = N, last = static_cast<int64_t>(N) - 1;
   if (!NoZone(start, end)) {
-    s = Clamp64(edit::CeilIndex(start, dt), 0, N);
+    first = Clamp64(edit::CeilIndex(start, dt), 0, N);
     periodsBefore = Clamp64(edit::CeilIndex(end, dt), 0, N);
     last = Clamp64(edit::FloorIndex(end, dt), -1, N);
   }
-  const int64_t first = s;
-  Announcer announce(written, first);
-  while (s < periodsBefore) {
-    if (!Run(flags, s, zeros, last, 0, announce)) break;
-    if (!Run(flags, s, ones, last, 1, announce)) break;
+  // Whole periods follow one another while a period starts before periodsBefore; a run that
+  // reaches `last` ends the train there.
+  const int64_t periods = periodsBefore > first ? (periodsBefore - first + period - 1) / period : 0;
+  const int64_t stop = std::max(first, std::min(first + periods * period, last + 1));
+  // A short period is written run by run only until one period and one stretch stand in the
+  // track; every later stretch is a copy of the same phase from there, which stays in the cache.
+  // Long periods have long runs, each a single fill.
+  const int64_t runsUntil = period <= kChunk ? std::min(stop, first + period + kChunk) : stop;
+  for (int64_t a = first; a < stop;) {
+    const int64_t b = edit::StretchEnd(a, stop);
+    if (a < runsUntil)
+      WriteTrainRuns(flags, a, b, first, zeros, period);
+    else
+      std::memcpy(flags + a, flags + first + (a - first) % period, static_cast<std::size_t>(b - a) * sizeof(int16_t));
+    if (written) written(a, b);
+    a = b;
   }
-  announce.Finish(s);
-  return {first, s};
+  return {first, stop};
 }
 
 Zone DragZone(int64_t pressIndex, int64_t lastIndex, uint32_t N, double dt) {

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
 #include "shell/signal_edit.h"
 
@@ -15,11 +14,10 @@ namespace wavsmith::marker {
 // 0 .. N; otherwise ceil(start / dt) .. ceil(end / dt), kept inside 0 .. N. Empty when N is 0.
 edit::Range ZoneRange(double start, double end, double dt, uint32_t N);
 
-// Called with each written stretch [first, end) while its flags are still in the cache, so a
-// summary kept of the track reads them again at little cost; stretches end on multiples of
-// kChunk (except the last). Empty: nothing is called.
-using Written = std::function<void(int64_t first, int64_t end)>;
-inline constexpr int64_t kChunk = int64_t{1} << 12;
+// Called with each written stretch [first, end) while its flags are still in the cache (see
+// edit::Written).
+using edit::Written;
+using edit::kChunk;
 
 // flags[r.first, r.end) := value, or := 1 - flag. Return what they wrote.
 edit::Range FillFlags(int16_t *flags, edit::Range r, int16_t value, const Written &written = {});

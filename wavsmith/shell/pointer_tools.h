@@ -32,6 +32,11 @@ extern int32_t BufZonaLen;
 // and the view redraws the changed samples first .. end - 1.
 void SignalEdited(int64_t first, int64_t end);
 inline void SignalEdited(const edit::Range &r) { SignalEdited(r.first, r.end); }
+// The same for an edit whose writer handed every written stretch to SignalSamplesChanged while
+// writing (AnnounceSignal): the summary is not read again.
+void SignalEditedAnnounced(const edit::Range &r);
+// Brings the signal's summary up to date for each stretch a writer hands it.
+extern const edit::Written AnnounceSignal;
 
 // The zone is marked from sample `first` to `last` (sorted here), or removed.
 void SetZone(int64_t first, int64_t last);

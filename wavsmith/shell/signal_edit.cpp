@@ -44,6 +44,41 @@ double PixelTime(const GraphMap &m) { return m.plotWidth > 0 ? m.windowWidth / m
 
 double ClampX(const GraphMap &m, double x) { return std::clamp(x, 0.0, static_cast<double>(std::max(m.plotWidth, 0))); }
 
+// s[to, to + count) := s[from, from + count) as one memmove would, stretch by stretch of the
+// destination: front to back when moving left, back to front when moving right, so no stretch
+// overwrites samples still to move.
+void MoveInStretches(float *s, int64_t to, int64_t from, int64_t count, const Written &written) {
+  if (count <= 0 || to == from) return;
+  const int64_t end = to + count;
+  const auto move = [&](int64_t a, int64_t b) {
+    std::memmove(s + a, s + from + (a - to), static_cast<std::size_t>(b - a) * sizeof(float));
+    if (written) written(a, b);
+  };
+  if (to < from) {
+    for (int64_t a = to; a < end;) {
+      const int64_t b = StretchEnd(a, end);
+      move(a, b);
+      a = b;
+    }
+  } else {
+    for (int64_t b = end; b > to;) {
+      const int64_t a = std::max(to, (b - 1) / kChunk * kChunk);
+      move(a, b);
+      b = a;
+    }
+  }
+}
+
+// s[a, end) := 0, stretch by stretch.
+void FillInStretches(float *s, int64_t a, int64_t end, const Written &written) {
+  while (a < end) {
+    const int64_t b = StretchEnd(a, end);
+    std::fill(s + a, s + b, 0.0f);
+    if (written) written(a, b);
+    a = b;
+  }
+}
+
 }  // namespace
 
 int64_t FloorIndex(double t, double dt) {
@@ -111,14 +146,15 @@ Range LineFromAnchor(float *s, uint32_t N, int64_t a, double va, int64_t i, doub
   return {a, i + 1};
 }
 
-Range DeleteZone(float *s, uint32_t N, int64_t first, int64_t last) {
+Range DeleteZone(float *s, uint32_t N, int64_t first, int64_t last, const Written &written) {
   if (N == 0) return {};
   first = ClampIndex(first, N);
   last = std::max(first, ClampIndex(last, N));
-  const int64_t moved = static_cast<int64_t>(N) - (last + 1);
-  std::memmove(s + first, s + last + 1, static_cast<std::size_t>(moved) * sizeof(float));
-  std::fill(s + first + moved, s + N, 0.0f);
-  return {first, static_cast<int64_t>(N)};
+  const int64_t n = N;
+  const int64_t moved = n - (last + 1);
+  MoveInStretches(s, first, last + 1, moved, written);
+  FillInStretches(s, first + moved, n, written);
+  return {first, n};
 }
 
 std::vector<double> CopyZone(const float *s, uint32_t N, int64_t first, int64_t last) {
@@ -128,7 +164,8 @@ std::vector<double> CopyZone(const float *s, uint32_t N, int64_t first, int64_t 
   return std::vector<double>(s + first, s + last + 1);
 }
 
-Range PasteZone(float *s, uint32_t N, int64_t first, int64_t last, const double *clip, std::size_t length) {
+Range PasteZone(float *s, uint32_t N, int64_t first, int64_t last, const double *clip, std::size_t length,
+                const Written &written) {
   if (N == 0) return {};
   const int64_t n = N;
   first = ClampIndex(first, N);
@@ -138,12 +175,18 @@ Range PasteZone(float *s, uint32_t N, int64_t first, int64_t last, const double 
   // The tail from `last` on moves behind the pasted samples first, so the clipboard never
   // overwrites what is still to move.
   const int64_t tail = std::min(n - dest, n - last);
-  if (tail > 0 && dest != last)
-    std::memmove(s + dest, s + last, static_cast<std::size_t>(tail) * sizeof(float));
-  // A shorter clipboard leaves room at the end: zeros, as after a delete, instead of copies
-  // of samples that have moved.
-  if (dest + tail < n) std::fill(s + dest + tail, s + n, 0.0f);
-  for (int64_t k = 0; k < pasted; ++k) s[first + k] = static_cast<float>(clip[k]);
+  if (dest != last) {
+    MoveInStretches(s, dest, last, tail, written);
+    // A shorter clipboard leaves room at the end: zeros, as after a delete, instead of copies
+    // of samples that have moved.
+    FillInStretches(s, dest + tail, n, written);
+  }
+  for (int64_t a = first; a < dest;) {
+    const int64_t b = StretchEnd(a, dest);
+    for (int64_t k = a; k < b; ++k) s[k] = static_cast<float>(clip[k - first]);
+    if (written) written(a, b);
+    a = b;
+  }
   return {first, pasted == last - first ? dest : n};
 }
 

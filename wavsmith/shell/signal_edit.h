@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -69,22 +70,33 @@ Range LineFromAnchor(float *s, uint32_t N, int64_t a, double va, int64_t i, doub
 // ---------------------------------------------------------------------------------------------
 // Zone operations on s[0 .. N - 1]; first and last are sample indices (first <= last).
 
+// Writers that touch much of a signal hand each written stretch [first, end) to a Written
+// callback right after writing it, while it is still in the cache, so a summary kept of the
+// samples reads it again at little cost instead of in a second pass over memory. Stretches end
+// on multiples of kChunk (except at the ends of the written range) and together cover the
+// range the writer returns. Empty: nothing is called.
+using Written = std::function<void(int64_t first, int64_t end)>;
+inline constexpr int64_t kChunk = int64_t{1} << 13;
+// End of the stretch that starts at a: the next multiple of kChunk, at most `end`.
+inline int64_t StretchEnd(int64_t a, int64_t end) { return std::min(end, (a / kChunk + 1) * kChunk); }
+
 // Removes first .. last; the rest moves left and the end is zero-filled. N does not change.
-Range DeleteZone(float *s, uint32_t N, int64_t first, int64_t last);
+Range DeleteZone(float *s, uint32_t N, int64_t first, int64_t last, const Written &written = {});
 // The samples first .. last.
 std::vector<double> CopyZone(const float *s, uint32_t N, int64_t first, int64_t last);
 // Replaces first .. last - 1 by the clipboard: the sample at `last` and those after it follow
 // the pasted samples; whatever would pass N is dropped. In place, without a temporary copy of
 // the tail.
-Range PasteZone(float *s, uint32_t N, int64_t first, int64_t last, const double *clip, std::size_t length);
+Range PasteZone(float *s, uint32_t N, int64_t first, int64_t last, const double *clip, std::size_t length,
+                const Written &written = {});
 
 // Zeroes v[0, v.size()) chunk by chunk and calls changed(first, end) after each chunk, so that a
 // summary kept of v reads the zeros again while they are still in the cache.
 template <class T, class F>
 void ZeroInChunks(std::vector<T> &v, F changed) {
-  constexpr std::size_t kChunk = std::size_t{1} << 12;
-  for (std::size_t a = 0; a < v.size(); a += kChunk) {
-    const std::size_t b = std::min(v.size(), a + kChunk);
+  const std::size_t chunk = static_cast<std::size_t>(kChunk);
+  for (std::size_t a = 0; a < v.size(); a += chunk) {
+    const std::size_t b = std::min(v.size(), a + chunk);
     std::fill(v.begin() + static_cast<std::ptrdiff_t>(a), v.begin() + static_cast<std::ptrdiff_t>(b), T{});
     changed(static_cast<int>(a), static_cast<int>(b));
   }
