@@ -6,7 +6,8 @@
 //   - ".csv" save against formatting the same records with std::to_chars into one buffer and
 //     writing it with one call; ".csv" load against reading the file and parsing the same
 //     records with std::from_chars;
-//   - ".wfe" with markers also against the same file without markers ("markers_vs_plain");
+//   - ".wfe" with markers also against the same file without markers ("markers_vs_plain"), with
+//     the tracks handed back as flags and packed;
 //   - insertion (the tail moved in place) against one memmove of the same tail.
 #include <benchmark/benchmark.h>
 
@@ -115,10 +116,11 @@ std::string Written(const char *name, int32_t markers) {
   return p;
 }
 
-std::function<void()> Load(const std::string &p) {
-  return [p] {
+std::function<void()> Load(const std::string &p, bool packedMarkers = false) {
+  return [p, packedMarkers] {
     ReadOptions o;
     o.csvSampleCount = kN;
+    o.packedMarkers = packedMarkers;
     LoadedSignal s;
     if (!ReadSignalFile(p, o, s)) std::abort();
     benchmark::DoNotOptimize(s.samples.data());
@@ -144,6 +146,11 @@ void BM_SaveWfe_MarkersVsPlain(benchmark::State &s) {
 void BM_LoadWfe_MarkersVsPlain(benchmark::State &s) {
   suite_bench::Interleaved(s, "loading the same signal without markers", Load(Written("q0.wfe", 0)),
                            Load(Written("q1.wfe", 1)));
+}
+// The tracks handed back packed, as the editor's load takes them.
+void BM_LoadWfe_PackedMarkersVsPlain(benchmark::State &s) {
+  suite_bench::Interleaved(s, "loading the same signal without markers", Load(Written("r0.wfe", 0)),
+                           Load(Written("r1.wfe", 1), true));
 }
 void BM_SaveWfm(benchmark::State &s) { suite_bench::Interleaved(s, kWrite, WriteFloor(kWfmSize), Save("s.wfm", 0)); }
 void BM_LoadWfm(benchmark::State &s) {
@@ -240,6 +247,7 @@ BENCHMARK(BM_SaveWfe_MarkersVsPlain)->UseManualTime()->Unit(benchmark::kMillisec
 BENCHMARK(BM_LoadWfe_Markers)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadWfe_Plain)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadWfe_MarkersVsPlain)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadWfe_PackedMarkersVsPlain)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveWfm)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadWfm)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveCsv)->UseManualTime()->Unit(benchmark::kMillisecond);

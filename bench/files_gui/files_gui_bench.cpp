@@ -1,6 +1,7 @@
 // Loading and saving a 5,000,009-sample signal with both marker tracks through the editor's
 // commands (started as the program starts, offscreen). Figures are relative to the codecs alone
-// reading or writing the same file in the same run ("vs_codec" = time / time of the codec).
+// reading or writing the same file in the same run ("vs_codec" = time / time of the codec), and
+// the load of the file with markers interleaved with the load of the same signal without them.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "../../tests/common/temp_dir.h"
+#include "../common/interleaved.h"
 #include "files/gui_files.h"
 #include "files/signal_files.h"
 #include "shell/callbacks.h"
@@ -69,6 +71,8 @@ void Start() {
   view.marker1 = m1.data();
   view.marker2 = m2.data();
   if (!files::WriteSignalFile(Path("big.wfe"), view)) std::abort();
+  view.markersPresent = 0;
+  if (!files::WriteSignalFile(Path("plain.wfe"), view)) std::abort();
 }
 
 double Median(const std::function<void()> &f) {
@@ -100,10 +104,12 @@ void CodecWrite() {
   if (!files::WriteSignalFile(Path("codec.wfe"), view)) std::abort();
 }
 
-void EditorLoad() {
-  std::strcpy(FilePath, Path("big.wfe").c_str());
+void EditorLoadOf(const char *name) {
+  std::strcpy(FilePath, Path(name).c_str());
   if (MenjuReadSignal22() != 0) std::abort();
 }
+
+void EditorLoad() { EditorLoadOf("big.wfe"); }
 
 void Report(benchmark::State &state, double baseline, const std::function<void()> &f) {
   double total = 0;
@@ -154,6 +160,15 @@ void BM_LoadCommand(benchmark::State &state) {
   Report(state, baseline, EditorLoad);
 }
 BENCHMARK(BM_LoadCommand)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The load command on the file with both tracks, interleaved with the same command on the same
+// signal saved without markers (bench/common/interleaved.h).
+void BM_LoadCommand_MarkersVsPlain(benchmark::State &state) {
+  Start();
+  suite_bench::Interleaved(
+      state, "the load command on the same signal without markers", [] { EditorLoadOf("plain.wfe"); }, EditorLoad);
+}
+BENCHMARK(BM_LoadCommand_MarkersVsPlain)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_SaveCommand(benchmark::State &state) {
   Start();

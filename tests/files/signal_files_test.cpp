@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <utility>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -423,6 +424,22 @@ TEST_F(SignalFiles, RoundTrips) {
     ASSERT_EQ(s.count, n);
     EXPECT_EQ(s.marker1, m1);
     EXPECT_EQ(s.marker2, m2);
+    // Taken packed: the same samples, and tracks that unpack to the same flags.
+    {
+      ReadOptions packed = o;
+      packed.packedMarkers = true;
+      LoadedSignal p;
+      ASSERT_TRUE(ReadSignalFile(Path("m.wfe"), packed, p));
+      EXPECT_EQ(p.samples, s.samples);
+      EXPECT_TRUE(p.marker1.empty() && p.marker2.empty());
+      ASSERT_EQ(p.markerBits1.size(), PackedMarkerBytes(n));
+      ASSERT_EQ(p.markerBits2.size(), PackedMarkerBytes(n));
+      std::vector<int16_t> u1(n, 7), u2(n, 7);
+      UnpackMarkerBits(p.markerBits1.data(), 0, n, u1.data());
+      UnpackMarkerBits(p.markerBits2.data(), 0, n, u2.data());
+      EXPECT_EQ(u1, m1);
+      EXPECT_EQ(u2, m2);
+    }
     for (uint32_t i = 0; i < n; ++i) {
       const double step = m2[i] ? 1.0 / 256 : m1[i] ? 1.0 / 512 : 0.0;
       ASSERT_LE(std::fabs(double(s.samples[i]) - double(x[i])), step / 2) << i;
@@ -436,6 +453,25 @@ TEST_F(SignalFiles, RoundTrips) {
     ASSERT_TRUE(ReadSignalFile(Path("r.csv"), o, s));
     ASSERT_EQ(s.samples.size(), n);
     for (uint32_t i = 0; i < n; ++i) ASSERT_NEAR(s.samples[i], x[i], 5.1e-6) << i;
+  }
+}
+
+// Any stretch of a packed track unpacks to its own flags and writes nothing outside it: starts
+// and ends inside a byte, whole bytes, stretches shorter than one vector step.
+TEST(MarkerBits, UnpackWritesExactlyTheStretch) {
+  const std::size_t n = 203;
+  std::vector<int16_t> flags(n);
+  std::mt19937 rng(7);
+  for (int16_t &f : flags) f = int16_t(rng() & 1);
+  std::vector<uint8_t> bits(PackedMarkerBytes(n), 0);
+  for (std::size_t i = 0; i < n; ++i) bits[i / 8] = uint8_t(bits[i / 8] | (flags[i] << (i % 8)));
+  const std::pair<std::size_t, std::size_t> stretches[] = {{0, n}, {0, 16}, {8, 200}, {3, 5}, {5, 77}, {16, 32},
+                                                           {190, n}, {64, 64}, {1, 2}};
+  for (const auto &[first, end] : stretches) {
+    std::vector<int16_t> out(n + 2, -1);
+    UnpackMarkerBits(bits.data(), first, end, out.data());
+    for (std::size_t i = 0; i < n + 2; ++i)
+      ASSERT_EQ(out[i], i >= first && i < end ? flags[i] : -1) << first << " .. " << end << " at " << i;
   }
 }
 

@@ -27,6 +27,7 @@
 #include "../common/temp_dir.h"
 #include "composer/composer_state.h"
 #include "files/gui_files.h"
+#include "files/signal_files.h"
 #include "shell/callbacks.h"
 #include "shell/handles.h"
 #include "shell/shell.h"
@@ -34,6 +35,7 @@
 #include "shell/signal_view.h"
 #include "shell/toolbar_tables.h"
 #include "ui/wavsmith_uir.h"
+#include "uikit/plain_graph_decimate.h"
 #include "uikit/graph.h"
 #include "uikit/uikit.h"
 
@@ -698,6 +700,77 @@ TEST_F(Editor, FlaggedWfeWithoutMarkerBitsClearsTheTracks) {
     ASSERT_EQ(MasSignal[i], 0.0f) << i;
     ASSERT_EQ(MasMarker[0].flags[i], 0) << i;
     ASSERT_EQ(MasMarker[1].flags[i], 0) << i;
+  }
+}
+
+// A flagged ".wfe" of n samples whose track t holds the flags pattern(t, i).
+template <class Pattern>
+std::string CodedWfe(uint32_t n, Pattern pattern) {
+  std::vector<double> coded(n);
+  for (uint32_t i = 0; i < n; ++i)
+    coded[i] = files::CodeMarkers(i % 7 == 0 ? -0.25 : 0.125, pattern(0, i) != 0, pattern(1, i) != 0);
+  return WfeBytes(1, 8e-10, coded);
+}
+
+// The summary a track keeps agrees with one built afresh from its flags, block by block.
+void ExpectTrackSummaryTrue(int t) {
+  const std::vector<int16_t> &flags = MasMarker[t].flags;
+  graphplain::BlockSummary<int16_t> fresh;
+  fresh.Build(flags.data(), flags.size());
+  const graphplain::BlockSummary<int16_t> &kept = MarkerSummary(t);
+  ASSERT_EQ(kept.size(), flags.size());
+  for (std::size_t b = 0; b < flags.size(); b += 64) {
+    const std::size_t e = std::min(flags.size(), b + 64);
+    const auto got = kept.Range(flags.data(), b, e), want = fresh.Range(flags.data(), b, e);
+    ASSERT_EQ(got.lo, want.lo) << "track " << t << " block at " << b;
+    ASSERT_EQ(got.hi, want.hi) << "track " << t << " block at " << b;
+  }
+  EXPECT_EQ(kept.Whole().lo, fresh.Whole().lo);
+  EXPECT_EQ(kept.Whole().hi, fresh.Whole().hi);
+}
+
+// The loaded tracks are unpacked into the tracks' own storage where it is large enough (a
+// repeated load faults in no fresh memory for them) and grow where it is not; their summaries
+// follow every load and a failed load leaves them alone.
+TEST_F(Editor, LoadedTracksTakeTheirOwnStorageAndKeepTheirSummariesTrue) {
+  const struct {
+    const char *name;
+    uint32_t n;
+    bool grows;   // more flags than the tracks have room for
+  } loads[] = {{"tracks1.wfe", 3 * 8192 + 77, true}, {"tracks2.wfe", 5003, false}, {"tracks3.wfe", 3 * 8192 + 77, false},
+               {"tracks4.wfe", 40000, true}};
+  int round = 0;
+  for (const auto &l : loads) {
+    SCOPED_TRACE(l.name);
+    ++round;
+    const auto pattern = [round](int t, uint32_t i) { return int((i / (t ? 100u : 37u) + unsigned(round)) % 2); };
+    WriteBytes(gDir / l.name, CodedWfe(l.n, pattern));
+    const int16_t *storage[2] = {MasMarker[0].flags.data(), MasMarker[1].flags.data()};
+    std::strcpy(FilePath, (gDir / l.name).c_str());
+    ASSERT_EQ(MenjuReadSignal22(), 0);
+    ASSERT_TRUE(Messages().empty());
+    ASSERT_EQ(DateSignal.N, l.n);
+    for (int t = 0; t < 2; ++t) {
+      const std::vector<int16_t> &flags = MasMarker[t].flags;
+      ASSERT_EQ(flags.size(), l.n + 1u);
+      for (uint32_t i = 0; i < l.n; ++i) ASSERT_EQ(flags[i], pattern(t, i)) << "track " << t << " flag " << i;
+      EXPECT_EQ(flags[l.n], 0);   // the guard after the last flag
+      if (!l.grows) {
+        EXPECT_EQ(flags.data(), storage[t]) << "track " << t << " was given fresh storage";
+      }
+      ExpectTrackSummaryTrue(t);
+    }
+  }
+  // A file cut inside its header changes neither the flags nor what their summaries hold.
+  const std::vector<int16_t> before[2] = {MasMarker[0].flags, MasMarker[1].flags};
+  const uint64_t generations[2] = {MarkerGeneration(0), MarkerGeneration(1)};
+  WriteBytes(gDir / "tracks_cut.wfe", std::string(11, '\0'));
+  std::strcpy(FilePath, (gDir / "tracks_cut.wfe").c_str());
+  EXPECT_EQ(MenjuReadSignal22(), -1);
+  for (int t = 0; t < 2; ++t) {
+    EXPECT_EQ(MasMarker[t].flags, before[t]);
+    EXPECT_EQ(MarkerGeneration(t), generations[t]);
+    ExpectTrackSummaryTrue(t);
   }
 }
 

@@ -13,6 +13,7 @@
 #include "shell/callbacks.h"
 #include "shell/handles.h"
 #include "shell/shell.h"
+#include "shell/signal_edit.h"
 #include "shell/signal_state.h"
 #include "shell/signal_view.h"
 #include "shell/toolbar_tables.h"
@@ -110,6 +111,36 @@ void ApplySamplingRate(double fileDt) {
   ApplySamplingRateOfRing();
 }
 
+// The packed tracks of a flagged ".wfe" become the marker tracks, n flags and the zero guard
+// after them. They are unpacked into the tracks' own storage wherever it is large enough, so a
+// load touches no fresh memory for them, and stretch by stretch, each handed to the track's
+// summary while it is in the cache.
+void TakeOverTracks(const files::LoadedSignal &loaded, uint32_t n) {
+  const std::vector<uint8_t> *packed[2] = {&loaded.markerBits1, &loaded.markerBits2};
+  const std::size_t size = static_cast<std::size_t>(n) + 1;
+  for (int t = 0; t < 2; ++t) {
+    std::vector<int16_t> &flags = MasMarker[t].flags;
+    if (flags.capacity() < size) {
+      std::vector<int16_t> larger;
+      larger.reserve(size);
+      flags.swap(larger);
+    }
+    if (flags.size() != size) {
+      flags.resize(size);
+      // The summary takes the new length; the stretches below bring it their flags.
+      MarkerSamplesChanged(t, static_cast<int>(size), static_cast<int>(size));
+    }
+    for (int64_t a = 0; a < n;) {
+      const int64_t b = edit::StretchEnd(a, n);
+      files::UnpackMarkerBits(packed[t]->data(), static_cast<std::size_t>(a), static_cast<std::size_t>(b), flags.data());
+      MarkerSamplesChanged(t, static_cast<int>(a), static_cast<int>(b));
+      a = b;
+    }
+    flags[n] = 0;
+    MarkerSamplesChanged(t, static_cast<int>(n), static_cast<int>(size));
+  }
+}
+
 // Takes a loaded signal over: samples, point count, period and colour as the file gave them,
 // the marker tracks of a flagged ".wfe".
 void TakeOver(files::LoadedSignal &loaded) {
@@ -134,16 +165,7 @@ void TakeOver(files::LoadedSignal &loaded) {
   }
   if (loaded.hasMarkersFlag) {
     MarkersPresent = loaded.markersPresent;
-    if (loaded.markersPresent != 0 && n > 0) {
-      // The tracks move in as the samples do, with the zero guard after the last flag.
-      std::vector<int16_t> *tracks[2] = {&loaded.marker1, &loaded.marker2};
-      for (int t = 0; t < 2; ++t) {
-        tracks[t]->resize(n);
-        tracks[t]->push_back(0);
-        MasMarker[t].flags = std::move(*tracks[t]);
-        MarkerSamplesChanged(t, 0, static_cast<int>(n) + 1);
-      }
-    }
+    if (loaded.markersPresent != 0 && n > 0) TakeOverTracks(loaded, n);
   }
 }
 
@@ -186,6 +208,7 @@ int LoadSignal() {
   const std::string path = FilePath;
   files::ReadOptions options;
   options.csvSampleCount = DateSignal.N;
+  options.packedMarkers = true;
   const files::Layout layout = files::LayoutOfPath(path);
   if (layout == files::Layout::Wfm) {
     files::WfmHeader header;

@@ -337,10 +337,9 @@ std::vector<float> SampleVector(uint64_t n) { return LoadVector<float>(n); }
 #if defined(__x86_64__)
 // The marker decoding of DecodeBlock eight samples at a time. Returns false when a sample's
 // magnitude is 2^31 or more (or not finite); the caller then decodes the block one by one.
-__attribute__((target("avx2"))) bool DecodeBlockAvx2(const double *b, std::size_t k, float *dst, int16_t *f1,
-                                                     int16_t *f2, std::size_t *done) {
+__attribute__((target("avx2"))) bool DecodeBlockAvx2(const double *b, std::size_t k, float *dst, uint8_t *bits1,
+                                                     uint8_t *bits2, std::size_t *done) {
   const __m256 signMask = _mm256_set1_ps(-0.0f), limit = _mm256_set1_ps(2147483648.0f);
-  const __m256i one = _mm256_set1_epi32(1);
   __m256 big = _mm256_setzero_ps();
   std::size_t j = 0;
   for (; j + 8 <= k; j += 8) {
@@ -351,13 +350,10 @@ __attribute__((target("avx2"))) bool DecodeBlockAvx2(const double *b, std::size_
     const __m256i whole = _mm256_cvttps_epi32(_mm256_and_ps(a, small));
     const __m256 truncated = _mm256_or_ps(_mm256_cvtepi32_ps(whole), _mm256_and_ps(v, signMask));
     _mm256_storeu_ps(dst + j, _mm256_sub_ps(v, truncated));
-    const __m256i m1 = _mm256_and_si256(_mm256_srli_epi32(whole, 14), one);
-    const __m256i m2 = _mm256_and_si256(_mm256_srli_epi32(whole, 15), one);
-    // Both flag sets narrowed to 16 bits: packing works within 128-bit lanes, so the quarters
-    // are put back in order.
-    const __m256i packed = _mm256_permute4x64_epi64(_mm256_packs_epi32(m1, m2), 0xD8);
-    _mm_storeu_si128(reinterpret_cast<__m128i *>(f1 + j), _mm256_castsi256_si128(packed));
-    _mm_storeu_si128(reinterpret_cast<__m128i *>(f2 + j), _mm256_extracti128_si256(packed, 1));
+    // Bits 14 and 15 of the eight integer parts moved to the sign bits and gathered into one
+    // byte each.
+    bits1[j / 8] = static_cast<uint8_t>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_slli_epi32(whole, 17))));
+    bits2[j / 8] = static_cast<uint8_t>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_slli_epi32(whole, 16))));
   }
   *done = j;
   return _mm256_movemask_ps(big) == 0;
@@ -366,12 +362,20 @@ __attribute__((target("avx2"))) bool DecodeBlockAvx2(const double *b, std::size_
 const bool kDecodeAvx2 = __builtin_cpu_supports("avx2");
 #endif
 
-// Marker decoding of one block of k samples (see Decode).
-void DecodeBlock(const double *b, std::size_t k, float *dst, int16_t *f1, int16_t *f2) {
+// Sets or clears flag j of a packed track (a flag at a multiple of 8 starts its byte afresh).
+inline void PutBit(uint8_t *bits, std::size_t j, unsigned flag) {
+  const unsigned shift = static_cast<unsigned>(j % 8);
+  const unsigned byte = shift == 0 ? 0u : bits[j / 8];
+  bits[j / 8] = static_cast<uint8_t>(byte | (flag << shift));
+}
+
+// Marker decoding of one block of k samples (see Decode): the values into dst, the flags of
+// the two tracks packed into bits1 and bits2 (flag j is bit j % 8 of byte j / 8).
+void DecodeBlock(const double *b, std::size_t k, float *dst, uint8_t *bits1, uint8_t *bits2) {
   std::size_t j = 0;
   bool big = false;
 #if defined(__x86_64__)
-  if (kDecodeAvx2) big = !DecodeBlockAvx2(b, k, dst, f1, f2, &j);
+  if (kDecodeAvx2) big = !DecodeBlockAvx2(b, k, dst, bits1, bits2, &j);
 #endif
   // Fast pass for magnitudes below 2^31 (all the editor writes); a block holding anything
   // larger, or not finite, is decoded again sample by sample.
@@ -382,15 +386,15 @@ void DecodeBlock(const double *b, std::size_t k, float *dst, int16_t *f1, int16_
     big |= !small;
     const int32_t whole = int32_t(small ? a : 0.0f);
     dst[j] = v - std::copysign(float(whole), v);
-    f1[j] = int16_t((whole >> 14) & 1);
-    f2[j] = int16_t((whole >> 15) & 1);
+    PutBit(bits1, j, unsigned(whole >> 14) & 1u);
+    PutBit(bits2, j, unsigned(whole >> 15) & 1u);
   }
   if (big) {
     for (j = 0; j < k; ++j) {
       const DecodedSample d = Decode(float(b[j]));
       dst[j] = d.value;
-      f1[j] = d.marker1;
-      f2[j] = d.marker2;
+      PutBit(bits1, j, unsigned(d.marker1));
+      PutBit(bits2, j, unsigned(d.marker2));
     }
   }
 }
@@ -464,24 +468,37 @@ FileResult ReadWfmSamples(ByteInput &in, std::string_view name, const ReadOption
   return {};
 }
 
-FileResult ReadWfeSamples(ByteInput &in, std::string_view name, LoadedSignal &out) {
+FileResult ReadWfeSamples(ByteInput &in, std::string_view name, const ReadOptions &opt, LoadedSignal &out) {
   WfeHeader h;
   if (FileResult r = ReadWfeHeader(in, name, h); !r) return r;
   uint64_t pos = kWfeHeaderSize;
   const uint64_t n = h.sampleCount;
+  const bool markers = h.markersFlag != 0;
   std::vector<float> samples = SampleVector(n);
+  // The flags are decoded into packed tracks; flags one to a sample are unpacked from them
+  // block by block, while the block is in the cache, unless the caller takes the packed tracks.
+  std::vector<uint8_t> bits1, bits2;
   std::vector<int16_t> m1, m2;
-  if (h.markersFlag) {
-    m1 = LoadVector<int16_t>(n);
-    m2 = LoadVector<int16_t>(n);
+  if (markers) {
+    bits1.resize(PackedMarkerBytes(n));
+    bits2.resize(PackedMarkerBytes(n));
+    if (!opt.packedMarkers) {
+      m1 = LoadVector<int16_t>(n);
+      m2 = LoadVector<int16_t>(n);
+    }
   }
   std::unique_ptr<double[]> buf(new double[kBlockDoubles]);
   const auto take = [&](uint64_t i, const double *b, std::size_t k) {
     float *dst = samples.data() + i;
-    if (h.markersFlag) {
-      DecodeBlock(b, k, dst, m1.data() + i, m2.data() + i);
-    } else {
+    if (!markers) {
       for (std::size_t j = 0; j < k; ++j) dst[j] = float(b[j]);
+      return;
+    }
+    // Blocks start at multiples of kBlockDoubles, so each starts a byte of the packed tracks.
+    DecodeBlock(b, k, dst, bits1.data() + i / 8, bits2.data() + i / 8);
+    if (!opt.packedMarkers) {
+      UnpackMarkerBits(bits1.data(), std::size_t(i), std::size_t(i + k), m1.data());
+      UnpackMarkerBits(bits2.data(), std::size_t(i), std::size_t(i + k), m2.data());
     }
   };
   if (FileResult r = ReadSampleBlocks(in, name, n, pos, buf.get(), take); !r) return r;
@@ -492,8 +509,13 @@ FileResult ReadWfeSamples(ByteInput &in, std::string_view name, LoadedSignal &ou
   out.dt = h.dt;
   out.hasMarkersFlag = true;
   out.markersPresent = h.markersFlag;
-  out.marker1 = std::move(m1);
-  out.marker2 = std::move(m2);
+  if (opt.packedMarkers) {
+    out.markerBits1 = std::move(bits1);
+    out.markerBits2 = std::move(bits2);
+  } else {
+    out.marker1 = std::move(m1);
+    out.marker2 = std::move(m2);
+  }
   return {};
 }
 
@@ -567,6 +589,41 @@ Layout WaveformLayoutOfPath(std::string_view path) {
 double CodeMarkers(double x, bool marker1, bool marker2) { return Code(x, marker1, marker2); }
 
 DecodedSample DecodeMarkers(float v) { return Decode(v); }
+
+#if defined(__x86_64__)
+namespace {
+// Sixteen flags from two bytes at a time: the two bytes in every 16-bit lane, each lane tests
+// its own bit. From a flag at a multiple of 8 up to the last whole 16; returns where it stopped.
+__attribute__((target("avx2"))) std::size_t UnpackAvx2(const uint8_t *bits, std::size_t i, std::size_t end,
+                                                       int16_t *flags) {
+  const __m256i lanes = _mm256_setr_epi16(1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048, 4096, 8192, 16384,
+                                          static_cast<int16_t>(0x8000));
+  for (; i + 16 <= end; i += 16) {
+    uint16_t word;
+    std::memcpy(&word, bits + i / 8, sizeof word);
+    const __m256i set =
+        _mm256_cmpeq_epi16(_mm256_and_si256(_mm256_set1_epi16(static_cast<int16_t>(word)), lanes), lanes);
+    _mm256_storeu_si256(reinterpret_cast<__m256i *>(flags + i), _mm256_srli_epi16(set, 15));
+  }
+  return i;
+}
+}  // namespace
+#endif
+
+void UnpackMarkerBits(const uint8_t *bits, std::size_t first, std::size_t end, int16_t *flags) {
+  std::size_t i = first;
+  for (; i < end && i % 8 != 0; ++i) flags[i] = int16_t((bits[i / 8] >> (i % 8)) & 1);
+#if defined(__x86_64__)
+  if (kDecodeAvx2) i = UnpackAvx2(bits, i, end, flags);
+  // Eight flags from one byte in the baseline vector code.
+  const __m128i lanes = _mm_setr_epi16(1, 2, 4, 8, 16, 32, 64, 128);
+  for (; i + 8 <= end; i += 8) {
+    const __m128i set = _mm_cmpeq_epi16(_mm_and_si128(_mm_set1_epi16(bits[i / 8]), lanes), lanes);
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(flags + i), _mm_srli_epi16(set, 15));
+  }
+#endif
+  for (; i < end; ++i) flags[i] = int16_t((bits[i / 8] >> (i % 8)) & 1);
+}
 
 SamplingRate SamplingRateOfRing(int ringValue) {
   if (ringValue == 1) return {1, 2.5e9, 1.0 / 2.5e9, "0.4E-9", 1e9};
@@ -688,7 +745,7 @@ FileResult ReadSignal(ByteInput &in, std::string_view name, Layout layout, const
   FileResult r;
   switch (layout) {
     case Layout::Wfm: r = ReadWfmSamples(in, name, options, tmp); break;
-    case Layout::Wfe: r = ReadWfeSamples(in, name, tmp); break;
+    case Layout::Wfe: r = ReadWfeSamples(in, name, options, tmp); break;
     case Layout::Csv: r = ReadCsvSamples(in, name, options, tmp); break;
     case Layout::None: return NoLayoutFail(Op::Load, name);
   }

@@ -104,6 +104,10 @@ struct ReadOptions {
   // asks the operator after ReadWfmHeader). Channel c's samples are the c-th block of
   // `N` samples after the header; channel 1 is the block that follows the header.
   int32_t wfmChannel = 1;
+  // ".wfe" with markers: the two tracks come back packed, one bit a flag (LoadedSignal's
+  // markerBits1/2), instead of one int16_t a flag. A caller that keeps tracks of its own unpacks
+  // them into that storage, so the load takes 1/16 of the memory for them.
+  bool packedMarkers = false;
 };
 
 // A loaded signal. Which fields the file set depends on its layout:
@@ -126,7 +130,15 @@ struct LoadedSignal {
   bool hasMarkersFlag = false;
   int32_t markersPresent = 0;
   std::vector<int16_t> marker1, marker2;  // `N` flags each, filled only when the markers flag is non-zero
+  // With ReadOptions::packedMarkers instead of marker1/marker2: PackedMarkerBytes(N) bytes each,
+  // flag i is bit i % 8 of byte i / 8 (see UnpackMarkerBits).
+  std::vector<uint8_t> markerBits1, markerBits2;
 };
+
+// Bytes of a packed track of n flags.
+inline constexpr std::size_t PackedMarkerBytes(uint64_t n) { return static_cast<std::size_t>((n + 7) / 8); }
+// flags[first, end) := flags first .. end - 1 of a packed track, as 0 or 1.
+void UnpackMarkerBits(const uint8_t *bits, std::size_t first, std::size_t end, int16_t *flags);
 
 // Writes the signal in the layout the path names. A path that names no layout is
 // refused before anything is created. A failed or short write is a failure.
