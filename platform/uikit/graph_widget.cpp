@@ -531,6 +531,7 @@ void GraphWidget::ValueToPixel(double xv, double yv, int *x, int *y) const {
 int GraphWidget::SetCursor(int cursor, double x, double y) {
     if (cursor < 1 || cursor > static_cast<int>(cursors_.size())) return UIE_BAD_VALUE;
     if (!Finite(x) || !Finite(y)) return UIE_BAD_VALUE;
+    if (cursors_[cursor - 1].x == x && cursors_[cursor - 1].y == y) return 0;   // in place: no repaint
     cursors_[cursor - 1].x = x;
     cursors_[cursor - 1].y = y;
     update();
@@ -674,23 +675,26 @@ void GraphWidget::paintEvent(QPaintEvent *) {
     }
     if (!composed) touchedAll_ = true;
     if (!composed) {
+        direct_.clear();
         QPainter p(this);
         PaintBackground(p, area, xmin, xmax, ymin, ymax);
         PaintContent(p, area, xmin, xmax, ymin, ymax);
         PaintBorder(p, area);
         return;
     }
+    spans_.clip = area & picture_.rect();
+    PrepareSpans(area, xmin, xmax, ymin, ymax);
     RestoreBackground();
     MatchResolution(picture_);
     spans_.bits = reinterpret_cast<std::uint32_t *>(picture_.bits());
     spans_.stride = picture_.bytesPerLine() / 4;
-    spans_.clip = area & picture_.rect();
     {
         QPainter p(&picture_);
         p.setFont(PlotFont());
         PaintContent(p, area, xmin, xmax, ymin, ymax);
     }
     spans_ = SpanTarget{};
+    direct_.clear();
     QPainter(this).drawImage(0, 0, picture_);
 }
 
@@ -763,9 +767,20 @@ void GraphWidget::RestoreBackground() {
         const std::ptrdiff_t stride = picture_.bytesPerLine() / 4;
         auto *to = reinterpret_cast<std::uint32_t *>(picture_.bits());
         const auto *from = reinterpret_cast<const std::uint32_t *>(background_.constBits());
-        for (const Span &s : touchedSpans_) {   // one pixel a row
-            std::ptrdiff_t at = s.top * stride + s.x;
-            for (int y = s.top; y <= s.bottom; ++y, at += stride) to[at] = from[at];
+        auto column = [&](int x, int top, int bottom) {   // one pixel a row
+            std::ptrdiff_t at = static_cast<std::ptrdiff_t>(top) * stride + x;
+            for (int y = top; y <= bottom; ++y, at += stride) to[at] = from[at];
+        };
+        for (const Span &s : touchedSpans_) {
+            // Rows a span of this paint covers are left: they are overwritten anyway.
+            const std::size_t k = static_cast<std::size_t>(s.x - spans_.clip.left());
+            const Cover c = k < cover_.size() ? cover_[k] : Cover{1, 0};
+            if (c.top > c.bottom) {
+                column(s.x, s.top, s.bottom);
+            } else {
+                column(s.x, s.top, std::min(s.bottom, c.top - 1));
+                column(s.x, std::max(s.top, c.bottom + 1), s.bottom);
+            }
         }
         for (const QRect &r : touched_) {
             std::ptrdiff_t at = r.top() * stride + r.left();
@@ -776,6 +791,43 @@ void GraphWidget::RestoreBackground() {
     touched_.clear();
     touchedSpans_.clear();
     touchedAll_ = false;
+}
+
+// Before the picture is restored: the plots written as column spans (dense traces and digital
+// lines, each drawn with a thin solid opaque pen), and per column the rows their spans cover.
+void GraphWidget::PrepareSpans(const QRect &area, double xmin, double xmax, double ymin, double ymax) {
+    direct_.assign(plots_.size(), 0);
+    const QRect clip = spans_.clip;
+    cover_.assign(static_cast<std::size_t>(std::max(0, clip.width())), Cover{1, 0});
+    for (std::size_t i = 0; i < plots_.size(); ++i) {
+        const Plot &plot = plots_[i];
+        if (plot.color == VAL_TRANSPARENT) continue;
+        const std::vector<QLine> *segs = nullptr;
+        if (plot.kind == Plot::Wave && plot.plotStyle != VAL_SCATTER && plot.plotStyle != VAL_FAT_LINE &&
+            plot.lineStyle != VAL_DASH && plot.lineStyle != VAL_DOT)
+            segs = &WaveSegments(plot, area, xmin, xmax, ymin, ymax);
+        else if (plot.kind == Plot::Digital)
+            segs = &DigitalSegments(plot, area);
+        if (segs == nullptr ||
+            !std::all_of(segs->begin(), segs->end(), [](const QLine &s) { return s.x1() == s.x2(); }))
+            continue;
+        direct_[i] = 1;
+        for (const QLine &s : *segs) {
+            if (s.x1() < clip.left() || s.x1() > clip.right()) continue;
+            const int top = std::max(std::min(s.y1(), s.y2()), clip.top());
+            const int bottom = std::min(std::max(s.y1(), s.y2()), clip.bottom());
+            if (top > bottom) continue;
+            // One range a column: spans that meet or overlap join, else the longer one stays.
+            Cover &c = cover_[static_cast<std::size_t>(s.x1() - clip.left())];
+            if (c.top > c.bottom) {
+                c = Cover{top, bottom};
+            } else if (top <= c.bottom + 1 && bottom >= c.top - 1) {
+                c = Cover{std::min(c.top, top), std::max(c.bottom, bottom)};
+            } else if (bottom - top > c.bottom - c.top) {
+                c = Cover{top, bottom};
+            }
+        }
+    }
 }
 
 // Notes pixels drawn over the background of the picture (within the plot area, where all
@@ -799,7 +851,8 @@ void GraphWidget::PaintContent(QPainter &p, const QRect &area, double xmin, doub
     p.setClipRect(area);
     auto px = [&](double x) { return area.left() + ToPixel((x - xmin) * area.width() / (xmax - xmin)); };
     auto py = [&](double y) { return area.top() + ToPixel((ymax - y) * area.height() / (ymax - ymin)); };
-    for (const Plot &plot : plots_) {
+    for (std::size_t i = 0; i < plots_.size(); ++i) {
+        const Plot &plot = plots_[i];
         if (plot.color == VAL_TRANSPARENT && plot.kind != Plot::Rect) continue;
         const QColor color = ToColor(plot.color);
         QPen pen(color);
@@ -810,8 +863,8 @@ void GraphWidget::PaintContent(QPainter &p, const QRect &area, double xmin, doub
         p.setPen(pen);
         p.setBrush(Qt::NoBrush);
         switch (plot.kind) {
-        case Plot::Wave: PaintWave(p, plot, area, xmin, xmax, ymin, ymax); break;
-        case Plot::Digital: PaintDigital(p, plot, area); break;
+        case Plot::Wave: PaintWave(p, plot, Direct(i), area, xmin, xmax, ymin, ymax); break;
+        case Plot::Digital: PaintDigital(p, plot, Direct(i), area); break;
         case Plot::XY: {
             // Consecutive points in the same pixel column merge into one vertical span.
             const std::vector<double> &xs = *plot.xs, &ys = *plot.ys;
@@ -831,7 +884,7 @@ void GraphWidget::PaintContent(QPainter &p, const QRect &area, double xmin, doub
                 prev = q;
             }
             if (bottom > top) segs.emplace_back(prev.x(), top, prev.x(), bottom);
-            if (plot.plotStyle != VAL_SCATTER) DrawSegments(p, segs);
+            if (plot.plotStyle != VAL_SCATTER) DrawSegments(p, segs, false);
             if (plot.plotStyle == VAL_SCATTER || plot.plotStyle == VAL_CONNECTED_POINTS)
                 for (std::size_t i = 0; i < xs.size(); ++i) {
                     const QPoint c(px(xs[i]), py(ys[i]));
@@ -896,18 +949,11 @@ void GraphWidget::PaintContent(QPainter &p, const QRect &area, double xmin, doub
     p.setClipping(false);
 }
 
-// Segments of a plot. Vertical segments drawn with a thin solid opaque pen are column spans,
-// each pixel from one end to the other, both included: while the picture is composed they
-// are written straight into it, as QPainter would fill them.
-void GraphWidget::DrawSegments(QPainter &p, const std::vector<QLine> &segs) {
+// Segments of a plot: column spans written straight into the picture (`direct`, see
+// PrepareSpans), or lines drawn with the painter's pen.
+void GraphWidget::DrawSegments(QPainter &p, const std::vector<QLine> &segs, bool direct) {
     stats_.segmentsDrawn += static_cast<long>(segs.size());
-    const QPen &pen = p.pen();
-    bool direct = spans_.bits != nullptr && pen.style() == Qt::SolidLine && pen.widthF() == 0 &&
-                  pen.brush().style() == Qt::SolidPattern && pen.color().alpha() == 255 &&
-                  !p.testRenderHint(QPainter::Antialiasing) && p.transform().isIdentity() &&
-                  p.opacity() == 1.0 && p.compositionMode() == QPainter::CompositionMode_SourceOver;
-    for (std::size_t i = 0; direct && i < segs.size(); ++i) direct = segs[i].x1() == segs[i].x2();
-    if (!direct) {
+    if (!direct || spans_.bits == nullptr) {
         if (segs.empty()) return;
         p.drawLines(segs.data(), static_cast<int>(segs.size()));
         int x0 = segs[0].x1(), x1 = x0, y0 = segs[0].y1(), y1 = y0;
@@ -920,7 +966,7 @@ void GraphWidget::DrawSegments(QPainter &p, const std::vector<QLine> &segs) {
         Touched(QRect(QPoint(x0, y0), QPoint(x1, y1)).adjusted(-kPenReach, -kPenReach, kPenReach, kPenReach));
         return;
     }
-    const std::uint32_t pixel = 0xFF000000u | (pen.color().rgb() & 0xFFFFFFu);
+    const std::uint32_t pixel = 0xFF000000u | (p.pen().color().rgb() & 0xFFFFFFu);
     const int left = spans_.clip.left(), right = spans_.clip.right();
     const int top = spans_.clip.top(), bottom = spans_.clip.bottom();
     for (const QLine &s : segs) {
@@ -966,8 +1012,8 @@ void GraphWidget::PaintAxes(QPainter &p, const QRect &area, double xmin, double 
 // otherwise one vertical segment per column from the column's min to its max, stretched to
 // meet the previous column so the trace stays connected. The segments are kept with the plot:
 // while the area and the ranges stay, a repaint draws them again without reading the samples.
-void GraphWidget::PaintWave(QPainter &p, const Plot &plot, const QRect &area, double xmin, double xmax,
-                            double ymin, double ymax) {
+const std::vector<QLine> &GraphWidget::WaveSegments(const Plot &plot, const QRect &area, double xmin, double xmax,
+                                                    double ymin, double ymax) {
     const WaveData &w = *plot.wave;
     const int columns = area.width();
     auto py = [&](double raw) {
@@ -1033,6 +1079,22 @@ void GraphWidget::PaintWave(QPainter &p, const Plot &plot, const QRect &area, do
         }
         cache.KeepSegmentsFor(area, xmin, xmax, ymin, ymax);
     }
+    return segs;
+}
+
+void GraphWidget::PaintWave(QPainter &p, const Plot &plot, bool direct, const QRect &area, double xmin, double xmax,
+                            double ymin, double ymax) {
+    const std::vector<QLine> &segs = WaveSegments(plot, area, xmin, xmax, ymin, ymax);
+    const WaveData &w = *plot.wave;
+    auto py = [&](double raw) {
+        return area.top() + ToPixel((ymax - (raw * plot.gain + plot.offset)) * area.height() / (ymax - ymin));
+    };
+    auto px = [&](double x) { return area.left() + ToPixel((x - xmin) * area.width() / (xmax - xmin)); };
+    std::size_t first, last;
+    graphplain::VisibleRange(plot.x0, plot.dx, w.n, xmin, xmax, &first, &last);
+    const bool sparse = last - first + 1 <= static_cast<std::size_t>(area.width());
+    const std::size_t a = first > 0 ? first - 1 : 0;
+    const std::size_t b = std::min(w.n, last + 1);
     if (sparse && b > a && (plot.plotStyle == VAL_SCATTER || plot.plotStyle == VAL_CONNECTED_POINTS)) {
         for (std::size_t i = a; i < b; ++i) {
             const QPoint c(px(plot.x0 + plot.dx * static_cast<double>(i)), py(w.At(i)));
@@ -1040,13 +1102,13 @@ void GraphWidget::PaintWave(QPainter &p, const Plot &plot, const QRect &area, do
             Touched(MarkerReach(c));
         }
     }
-    if (plot.plotStyle != VAL_SCATTER) DrawSegments(p, segs);
+    if (plot.plotStyle != VAL_SCATTER) DrawSegments(p, segs, direct);
 }
 
 // Digital lines: line k (bit k) in band k of the plot area, high near the top of the band.
 // The samples spread over the whole width; per column the AND/OR of the samples tells
 // whether the bit was low or high anywhere in it. The segments are kept while the area stays.
-void GraphWidget::PaintDigital(QPainter &p, const Plot &plot, const QRect &area) {
+const std::vector<QLine> &GraphWidget::DigitalSegments(const Plot &plot, const QRect &area) {
     const WaveData &w = *plot.wave;
     const int columns = area.width();
     const int lines = plot.lines;
@@ -1095,8 +1157,13 @@ void GraphWidget::PaintDigital(QPainter &p, const Plot &plot, const QRect &area)
         }
         cache.KeepSegmentsFor(area, 0, 0, 0, 0);
     }
+    return segs;
+}
+
+void GraphWidget::PaintDigital(QPainter &p, const Plot &plot, bool direct, const QRect &area) {
+    const std::vector<QLine> &segs = DigitalSegments(plot, area);
     p.setPen(QPen(ToColor(plot.color), 0));
-    DrawSegments(p, segs);
+    DrawSegments(p, segs, direct);
 }
 
 // ---------------------------------------------------------------------------------------------

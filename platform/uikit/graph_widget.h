@@ -107,15 +107,20 @@ private:
 
     int AddPlot(Plot &&plot);
     void RangeOf(int axis, double *min, double *max) const;   // effective range (autoscale applied)
-    void PaintWave(class QPainter &p, const Plot &plot, const QRect &area, double xmin, double xmax,
+    const std::vector<class QLine> &WaveSegments(const Plot &plot, const QRect &area, double xmin, double xmax,
+                                                 double ymin, double ymax);
+    const std::vector<class QLine> &DigitalSegments(const Plot &plot, const QRect &area);
+    void PaintWave(class QPainter &p, const Plot &plot, bool direct, const QRect &area, double xmin, double xmax,
                    double ymin, double ymax);
-    void PaintDigital(class QPainter &p, const Plot &plot, const QRect &area);
+    void PaintDigital(class QPainter &p, const Plot &plot, bool direct, const QRect &area);
     void PaintAxes(class QPainter &p, const QRect &area, double xmin, double xmax, double ymin, double ymax);
     void PaintBackground(class QPainter &p, const QRect &area, double xmin, double xmax, double ymin,
                          double ymax);
     void PaintBorder(class QPainter &p, const QRect &area);
     void PaintContent(class QPainter &p, const QRect &area, double xmin, double xmax, double ymin, double ymax);
-    void DrawSegments(class QPainter &p, const std::vector<class QLine> &segs);
+    void DrawSegments(class QPainter &p, const std::vector<class QLine> &segs, bool direct);
+    void PrepareSpans(const QRect &area, double xmin, double xmax, double ymin, double ymax);
+    bool Direct(std::size_t plot) const { return plot < direct_.size() && direct_[plot] != 0; }
     bool AxesPainted() const { return axesVisible_ && !digital_; }
     void Touched(const QRect &r);
     void RestoreBackground();
@@ -177,6 +182,13 @@ private:
     std::vector<QRect> touched_;
     std::vector<Span> touchedSpans_;   // column spans written straight into the picture
     bool touchedAll_ = true;
+    // For the paint under way: which plots are written as spans, and per column of the plot
+    // area the rows their spans cover (top > bottom: none).
+    struct Cover {
+        int top, bottom;
+    };
+    std::vector<char> direct_;
+    std::vector<Cover> cover_;
 };
 
 }  // namespace uikit_graph

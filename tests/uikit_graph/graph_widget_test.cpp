@@ -867,3 +867,28 @@ TEST(ComposedPaint, KeptBackgroundFollowsEveryChange) {
         EXPECT_TRUE(SamePicture(composed, drawn));
     }
 }
+
+// Digital lines replotted over an unchanged background: each picture is the drawn one.
+TEST(ComposedPaint, DigitalLinesReplotted) {
+    GraphWidget composed(nullptr, true), drawn(nullptr, true);
+    drawn.SetComposedPaint(false);
+    std::vector<std::int16_t> a(1000001), b(1000001);
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        a[i] = static_cast<std::int16_t>((i / 7000) & 3);
+        b[i] = static_cast<std::int16_t>((i / 31000) % 3 == 0 ? 3 : (i / 5000) & 1);
+    }
+    const struct {
+        const std::vector<std::int16_t> *flags;
+        int lines;
+    } plots[] = {{&a, 2}, {&b, 2}, {&a, 1}, {&b, 1}};
+    for (GraphWidget *g : {&composed, &drawn}) g->resize(kWidth, kHeight);
+    int step = 0;
+    for (const auto &p : plots) {
+        SCOPED_TRACE(step++);
+        for (GraphWidget *g : {&composed, &drawn}) {
+            g->DeletePlot(VAL_ALL_PLOTS, VAL_DELAYED_DRAW);
+            g->PlotDigital(p.flags->data(), p.flags->size(), VAL_SHORT_INTEGER, p.lines);
+        }
+        EXPECT_TRUE(SamePicture(composed, drawn));
+    }
+}
