@@ -661,20 +661,30 @@ void GraphWidget::paintEvent(QPaintEvent *) {
     double xmin, xmax, ymin, ymax;
     RangeOf(VAL_XAXIS, &xmin, &xmax);
     RangeOf(VAL_LEFT_YAXIS, &ymin, &ymax);
-    // The picture starts as the prepared background; plots and cursors touch the plot area only
-    // (they are clipped to it), the border and labels lie outside it. Without the memory for the
-    // pictures, or on a scaled screen, everything is drawn on the widget as it comes.
+    // The picture starts as the kept background; plots and cursors touch the plot area only
+    // (they are clipped to it), the border and labels lie outside it. A background seen for the
+    // first time (a scroll draws new labels each step) is drawn straight into the picture and
+    // kept only when the next paint shows it again. Without the memory for the pictures, or on
+    // a scaled screen, everything is drawn on the widget as it comes.
     bool composed = composed_ && devicePixelRatioF() == 1.0 && width() > 0 && height() > 0;
+    bool fresh = false;   // the background is drawn into the picture
     if (composed) {
-        PrepareBackground(area, xmin, xmax, ymin, ymax);
-        if (backgroundValid_ && picture_.size() != size()) {
-            picture_ = QImage(size(), background_.format());
+        const BackgroundKey key = BackgroundFor(area, xmin, xmax, ymin, ymax);
+        if (!(backgroundValid_ && key == backgroundKey_)) {
+            fresh = !(key == backgroundKey_);
+            backgroundValid_ = false;
+            backgroundKey_ = key;
+            if (!fresh) backgroundValid_ = DrawBackground(background_, area, xmin, xmax, ymin, ymax);
             touchedAll_ = true;
         }
-        composed = backgroundValid_ && !picture_.isNull() && picture_.sizeInBytes() == background_.sizeInBytes();
+        if (picture_.size() != size()) {
+            picture_ = QImage(size(), QImage::Format_RGB32);
+            touchedAll_ = true;
+        }
+        composed = !picture_.isNull() && (fresh || backgroundValid_);
     }
-    if (!composed) touchedAll_ = true;
     if (!composed) {
+        touchedAll_ = true;
         direct_.clear();
         QPainter p(this);
         PaintBackground(p, area, xmin, xmax, ymin, ymax);
@@ -684,7 +694,14 @@ void GraphWidget::paintEvent(QPaintEvent *) {
     }
     spans_.clip = area & picture_.rect();
     PrepareSpans(area, xmin, xmax, ymin, ymax);
-    RestoreBackground();
+    if (fresh) {
+        if (!DrawBackground(picture_, area, xmin, xmax, ymin, ymax)) return;
+        touched_.clear();
+        touchedSpans_.clear();
+        touchedAll_ = false;
+    } else {
+        RestoreBackground();
+    }
     MatchResolution(picture_);
     spans_.bits = reinterpret_cast<std::uint32_t *>(picture_.bits());
     spans_.stride = picture_.bytesPerLine() / 4;
@@ -725,8 +742,9 @@ void GraphWidget::MatchResolution(QImage &img) const {
     img.setDotsPerMeterY(static_cast<int>(std::lround(logicalDpiY() / 0.0254)));
 }
 
-// The background with its border, drawn again only when something it shows changed.
-void GraphWidget::PrepareBackground(const QRect &area, double xmin, double xmax, double ymin, double ymax) {
+// What the background shows: it is drawn again when any of it changed.
+GraphWidget::BackgroundKey GraphWidget::BackgroundFor(const QRect &area, double xmin, double xmax, double ymin,
+                                                      double ymax) const {
     BackgroundKey key;
     key.size = size();
     key.area = area;
@@ -740,22 +758,20 @@ void GraphWidget::PrepareBackground(const QRect &area, double xmin, double xmax,
         key.ymax = ymax;
     }
     key.font = font();
-    if (backgroundValid_ && key == backgroundKey_) return;
-    backgroundValid_ = false;
-    if (background_.size() != size()) {
-        background_ = QImage(size(), QImage::Format_RGB32);
-        if (background_.isNull()) return;   // no memory: the graph is drawn without it
-    }
-    MatchResolution(background_);
-    {
-        QPainter p(&background_);
-        p.setFont(font());
-        PaintBackground(p, area, xmin, xmax, ymin, ymax);
-        PaintBorder(p, area);
-    }
-    backgroundKey_ = key;
-    backgroundValid_ = true;
-    touchedAll_ = true;   // the picture holds another background
+    return key;
+}
+
+// The background with its border into `img` (made the widget's size); false without the memory.
+bool GraphWidget::DrawBackground(QImage &img, const QRect &area, double xmin, double xmax, double ymin,
+                                 double ymax) {
+    if (img.size() != size()) img = QImage(size(), QImage::Format_RGB32);
+    if (img.isNull()) return false;
+    MatchResolution(img);
+    QPainter p(&img);
+    p.setFont(font());
+    PaintBackground(p, area, xmin, xmax, ymin, ymax);
+    PaintBorder(p, area);
+    return true;
 }
 
 // The picture becomes the background again: only the pixels the last composition drew over

@@ -126,7 +126,9 @@ private:
     void RestoreBackground();
     QFont PlotFont() const;
     void MatchResolution(QImage &img) const;
-    void PrepareBackground(const QRect &area, double xmin, double xmax, double ymin, double ymax);
+    struct BackgroundKey;
+    BackgroundKey BackgroundFor(const QRect &area, double xmin, double xmax, double ymin, double ymax) const;
+    bool DrawBackground(QImage &img, const QRect &area, double xmin, double xmax, double ymin, double ymax);
     int Send(int event, int data1, int data2);
     bool Hot() const { return ctrlMode_ != 0; }
     void MoveActiveCursorTo(const QPoint &pos);
