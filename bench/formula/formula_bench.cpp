@@ -211,9 +211,10 @@ void BM_Engine(benchmark::State &state) {
 }
 
 // How the threaded engine's work falls on its threads: per evaluation the busiest and the least
-// busy thread's evaluating time, the time until every chunk's start time was formed, and the
-// idle tail at the join (the last thread's finish less the first thread's), medians over the
-// iterations.
+// busy thread's evaluating time, the time until every chunk's start time was formed, the idle
+// tail at the join (the last thread's finish less the first thread's) and the mean time of one
+// chunk (all threads' evaluating time over the chunk count; a tail much longer than a chunk is
+// a thread that was not running), medians over the iterations.
 template <int F>
 void BM_EngineBalance(benchmark::State &state) {
   const unsigned threads = static_cast<unsigned>(state.range(0));
@@ -222,7 +223,7 @@ void BM_EngineBalance(benchmark::State &state) {
   auto compiled = std::make_unique<wavsmith::CompiledFormula>();
   wavsmith::CompileFormula(kFormula[F], none, true, *compiled);
   const wavsmith::FormulaProgram program(*compiled, none, kDt);
-  std::vector<double> busiest, idlest, formed, tail, total;
+  std::vector<double> busiest, idlest, formed, tail, total, chunk;
   wavsmith::FormulaProgram::Balance b;
   suite_bench::Interleaved(state, FloorName<F>(), Floor<F>, [&] {
     program.Evaluate(row, threads, &b);
@@ -233,9 +234,13 @@ void BM_EngineBalance(benchmark::State &state) {
     const double last = *std::max_element(b.done.begin(), b.done.end());
     tail.push_back(last - *std::min_element(b.done.begin(), b.done.end()));
     total.push_back(last);
+    double busy = 0;
+    for (const double b1 : b.busy) busy += b1;
+    chunk.push_back(b.chunks > 0 ? busy / static_cast<double>(b.chunks) : 0.0);
   });
   state.counters["threads_used"] = static_cast<double>(b.busy.size());
   state.counters["chunks"] = static_cast<double>(b.chunks);
+  state.counters["mean_chunk_ms"] = suite_bench::Quantile(chunk, 0.5) * 1e3;
   state.counters["busiest_thread_ms"] = suite_bench::Quantile(busiest, 0.5) * 1e3;
   state.counters["idlest_thread_ms"] = suite_bench::Quantile(idlest, 0.5) * 1e3;
   state.counters["times_formed_ms"] = suite_bench::Quantile(formed, 0.5) * 1e3;

@@ -106,19 +106,22 @@ TEST(FormulaEvaluation, ConstantRunsAreFoldedOnceNotPerSample) {
 }
 
 // Element-wise operations whose results feed one another take one pass over a block together;
-// library functions, and operations whose results are read twice, end a pass.
+// library functions, and operations whose results are read twice, end a pass. A library
+// function's argument c * v is formed in the function's own loop.
 TEST(FormulaEvaluation, ElementWiseOperationsShareAPass) {
   struct Shape {
     const char *text;
     std::size_t operations, passes;
   };
   const Shape shapes[] = {
-      // |x - c| * 0.1, the scaled square and the final sum join; each argument of sin and cos
-      // (c * x) is a pass of its own before its function.
-      {"0.3*sin(2*pi*5e6*x)+0.2*cos(2*pi*7e6*x)^2-0.1*ABS(x-2e-3)", 12, 7},
+      // |x - c| * 0.1, the scaled square and the final sum join; c * x goes into sin and cos.
+      {"0.3*sin(2*pi*5e6*x)+0.2*cos(2*pi*7e6*x)^2-0.1*ABS(x-2e-3)", 12, 5},
+      {"sin(2*pi*1e6*x)*exp(-x/1e-6)+0.5", 7, 4},
+      {"sin(2*pi*1e6*x)", 2, 1},
       {"-ABS(x*2-1)/3+x", 6, 1},
       {"(x-1)*2+(x-1)/3", 5, 2},
       {"sin(x)*2+3", 3, 2},
+      {"sin(x+1)", 2, 2},
       {"x*x*x+1", 3, 1},
   };
   for (const Shape &s : shapes) {

@@ -333,7 +333,7 @@ constexpr bool IsLibraryFunction(int f) {
 // the function's work instead of waiting in a loop of its own.
 template <int F>
 void FunctionLoop(double *d, const double *a, std::size_t n, double halfDt, double *next,
-                  std::size_t nextCount, double &t, double dt) {
+                  std::size_t nextCount, double &t, double dt, const ArgumentScale *scale) {
   if constexpr (IsLibraryFunction(F)) {
     // The library functions on vectors; the same values Apply gives one at a time.
     constexpr LibraryFn fn = F == kFnSin   ? LibraryFn::Sin
@@ -342,7 +342,7 @@ void FunctionLoop(double *d, const double *a, std::size_t n, double halfDt, doub
                              : F == kFnLn  ? LibraryFn::Log
                              : F == kFnLog10 ? LibraryFn::Log10
                                              : LibraryFn::Tan;
-    LibraryFunction(fn, a, d, n, next, next != nullptr ? nextCount : 0, &t, dt);
+    LibraryFunction(fn, a, d, n, next, next != nullptr ? nextCount : 0, &t, dt, scale);
     if constexpr (F == kFnCtg) {
       for (std::size_t j = 0; j < n; ++j) d[j] = 1.0 / d[j];
     } else if constexpr (F == kFnLn || F == kFnLog10) {
@@ -664,12 +664,26 @@ void FormulaProgram::FormChains() {
   for (std::size_t i = 0; i < count; ++i) {
     if (chainOf_[i] >= 0 && chains_[static_cast<std::size_t>(chainOf_[i])].steps.size() < 2) chainOf_[i] = -1;
   }
+  // A library function's argument that is a product of a scalar and a block (as in
+  // sin(2*pi*f*x)) is formed inside the function's loop, when nothing else reads the product and
+  // its block operand still holds its value there.
+  argumentOf_.assign(count, -1);
+  for (std::size_t i = 0; i < count; ++i) {
+    const Instr &in = code_[i];
+    if (in.kind != Instr::Function || !IsLibraryFunction(in.function) || fromA[i] < 0) continue;
+    const std::size_t j = static_cast<std::size_t>(fromA[i]);
+    const Instr &p = code_[j];
+    if (chainOf_[j] != -1 || p.kind != Instr::Binary || p.op != '*' || p.mode == 0 || reads[j] != 1) continue;
+    if (!unchanged(j, i, p.mode == 2 ? p.b : p.a)) continue;
+    argumentOf_[i] = static_cast<int>(j);
+    chainOf_[j] = kInArgument;
+  }
 }
 
 std::size_t FormulaProgram::Passes() const {
   std::size_t passes = 0;
   for (std::size_t i = 0; i < code_.size(); ++i)
-    if (chainOf_[i] < 0 || chainEnd_[static_cast<std::size_t>(chainOf_[i])] == i) ++passes;
+    if (chainOf_[i] == -1 || (chainOf_[i] >= 0 && chainEnd_[static_cast<std::size_t>(chainOf_[i])] == i)) ++passes;
   return passes;
 }
 
@@ -709,6 +723,7 @@ __attribute__((target_clones("avx2", "default"))) void FormulaProgram::RunRange(
       const Instr &in = code_[pc];
       // The operation that forms the result writes it straight into the output.
       double *d = pc == directAt_ ? out.data() + start : arena + static_cast<std::size_t>(in.dst) * kStride;
+      if (chainOf_[pc] == kInArgument) continue;
       if (const int c = chainOf_[pc]; c >= 0) {
         if (chainEnd_[static_cast<std::size_t>(c)] != pc) continue;
         const Chain &chain = chains_[static_cast<std::size_t>(c)];
@@ -757,24 +772,34 @@ __attribute__((target_clones("avx2", "default"))) void FormulaProgram::RunRange(
           break;
         }
         case Instr::Function: {
+          // A product folded into the function: its operand, and the scale.
+          const int product = argumentOf_[pc];
+          ArgumentScale folded;
+          const ArgumentScale *scale = nullptr;
           const double *a = reg(in.a);
+          if (product >= 0) {
+            const Instr &p = code_[static_cast<std::size_t>(product)];
+            folded = ArgumentScale{p.scalar, p.mode == 2};
+            scale = &folded;
+            a = reg(p.mode == 2 ? p.b : p.a);
+          }
           const double h = in.scalar;
           double *next = static_cast<int>(pc) == fuseAt_ ? nextTimes : nullptr;
           const std::size_t nn = next != nullptr ? nextCount : 0;
           switch (in.function) {
-            case kFnSin: FunctionLoop<kFnSin>(d, a, n, h, next, nn, t, dt_); break;
-            case kFnCos: FunctionLoop<kFnCos>(d, a, n, h, next, nn, t, dt_); break;
-            case kFnCtg: FunctionLoop<kFnCtg>(d, a, n, h, next, nn, t, dt_); break;
-            case kFnTg: FunctionLoop<kFnTg>(d, a, n, h, next, nn, t, dt_); break;
-            case kFnTan: FunctionLoop<kFnTan>(d, a, n, h, next, nn, t, dt_); break;
-            case kFnLog10: FunctionLoop<kFnLog10>(d, a, n, h, next, nn, t, dt_); break;
-            case kFnLn: FunctionLoop<kFnLn>(d, a, n, h, next, nn, t, dt_); break;
-            case kFnExp: FunctionLoop<kFnExp>(d, a, n, h, next, nn, t, dt_); break;
-            case kFnSqrt: FunctionLoop<kFnSqrt>(d, a, n, h, next, nn, t, dt_); break;
-            case kFnImpulse: FunctionLoop<kFnImpulse>(d, a, n, h, next, nn, t, dt_); break;
-            case kFnStep: FunctionLoop<kFnStep>(d, a, n, h, next, nn, t, dt_); break;
-            case kFnAbs: FunctionLoop<kFnAbs>(d, a, n, h, next, nn, t, dt_); break;
-            case kFnFix: FunctionLoop<kFnFix>(d, a, n, h, next, nn, t, dt_); break;
+            case kFnSin: FunctionLoop<kFnSin>(d, a, n, h, next, nn, t, dt_, scale); break;
+            case kFnCos: FunctionLoop<kFnCos>(d, a, n, h, next, nn, t, dt_, scale); break;
+            case kFnCtg: FunctionLoop<kFnCtg>(d, a, n, h, next, nn, t, dt_, scale); break;
+            case kFnTg: FunctionLoop<kFnTg>(d, a, n, h, next, nn, t, dt_, scale); break;
+            case kFnTan: FunctionLoop<kFnTan>(d, a, n, h, next, nn, t, dt_, scale); break;
+            case kFnLog10: FunctionLoop<kFnLog10>(d, a, n, h, next, nn, t, dt_, scale); break;
+            case kFnLn: FunctionLoop<kFnLn>(d, a, n, h, next, nn, t, dt_, scale); break;
+            case kFnExp: FunctionLoop<kFnExp>(d, a, n, h, next, nn, t, dt_, scale); break;
+            case kFnSqrt: FunctionLoop<kFnSqrt>(d, a, n, h, next, nn, t, dt_, scale); break;
+            case kFnImpulse: FunctionLoop<kFnImpulse>(d, a, n, h, next, nn, t, dt_, scale); break;
+            case kFnStep: FunctionLoop<kFnStep>(d, a, n, h, next, nn, t, dt_, scale); break;
+            case kFnAbs: FunctionLoop<kFnAbs>(d, a, n, h, next, nn, t, dt_, scale); break;
+            case kFnFix: FunctionLoop<kFnFix>(d, a, n, h, next, nn, t, dt_, scale); break;
             default:
               std::fill(d, d + n, 0.0);
               if (next != nullptr) FillTimes(next, nn, t, dt_);

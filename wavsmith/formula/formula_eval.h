@@ -97,9 +97,12 @@ class FormulaProgram {
   void FormChains();
 
   std::vector<Instr> code_;
-  // Per operation: -1 runs alone; else the chain it belongs to, run where its last operation
+  // Per operation: -1 runs alone; kInArgument: a product formed inside the loop of the library
+  // function that alone reads it; else the chain it belongs to, run where its last operation
   // stands (the others are then skipped: their results are read by the chain alone).
+  static constexpr int kInArgument = -2;
   std::vector<int> chainOf_;
+  std::vector<int> argumentOf_;  // per library function: the product it forms, or -1
   std::vector<Chain> chains_;
   std::vector<std::size_t> chainEnd_;  // per chain: its last operation
   int registers_ = 0;

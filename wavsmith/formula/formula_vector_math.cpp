@@ -58,6 +58,14 @@ struct Times {
   double t, dt;
 };
 
+// The argument of lane values v: v itself, or its product with the scale.
+template <int Scaled>  // 0 none, 1 s * v, 2 v * s
+inline __m256d Argument(__m256d v, __m256d s) {
+  if constexpr (Scaled == 1) return _mm256_mul_pd(s, v);
+  if constexpr (Scaled == 2) return _mm256_mul_pd(v, s);
+  return v;
+}
+
 // exp of arguments this far below zero is +0 (libm and the vector routine agree); a decaying
 // exponential spends most of its samples there, where the vector routine would take its slow
 // path lane by lane.
@@ -68,37 +76,49 @@ inline __m256d Call(__m256d (*fn)(__m256d), __m256d v) {
   return fn(v);
 }
 
-template <__m256d (*Fn)(__m256d)>
-void Blocks(const double *a, double *d, std::size_t n, Times &s) {
+template <__m256d (*Fn)(__m256d), int Scaled>
+void Blocks(const double *a, double *d, std::size_t n, Times &s, double scale) {
+  const __m256d m = _mm256_set1_pd(scale);
   std::size_t i = 0;
   const std::size_t both = std::min(n, s.count) / 4 * 4;
   for (; i < both; i += 4) {
-    _mm256_storeu_pd(d + i, Call(Fn, _mm256_loadu_pd(a + i)));
+    _mm256_storeu_pd(d + i, Call(Fn, Argument<Scaled>(_mm256_loadu_pd(a + i), m)));
     for (std::size_t k = i; k < i + 4; ++k) {
       s.next[k] = s.t;
       s.t += s.dt;
     }
   }
-  for (; i + 4 <= n; i += 4) _mm256_storeu_pd(d + i, Call(Fn, _mm256_loadu_pd(a + i)));
+  for (; i + 4 <= n; i += 4) _mm256_storeu_pd(d + i, Call(Fn, Argument<Scaled>(_mm256_loadu_pd(a + i), m)));
   if (i < n) {
     // The tail through a padded vector: the same routine gives the same values.
     alignas(32) double in[4] = {0, 0, 0, 0}, out[4];
     for (std::size_t k = i; k < n; ++k) in[k - i] = a[k];
-    _mm256_store_pd(out, Fn(_mm256_load_pd(in)));
+    _mm256_store_pd(out, Fn(Argument<Scaled>(_mm256_load_pd(in), m)));
     for (std::size_t k = i; k < n; ++k) d[k] = out[k - i];
   }
 }
 
+template <__m256d (*Fn)(__m256d)>
+void ScaledBlocks(const double *a, double *d, std::size_t n, Times &s, const ArgumentScale *scale) {
+  if (scale == nullptr)
+    Blocks<Fn, 0>(a, d, n, s, 1.0);
+  else if (scale->first)
+    Blocks<Fn, 1>(a, d, n, s, scale->s);
+  else
+    Blocks<Fn, 2>(a, d, n, s, scale->s);
+}
+
 // Returns how many of the sample times it formed.
-std::size_t VectorBlocks(LibraryFn f, const double *a, double *d, std::size_t n, Times &s) {
+std::size_t VectorBlocks(LibraryFn f, const double *a, double *d, std::size_t n, Times &s,
+                         const ArgumentScale *scale) {
   const std::size_t before = s.count;
   switch (f) {
-    case LibraryFn::Sin: Blocks<_ZGVdN4v_sin>(a, d, n, s); break;
-    case LibraryFn::Cos: Blocks<_ZGVdN4v_cos>(a, d, n, s); break;
-    case LibraryFn::Tan: Blocks<_ZGVdN4v_tan>(a, d, n, s); break;
-    case LibraryFn::Exp: Blocks<_ZGVdN4v_exp>(a, d, n, s); break;
-    case LibraryFn::Log: Blocks<_ZGVdN4v_log>(a, d, n, s); break;
-    case LibraryFn::Log10: Blocks<_ZGVdN4v_log10>(a, d, n, s); break;
+    case LibraryFn::Sin: ScaledBlocks<_ZGVdN4v_sin>(a, d, n, s, scale); break;
+    case LibraryFn::Cos: ScaledBlocks<_ZGVdN4v_cos>(a, d, n, s, scale); break;
+    case LibraryFn::Tan: ScaledBlocks<_ZGVdN4v_tan>(a, d, n, s, scale); break;
+    case LibraryFn::Exp: ScaledBlocks<_ZGVdN4v_exp>(a, d, n, s, scale); break;
+    case LibraryFn::Log: ScaledBlocks<_ZGVdN4v_log>(a, d, n, s, scale); break;
+    case LibraryFn::Log10: ScaledBlocks<_ZGVdN4v_log10>(a, d, n, s, scale); break;
   }
   return std::min(n, before) / 4 * 4;
 }
@@ -126,19 +146,20 @@ bool VectorLibraryInUse() {
 }
 
 void LibraryFunction(LibraryFn f, const double *a, double *d, std::size_t n, double *next, std::size_t nextCount,
-                     double *t, double dt) {
+                     double *t, double dt, const ArgumentScale *scale) {
   std::size_t formed = 0;
   if (next == nullptr || t == nullptr) nextCount = 0;
 #if FORMULA_MVEC
   if (kAvx2) {
     Times s{next, nextCount, nextCount > 0 ? *t : 0.0, dt};
-    formed = VectorBlocks(f, a, d, n, s);
+    formed = VectorBlocks(f, a, d, n, s, scale);
     if (nextCount > 0) *t = s.t;
   } else
 #endif
   {
     for (std::size_t i = 0; i < n; ++i) {
-      d[i] = ScalarLibraryFunction(f, a[i]);
+      const double v = scale == nullptr ? a[i] : scale->first ? scale->s * a[i] : a[i] * scale->s;
+      d[i] = ScalarLibraryFunction(f, v);
       if (i < nextCount) {
         next[i] = *t;
         *t += dt;

@@ -13,11 +13,19 @@ namespace wavsmith::formula_detail {
 
 enum class LibraryFn { Sin, Cos, Tan, Exp, Log, Log10 };
 
+// A product that forms the argument in the same loop: s * a[i] (first true) or a[i] * s.
+struct ArgumentScale {
+  double s = 1.0;
+  bool first = true;
+};
+
 // d[i] = f(a[i]) for i in [0, n); d may be a. With `next`, also continues the running sum of
 // sample times: next[k] = t, then t += dt, for k in [0, nextCount), in the same loop, so the
-// chain of additions overlaps the functions' work.
+// chain of additions overlaps the functions' work. With `scale`, the argument is the product
+// (rounded, as a product alone is) instead of a[i].
 void LibraryFunction(LibraryFn f, const double *a, double *d, std::size_t n, double *next = nullptr,
-                     std::size_t nextCount = 0, double *t = nullptr, double dt = 0.0);
+                     std::size_t nextCount = 0, double *t = nullptr, double dt = 0.0,
+                     const ArgumentScale *scale = nullptr);
 // One value.
 double LibraryFunction(LibraryFn f, double v);
 // The scalar libm value (for tests of the tolerance).
