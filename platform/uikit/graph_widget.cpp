@@ -124,8 +124,9 @@ std::shared_ptr<WaveData> MakeWave(std::shared_ptr<WaveData> reuse, const void *
 
 // Axis labels laid out once and kept: a repaint draws them without shaping the text again. The
 // set holds the labels of one font (every graph uses the same); it is emptied when the font
-// changes or when it grows large (labels of many ranges).
-const QStaticText &AxisLabel(const QString &text, const QFont &font) {
+// changes or when it grows large (labels of many ranges). A label is handed out as a copy
+// (it shares the laid-out text): the next call may grow or empty the set.
+QStaticText AxisLabel(const QString &text, const QFont &font) {
     // Kept to the end of the program: nothing of the GUI run-time is released after it closes.
     static auto *labels = new QHash<QString, QStaticText>;
     static auto *labelFont = new QFont(font);
@@ -1016,8 +1017,8 @@ void GraphWidget::PaintAxes(QPainter &p, const QRect &area, double xmin, double 
         const double xv = xmin + (xmax - xmin) * k / kDivisions;
         const double yv = ymax - (ymax - ymin) * k / kDivisions;
         // Labels centred under their grid line and right-aligned left of it, laid out once.
-        const QStaticText &xl = AxisLabel(QString::number(xv, 'g', 4), f);
-        const QStaticText &yl = AxisLabel(QString::number(yv, 'g', 4), f);
+        const QStaticText xl = AxisLabel(QString::number(xv, 'g', 4), f);
+        const QStaticText yl = AxisLabel(QString::number(yv, 'g', 4), f);
         const QSizeF xs = xl.size(), ys = yl.size();
         p.drawStaticText(QPointF(gx - xs.width() / 2, area.bottom() + 3), xl);
         p.drawStaticText(QPointF(area.left() - 4 - ys.width(), gy - ys.height() / 2), yl);

@@ -892,3 +892,23 @@ TEST(ComposedPaint, DigitalLinesReplotted) {
         EXPECT_TRUE(SamePicture(composed, drawn));
     }
 }
+
+// Axis labels of many ranges (the kept labels are emptied now and then, and grow meanwhile):
+// every paint places each label from its own laid-out text, never from a released one.
+TEST(ComposedPaint, LabelsOfManyRanges) {
+    GraphWidget composed, drawn;
+    drawn.SetComposedPaint(false);
+    for (GraphWidget *g : {&composed, &drawn}) {
+        g->resize(kWidth, kHeight);
+        g->SetCursorAttribute(1, ATTR_CURSOR_ENABLED, 0);
+        g->SetCursorAttribute(2, ATTR_CURSOR_ENABLED, 0);
+    }
+    for (int k = 0; k < 120; ++k) {
+        SCOPED_TRACE(k);
+        for (GraphWidget *g : {&composed, &drawn}) {
+            g->SetAxisScaling(VAL_XAXIS, VAL_MANUAL, k * 1.5, k * 1.5 + 7.25);
+            g->SetAxisScaling(VAL_LEFT_YAXIS, VAL_MANUAL, -k - 0.5, k + 0.75);
+        }
+        ASSERT_TRUE(SamePicture(composed, drawn));
+    }
+}
