@@ -137,6 +137,27 @@ TEST_F(AwgGeneration, StartPollStopAndClose) {
   });
 }
 
+// The menu's reset switches the toggle off and leaves the state and the timer: the timer then does
+// nothing, the panel stays open, and the stop button brings the state back to idle.
+TEST_F(AwgGeneration, AfterTheResetTheTimerRestsAndTheStopButtonEndsIt) {
+  Session([&] {
+    AddSine();
+    StartToggle(1);
+    Menu(MENUBAR_RESET);
+    EXPECT_EQ(Int(panelCH_AWG, CH_AWG_StartGenAWG), 0);
+    EXPECT_EQ(TimerOn(), 1);
+    EXPECT_NE(GenStateAWG, 0);
+    vexsim::ClearJournal();
+    AdvanceTestClock(0.5);
+    EXPECT_EQ(Count("vexnor_state"), 0) << "a tick with the toggle off asks nothing";
+    Commit(panelMP, MP_CLOSE);
+    EXPECT_EQ(PanelQuitFlag, 0);
+    Commit(panelCH_AWG, CH_AWG_ERR_STOP);
+    EXPECT_EQ(GenStateAWG, 0);
+    EXPECT_EQ(TimerOn(), 0);
+  });
+}
+
 // An offset change keeps the samples sent: the next start sends the parameters with the new
 // offset and no sample.
 TEST_F(AwgGeneration, OffsetChangeSendsTheOffsetAndNoSample) {
