@@ -1,6 +1,7 @@
 #include "awg_data.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cmath>
 #include <new>
@@ -217,6 +218,13 @@ bool IsWfePath(std::string_view path) {
   return true;
 }
 
+bool SameHeader(const AwgFileHeader &a, const AwgFileHeader &b) {
+  const auto bits = [](double v) { return std::bit_cast<uint64_t>(v); };
+  return a.wfe == b.wfe && a.markersFlag == b.markersFlag && bits(a.period) == bits(b.period) &&
+         a.sampleCount == b.sampleCount && a.bytesPerSample == b.bytesPerSample &&
+         bits(a.offset) == bits(b.offset) && a.dataStart == b.dataStart;
+}
+
 bool ReadAwgFileHeader(const std::string &path, AwgFileHeader &header, AwgDataMessage &why) {
   if (path.empty()) {
     why = {"Не выбран файл сигнала.", "No waveform file has been chosen."};
@@ -276,7 +284,7 @@ AwgTransferResult StreamAwgInput(uint32_t session, files::ByteInput &in, const s
   AwgFileHeader now;
   AwgDataMessage why;
   if (!ReadHeader(in, name, now, why)) return FileFailure(why, 0);
-  if (!(now == expected))
+  if (!SameHeader(now, expected))
     return FileFailure(ReadProblem(name, "файл изменился после того, как был выбран; выберите его снова.",
                                    "the file changed after it was chosen; choose it again."),
                        0);

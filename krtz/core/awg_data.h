@@ -35,8 +35,10 @@ struct AwgFileHeader {
   int32_t bytesPerSample = 8;  // 8 (f64) or 4 (f32, ".wfm" only)
   double offset = 0;         // ".wfm": the output offset the file asks for; ".wfe": 0
   uint64_t dataStart = 0;    // byte position of the first sample
-  bool operator==(const AwgFileHeader &) const = default;
 };
+// Whether two readings of a header agree (doubles compared bit for bit, so a damaged period that
+// is not a number still agrees with itself).
+bool SameHeader(const AwgFileHeader &a, const AwgFileHeader &b);
 
 // A path whose last four characters are ".wfe" in any case names a ".wfe" file; any other path
 // a ".wfm" file.

@@ -11,6 +11,7 @@
 #include "afg_sequence.h"
 #include "message_table.h"
 #include "vexnor_32.h"
+#include "sim_module.h"
 #include "vexsim_control.h"
 
 using namespace krtz;
@@ -20,13 +21,7 @@ namespace {
 class AfgSequence : public ::testing::Test {
  protected:
   void SetUp() override {
-    vexsim::ResetAll();
-    vexsim::CarrierConfig config;
-    ViSession carrier = 0;
-    ASSERT_EQ(vexsim::OpenCarrier(config, &carrier), 0);
-    ASSERT_EQ(vexnor_init(config.resourceName.c_str(), 1, 1, &s_), 0);
-    ASSERT_EQ(vexnor_connect(s_, carrier, 1, 1, 1), 0);
-    vexsim::ClearJournal();
+    krtz_test::OpenSimulatedModule(&s_);
     LanguageFlag = 0;
     record_ = SignalRecord{};
     record_.type = 0;

@@ -20,6 +20,7 @@
 #include "awg_data.h"
 #include "message_table.h"
 #include "vexnor_32.h"
+#include "sim_module.h"
 #include "vexsim_control.h"
 
 using namespace krtz;
@@ -85,13 +86,7 @@ int OpenDescriptors() {
 class AwgData : public ::testing::Test {
  protected:
   void SetUp() override {
-    vexsim::ResetAll();
-    vexsim::CarrierConfig config;
-    ViSession carrier = 0;
-    ASSERT_EQ(vexsim::OpenCarrier(config, &carrier), 0);
-    ASSERT_EQ(vexnor_init(config.resourceName.c_str(), 1, 1, &s_), 0);
-    ASSERT_EQ(vexnor_connect(s_, carrier, 1, 1, 1), 0);
-    vexsim::ClearJournal();
+    krtz_test::OpenSimulatedModule(&s_);
   }
   void TearDown() override { vexsim::ResetAll(); }
 
@@ -192,6 +187,7 @@ TEST_F(AwgData, HeaderGivesLayoutRateAndCount) {
       {"d.wfe", WfeBytes(0, 3e-10, Samples(3)), true, 1, 3, 0, 0.0},
       {"e.wfm", WfmHeaderBytes(4, 4e-10, 8, 0.125) + std::string(32, '\0'), false, 2, 4, 0, 0.125},
       {"f.dat", WfmHeaderBytes(4, 8e-10, 4, 0.0) + std::string(16, '\0'), false, 1, 4, 0, 0.0},
+      {"nan.wfe", WfeBytes(0, std::nan(""), Samples(2)), true, 1, 2, 0, 0.0},
   };
   for (const Case &c : cases) {
     WriteFile(PathOf(c.name), c.bytes);
@@ -203,6 +199,9 @@ TEST_F(AwgData, HeaderGivesLayoutRateAndCount) {
     EXPECT_EQ(h.sampleCount, c.count) << c.name;
     EXPECT_EQ(h.markersFlag, c.markers) << c.name;
     EXPECT_EQ(h.offset, c.offset) << c.name;
+    // The transfer finds the same header again, whatever the period holds.
+    EXPECT_EQ(StreamAwgFile(s_, PathOf(c.name), h, block_, floats_).outcome, AwgTransferOutcome::Sent) << c.name;
+    EXPECT_EQ(Awg().received, c.count) << c.name;
   }
 }
 
