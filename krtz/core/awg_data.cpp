@@ -118,10 +118,13 @@ inline double WholePart(double a) {
 void ClearRun(double *s, uint64_t count) {
   constexpr uint64_t kGroup = 8;
   uint64_t i = 0;
+  // The exponent fields of a group or-ed together reach that of 1.0 whenever one magnitude does
+  // (and, rarely, when none does: such a group is rewritten unchanged).
+  constexpr uint64_t kExponent = 0x7FF0000000000000ull, kOne = 0x3FF0000000000000ull;
   for (; i + kGroup <= count; i += kGroup) {
-    int any = 0;
-    for (uint64_t k = 0; k < kGroup; ++k) any |= std::fabs(s[i + k]) >= 1.0;
-    if (!any) continue;
+    uint64_t exponents = 0;
+    for (uint64_t k = 0; k < kGroup; ++k) exponents |= std::bit_cast<uint64_t>(s[i + k]) & kExponent;
+    if (exponents < kOne) continue;
     for (uint64_t k = i; k < i + kGroup; ++k) {
       const double a = std::fabs(s[k]);
       s[k] = std::copysign(a - WholePart(a), s[k]);
