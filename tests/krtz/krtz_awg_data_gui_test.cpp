@@ -27,12 +27,13 @@ class AwgSend : public krtz_test::PanelTest {
     SendCtrlEvent(panelCH_AWG, CH_AWG_AddGraf, EVENT_COMMIT, 0, 0);
     Choose(panelCH_AWG, CH_AWG_TYPE_SignalAWG_AFG, type);
   }
-  // Adds a tab for a waveform file and chooses the file in the file dialog.
-  void AddFile(const std::string &path) {
+  // Adds a tab for a waveform file (kind 0 the editor's, 1 another instrument's) and chooses the
+  // file in the file dialog.
+  void AddFile(const std::string &path, int kind = 0) {
     SendCtrlEvent(panelCH_AWG, CH_AWG_AddGraf, EVENT_COMMIT, 0, 0);
     SetCtrlVal(panelCH_AWG, CH_AWG_TypeSignalAWG, 1);
     SendCtrlEvent(panelCH_AWG, CH_AWG_TypeSignalAWG, EVENT_VAL_CHANGED, 0, 0);
-    Choose(panelCH_AWG, CH_AWG_TYPE_SignalAWG_AWG, 0);
+    Choose(panelCH_AWG, CH_AWG_TYPE_SignalAWG_AWG, kind);
     chosen_ = path;
     SendCtrlEvent(panelAWG_File, AWG_File_SelectFile, EVENT_COMMIT, 0, 0);
     PopupsSeen();
@@ -170,9 +171,10 @@ TEST_F(AwgSend, WaveformFilesAreStreamed) {
     EXPECT_EQ(SendFromStart(), 0);
     EXPECT_EQ(Awg().digest, vexsim::SampleDigest(s.data(), 100));
 
-    // Single-precision samples of a ".wfm", with the offset its header asks for.
+    // Single-precision samples of another instrument's ".wfm", with the offset its header asks for.
     const std::string wfm = WriteWfm32("single.wfm", 8e-10, f, 0.25);
-    AddFile(wfm);
+    AddFile(wfm, 1);
+    ASSERT_EQ(SignalTableAWG[2].type, kTypeWfm);
     EXPECT_EQ(Int(panelCH_AWG, CH_AWG_FreqSample), 1);
     EXPECT_DOUBLE_EQ(SignalTableAWG[2].offset, 0.25);
     Send();
