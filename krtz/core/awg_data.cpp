@@ -197,8 +197,8 @@ Coverage CoverageOf(const AwgMarker &m, uint64_t n, double dt) {
     if (!(spacing < count) || !(spacing + length > 0)) return c;
     c.first = spacing > 0 ? static_cast<uint64_t>(spacing) : 0;
     c.len = static_cast<uint64_t>(std::min(spacing + length, count)) - c.first;
-  } else if (!(spacing >= 1)) {
-    // Every pulse would start at sample 0: they are one pulse.
+  } else if (!(spacing >= 1) || spacing >= count) {
+    // Every pulse would start at sample 0, or only the first starts inside the record.
     c.len = len;
   } else if (length >= spacing) {
     // The pulses touch or overlap: the marker is on through the whole record, each sample once.

@@ -135,6 +135,7 @@ TEST(AwgMarkers, EachMarkerCodesTheSamplesOfItsPulsesOnce) {
       {"single at 0", {false, 0, 3}, false, {}},
       {"periodic under one sample: one pulse", {true, 0, 10}, false, {}},
       {"overlapping pulses", {true, 5, 10}, false, {}},
+      {"periodic spacing beyond the record", {true, 5000, 10}, false, {}},
       {"both markers", {true, 100, 10}, true, {false, 5, 200}},
       {"marker 2 alone, longer than the record", {true, 1, 0}, true, {false, 0, 5000}},
   };
@@ -160,6 +161,16 @@ TEST(AwgMarkers, EachMarkerCodesTheSamplesOfItsPulsesOnce) {
     SetMarkersAWG(s.data(), n, m1, m2, dt);
     EXPECT_EQ(s, once) << c.what;
   }
+}
+
+// Times far beyond the record (a damaged table) code what lies inside it and nothing else.
+TEST(AwgMarkers, TimesBeyondTheRecordStayInside) {
+  const double dt = 4e-10;
+  std::vector<double> s(100, 0.25);
+  SetMarkersAWG(s.data(), s.size(), AwgMarker{true, 10 * dt, 1e300, true}, AwgMarker{true, 1e300, 1e300, false}, dt);
+  for (std::size_t i = 0; i < s.size(); ++i) ASSERT_EQ(s[i], i < 10 ? 16384.25 : 0.25) << i;
+  SetMarkersAWG(s.data(), s.size(), AwgMarker{true, 1e300, -50 * dt, false}, AwgMarker{true, 1e300, 0, true}, dt);
+  for (double v : s) ASSERT_EQ(v, 49152.25);
 }
 
 TEST(AwgMarkers, ClearingKeepsSignAndFraction) {
