@@ -56,6 +56,8 @@ extern HostTiming Timing;
 inline constexpr const char *kDriverMessageTitle = "Сообщение драйвера";
 inline constexpr const char *kPanelMessageTitle = "Сообщение управляющей панели";
 
+// The driver's text of a status; its number when the driver has no text for it.
+std::string DriverStatusText(int status);
 // Popup with the driver's text of a status.
 void ShowDriverMessage(int status);
 // true for success or a warning; an error is shown with ShowDriverMessage and gives false.

@@ -37,7 +37,7 @@ int GenStateAFG = 0, GenStateAWG = 0;
 std::vector<double> AwgSamples, AfgSamples;
 HostTiming Timing;
 
-void ShowDriverMessage(int status) {
+std::string DriverStatusText(int status) {
   char text[512] = "";
   // A message call that fails itself leaves the text of its own status (or nothing) behind: the
   // operator is shown the number of the status that was to be reported instead.
@@ -45,8 +45,10 @@ void ShowDriverMessage(int status) {
     std::snprintf(text, sizeof text, LanguageFlag == 1 ? "Driver status %d (0x%08X)" : "Статус драйвера %d (0x%08X)",
                   status, static_cast<unsigned>(status));
   text[sizeof text - 1] = '\0';
-  MessagePopup(kDriverMessageTitle, text);
+  return text;
 }
+
+void ShowDriverMessage(int status) { MessagePopup(kDriverMessageTitle, DriverStatusText(status).c_str()); }
 
 bool DriverCallOk(int status) {
   if (status < 0) ShowDriverMessage(status);

@@ -108,8 +108,13 @@ void LogicCommand(ViStatus (*call)(ViSession), int failedSlot, int doneSlot) {
 
 void ShowVersions() {
   char driverText[256] = "", moduleText[256] = "";
-  if (vexnor_revision_query(DriverSession, driverText, moduleText) < 0) {
-    PanelMessage("");
+  const int status = vexnor_revision_query(DriverSession, driverText, moduleText);
+  if (status < 0) {
+    // Nothing to show on the panel: the operator reads why instead.
+    const std::string text = std::string(Text2("Версии драйвера и модуля не прочитаны:\n",
+                                               "The driver and module versions were not read:\n")) +
+                             DriverStatusText(status);
+    PanelMessage(text.c_str());
     return;
   }
   char line[300];

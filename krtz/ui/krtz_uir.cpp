@@ -102,12 +102,12 @@ PanelDef MakeMP() {
 }
 
 PanelDef MakeSI() {
-  PanelDef p{SI, "SI", "Список инструментов", 120, 420, 420, 220, nullptr, {}};
-  CtrlDef list = Ctrl(SI_LIST, CTRL_LIST_BOX, "LIST", "Модуль   Интерф.  Крейт  Лог.адр.  Слот  Мезонин", 10, 10,
-                      400, 150, "SelList");
+  PanelDef p{SI, "SI", "Список инструментов", 120, 420, 470, 240, nullptr, {}};
+  CtrlDef list = Ctrl(SI_LIST, CTRL_LIST_BOX, "LIST", "Модуль   Интерф.  Крейт  Лог.адр.  Слот  Мезонин", 30, 10,
+                      450, 150, "SelList");
   p.controls.push_back(list);
-  p.controls.push_back(Button(SI_OK, "OK", "Выбрать", 180, 200, 100, 26, "SI_ok"));
-  p.controls.push_back(Button(SI_CLOSE, "CLOSE", "Закрыть", 180, 310, 100, 26, "ClosePanelCallback"));
+  p.controls.push_back(Button(SI_OK, "OK", "Выбрать", 200, 240, 100, 26, "SI_ok"));
+  p.controls.push_back(Button(SI_CLOSE, "CLOSE", "Закрыть", 200, 350, 100, 26, "ClosePanelCallback"));
   return p;
 }
 
@@ -152,6 +152,7 @@ PanelDef MakepnDDS() {
   PanelDef p{pnDDS, "pnDDS", "Регистры DDS", 150, 420, 560, 140, nullptr, {}};
   CtrlDef table = Ctrl(pnDDS_DateDDS, CTRL_TABLE, "DateDDS", "", 10, 10, 540, 50);
   table.columns = {"Адрес", "Б7", "Б6", "Б5", "Б4", "Б3", "Б2", "Б1", "Б0"};
+  table.columnWidths = {60, 50, 50, 50, 50, 50, 50, 50, 50};
   // One register: its 16-bit address and its eight bytes.
   table.rows = 1;
   table.cellRanges = {{0, 65535}, {0, 255}, {0, 255}, {0, 255}, {0, 255}, {0, 255}, {0, 255}, {0, 255}, {0, 255}};
@@ -221,12 +222,12 @@ PanelDef MakeCH_AFG() {
 
 // CH_AWG: the AWG channel: tabs S0 .. S12, sampling rate, playback, markers.
 PanelDef MakeCH_AWG() {
-  PanelDef p{CH_AWG, "CH_AWG", "КАНАЛ ГСПФ", 200, 750, 500, 656, "CloseCallback", {}};
+  PanelDef p{CH_AWG, "CH_AWG", "КАНАЛ ГСПФ", 200, 750, 526, 656, "CloseCallback", {}};
   auto &c = p.controls;
   c.push_back(Led(kAwgCtrls.ActivPanelLED, "ActivPanelLED", "", 6, 6));
-  c.push_back(Ring(CH_AWG_TypeSignalAWG, "TypeSignalAWG", "Вид сигнала", 20, 30, 150,
+  c.push_back(Ring(CH_AWG_TypeSignalAWG, "TypeSignalAWG", "Вид сигнала", 20, 30, 170,
                    {{"Функциональный", 0}, {"Произвольной формы", 1}}, 0, "SetTypeSignalAWG"));
-  c.push_back(Ring(kAwgCtrls.TypeRing, "TYPE_SignalAWG_AFG", "Тип сигнала", 20, 190, 200,
+  c.push_back(Ring(kAwgCtrls.TypeRing, "TYPE_SignalAWG_AFG", "Тип сигнала", 20, 206, 214,
                    {{"Гармонический сигнал", 0},
                     {"Уровень", 15},
                     {"Пилообразные импульсы", 16},
@@ -238,14 +239,14 @@ PanelDef MakeCH_AWG() {
                     {"ЧМС по синусоиде", 22},
                     {"Сигнал не выбран", 666}},
                    666, "SetTypeSignalAWG_AFG"));
-  c.push_back(Ring(CH_AWG_TYPE_SignalAWG_AWG, "TYPE_SignalAWG_AWG", "Тип сигнала", 20, 190, 200,
+  c.push_back(Ring(CH_AWG_TYPE_SignalAWG_AWG, "TYPE_SignalAWG_AWG", "Тип сигнала", 20, 206, 214,
                    {{"Данные из файла редактора", 0}, {"Данные из ЮПЛ4-файла", 1}, {"Сигнал не выбран", 2}}, 2,
                    "SetTypeSignalAWG_AWG"));
   c.back().visible = 0;
-  c.push_back(Button(kAwgCtrls.AddGraf, "AddGraf", "+ S1", 20, 400, 44, 22, "addGrafSigAWG"));
-  c.push_back(Button(kAwgCtrls.SubGraf, "SubGraf", "- S", 20, 450, 44, 22, "subGrafSigAWG"));
+  c.push_back(Button(kAwgCtrls.AddGraf, "AddGraf", "+ S1", 20, 426, 44, 22, "addGrafSigAWG"));
+  c.push_back(Button(kAwgCtrls.SubGraf, "SubGraf", "- S", 20, 474, 44, 22, "subGrafSigAWG"));
   c.back().visible = 0;
-  c.push_back(Toggle(kAwgCtrls.WindowSign, "WindowSign", "График", 48, 400, 82, "blkWindowSign"));
+  c.push_back(Toggle(kAwgCtrls.WindowSign, "WindowSign", "График", 48, 436, 82, "blkWindowSign"));
   c.back().value = 1;
   c.push_back(Ctrl(kAwgCtrls.Canvas, CTRL_CANVAS, "AWG_CANVAS", "", 60, 5, 490, 206));
   c.push_back(Int(CH_AWG_NumbKSamplDate, "NumbKSamplDate", "Длина, блоков по 1024", 420, 10, 100, 1, 1, 65536,
@@ -261,10 +262,10 @@ PanelDef MakeCH_AWG() {
   c.push_back(Int(CH_AWG_CyclReproductAWG, "CyclReproductAWG", "Циклов", 460, 140, 70, 1, 1, 65535,
                   "CallCtrlAuxilMode"));
   c.back().visible = 0;
-  c.push_back(Ring(CH_AWG_KOEFFpr, "KOEFFpr", "Режим", 460, 220, 80, {{"Обычный", 0}, {"Особый", 1}}, 0,
+  c.push_back(Ring(CH_AWG_KOEFFpr, "KOEFFpr", "Режим", 460, 220, 90, {{"Обычный", 0}, {"Особый", 1}}, 0,
                    "CallCtrlAuxilMode"));
-  c.push_back(Ring(CH_AWG_Filtr, "Filtr", "Фильтр", 460, 310, 80, {{"Нет", 0}, {"Есть", 1}}, 0, "ParamChanalAWG"));
-  c.push_back(Ring(kAwgCtrls.KU, "KU", "Усиление", 460, 400, 80, {{"x1", 0}, {"x10", 1}}, 0, "ParamChanalAWG"));
+  c.push_back(Ring(CH_AWG_Filtr, "Filtr", "Фильтр", 460, 316, 80, {{"Нет", 0}, {"Есть", 1}}, 0, "ParamChanalAWG"));
+  c.push_back(Ring(kAwgCtrls.KU, "KU", "Усиление", 460, 406, 80, {{"x1", 0}, {"x10", 1}}, 0, "ParamChanalAWG"));
   c.push_back(Num(kAwgCtrls.TimeDelayStart, "TimeDelayStart", "Задержка, с", 500, 10, 110, 0, 0, 10, 1e-8, 8,
                   "TimeDelayStart"));
   c.push_back(Ring(kAwgCtrls.ModeStart, "ModeStart", "Запуск", 500, 130, 140, StartSources(), 0, "ModeStart"));
@@ -281,16 +282,16 @@ PanelDef MakeCH_AWG() {
   c.back().visible = 0;
   // Markers: switch, mode, duration (ring of three lengths at the starting 2.5 GS/s), period or offset.
   std::vector<RingItemDef> lengths = {{"6.4", 16 * 4e-10}, {"64.0", 160 * 4e-10}, {"320.0", 800 * 4e-10}};
-  c.push_back(Toggle(CH_AWG_stMarker1, "stMarker1", "Маркер 1", 576, 10, 80, "setStCtrlMarker"));
-  c.push_back(Toggle(CH_AWG_FrequMarker1, "FrequMarker1", "Период.", 576, 100, 70, "setParamMark"));
+  c.push_back(Toggle(CH_AWG_stMarker1, "stMarker1", "Маркер 1", 576, 10, 86, "setStCtrlMarker"));
+  c.push_back(Toggle(CH_AWG_FrequMarker1, "FrequMarker1", "Период.", 576, 100, 78, "setParamMark"));
   c.back().visible = 0;
   c.push_back(Ring(CH_AWG_Marker1_t, "Marker1_t", "Длит., нс", 576, 180, 80, lengths, 16 * 4e-10, "setParamMark"));
   c.back().visible = 0;
   c.push_back(Num(CH_AWG_OffsetMarker1, "OffsetMarker1", "СМЕЩЕНИЕ,С", 576, 270, 120, 0, 0, 1, 1.28e-8, 10,
                   "setDateMark"));
   c.back().visible = 0;
-  c.push_back(Toggle(CH_AWG_stMarker2, "stMarker2", "Маркер 2", 606, 10, 80, "setStCtrlMarker"));
-  c.push_back(Toggle(CH_AWG_FrequMarker2, "FrequMarker2", "Период.", 606, 100, 70, "setParamMark"));
+  c.push_back(Toggle(CH_AWG_stMarker2, "stMarker2", "Маркер 2", 606, 10, 86, "setStCtrlMarker"));
+  c.push_back(Toggle(CH_AWG_FrequMarker2, "FrequMarker2", "Период.", 606, 100, 78, "setParamMark"));
   c.back().visible = 0;
   c.push_back(Ring(CH_AWG_Marker2_t, "Marker2_t", "Длит., нс", 606, 180, 80, lengths, 16 * 4e-10, "setParamMark"));
   c.back().visible = 0;
@@ -298,8 +299,8 @@ PanelDef MakeCH_AWG() {
                   "setDateMark"));
   c.back().visible = 0;
   c.push_back(Toggle(CH_AWG_StartGenAWG, "StartGenAWG", "ПУСК", 630, 10, 80, "StartGenAWG"));
-  c.push_back(Toggle(CH_AWG_WriteDataAWG, "WriteDataAWG", "Запись", 630, 100, 70, "WriteDataAWG"));
-  c.push_back(Toggle(CH_AWG_SetParamAWG, "SetParamAWG", "Параметры", 630, 176, 92, "SetParamAWG"));
+  c.push_back(Toggle(CH_AWG_WriteDataAWG, "WriteDataAWG", "Запись", 630, 96, 70, "WriteDataAWG"));
+  c.push_back(Toggle(CH_AWG_SetParamAWG, "SetParamAWG", "Параметры", 630, 170, 100, "SetParamAWG"));
   c.push_back(Button(CH_AWG_ERR_STOP, "ERR_STOP", "СТОП", 630, 274, 56, 22, "STOP_GEN_AWG"));
   c.push_back(StateLabel(CH_AWG_LedGen, 630, 334));
   c.push_back(Timer(CH_AWG_TimerGen, "TimerGenAWG", 0.1));
@@ -526,7 +527,7 @@ PanelDef MakeKRTZ_PULSE() {
 PanelDef MakeKRTZ_NOIS() {
   PanelDef p = TypePanel(KRTZ_NOIS, "KRTZ_NOIS", "Шум");
   auto &c = p.controls;
-  c.push_back(Ring(KRTZ_NOIS_TypeNois, "TypeNois", "Вид шума", Row(0), Col(0), 110,
+  c.push_back(Ring(KRTZ_NOIS_TypeNois, "TypeNois", "Вид шума", Row(0), Col(0), 118,
                    {{"Равномерный", 0}, {"Белый", 1}, {"Гауссов", 2}}, 0, "TypeNois"));
   c.push_back(Amplitude(KRTZ_NOIS_A_Date, 1));
   c.back().visible = 0;

@@ -16,6 +16,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "uikit/plain_axis_labels.h"
 #include "uikit/plain_graph_decimate.h"
 
 namespace uikit_graph {
@@ -1005,23 +1006,42 @@ void GraphWidget::PaintAxes(QPainter &p, const QRect &area, double xmin, double 
     p.setFont(f);
     const QColor grid(0x40, 0x40, 0x40);
     const QColor text(0, 0, 0);
+    p.setPen(QPen(grid, 0, Qt::DotLine));
+    for (int k = 1; k < kDivisions; ++k) {
+        const int gx = area.left() + (area.width() * k) / kDivisions;
+        const int gy = area.top() + (area.height() * k) / kDivisions;
+        p.drawLine(gx, area.top(), gx, area.bottom());
+        p.drawLine(area.left(), gy, area.right(), gy);
+    }
+    // Labels with as many digits as tell neighbouring ticks apart, centred under their grid line
+    // and right-aligned left of it, kept inside the widget; a label that would touch the one
+    // drawn before it on its axis is left out, so a small graph shows fewer labels, all readable.
+    p.setPen(QPen(text, 0));
+    const std::vector<std::string> xTexts = graphplain::AxisTickTexts(graphplain::AxisTicks(xmin, xmax, kDivisions));
+    const std::vector<std::string> yTexts = graphplain::AxisTickTexts(graphplain::AxisTicks(ymax, ymin, kDivisions));
+    QRectF lastX, lastY;
+    auto draw = [&](const std::string &label, const QStaticText &shaped, const QRectF &r, QRectF *last,
+                    const QMarginsF &gap, int axis) {
+        if (!last->isNull() && r.intersects(*last + gap)) return;
+        p.drawStaticText(r.topLeft(), shaped);
+        const QRect at = r.toAlignedRect();
+        stats_.axisLabels.push_back({label, at.left(), at.top(), at.width(), at.height(), axis});
+        *last = r;
+    };
     for (int k = 0; k <= kDivisions; ++k) {
         const int gx = area.left() + (area.width() * k) / kDivisions;
         const int gy = area.top() + (area.height() * k) / kDivisions;
-        p.setPen(QPen(grid, 0, Qt::DotLine));
-        if (k > 0 && k < kDivisions) {
-            p.drawLine(gx, area.top(), gx, area.bottom());
-            p.drawLine(area.left(), gy, area.right(), gy);
-        }
-        p.setPen(QPen(text, 0));
-        const double xv = xmin + (xmax - xmin) * k / kDivisions;
-        const double yv = ymax - (ymax - ymin) * k / kDivisions;
-        // Labels centred under their grid line and right-aligned left of it, laid out once.
-        const QStaticText xl = AxisLabel(QString::number(xv, 'g', 4), f);
-        const QStaticText yl = AxisLabel(QString::number(yv, 'g', 4), f);
+        // Copies: a later label may change the kept set.
+        const QStaticText xl = AxisLabel(QString::fromStdString(xTexts[k]), f);
+        const QStaticText yl = AxisLabel(QString::fromStdString(yTexts[k]), f);
         const QSizeF xs = xl.size(), ys = yl.size();
-        p.drawStaticText(QPointF(gx - xs.width() / 2, area.bottom() + 3), xl);
-        p.drawStaticText(QPointF(area.left() - 4 - ys.width(), gy - ys.height() / 2), yl);
+        const QRectF xr(graphplain::AxisLabelStart(gx, static_cast<int>(std::ceil(xs.width())), width()),
+                        area.bottom() + 3, xs.width(), xs.height());
+        const QRectF yr(std::max(0.0, area.left() - 4 - ys.width()),
+                        graphplain::AxisLabelStart(gy, static_cast<int>(std::ceil(ys.height())), height()),
+                        ys.width(), ys.height());
+        draw(xTexts[k], xl, xr, &lastX, QMarginsF(2, 0, 2, 0), 0);
+        draw(yTexts[k], yl, yr, &lastY, QMarginsF(0, 1, 0, 1), 1);
     }
 }
 

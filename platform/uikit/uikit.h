@@ -156,6 +156,8 @@ struct CtrlDef {
     int bgColor = -1;            // -1: the kind's default
     const char *image = nullptr; // picture controls: name of an image in the image registry
     std::vector<const char *> columns = {}; // tree/table column headers
+    std::vector<int> columnWidths = {};     // tree/table: widths of the first columns in pixels at load
+    int columnLabels = 1;                   // tree/table: 0 hides the row of column headers
     int rows = 0;                // tables: rows at load
     // Tables: per column, the range of its whole-number cells ({0, 0}: a text column). An
     // entry is rounded and clamped into the range, so a reader gets a number of its type.
@@ -527,6 +529,14 @@ int ShowHtmlHelp(const char *file);
 // Test and program support
 // Looks a loaded panel up by resource constant name (tests); -1 when none is loaded.
 int FindPanelByName(const char *constName, int nth = 0);
+// Tests: the handles of every loaded panel (top level, child and tab sheet), ascending.
+std::vector<int> LoadedPanels();
+// Tests: the texts of a panel that are shown cut or covered, measured in the font each widget
+// draws with: a caption wider than its text message, button or check box, a ring item wider
+// than its ring, a header or cell wider than its column or a column beyond its view, a tab or
+// menu title that does not fit its bar, a shown text or label under another shown control or
+// past the panel's edge. One line per text, naming the panel and control; empty when all fit.
+std::vector<std::string> CutTexts(int panel);
 // The QWidget of a panel or control (for screenshots and tests); nullptr when none.
 class QWidget;
 QWidget *PanelWidget(int panel);

@@ -792,10 +792,11 @@ void CreateCtrlWidget(Ctrl *c, const CtrlDef &def)
         QStringList headers;
         for (auto &h : c->columns)
             headers << Q(h);
-        if (headers.isEmpty())
-            tw->setHeaderHidden(true);
-        else
+        if (!headers.isEmpty())
             tw->setHeaderLabels(headers);
+        tw->setHeaderHidden(headers.isEmpty() || !def.columnLabels);
+        for (std::size_t i = 0; i < def.columnWidths.size(); ++i)
+            tw->setColumnWidth(static_cast<int>(i), def.columnWidths[i]);
         tw->setRootIsDecorated(false);
         QObject::connect(tw, &QTreeWidget::itemChanged, tw, [panel, id, tw](QTreeWidgetItem *item, int column) {
             if (column != 0)
@@ -825,6 +826,9 @@ void CreateCtrlWidget(Ctrl *c, const CtrlDef &def)
         for (auto &h : c->columns)
             headers << Q(h);
         tb->setHorizontalHeaderLabels(headers);
+        tb->horizontalHeader()->setVisible(def.columnLabels != 0);
+        for (std::size_t i = 0; i < def.columnWidths.size(); ++i)
+            tb->setColumnWidth(static_cast<int>(i), def.columnWidths[i]);
         tb->setRowCount(std::max(0, c->rows));
         QObject::connect(tb, &QTableWidget::cellChanged, tb, [panel, id, tb](int row, int column) {
             Ctrl *c = FindCtrl(panel, id);

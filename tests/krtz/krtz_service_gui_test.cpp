@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../common/menu_driver.h"
 #include "callbacks.h"
 #include "channel_state.h"
 #include "front_state.h"
@@ -318,6 +319,22 @@ TEST_F(Service, InterruptEventsToggleAndVersions) {
     EXPECT_EQ(Text(panelABOUT, ABOUT_SOFT_VERSION), "    1.13");
     EXPECT_EQ(Text(panelABOUT, ABOUT_DRVR_VERSION).rfind("    ", 0), 0u);
     EXPECT_GT(Text(panelABOUT, ABOUT_DEV_VERSION).size(), 4u);
+  });
+}
+
+TEST_F(Service, VersionsThatCannotBeReadSayWhy) {
+  Session([&] {
+    vexsim::Inject("vexnor_revision_query", VEXNOR_ERROR_PARAMETER);
+    ASSERT_TRUE(suite_test::ChooseMenu(panelMP, {"Справка", "Версии"}));
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_EQ(shown_[0].title, kPanelMessageTitle);
+    EXPECT_EQ(shown_[0].text, "Версии драйвера и модуля не прочитаны:\nНедопустимое значение параметра");
+    EXPECT_EQ(PanelVisible(panelABOUT), 0);
+    // The next reading that succeeds shows the panel without a message.
+    shown_.clear();
+    ASSERT_TRUE(suite_test::ChooseMenu(panelMP, {"Справка", "Версии"}));
+    EXPECT_TRUE(shown_.empty());
+    EXPECT_EQ(PanelVisible(panelABOUT), 1);
   });
 }
 

@@ -97,10 +97,14 @@ struct CoveringCopy {
 };
 std::vector<CoveringCopy> coveringCopies;
 
-// Copies a template of IMAGES onto the panel of a row's own control.
+// Copies a template of IMAGES onto the panel of a row's own control. A row is one control high:
+// a label above the copy would lie outside it, so the copy keeps its label text unshown.
 int CopyTemplate(int templ, const ToolbarItemRec &row, int top, int left, const char *label = "") {
   const int copy = DuplicateCtrl(panelIMAGES, templ, row.panel, label, top, left);
-  if (copy > 0) coveringCopies.push_back({&row, copy});
+  if (copy > 0) {
+    SetCtrlAttribute(row.panel, copy, ATTR_LABEL_VISIBLE, 0);
+    coveringCopies.push_back({&row, copy});
+  }
   return copy;
 }
 

@@ -15,6 +15,9 @@ constexpr int kPanelGrey = 0xD4D0C8;
 constexpr int kGraphBlack = 0x000000;
 constexpr double kDt = 8e-10;             // sampling period at the default rate
 constexpr double kMaxPoints = 5000009.0;  // largest point count
+// Columns of the chooser and of the type table: picture, blank, type name (the longest name
+// whole, "Последовательность трапециевидных импульсов"), type code.
+constexpr int kChooserColumns[4] = {60, 10, 340, 40};
 
 using uikit_res::Ctrl;
 using uikit_res::Int;
@@ -145,7 +148,7 @@ struct RowLabel {
 };
 
 PanelDef MakePR() {
-  PanelDef p{PR, "PR", "Формирование сегментов  -  СЕГМЕНТ 1", 30, 10, 1000, 840, nullptr, {}};
+  PanelDef p{PR, "PR", "Формирование сегментов  -  СЕГМЕНТ 1", 30, 10, 1056, 840, nullptr, {}};
   auto &c = p.controls;
   // The composer toolbar (toolbar11) takes the top 29 pixels.
   // Segment graph and its coordinates.
@@ -181,9 +184,11 @@ PanelDef MakePR() {
   c.push_back(zone);
   c.push_back(Button(PR_CLOSE, "CLOSE", "Закрыть", 306, 898, 90, 24, "ClosePanelCallback"));
 
-  // Component list: the tree and fifteen rows of controls beside it.
-  CtrlDef tree = Ctrl(PR_TREE, CTRL_TREE, "TREE", "", 362, 8, 740, 262, "CollbakTree");
+  // Component list: the tree and fifteen rows of controls beside it. The tree shows its six
+  // columns whole, with room for its vertical scroll bar.
+  CtrlDef tree = Ctrl(PR_TREE, CTRL_TREE, "TREE", "", 362, 8, 862, 262, "CollbakTree");
   tree.columns = {"Имя", "Тип", "Параметры", "", "", ""};
+  tree.columnWidths = {61, 151, 435, 48, 57, 90};
   c.push_back(tree);
   CtrlDef all = Ctrl(PR_CHECKBOX, CTRL_TOGGLE_BUTTON, "CHECKBOX", "Все", 338, 300, 60, 18, "CollbakAll");
   c.push_back(all);
@@ -203,16 +208,16 @@ PanelDef MakePR() {
                                            "RED_K_11", "RED_K_12", "RED_K_13", "RED_K_14", "RED_K_15"};
   for (int k = 0; k < kKomponRows; ++k) {
     const int top = 364 + 17 * k;
-    CtrlDef name = Button(PR_C[k], kNames[k], "K", top, 760, 44, 16, "CollbakFormulaStr");
+    CtrlDef name = Button(PR_C[k], kNames[k], "K", top, 876, 44, 16, "CollbakFormulaStr");
     name.visible = 0;
     c.push_back(name);
-    CtrlDef d = Button(PR_DELETE_K[k], kDelete[k], "X", top, 808, 22, 16, "CollbakDeleteK");
+    CtrlDef d = Button(PR_DELETE_K[k], kDelete[k], "X", top, 924, 22, 16, "CollbakDeleteK");
     d.visible = 0;
     c.push_back(d);
-    CtrlDef col = Ctrl(PR_COLOR_K[k], CTRL_COLOR_NUMERIC, kColour[k], "", top, 834, 40, 16, "CollbakColorK");
+    CtrlDef col = Ctrl(PR_COLOR_K[k], CTRL_COLOR_NUMERIC, kColour[k], "", top, 950, 40, 16, "CollbakColorK");
     col.visible = 0;
     c.push_back(col);
-    CtrlDef e = Ctrl(PR_RED_K[k], CTRL_TOGGLE_BUTTON, kEdit[k], "Ред.", top, 878, 50, 16, "CollbakRedakt");
+    CtrlDef e = Ctrl(PR_RED_K[k], CTRL_TOGGLE_BUTTON, kEdit[k], "Ред.", top, 994, 58, 16, "CollbakRedakt");
     e.visible = 0;
     c.push_back(e);
   }
@@ -259,8 +264,11 @@ PanelDef MakePR() {
   // Standard-function area: the type table and the two stacks of parameter rows (toolbars
   // toolbar5 at left 505 and toolbar6 at left 684, both from top 679).
   c.push_back(Ctrl(PR_DECORATION_6, CTRL_DECORATION, "DECORATION_6", "", 632, 478, 518, 204));
+  // One row without column headers, its name column as wide as the longest type name.
   CtrlDef table = Ctrl(PR_TABLE, CTRL_TABLE, "TABLE", "", 638, 484, 506, 36, "CollbakVyborFunk");
   table.columns = {"", "", "Тип", "Код"};
+  table.columnWidths = {kChooserColumns[0], kChooserColumns[1], kChooserColumns[2], kChooserColumns[3]};
+  table.columnLabels = 0;
   c.push_back(table);
   c.push_back(Button(PR_COMMANDBUTTON_7, "COMMANDBUTTON_7", "Добавить", 808, 890, 100, 24, "SignInput"));
   // Symbol labels of the upper rows stand left of 505, their units between the stacks; symbols
@@ -332,7 +340,7 @@ PanelDef MakePR() {
   // Phase units of the initial and final phase rows.
   for (int k = 0; k < 2; ++k) {
     CtrlDef r = Ctrl(k == 0 ? PR_RING1 : PR_RING2, CTRL_RING, k == 0 ? "RING1" : "RING2", "",
-                     kTop + (k == 0 ? 1 : 2) * kRow, 788, 52, 20);
+                     kTop + (k == 0 ? 1 : 2) * kRow, 788, 64, 20);
     r.items = {{"рад", 1}, {"град", 2}};
     r.value = 1;
     r.visible = 0;
@@ -581,18 +589,19 @@ PanelDef MakeToolbarHost(int id, const char *name, int width, int height) {
 }
 
 PanelDef MakePVF() {
-  PanelDef p{PVF, "PVF", "Стандартные функции", 100, 300, 420, 560, "CollbakPanel", {}};
+  PanelDef p{PVF, "PVF", "Стандартные функции", 100, 300, 516, 560, "CollbakPanel", {}};
   p.titleBar = 0;
-  CtrlDef canvas = Ctrl(PVF_CANVAS, CTRL_CANVAS, "CANVAS", "", 0, 0, 420, 26, "MoveCalllback");
+  CtrlDef canvas = Ctrl(PVF_CANVAS, CTRL_CANVAS, "CANVAS", "", 0, 0, 516, 26, "MoveCalllback");
   canvas.bgColor = 0x3A5A8C;
   p.controls.push_back(canvas);
   CtrlDef title = Text(PVF_TEXTMSG_2, "TEXTMSG_2", "Стандартные функции", 4, 10, 300, 18, "MoveCalllback");
   title.textColor = 0xFFFFFF;
   p.controls.push_back(title);
-  CtrlDef table = Ctrl(PVF_TABLE, CTRL_TABLE, "TABLE", "", 30, 4, 412, 490, "CollbacVybor");
+  CtrlDef table = Ctrl(PVF_TABLE, CTRL_TABLE, "TABLE", "", 30, 4, 508, 490, "CollbacVybor");
   table.columns = {"", "", "Тип", "Код"};
+  table.columnWidths = {kChooserColumns[0], kChooserColumns[1], kChooserColumns[2], kChooserColumns[3]};
   p.controls.push_back(table);
-  p.controls.push_back(Button(PVF_QUIT, "QUIT", "Закрыть", 526, 165, 90, 26, "ClosePanelCallback"));
+  p.controls.push_back(Button(PVF_QUIT, "QUIT", "Закрыть", 526, 213, 90, 26, "ClosePanelCallback"));
   return p;
 }
 

@@ -1,0 +1,60 @@
+// Texts and places of a graph's axis tick labels.
+#include "uikit/plain_axis_labels.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace graphplain {
+
+std::vector<double> AxisTicks(double first, double last, int divisions) {
+    std::vector<double> ticks;
+    if (divisions < 1) divisions = 1;
+    const double step = (last - first) / divisions;
+    for (int k = 0; k <= divisions; ++k) {
+        double v = first + (last - first) * k / divisions;
+        // first + k * step misses zero by a rounding error; "-5.551e-17" would read as a value.
+        if (std::fabs(v) < std::fabs(step) * 1e-9) v = 0.0;
+        ticks.push_back(v);
+    }
+    return ticks;
+}
+
+namespace {
+
+std::string Text(double v, int digits) {
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, digits);
+    return std::string(buf, r.ptr);
+}
+
+}  // namespace
+
+std::vector<std::string> AxisTickTexts(const std::vector<double> &values) {
+    std::vector<std::string> texts(values.size());
+    // A label may be off its tick by a hundredth of the distance between ticks: neighbours read
+    // apart and no label claims a value the axis does not reach.
+    double step = 0;
+    for (std::size_t i = 1; i < values.size(); ++i) {
+        const double d = std::fabs(values[i] - values[i - 1]);
+        if (d > 0 && (step == 0 || d < step)) step = d;
+    }
+    // 17 significant digits give back any double exactly.
+    for (int digits = 4; digits <= 17; ++digits) {
+        bool close = true;
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            texts[i] = Text(values[i], digits);
+            double read = 0;
+            std::from_chars(texts[i].data(), texts[i].data() + texts[i].size(), read);
+            close = close && std::fabs(read - values[i]) <= step * 0.01;
+        }
+        if (close) break;
+    }
+    return texts;
+}
+
+int AxisLabelStart(int centre, int size, int limit) {
+    return std::max(0, std::min(centre - size / 2, limit - size));
+}
+
+}  // namespace graphplain
