@@ -90,8 +90,8 @@ int ClearDigitalGraph(int panel, int control);
 
 // Counters for tests and benchmarks: line segments drawn by the last paint and samples it read
 // one by one (partial summary blocks; 0 when every plot came from its column cache).
-// The axis labels the last paint drew: text and place in the widget's pixels; axis 0 is the
-// bottom (x) axis, 1 the left (y) axis.
+// The axis labels as the graph shows them (drawn with its background): text and place in the
+// widget's pixels; axis 0 is the bottom (x) axis, 1 the left (y) axis.
 struct GraphAxisLabel {
     std::string text;
     int left, top, width, height;

@@ -1019,13 +1019,14 @@ void GraphWidget::PaintAxes(QPainter &p, const QRect &area, double xmin, double 
     p.setPen(QPen(text, 0));
     const std::vector<std::string> xTexts = graphplain::AxisTickTexts(graphplain::AxisTicks(xmin, xmax, kDivisions));
     const std::vector<std::string> yTexts = graphplain::AxisTickTexts(graphplain::AxisTicks(ymax, ymin, kDivisions));
+    axisLabels_.clear();
     QRectF lastX, lastY;
     auto draw = [&](const std::string &label, const QStaticText &shaped, const QRectF &r, QRectF *last,
                     const QMarginsF &gap, int axis) {
         if (!last->isNull() && r.intersects(*last + gap)) return;
         p.drawStaticText(r.topLeft(), shaped);
         const QRect at = r.toAlignedRect();
-        stats_.axisLabels.push_back({label, at.left(), at.top(), at.width(), at.height(), axis});
+        axisLabels_.push_back({label, at.left(), at.top(), at.width(), at.height(), axis});
         *last = r;
     };
     for (int k = 0; k <= kDivisions; ++k) {

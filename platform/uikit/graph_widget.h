@@ -74,7 +74,11 @@ public:
     void PixelToValue(int x, int y, double *xv, double *yv) const;
     void ValueToPixel(double xv, double yv, int *x, int *y) const;
 
-    GraphPaintStats LastPaintStats() const { return stats_; }
+    GraphPaintStats LastPaintStats() const {
+        GraphPaintStats s = stats_;
+        s.axisLabels = axisLabels_;
+        return s;
+    }
 
     // A paint composes the graph in a kept picture: the background, grid, labels and border
     // come from a prepared copy while they stay the same, traces made of column spans are
@@ -152,6 +156,7 @@ private:
     bool rightDown_ = false;
     std::shared_ptr<WaveData> spare_;   // storage of the last deleted waveform, reused by the next
     GraphPaintStats stats_;
+    std::vector<GraphAxisLabel> axisLabels_;   // as the axes were last drawn (kept with the background)
 
     // The composed paint: the prepared background (with what it was drawn for) and the picture.
     struct BackgroundKey {
