@@ -56,7 +56,9 @@ QImage &CanvasWidget::Image()
 {
     if (image.size() != size().expandedTo(QSize(1, 1))) {
         QImage fresh(size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
-        fresh.fill(Qt::white);
+        // New room shows the canvas's background colour, as a cleared canvas does.
+        const Ctrl *c = CtrlOfWidget(this);
+        fresh.fill(c && c->bgColor >= 0 ? ToQColor(c->bgColor) : QColor(Qt::white));
         if (!image.isNull()) {
             QPainter p(&fresh);
             p.drawImage(0, 0, image);
