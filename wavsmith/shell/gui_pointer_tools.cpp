@@ -31,19 +31,6 @@ namespace {
 
 constexpr int kZoneLabelWidth = 66;
 
-// One-item toolbars: the item is always item 1 of its toolbar.
-void SetToggle(int toolbar, int on) {
-  if (toolbar <= 0) return;
-  Toolbar_SetItemAttribute(toolbar, 1, TOOLBAR_ATTR_ITEM_TOGGLE_STATE, on);
-  Toolbar_SetAttribute(toolbar, TOOLBAR_ATTR_BACKGROUND_BITMAP, on ? ToolbarBgOn : ToolbarBgOff);
-}
-
-int ToggleOn(int toolbar) {
-  int v = 0;
-  if (toolbar > 0) Toolbar_GetItemAttribute(toolbar, 1, TOOLBAR_ATTR_ITEM_TOGGLE_STATE, &v);
-  return v;
-}
-
 void EnableGraphCursors(int on) {
   for (int c = 1; c <= 2; ++c) SetCursorAttribute(panelMP, MP_GRAPH, c, ATTR_CURSOR_ENABLED, on);
 }
@@ -55,12 +42,12 @@ void Hide(int panel) {
 }
 
 void ZoomTogglesOff() {
-  for (int k = 0; k < 4; ++k) SetToggle(toolbar1[k], 0);
+  for (int k = 0; k < 4; ++k) SetToolbarToggle(toolbar1[k], 0);
 }
 
 void DrawingTogglesOff(int except = -1) {
   for (int k = 0; k < 3; ++k)
-    if (toolbar41[k] != except) SetToggle(toolbar41[k], 0);
+    if (toolbar41[k] != except) SetToolbarToggle(toolbar41[k], 0);
 }
 
 // Plot-area offsets of the main graph within the control.
@@ -420,11 +407,11 @@ int CollbakRisov(int panel, int, int event, void *, int, int) {
   SetMouseCursor(VAL_DEFAULT_CURSOR);
   SignalFormed = 1;
   EnableGraphCursors(0);
-  SetToggle(toolbar7[0], 0);
+  SetToolbarToggle(toolbar7[0], 0);
   ZonaTool = 0;
-  SetToggle(toolbar8[0], 0);
+  SetToolbarToggle(toolbar8[0], 0);
   DrawingTogglesOff(panel);
-  const int on = ToggleOn(panel);
+  const int on = ToolbarToggleOn(panel);
   Toolbar_SetAttribute(panel, TOOLBAR_ATTR_BACKGROUND_BITMAP, on ? ToolbarBgOn : ToolbarBgOff);
   static constexpr int kModes[3] = {kGrafFreehand, kGrafStraight, kGrafHorizontal};
   GrafMode = on ? kModes[item] : kGrafIdle;
@@ -439,7 +426,7 @@ int CollbakRisov(int panel, int, int event, void *, int, int) {
 int activKursor(int panel, int, int event, void *, int, int) {
   if (event != EVENT_COMMIT) return 0;
   EnableTimer(0);
-  const int on = ToggleOn(panel);
+  const int on = ToolbarToggleOn(panel);
   Toolbar_SetAttribute(panel, TOOLBAR_ATTR_BACKGROUND_BITMAP, on ? ToolbarBgOn : ToolbarBgOff);
   EnableGraphCursors(on);
   if (on) {
@@ -448,7 +435,7 @@ int activKursor(int panel, int, int event, void *, int, int) {
     ZoomTogglesOff();
     DrawingTogglesOff();
     ZonaTool = 0;
-    SetToggle(toolbar8[0], 0);
+    SetToolbarToggle(toolbar8[0], 0);
   } else {
     GrafMode = kGrafIdle;
   }
@@ -457,7 +444,7 @@ int activKursor(int panel, int, int event, void *, int, int) {
 
 int CollbakPrivjazka(int panel, int, int event, void *, int, int) {
   if (event != EVENT_COMMIT) return 0;
-  KursorMode = ToggleOn(panel) ? 1 : 0;
+  KursorMode = ToolbarToggleOn(panel) ? 1 : 0;
   Toolbar_SetAttribute(panel, TOOLBAR_ATTR_BACKGROUND_BITMAP, KursorMode ? ToolbarBgOn : ToolbarBgOff);
   return 0;
 }
@@ -465,10 +452,10 @@ int CollbakPrivjazka(int panel, int, int event, void *, int, int) {
 int CollbakZona(int panel, int, int event, void *, int, int) {
   if (event != EVENT_COMMIT) return 0;
   EnableGraphCursors(0);
-  SetToggle(toolbar7[0], 0);
+  SetToolbarToggle(toolbar7[0], 0);
   Hide(panelPZ7);
   DrawingTogglesOff();
-  ZonaTool = ToggleOn(panel) ? 1 : 0;
+  ZonaTool = ToolbarToggleOn(panel) ? 1 : 0;
   Toolbar_SetAttribute(panel, TOOLBAR_ATTR_BACKGROUND_BITMAP, ZonaTool ? ToolbarBgOn : ToolbarBgOff);
   // A new zone tool starts with an empty clipboard: the paste waits for the next copy.
   BufZonaLen = 0;

@@ -34,6 +34,18 @@ int ctrlRING2 = 0, ctrlDLINA_SREZA = 0, ctrlOFFS_6_3 = 0, ctrlSKVAJN = 0, ctrlDL
 int ctrlPICTUREBUTTON11 = 0, ctrlPICTUREBUTTON12 = 0, ctrlPICTUREBUTTON21 = 0, ctrlPICTUREBUTTON22 = 0,
     ctrlPICTUREBUTTON31 = 0, ctrlPICTUREBUTTON32 = 0, ctrlPICTUREBUTTON41 = 0, ctrlPICTUREBUTTON42 = 0;
 
+void SetToolbarToggle(int toolbar, int on) {
+  if (toolbar <= 0) return;
+  Toolbar_SetItemAttribute(toolbar, 1, TOOLBAR_ATTR_ITEM_TOGGLE_STATE, on);
+  Toolbar_SetAttribute(toolbar, TOOLBAR_ATTR_BACKGROUND_BITMAP, on ? ToolbarBgOn : ToolbarBgOff);
+}
+
+int ToolbarToggleOn(int toolbar) {
+  int v = 0;
+  if (toolbar > 0) Toolbar_GetItemAttribute(toolbar, 1, TOOLBAR_ATTR_ITEM_TOGGLE_STATE, &v);
+  return v;
+}
+
 namespace {
 
 // Appends row r to toolbar tb (as item `item`), sets its image and fills the row's run-time fields.

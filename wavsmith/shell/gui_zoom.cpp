@@ -21,19 +21,6 @@ namespace {
 enum ZoomItem { kZoomInX = 0, kZoomOutX = 1, kZoomInY = 2, kZoomOutY = 3, kRestore = 4 };
 constexpr int kZoomMouseCursor = 13;
 
-// One-item toolbars: the item is always item 1 of its toolbar.
-void SetToggle(int toolbar, int on) {
-  if (toolbar <= 0) return;
-  Toolbar_SetItemAttribute(toolbar, 1, TOOLBAR_ATTR_ITEM_TOGGLE_STATE, on);
-  Toolbar_SetAttribute(toolbar, TOOLBAR_ATTR_BACKGROUND_BITMAP, on ? ToolbarBgOn : ToolbarBgOff);
-}
-
-int ToggleOn(int toolbar) {
-  int v = 0;
-  if (toolbar > 0) Toolbar_GetItemAttribute(toolbar, 1, TOOLBAR_ATTR_ITEM_TOGGLE_STATE, &v);
-  return v;
-}
-
 void Dim(int item, int dimmed) {
   if (toolbar1[item] > 0) Toolbar_SetItemAttribute(toolbar1[item], 1, TOOLBAR_ATTR_ITEM_DIMMED, dimmed);
 }
@@ -91,21 +78,21 @@ int masschtab99(int panel, int, int event, void *, int, int) {
     if (toolbar1[k] == panel) item = k;
   if (item < 0) return 0;
   for (int c = 1; c <= 2; ++c) SetCursorAttribute(panelMP, MP_GRAPH, c, ATTR_CURSOR_ENABLED, 0);
-  SetToggle(toolbar7[0], 0);
+  SetToolbarToggle(toolbar7[0], 0);
   if (panelPZ7 > 0) HidePanel(panelPZ7);
   if (item == kRestore) {
     ResetMasschtab();
     return 0;
   }
-  if (!ToggleOn(panel)) {
+  if (!ToolbarToggleOn(panel)) {
     LeaveZoomTool();
     Toolbar_SetAttribute(panel, TOOLBAR_ATTR_BACKGROUND_BITMAP, ToolbarBgOff);
     return 0;
   }
   for (int k = 0; k < 4; ++k)
-    if (k != item) SetToggle(toolbar1[k], 0);
+    if (k != item) SetToolbarToggle(toolbar1[k], 0);
   Toolbar_SetAttribute(panel, TOOLBAR_ATTR_BACKGROUND_BITMAP, ToolbarBgOn);
-  for (int k = 0; k < 3; ++k) SetToggle(toolbar41[k], 0);
+  for (int k = 0; k < 3; ++k) SetToolbarToggle(toolbar41[k], 0);
   GrafMode = kGrafZoom;
   SetMouseCursor(kZoomMouseCursor);
   SetCtrlAttribute(panelMP, MP_TIMER, ATTR_ENABLED, 1);
@@ -124,35 +111,35 @@ void ZoomAtPoint(int x, int y, bool rightButton) {
   const double t = std::nearbyint((width / PlotWidth * x + DateSignal.windowStart) / dt) * dt;
   const double yc = MaxY - DiapazonY / PlotHeight * y;
 
-  if (ToggleOn(toolbar1[kZoomInX])) {
+  if (ToolbarToggleOn(toolbar1[kZoomInX])) {
     Dim(kZoomOutX, 0);
     Dim(kRestore, 0);
     const view::XZoom z = view::ZoomInX(t, width, T, dt, N, ScrollHMax);
     ApplyX(z);
     PostDeferredCall(RedrawFromScroll, ViewOnlyTag());
     if (z.limit) {
-      SetToggle(toolbar1[kZoomInX], 0);
+      SetToolbarToggle(toolbar1[kZoomInX], 0);
       Dim(kZoomInX, 1);
       LeaveZoomTool();
     }
-  } else if (ToggleOn(toolbar1[kZoomOutX])) {
+  } else if (ToolbarToggleOn(toolbar1[kZoomOutX])) {
     Dim(kZoomInX, 0);
     const view::XZoom z = view::ZoomOutX(t, width, T, dt, N, ScrollHMax);
     ApplyX(z);
     PostDeferredCall(RedrawFromScroll, ViewOnlyTag());
     if (z.limit) {
-      SetToggle(toolbar1[kZoomOutX], 0);
+      SetToolbarToggle(toolbar1[kZoomOutX], 0);
       Dim(kZoomOutX, 1);
       Dim(kZoomInX, 0);
       if (Dimmed(kZoomOutY)) Dim(kRestore, 1);
       LeaveZoomTool();
     }
-  } else if (ToggleOn(toolbar1[kZoomInY])) {
+  } else if (ToolbarToggleOn(toolbar1[kZoomInY])) {
     Dim(kZoomOutY, 0);
     Dim(kRestore, 0);
     const view::YZoom z = view::ZoomInY(yc, DiapazonY, MinY, MaxY, Razmax, ScrollVMax);
     if (z.limit) {
-      SetToggle(toolbar1[kZoomInY], 0);
+      SetToolbarToggle(toolbar1[kZoomInY], 0);
       Dim(kZoomInY, 1);
       LeaveZoomTool();
       PostDeferredCall(RedrawFromScroll, ViewOnlyTag());
@@ -162,12 +149,12 @@ void ZoomAtPoint(int x, int y, bool rightButton) {
     if (KursorMode == 0) SnapGraphCursors();
     MasschtabY();
     RedrawFromScroll(ViewOnlyTag());
-  } else if (ToggleOn(toolbar1[kZoomOutY])) {
+  } else if (ToolbarToggleOn(toolbar1[kZoomOutY])) {
     Dim(kZoomInY, 0);
     const view::YZoom z = view::ZoomOutY(yc, DiapazonY, Razmax, ScrollVMax);
     ApplyY(z);
     if (z.limit) {
-      SetToggle(toolbar1[kZoomOutY], 0);
+      SetToolbarToggle(toolbar1[kZoomOutY], 0);
       Dim(kZoomOutY, 1);
       Dim(kZoomInY, 0);
       if (Dimmed(kZoomOutX)) Dim(kRestore, 1);
@@ -195,7 +182,7 @@ void ResetMasschtab() {
   DateSignal.windowWidth = DateSignal.T;
   DateSignal.visiblePoints = static_cast<int32_t>(DateSignal.N);
   WinStart = 0;
-  for (int k = 0; k < 4; ++k) SetToggle(toolbar1[k], 0);
+  for (int k = 0; k < 4; ++k) SetToolbarToggle(toolbar1[k], 0);
   Dim(kZoomInX, 0);
   Dim(kZoomInY, 0);
   Dim(kZoomOutX, 1);

@@ -22,6 +22,11 @@ extern int toolbar4[1], toolbar41[3], toolbar1[5], toolbar8[2], toolbar7[3], too
 
 // Backgrounds of a switched-on and a switched-off one-button toolbar (bitmaps from IMAGES).
 extern int ToolbarBgOn, ToolbarBgOff;
+// A one-button toolbar (its item is item 1) switched on or off: the item's toggle state and the
+// toolbar's background. Nothing for a toolbar not made (0).
+void SetToolbarToggle(int toolbar, int on);
+// The toggle state of a one-button toolbar's item; 0 for a toolbar not made.
+int ToolbarToggleOn(int toolbar);
 
 // Template copies on the toolbars. Each id belongs to the panel of the item it overlays:
 // the toolbar panel, which is the toolbar handle (toolbar2, toolbar5[k], toolbar6[k]).
