@@ -41,9 +41,6 @@ using krtz_test::Shown;
 
 class Channels : public krtz_test::PanelTest {
  protected:
-  static void OpenAfg() { SendCtrlEvent(panelMP, MP_DisplPafg, EVENT_COMMIT, 0, 0); }
-  static void OpenAwg() { SendCtrlEvent(panelMP, MP_DisplPawg, EVENT_COMMIT, 0, 0); }
-
   static QTabWidget *Tabs(int panel, int canvas) {
     return qobject_cast<QTabWidget *>(CtrlWidget(panel, canvas));
   }
@@ -64,16 +61,6 @@ class Channels : public krtz_test::PanelTest {
       }
     FAIL() << "no tab " << label;
   }
-  // Adds a tab on the AFG channel and gives it a type.
-  static void AddAfg(int type) {
-    SendCtrlEvent(panelCH_AFG, CH_AFG_AddGraf, EVENT_COMMIT, 0, 0);
-    Choose(panelCH_AFG, CH_AFG_TYPE_SignalAFG, type);
-  }
-  static void AddAwg(int type) {
-    SendCtrlEvent(panelCH_AWG, CH_AWG_AddGraf, EVENT_COMMIT, 0, 0);
-    Choose(panelCH_AWG, CH_AWG_TYPE_SignalAWG_AFG, type);
-  }
-
   void WriteTable(const char *name, const SignalRecord *table, std::size_t bytes) {
     fs::create_directories(Settings());
     std::ofstream(Settings() / name, std::ios::binary).write(reinterpret_cast<const char *>(table), bytes);
@@ -481,9 +468,7 @@ TEST_F(Channels, WaveformFileChoiceRefusesBadNames) {
   Session([&] {
     OpenAwg();
     SendCtrlEvent(panelCH_AWG, CH_AWG_AddGraf, EVENT_COMMIT, 0, 0);
-    SetCtrlVal(panelCH_AWG, CH_AWG_TypeSignalAWG, 1);
-    SendCtrlEvent(panelCH_AWG, CH_AWG_TypeSignalAWG, EVENT_VAL_CHANGED, 0, 0);
-    Choose(panelCH_AWG, CH_AWG_TYPE_SignalAWG_AWG, 0);
+    ChooseFileKind();
     ASSERT_EQ(SignalTableAWG[1].type, kTypeWfe);
     EXPECT_EQ(PanelVisible(panelAWG_File), 1);
     for (const char *bad : {"/data/SIG.WFE", "ab"}) {
@@ -519,9 +504,7 @@ TEST_F(Channels, NoneTabAfterAFileTabStaysNone) {
   Session([&] {
     OpenAwg();
     SendCtrlEvent(panelCH_AWG, CH_AWG_AddGraf, EVENT_COMMIT, 0, 0);
-    SetCtrlVal(panelCH_AWG, CH_AWG_TypeSignalAWG, 1);
-    SendCtrlEvent(panelCH_AWG, CH_AWG_TypeSignalAWG, EVENT_VAL_CHANGED, 0, 0);
-    Choose(panelCH_AWG, CH_AWG_TYPE_SignalAWG_AWG, 0);
+    ChooseFileKind();
     ASSERT_EQ(SignalTableAWG[1].type, kTypeWfe);
     SendCtrlEvent(panelCH_AWG, CH_AWG_AddGraf, EVENT_COMMIT, 0, 0);
     EXPECT_EQ(SignalTableAWG[2].type, kTypeNone);
@@ -538,9 +521,7 @@ TEST_F(Channels, LastAwgRecordRefusesAPathItsFileCannotKeep) {
     OpenAwg();
     for (int i = 0; i < 12; ++i) SendCtrlEvent(panelCH_AWG, CH_AWG_AddGraf, EVENT_COMMIT, 0, 0);
     ASSERT_EQ(TabsAWG.currentSlot, 12);
-    SetCtrlVal(panelCH_AWG, CH_AWG_TypeSignalAWG, 1);
-    SendCtrlEvent(panelCH_AWG, CH_AWG_TypeSignalAWG, EVENT_VAL_CHANGED, 0, 0);
-    Choose(panelCH_AWG, CH_AWG_TYPE_SignalAWG_AWG, 0);
+    ChooseFileKind();
     chosen_ = "/" + std::string(255, 'd') + ".wfe";
     SendCtrlEvent(panelAWG_File, AWG_File_SelectFile, EVENT_COMMIT, 0, 0);
     EXPECT_TRUE(WasShown("длиннее 250 символов"));

@@ -215,6 +215,23 @@ class PanelTest : public ::testing::Test {
   static void Toggle(int panel, int control, int value) { Choose(panel, control, value); }
   static void Menu(int item) { ASSERT_EQ(OperateMenuItem(GetPanelMenuBar(krtz::panelMP), item), 0); }
 
+  // The channel windows, opened from the main panel; a new tab given a computed type; the current
+  // AWG tab made one of a waveform file (the ".wfe" type, no file chosen yet).
+  static void OpenAfg() { Commit(krtz::panelMP, krtz::MP_DisplPafg); }
+  static void OpenAwg() { Commit(krtz::panelMP, krtz::MP_DisplPawg); }
+  static void AddAfg(int type) {
+    Commit(krtz::panelCH_AFG, krtz::CH_AFG_AddGraf);
+    Choose(krtz::panelCH_AFG, krtz::CH_AFG_TYPE_SignalAFG, type);
+  }
+  static void AddAwg(int type) {
+    Commit(krtz::panelCH_AWG, krtz::CH_AWG_AddGraf);
+    Choose(krtz::panelCH_AWG, krtz::CH_AWG_TYPE_SignalAWG_AFG, type);
+  }
+  static void ChooseFileKind() {
+    Choose(krtz::panelCH_AWG, krtz::CH_AWG_TypeSignalAWG, 1);
+    Choose(krtz::panelCH_AWG, krtz::CH_AWG_TYPE_SignalAWG_AWG, 0);
+  }
+
   // Runs the event loop until the condition holds or the seconds have passed.
   static bool RunUntil(const std::function<bool()> &done, double seconds) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
