@@ -12,6 +12,7 @@
 #include <string>
 
 #include "../common/interleaved.h"
+#include "segment_rows.h"
 #include "analysis/generators.h"
 #include "composer/synthesis.h"
 
@@ -28,31 +29,9 @@ std::vector<double> &Row() {
 }
 
 ParamRows Rows() {
-  ParamRows p;
-  const double seg = kDt * kN;
-  p.KOL_CIKL_t5r2 = 1000.0;
-  p.PERIOD_KOMP_t5r1 = seg / 1000.0;
-  p.FREGUENC_t5r0 = 1000.0 / seg;
-  p.AMPLITUDA2_t6r0 = 2.0;
-  p.UROVENI_t6r0 = 1.0;
-  p.FASA_t6r1 = 30.0;
-  p.ring1 = 2;
-  p.OFFS_t6r2 = p.OFFS_t6r3 = p.OFFS_t5r0 = p.OFFS_t5r3 = 0.25;
-  p.DO_IMP_t6r1 = seg / 3;
-  p.DLINA_IMP_t6r2 = seg / 3;
-  p.DLINA_IMPULS_t6r1 = p.DLINA_FRONTA_t6r2 = p.DLINA_SREZA_t6r3 = seg / 5000;
-  p.SKVAJN_t6r3 = 40.0;
-  p.FREGUENC_0_t5r0 = 1e6;
-  p.PERIOD_KOMP_0_t5r1 = 1e-6;
-  p.FREGUENC_t5r2 = 1e6;
-  p.PERIOD_KOMP_t5r3 = 1e-6;
-  p.KOL_CIKL_t5r4 = 5000;
-  p.Urov1_t6r0 = 0.0;
-  p.Urov2_t6r1 = 1.0;
+  ParamRows p = bench_composer::SegmentRows(kDt * kN);
   p.DELAY_t6r1 = 2.5;    // sinc centred on sample 2500 of the row
   p.Dt_t6r2 = 1e-3;      // x runs over 5,000 zero crossings
-  p.BEGIN_FREG_t6r1 = 1e5;
-  p.END_FREG_t6r2 = 1e7;
   return p;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../common/interleaved.h"
+#include "segment_rows.h"
 #include "composer/komponent_list.h"
 #include "formula/formula_component.h"
 
@@ -49,30 +50,8 @@ struct StoredList {
   }
 
   ParamRows Rows() const {
-    ParamRows p;
-    const double d = seg.segmentDuration;
-    p.KOL_CIKL_t5r2 = 1000.0;
-    p.PERIOD_KOMP_t5r1 = d / 1000.0;
-    p.FREGUENC_t5r0 = 1000.0 / d;
-    p.AMPLITUDA2_t6r0 = 2.0;
-    p.UROVENI_t6r0 = 1.0;
-    p.FASA_t6r1 = 30.0;
-    p.ring1 = 2;
-    p.OFFS_t6r2 = p.OFFS_t6r3 = p.OFFS_t5r0 = p.OFFS_t5r3 = 0.25;
-    p.DO_IMP_t6r1 = d / 3;
-    p.DLINA_IMP_t6r2 = d / 3;
-    p.DLINA_SREZA_t6r3 = d / 10;
-    p.DLINA_IMPULS_t6r1 = p.DLINA_FRONTA_t6r2 = d / 5000;
-    p.SKVAJN_t6r3 = 40.0;
-    p.FREGUENC_0_t5r0 = 1e6;
-    p.PERIOD_KOMP_0_t5r1 = 1e-6;
-    p.FREGUENC_t5r2 = 1e6;
-    p.PERIOD_KOMP_t5r3 = 1e-6;
-    p.KOL_CIKL_t5r4 = 5000;
-    p.Urov1_t6r0 = 0.0;
-    p.Urov2_t6r1 = 1.0;
-    p.BEGIN_FREG_t6r1 = 1e5;
-    p.END_FREG_t6r2 = 1e7;
+    ParamRows p = bench_composer::SegmentRows(seg.segmentDuration);
+    p.DLINA_SREZA_t6r3 = seg.segmentDuration / 10;
     return p;
   }
 
