@@ -372,7 +372,40 @@ void BlockSummary<T, Op>::Update(const T *data, std::size_t n, std::size_t first
 }
 
 template <class T, class Op>
+void BlockSummary<T, Op>::UpdateFromBits(const T *data, const std::uint8_t *bits, std::size_t n, std::size_t first,
+                                         std::size_t last) {
+    static_assert(kLeaf % 64 == 0, "a level-0 block must start and end on a 64-bit word of the bits");
+    last = std::min(last, n);
+    // Whole blocks wb .. we - 1 inside the range; a resized array, or a range without a whole
+    // block, is read from the samples.
+    const std::size_t wb = (first + kLeaf - 1) / kLeaf, we = last / kLeaf;
+    if (n != n_ || levels_.empty() || wb >= we) {
+        Update(data, n, first, last);
+        return;
+    }
+    const std::size_t b = first / kLeaf, e = (last + kLeaf - 1) / kLeaf;
+    RefreshLeaves(data, b, wb);
+    RefreshLeaves(data, we, e);
+    const T zero = T(0), one = T(1);
+    std::vector<Reduced<T>> &leaves = levels_[0];
+    for (std::size_t i = wb; i < we; ++i) {
+        std::uint64_t word;
+        std::memcpy(&word, bits + i * (kLeaf / 8), sizeof word);
+        // The lowest of a block is 1 only with all its flags set (so its AND too), the highest
+        // is 1 with any set (its OR).
+        leaves[i] = {word == ~std::uint64_t{0} ? one : zero, word != 0 ? one : zero};
+    }
+    RefreshUpper(b, e);
+}
+
+template <class T, class Op>
 void BlockSummary<T, Op>::Refresh(const T *data, std::size_t b, std::size_t e) {
+    RefreshLeaves(data, b, e);
+    RefreshUpper(b, e);
+}
+
+template <class T, class Op>
+void BlockSummary<T, Op>::RefreshLeaves(const T *data, std::size_t b, std::size_t e) {
     std::vector<Reduced<T>> &leaves = levels_[0];
     e = std::min(e, leaves.size());
     std::size_t scalarFrom = b;
@@ -395,6 +428,11 @@ void BlockSummary<T, Op>::Refresh(const T *data, std::size_t b, std::size_t e) {
         Op::Scan(data + i * kLeaf, std::min(kLeaf, n_ - i * kLeaf), r);
         leaves[i] = r;
     }
+}
+
+template <class T, class Op>
+void BlockSummary<T, Op>::RefreshUpper(std::size_t b, std::size_t e) {
+    e = std::min(e, levels_[0].size());
     // Each level above: the parents of the changed blocks; a level whose size changed is
     // resized first. Levels stop where one block is left of kFan or fewer.
     std::size_t level = 0;

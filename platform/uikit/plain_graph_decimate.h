@@ -84,6 +84,12 @@ public:
     // differs from size(), after the array grew or shrank to n). Only the blocks over the
     // changed range, and over the grown or shrunk tail, are read again.
     void Update(const T *data, std::size_t n, std::size_t first, std::size_t last);
+    // Update for arrays of 0/1 samples that are also held packed, sample i being bit i % 8 of
+    // bits[i / 8]: each whole level-0 block inside [first, last) is reduced from its 64 bits
+    // without reading the samples, so they may have been written past the cache. The partial
+    // blocks at either end, and an array that grew or shrank, are read from data as Update does.
+    void UpdateFromBits(const T *data, const std::uint8_t *bits, std::size_t n, std::size_t first,
+                        std::size_t last);
 
     std::size_t size() const { return n_; }
     // Reduction of data[first, last); Identity() when the range is empty. When scanned is given,
@@ -99,6 +105,9 @@ private:
     void BuildUpperLevels();
     // Recomputes level 0 blocks [b, e) from the data and the blocks above them.
     void Refresh(const T *data, std::size_t b, std::size_t e);
+    void RefreshLeaves(const T *data, std::size_t b, std::size_t e);
+    // Recomputes the blocks of every level above level-0 blocks [b, e).
+    void RefreshUpper(std::size_t b, std::size_t e);
 
     std::size_t n_ = 0;
     std::vector<std::vector<Reduced<T>>> levels_;   // levels_[0]: one entry per leaf block

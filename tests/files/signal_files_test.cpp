@@ -472,6 +472,17 @@ TEST(MarkerBits, UnpackWritesExactlyTheStretch) {
     UnpackMarkerBits(bits.data(), first, end, out.data());
     for (std::size_t i = 0; i < n + 2; ++i)
       ASSERT_EQ(out[i], i >= first && i < end ? flags[i] : -1) << first << " .. " << end << " at " << i;
+    // The variant that writes past the cache, with the flags at every offset from a multiple of
+    // 32 bytes (the streamed part needs one).
+    for (std::size_t shift = 0; shift < 16; ++shift) {
+      alignas(32) int16_t storage[n + 2 + 16];
+      int16_t *at = storage + shift;
+      std::fill(at, at + n + 2, int16_t(-1));
+      UnpackMarkerBitsUncached(bits.data(), first, end, at);
+      for (std::size_t i = 0; i < n + 2; ++i)
+        ASSERT_EQ(at[i], i >= first && i < end ? flags[i] : -1)
+            << first << " .. " << end << " at " << i << ", shifted by " << shift;
+    }
   }
 }
 

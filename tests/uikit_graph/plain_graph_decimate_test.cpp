@@ -300,6 +300,74 @@ TEST(GraphDecimate, UpdateForChangedRangeEqualsFreshBuild) {
     }
 }
 
+// A summary brought up to date from the packed bits of 0/1 flags answers every block, every
+// block of blocks and the whole exactly as one built from the flags themselves. Each case
+// writes flags[first, last) with a pattern over a summary of other flags (or of another size).
+TEST(GraphDecimate, UpdateFromBitsEqualsBuildFromTheFlags) {
+    enum class Pattern { Zero, One, Alternating, Random, OneClearPerBlock, OneSetPerBlock };
+    struct Case {
+        const char *name;
+        std::size_t before, n;    // size summarised before, size after
+        std::size_t first, last;  // flags written
+        Pattern pattern;
+    };
+    const std::size_t kN = 64 * 300 + 37;   // several level-1 blocks and a partial last block
+    const Case cases[] = {
+        {"partial blocks at both ends", kN, kN, 5, 64 * 290 + 17, Pattern::Random},
+        {"to the partial last block", kN, kN, 64 * 7 + 3, kN, Pattern::Random},
+        {"all zero", kN, kN, 0, kN, Pattern::Zero},
+        {"all one", kN, kN, 0, kN, Pattern::One},
+        {"alternating", kN, kN, 0, kN, Pattern::Alternating},
+        {"whole blocks only", kN, kN, 64 * 3, 64 * 200, Pattern::OneClearPerBlock},
+        {"one set flag per block", kN, kN, 64, 64 * 299, Pattern::OneSetPerBlock},
+        {"no whole block", kN, kN, 70, 120, Pattern::One},
+        {"nothing written", kN, kN, 64 * 5, 64 * 5, Pattern::One},
+        {"grown", kN - 1000, kN, 0, kN, Pattern::Random},
+        {"shrunk", kN, 64 * 100, 0, 64 * 100, Pattern::Alternating},
+    };
+    std::mt19937 rng(23);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // The flags before: the opposite of most patterns, so a block left stale shows.
+        std::vector<std::int16_t> flags(c.before);
+        for (std::size_t i = 0; i < c.before; ++i)
+            flags[i] = static_cast<std::int16_t>(c.pattern == Pattern::One ? (i % 3 == 0) : (i % 5 != 0));
+        BlockSummary<std::int16_t> s;
+        s.Build(flags.data(), flags.size());
+        flags.resize(c.n, 1);
+        for (std::size_t i = c.first; i < c.last; ++i) {
+            switch (c.pattern) {
+                case Pattern::Zero: flags[i] = 0; break;
+                case Pattern::One: flags[i] = 1; break;
+                case Pattern::Alternating: flags[i] = static_cast<std::int16_t>(i % 2); break;
+                case Pattern::Random: flags[i] = static_cast<std::int16_t>(rng() % 7 == 0); break;
+                case Pattern::OneClearPerBlock: flags[i] = static_cast<std::int16_t>(i % 64 != (i / 64) % 64); break;
+                case Pattern::OneSetPerBlock: flags[i] = static_cast<std::int16_t>(i % 64 == (i / 64 * 7) % 64); break;
+            }
+        }
+        // The packed copy holds only the written flags; the rest of its bits are set against them.
+        std::vector<std::uint8_t> bits((c.n + 7) / 8, 0);
+        for (std::size_t i = 0; i < c.n; ++i) {
+            const bool set = i >= c.first && i < c.last ? flags[i] != 0 : flags[i] == 0;
+            if (set) bits[i / 8] = static_cast<std::uint8_t>(bits[i / 8] | (1u << (i % 8)));
+        }
+        s.UpdateFromBits(flags.data(), bits.data(), c.n, c.first, c.last);
+        BlockSummary<std::int16_t> fresh;
+        fresh.Build(flags.data(), c.n);
+        ASSERT_EQ(s.size(), c.n);
+        for (std::size_t width : {std::size_t{64}, std::size_t{64 * 16}, c.n}) {
+            for (std::size_t a = 0; a < c.n; a += width) {
+                const std::size_t b = std::min(c.n, a + width);
+                const Reduced<std::int16_t> got = s.Range(flags.data(), a, b), want = fresh.Range(flags.data(), a, b);
+                ASSERT_EQ(got.lo, want.lo) << a << ".." << b;
+                ASSERT_EQ(got.hi, want.hi) << a << ".." << b;
+            }
+        }
+        EXPECT_EQ(s.Whole().lo, fresh.Whole().lo);
+        EXPECT_EQ(s.Whole().hi, fresh.Whole().hi);
+    }
+}
+
 // The AVX2 scans (where the processor has them) and the baseline scans agree, NaN samples and
 // every tail length included.
 TEST(GraphDecimate, VectorScansAgreeWithTheBaseline) {

@@ -113,8 +113,8 @@ void ApplySamplingRate(double fileDt) {
 
 // The packed tracks of a flagged ".wfe" become the marker tracks, n flags and the zero guard
 // after them. They are unpacked into the tracks' own storage wherever it is large enough, so a
-// load touches no fresh memory for them, and stretch by stretch, each handed to the track's
-// summary while it is in the cache.
+// load touches no fresh memory for them, with stores that go past the cache; the track's
+// summary is taken from the packed bits, so the flags are not read back either.
 void TakeOverTracks(const files::LoadedSignal &loaded, uint32_t n) {
   const std::vector<uint8_t> *packed[2] = {&loaded.markerBits1, &loaded.markerBits2};
   const std::size_t size = static_cast<std::size_t>(n) + 1;
@@ -132,8 +132,9 @@ void TakeOverTracks(const files::LoadedSignal &loaded, uint32_t n) {
     }
     for (int64_t a = 0; a < n;) {
       const int64_t b = edit::StretchEnd(a, n);
-      files::UnpackMarkerBits(packed[t]->data(), static_cast<std::size_t>(a), static_cast<std::size_t>(b), flags.data());
-      MarkerSamplesChanged(t, static_cast<int>(a), static_cast<int>(b));
+      files::UnpackMarkerBitsUncached(packed[t]->data(), static_cast<std::size_t>(a), static_cast<std::size_t>(b),
+                                      flags.data());
+      MarkerFlagsUnpacked(t, packed[t]->data(), static_cast<int>(a), static_cast<int>(b));
       a = b;
     }
     flags[n] = 0;

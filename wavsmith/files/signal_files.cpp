@@ -607,8 +607,44 @@ __attribute__((target("avx2"))) std::size_t UnpackAvx2(const uint8_t *bits, std:
   }
   return i;
 }
+
+// As UnpackAvx2, with stores that go past the cache, from a flag whose address is a multiple
+// of 32 bytes.
+__attribute__((target("avx2"))) std::size_t StreamAvx2(const uint8_t *bits, std::size_t i, std::size_t end,
+                                                       int16_t *flags) {
+  const __m256i lanes = _mm256_setr_epi16(1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048, 4096, 8192, 16384,
+                                          static_cast<int16_t>(0x8000));
+  for (; i + 16 <= end; i += 16) {
+    uint16_t word;
+    std::memcpy(&word, bits + i / 8, sizeof word);
+    const __m256i set =
+        _mm256_cmpeq_epi16(_mm256_and_si256(_mm256_set1_epi16(static_cast<int16_t>(word)), lanes), lanes);
+    _mm256_stream_si256(reinterpret_cast<__m256i *>(flags + i), _mm256_srli_epi16(set, 15));
+  }
+  return i;
+}
 }  // namespace
 #endif
+
+void UnpackMarkerBitsUncached(const uint8_t *bits, std::size_t first, std::size_t end, int16_t *flags) {
+#if defined(__x86_64__)
+  if (kDecodeAvx2 && first % 8 == 0 && reinterpret_cast<uintptr_t>(flags + first) % 16 == 0) {
+    std::size_t i = first;
+    // One ordinary store of eight flags brings the address to a multiple of 32 bytes.
+    if (reinterpret_cast<uintptr_t>(flags + i) % 32 != 0) {
+      const std::size_t to = std::min(i + 8, end);
+      UnpackMarkerBits(bits, i, to, flags);
+      i = to;
+    }
+    i = StreamAvx2(bits, i, end, flags);
+    // The streamed flags are in memory before anything after this reads or publishes them.
+    _mm_sfence();
+    UnpackMarkerBits(bits, i, end, flags);
+    return;
+  }
+#endif
+  UnpackMarkerBits(bits, first, end, flags);
+}
 
 void UnpackMarkerBits(const uint8_t *bits, std::size_t first, std::size_t end, int16_t *flags) {
   std::size_t i = first;

@@ -139,6 +139,8 @@ struct LoadedSignal {
 inline constexpr std::size_t PackedMarkerBytes(uint64_t n) { return static_cast<std::size_t>((n + 7) / 8); }
 // flags[first, end) := flags first .. end - 1 of a packed track, as 0 or 1.
 void UnpackMarkerBits(const uint8_t *bits, std::size_t first, std::size_t end, int16_t *flags);
+// The same, written past the cache: for tracks larger than it that nothing reads again soon.
+void UnpackMarkerBitsUncached(const uint8_t *bits, std::size_t first, std::size_t end, int16_t *flags);
 
 // Writes the signal in the layout the path names. A path that names no layout is
 // refused before anything is created. A failed or short write is a failure.

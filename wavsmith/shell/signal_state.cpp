@@ -56,6 +56,16 @@ struct Summarised {
     summary.Update(v.data(), size, a, b);
     ++generation;
   }
+
+  // As Changed, for 0/1 samples v[first, end) also held packed in bits.
+  void ChangedFromBits(const std::vector<T> &v, const uint8_t *bits, int first, int end) {
+    const std::size_t size = v.size();
+    const std::size_t a = static_cast<std::size_t>(std::clamp<int64_t>(first, 0, static_cast<int64_t>(size)));
+    const std::size_t b = static_cast<std::size_t>(std::clamp<int64_t>(end, 0, static_cast<int64_t>(size)));
+    if (a >= b && summary.size() == size) return;
+    summary.UpdateFromBits(v.data(), bits, size, a, b);
+    ++generation;
+  }
 };
 
 Summarised<float> gSignal;
@@ -103,6 +113,10 @@ uint64_t SignalGeneration() { return gSignal.generation; }
 
 void MarkerSamplesChanged(int track, int first, int end) {
   if (ValidTrack(track)) gMarker[track].Changed(MasMarker[track].flags, first, end);
+}
+
+void MarkerFlagsUnpacked(int track, const uint8_t *bits, int first, int end) {
+  if (ValidTrack(track)) gMarker[track].ChangedFromBits(MasMarker[track].flags, bits, first, end);
 }
 
 const graphplain::BlockSummary<int16_t> &MarkerSummary(int track) {

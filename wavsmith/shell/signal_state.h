@@ -105,6 +105,9 @@ bool EnsureMarkerCapacity(uint32_t n);
 // The same for the marker tracks: after writing MasMarker[track].flags[first, end), call
 // MarkerSamplesChanged(track, first, end). Track 0 or 1; anything else is ignored.
 void MarkerSamplesChanged(int track, int first, int end);
+// The same after flags[first, end) were unpacked from bits (flag i is bit i % 8 of bits[i / 8]):
+// whole summary blocks are taken from the bits, so the flags need not be read back.
+void MarkerFlagsUnpacked(int track, const uint8_t *bits, int first, int end);
 // Min/max summary of MasMarker[track].flags and its change counter (track 0 or 1).
 const graphplain::BlockSummary<int16_t> &MarkerSummary(int track);
 uint64_t MarkerGeneration(int track);
