@@ -705,10 +705,11 @@ void GraphWidget::paintEvent(QPaintEvent *) {
         RestoreBackground();
     }
     MatchResolution(picture_);
-    spans_.bits = reinterpret_cast<std::uint32_t *>(picture_.bits());
-    spans_.stride = picture_.bytesPerLine() / 4;
     {
         QPainter p(&picture_);
+        // The pixels as the painter holds them (it never copies an image that is not shared).
+        spans_.bits = reinterpret_cast<std::uint32_t *>(picture_.bits());
+        spans_.stride = picture_.bytesPerLine() / 4;
         p.setFont(PlotFont());
         PaintContent(p, area, xmin, xmax, ymin, ymax);
     }
