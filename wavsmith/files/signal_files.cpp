@@ -594,6 +594,8 @@ DecodedSample DecodeMarkers(float v) { return Decode(v); }
 namespace {
 // Sixteen flags from two bytes at a time: the two bytes in every 16-bit lane, each lane tests
 // its own bit. From a flag at a multiple of 8 up to the last whole 16; returns where it stopped.
+// Streamed stores go past the cache and need the flag's address at a multiple of 32 bytes.
+template <bool kStream>
 __attribute__((target("avx2"))) std::size_t UnpackAvx2(const uint8_t *bits, std::size_t i, std::size_t end,
                                                        int16_t *flags) {
   const __m256i lanes = _mm256_setr_epi16(1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048, 4096, 8192, 16384,
@@ -603,23 +605,11 @@ __attribute__((target("avx2"))) std::size_t UnpackAvx2(const uint8_t *bits, std:
     std::memcpy(&word, bits + i / 8, sizeof word);
     const __m256i set =
         _mm256_cmpeq_epi16(_mm256_and_si256(_mm256_set1_epi16(static_cast<int16_t>(word)), lanes), lanes);
-    _mm256_storeu_si256(reinterpret_cast<__m256i *>(flags + i), _mm256_srli_epi16(set, 15));
-  }
-  return i;
-}
-
-// As UnpackAvx2, with stores that go past the cache, from a flag whose address is a multiple
-// of 32 bytes.
-__attribute__((target("avx2"))) std::size_t StreamAvx2(const uint8_t *bits, std::size_t i, std::size_t end,
-                                                       int16_t *flags) {
-  const __m256i lanes = _mm256_setr_epi16(1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048, 4096, 8192, 16384,
-                                          static_cast<int16_t>(0x8000));
-  for (; i + 16 <= end; i += 16) {
-    uint16_t word;
-    std::memcpy(&word, bits + i / 8, sizeof word);
-    const __m256i set =
-        _mm256_cmpeq_epi16(_mm256_and_si256(_mm256_set1_epi16(static_cast<int16_t>(word)), lanes), lanes);
-    _mm256_stream_si256(reinterpret_cast<__m256i *>(flags + i), _mm256_srli_epi16(set, 15));
+    __m256i *to = reinterpret_cast<__m256i *>(flags + i);
+    if constexpr (kStream)
+      _mm256_stream_si256(to, _mm256_srli_epi16(set, 15));
+    else
+      _mm256_storeu_si256(to, _mm256_srli_epi16(set, 15));
   }
   return i;
 }
@@ -636,7 +626,7 @@ void UnpackMarkerBitsUncached(const uint8_t *bits, std::size_t first, std::size_
       UnpackMarkerBits(bits, i, to, flags);
       i = to;
     }
-    i = StreamAvx2(bits, i, end, flags);
+    i = UnpackAvx2<true>(bits, i, end, flags);
     // The streamed flags are in memory before anything after this reads or publishes them.
     _mm_sfence();
     UnpackMarkerBits(bits, i, end, flags);
@@ -650,7 +640,7 @@ void UnpackMarkerBits(const uint8_t *bits, std::size_t first, std::size_t end, i
   std::size_t i = first;
   for (; i < end && i % 8 != 0; ++i) flags[i] = int16_t((bits[i / 8] >> (i % 8)) & 1);
 #if defined(__x86_64__)
-  if (kDecodeAvx2) i = UnpackAvx2(bits, i, end, flags);
+  if (kDecodeAvx2) i = UnpackAvx2<false>(bits, i, end, flags);
   // Eight flags from one byte in the baseline vector code.
   const __m128i lanes = _mm_setr_epi16(1, 2, 4, 8, 16, 32, 64, 128);
   for (; i + 8 <= end; i += 8) {
