@@ -4,7 +4,8 @@
 // - streaming a ".wfe" file into the simulated module, against reading the same file in the same
 //   blocks plus the simulator's digest of them (so the front panel's share is measured, not the
 //   simulator's);
-// - marker coding of a computed record, against one pass rewriting every sample;
+// - marker coding of a computed record, against one pass rewriting every sample (also the
+//   baseline code alone, for processors without AVX2);
 // - a periodic kind (square), against memcpy of a record of the same length;
 // - the FM sine, against a libm loop over one modulation period plus the copies of it.
 #include <benchmark/benchmark.h>
@@ -114,7 +115,8 @@ BENCHMARK(BM_StreamWfe_vs_ReadAndDigest)->UseManualTime()->Unit(benchmark::kMill
 
 // ---------------------------------------------------------------- markers
 
-void BM_MarkerCoding_vs_RewritePass(benchmark::State &state) {
+template <void (*Code)(double *, uint64_t, const AwgMarker &, const AwgMarker &, double)>
+void MarkerCodingVsRewritePass(benchmark::State &state) {
   std::vector<double> s = Samples(kN), floorSamples = Samples(kN);
   const double dt = 4e-10;
   const AwgMarker m1{true, 16 * dt, 64 * dt, true}, m2{true, 1000 * dt, 2000000 * dt, false};
@@ -126,10 +128,16 @@ void BM_MarkerCoding_vs_RewritePass(benchmark::State &state) {
         benchmark::ClobberMemory();
       },
       [&] {
-        SetMarkersAWG(s.data(), kN, m1, m2, dt);
+        Code(s.data(), kN, m1, m2, dt);
         benchmark::ClobberMemory();
       });
 }
+// What the front panel runs (AVX2 where the processor has it), and the baseline code alone.
+void BM_MarkerCoding_vs_RewritePass(benchmark::State &state) { MarkerCodingVsRewritePass<SetMarkersAWG>(state); }
+void BM_MarkerCodingBaseline_vs_RewritePass(benchmark::State &state) {
+  MarkerCodingVsRewritePass<SetMarkersAWGBaseline>(state);
+}
+BENCHMARK(BM_MarkerCodingBaseline_vs_RewritePass)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MarkerCoding_vs_RewritePass)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // ---------------------------------------------------------------- synthesis

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <new>
 
+#include <immintrin.h>
+
 #include "awg_synthesis.h"
 #include "files/signal_files.h"
 #include "instruments.h"
@@ -152,6 +154,64 @@ void CodeRun(double *s, uint64_t count) {
   }
 }
 
+// The same two kernels in AVX2, four samples at a time, for processors that have it: the same
+// additions and subtractions in the same order, so every sample comes out bit for bit as above
+// (the run's last few samples go through the scalar code). Marker runs are often only 16 samples
+// long, so the kernels take the marker bits as values (0 adds nothing to a non-negative
+// magnitude) instead of being one function per combination.
+__attribute__((target("avx2"))) inline __m256d WholePartAvx2(__m256d a) {
+  const __m256d whole = _mm256_set1_pd(4503599627370496.0);
+  const __m256d r = _mm256_sub_pd(_mm256_add_pd(a, whole), whole);
+  return _mm256_sub_pd(r, _mm256_and_pd(_mm256_cmp_pd(r, a, _CMP_GT_OQ), _mm256_set1_pd(1.0)));
+}
+
+__attribute__((target("avx2"))) void ClearRunAvx2(double *s, uint64_t count) {
+  const __m256d sign = _mm256_set1_pd(-0.0);
+  // A lane's magnitude reaches 1 (or is not finite) when its exponent field is that of 1.0 or
+  // more; groups without one are left unwritten, as in the scalar code.
+  const __m256i belowOne = _mm256_set1_epi64x(0x3FEFFFFFFFFFFFFFll);
+  uint64_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    const __m256d x0 = _mm256_loadu_pd(s + i), x1 = _mm256_loadu_pd(s + i + 4);
+    const __m256d a0 = _mm256_andnot_pd(sign, x0), a1 = _mm256_andnot_pd(sign, x1);
+    const __m256i big = _mm256_or_si256(_mm256_cmpgt_epi64(_mm256_castpd_si256(a0), belowOne),
+                                        _mm256_cmpgt_epi64(_mm256_castpd_si256(a1), belowOne));
+    if (_mm256_testz_si256(big, big)) continue;
+    const __m256d f0 = _mm256_sub_pd(a0, WholePartAvx2(a0)), f1 = _mm256_sub_pd(a1, WholePartAvx2(a1));
+    // copysign: the fraction's own sign bit (set on the NaN an infinity leaves) goes first.
+    _mm256_storeu_pd(s + i, _mm256_or_pd(_mm256_andnot_pd(sign, f0), _mm256_and_pd(sign, x0)));
+    _mm256_storeu_pd(s + i + 4, _mm256_or_pd(_mm256_andnot_pd(sign, f1), _mm256_and_pd(sign, x1)));
+  }
+  for (; i < count; ++i) {
+    const double a = std::fabs(s[i]);
+    s[i] = std::copysign(a - WholePart(a), s[i]);
+  }
+}
+
+__attribute__((target("avx2"))) void CodeRunAvx2(double *s, uint64_t count, double bit1, double bit2) {
+  const __m256d sign = _mm256_set1_pd(-0.0), zero = _mm256_setzero_pd();
+  const __m256d b1 = _mm256_set1_pd(bit1), b2 = _mm256_set1_pd(bit2);
+  uint64_t i = 0;
+  for (; i + 4 <= count; i += 4) {
+    const __m256d x = _mm256_loadu_pd(s + i);
+    const __m256d a = _mm256_andnot_pd(sign, x);
+    const __m256d f = _mm256_sub_pd(a, WholePartAvx2(a));
+    const __m256d v = _mm256_add_pd(_mm256_add_pd(f, b1), b2);
+    const __m256d negative =
+        _mm256_and_pd(_mm256_cmp_pd(x, zero, _CMP_LT_OQ), _mm256_cmp_pd(f, zero, _CMP_NEQ_UQ));
+    _mm256_storeu_pd(s + i, _mm256_xor_pd(v, _mm256_and_pd(negative, sign)));
+  }
+  for (; i < count; ++i) {
+    const double x = s[i];
+    const double a = std::fabs(x);
+    const double f = a - WholePart(a);
+    const double v = (f + bit1) + bit2;
+    s[i] = x < 0 && f != 0 ? -v : v;
+  }
+}
+
+const bool kMarkersAvx2 = __builtin_cpu_supports("avx2");
+
 // Whole samples in a time: truncated, except that a quotient within a millionth of a sample of
 // a whole number is that number (995 x 4e-10 / 4e-10 comes out as 994.9999999999999).
 double WholeSamples(double t, double dt) {
@@ -247,26 +307,59 @@ int AwgRateIndexOfPeriod(double period) {
   return 1;
 }
 
-void ClearMarkersAWG(double *samples, uint64_t n) { ClearRun(samples, n); }
+namespace {
 
-void SetMarkersAWG(double *samples, uint64_t n, const AwgMarker &marker1, const AwgMarker &marker2, double dt) {
-  // One pass: the record is cut into runs of the same marker bits, each cleared and coded at once.
+// One pass: the record is cut into runs of the same marker bits, each cleared and coded at once.
+template <bool kAvx2>
+void CodeMarkers(double *samples, uint64_t n, const AwgMarker &marker1, const AwgMarker &marker2, double dt) {
   Coverage c1 = CoverageOf(marker1, n, dt), c2 = CoverageOf(marker2, n, dt);
   for (uint64_t pos = 0; pos < n;) {
     uint64_t next1 = n, next2 = n;
     const bool on1 = c1.At(pos, n, next1), on2 = c2.At(pos, n, next2);
     const uint64_t end = std::min(next1, next2);
     double *run = samples + pos;
-    if (on1 && on2)
-      CodeRun<true, true>(run, end - pos);
-    else if (on1)
-      CodeRun<true, false>(run, end - pos);
-    else if (on2)
-      CodeRun<false, true>(run, end - pos);
-    else
-      ClearRun(run, end - pos);
+    if constexpr (kAvx2) {
+      if (on1 || on2)
+        CodeRunAvx2(run, end - pos, on1 ? kAwgMarker1Bit : 0.0, on2 ? kAwgMarker2Bit : 0.0);
+      else
+        ClearRunAvx2(run, end - pos);
+    } else {
+      if (on1 && on2)
+        CodeRun<true, true>(run, end - pos);
+      else if (on1)
+        CodeRun<true, false>(run, end - pos);
+      else if (on2)
+        CodeRun<false, true>(run, end - pos);
+      else
+        ClearRun(run, end - pos);
+    }
     pos = end;
   }
+}
+
+}  // namespace
+
+bool MarkerCodingUsesAvx2() { return kMarkersAvx2; }
+
+void ClearMarkersAWG(double *samples, uint64_t n) {
+  if (kMarkersAvx2)
+    ClearRunAvx2(samples, n);
+  else
+    ClearRun(samples, n);
+}
+
+void SetMarkersAWG(double *samples, uint64_t n, const AwgMarker &marker1, const AwgMarker &marker2, double dt) {
+  if (kMarkersAvx2)
+    CodeMarkers<true>(samples, n, marker1, marker2, dt);
+  else
+    CodeMarkers<false>(samples, n, marker1, marker2, dt);
+}
+
+void ClearMarkersAWGBaseline(double *samples, uint64_t n) { ClearRun(samples, n); }
+
+void SetMarkersAWGBaseline(double *samples, uint64_t n, const AwgMarker &marker1, const AwgMarker &marker2,
+                           double dt) {
+  CodeMarkers<false>(samples, n, marker1, marker2, dt);
 }
 
 AwgTransferResult SendAwgRecord(uint32_t session, const double *samples, uint64_t n) {

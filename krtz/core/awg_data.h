@@ -68,6 +68,12 @@ void ClearMarkersAWG(double *samples, uint64_t n);
 // bit added to its magnitude, once, whatever pulses overlap. A periodic marker whose spacing is
 // under one sample makes one pulse at the start.
 void SetMarkersAWG(double *samples, uint64_t n, const AwgMarker &marker1, const AwgMarker &marker2, double dt);
+// Both run in AVX2 code where the processor has it (true then), else in the baseline code, which
+// gives the same samples bit for bit; tests and benchmarks call the baseline directly.
+bool MarkerCodingUsesAvx2();
+void ClearMarkersAWGBaseline(double *samples, uint64_t n);
+void SetMarkersAWGBaseline(double *samples, uint64_t n, const AwgMarker &marker1, const AwgMarker &marker2,
+                           double dt);
 
 enum class AwgTransferOutcome {
   Sent,         // the module got every sample that was announced

@@ -180,6 +180,79 @@ TEST(AwgMarkers, ClearingKeepsSignAndFraction) {
   EXPECT_TRUE(std::signbit(s[4]));
 }
 
+// A sample as coding leaves it, worked out plainly: the fraction of the magnitude, the marker
+// bits added to it (marker 1 first), the sign of the sample back on it; a sample no marker covers
+// keeps its sign even as a zero.
+double CodedSample(double x, bool on1, bool on2) {
+  const double a = std::fabs(x), f = a - std::floor(a);
+  if (!on1 && !on2) return std::copysign(f, x);
+  double v = f;
+  if (on1) v += kAwgMarker1Bit;
+  if (on2) v += kAwgMarker2Bit;
+  return x < 0 && f != 0 ? -v : v;
+}
+
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The vector code (where the processor has it; else both calls run the baseline) and the baseline code both give, bit for bit, the
+// samples worked out one by one: runs shorter than a vector and not a whole number of them, runs
+// that cross the end, both markers, overlapping pulses, samples coded before, signed zeros,
+// fractions next to 1, subnormals; and clearing after coding. Non-finite samples only have to
+// come out the same from both codes.
+TEST(AwgMarkers, VectorCodeGivesThePlainSamples) {
+  struct Case {
+    const char *what;
+    uint64_t n;
+    Pulse m1;
+    bool on2;
+    Pulse m2;
+  } cases[] = {
+      {"runs of 1 every 3", 61, {true, 3, 1}, false, {}},
+      {"runs of 2 and 3 from both markers", 61, {true, 5, 2}, true, {true, 7, 3}},
+      {"single of 3 at 5, record under one vector", 11, {false, 5, 3}, false, {}},
+      {"periodic 7/4 crossing the end", 1003, {true, 7, 4}, false, {}},
+      {"single crossing the end", 1003, {false, 998, 40}, true, {true, 64, 16}},
+      {"overlapping: marker 2 inside marker 1's pulses", 1003, {true, 8, 5}, true, {false, 2, 11}},
+      {"overlapping pulses of one marker", 1003, {true, 6, 9}, false, {}},
+      {"spacing under one sample", 203, {true, 0, 13}, true, {true, 1, 0}},
+      {"marker 2 only, long runs", 5003, {false, 0, 0}, true, {true, 1000, 333}},
+      {"nothing on", 1003, {false, 0, 0}, false, {}},
+  };
+  const double special[] = {0.0,        -0.0,       0.25,      -0.25,   0.9999999999999999, -0.9999999999999999,
+                            1e-310,     -1e-310,    16384.5,   -16384.5, 49152.125,          -32768.75,
+                            3.0,        -7.0,       HUGE_VAL,  -HUGE_VAL, std::nan(""),      -0.5};
+  const double dt = 4e-10;
+  for (const Case &c : cases) {
+    std::vector<double> plain(c.n);
+    for (uint64_t i = 0; i < c.n; ++i)
+      plain[i] = i % 3 == 0 ? special[(i / 3) % std::size(special)] : 0.9 * std::sin(0.37 * double(i));
+    const AwgMarker m1{c.m1.length > 0, double(c.m1.length) * dt, double(c.m1.spacing) * dt, c.m1.periodic};
+    const AwgMarker m2{c.on2, double(c.m2.length) * dt, double(c.m2.spacing) * dt, c.m2.periodic};
+    std::vector<double> fast = plain, base = plain;
+    // Twice: the second pass codes samples that already carry marker bits.
+    for (int pass = 0; pass < 2; ++pass) {
+      const std::vector<double> before = fast;
+      SetMarkersAWG(fast.data(), c.n, m1, m2, dt);
+      SetMarkersAWGBaseline(base.data(), c.n, m1, m2, dt);
+      for (uint64_t i = 0; i < c.n; ++i) {
+        ASSERT_TRUE(SameBits(fast[i], base[i])) << c.what << " pass " << pass << " at " << i;
+        if (!std::isfinite(before[i])) continue;
+        const double want = CodedSample(before[i], m1.on && Covered(c.m1, i), c.on2 && Covered(c.m2, i));
+        ASSERT_TRUE(SameBits(fast[i], want)) << c.what << " pass " << pass << " at " << i << ": " << fast[i]
+                                             << " instead of " << want;
+      }
+    }
+    const std::vector<double> coded = fast;
+    ClearMarkersAWG(fast.data(), c.n);
+    ClearMarkersAWGBaseline(base.data(), c.n);
+    for (uint64_t i = 0; i < c.n; ++i) {
+      ASSERT_TRUE(SameBits(fast[i], base[i])) << c.what << " cleared at " << i;
+      if (!std::isfinite(coded[i])) continue;
+      ASSERT_TRUE(SameBits(fast[i], CodedSample(coded[i], false, false))) << c.what << " cleared at " << i;
+    }
+  }
+}
+
 // ------------------------------------------------------------------ headers
 
 TEST_F(AwgData, HeaderGivesLayoutRateAndCount) {
