@@ -22,20 +22,14 @@ namespace {
 
 class AwgSend : public krtz_test::PanelTest {
  protected:
-  static void OpenAwg() { SendCtrlEvent(panelMP, MP_DisplPawg, EVENT_COMMIT, 0, 0); }
-  static void AddAwg(int type) {
-    SendCtrlEvent(panelCH_AWG, CH_AWG_AddGraf, EVENT_COMMIT, 0, 0);
-    Choose(panelCH_AWG, CH_AWG_TYPE_SignalAWG_AFG, type);
-  }
   // Adds a tab for a waveform file (kind 0 the editor's, 1 another instrument's) and chooses the
   // file in the file dialog.
   void AddFile(const std::string &path, int kind = 0) {
-    SendCtrlEvent(panelCH_AWG, CH_AWG_AddGraf, EVENT_COMMIT, 0, 0);
-    SetCtrlVal(panelCH_AWG, CH_AWG_TypeSignalAWG, 1);
-    SendCtrlEvent(panelCH_AWG, CH_AWG_TypeSignalAWG, EVENT_VAL_CHANGED, 0, 0);
+    Commit(panelCH_AWG, CH_AWG_AddGraf);
+    Choose(panelCH_AWG, CH_AWG_TypeSignalAWG, 1);
     Choose(panelCH_AWG, CH_AWG_TYPE_SignalAWG_AWG, kind);
     chosen_ = path;
-    SendCtrlEvent(panelAWG_File, AWG_File_SelectFile, EVENT_COMMIT, 0, 0);
+    Commit(panelAWG_File, AWG_File_SelectFile);
     PopupsSeen();
   }
   // Forgets the popups shown so far (the checks of the library at the start, the file dialog).

@@ -11,6 +11,7 @@
 
 #include "awg_sequence.h"
 #include "message_table.h"
+#include "sim_module.h"
 #include "vexnor_32.h"
 #include "vexsim_control.h"
 
@@ -28,12 +29,8 @@ void CountingHandler(int, int value) {
 class AwgSequence : public ::testing::Test {
  protected:
   void SetUp() override {
-    vexsim::ResetAll();
-    vexsim::CarrierConfig config;
-    ViSession carrier = 0;
-    ASSERT_EQ(vexsim::OpenCarrier(config, &carrier), 0);
-    ASSERT_EQ(vexnor_init(config.resourceName.c_str(), 1, 1, &s_), 0);
-    ASSERT_EQ(vexnor_connect(s_, carrier, 1, 1, 1), 0);
+    krtz_test::OpenSimulatedModule(&s_);
+    if (HasFatalFailure()) return;
     LanguageFlag = 0;
     c_.refSource = 1;
     c_.events = 0;
