@@ -512,7 +512,8 @@ TEST(LanguageFile, EveryKeyNamesSomethingThatExists) {
     known.insert(p.constName);
     for (const CtrlDef &c : p.controls) {
       known.insert(std::string(p.constName) + "." + c.constName);
-      for (std::size_t i = 0; i < c.items.size(); ++i)
+      // Items of rings and list boxes, column headers of trees and tables.
+      for (std::size_t i = 0; i < std::max(c.items.size(), c.columns.size()); ++i)
         known.insert(std::string(p.constName) + "." + c.constName + "[" + std::to_string(i) + "]");
     }
   }
