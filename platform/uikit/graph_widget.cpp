@@ -241,7 +241,7 @@ int GraphWidget::AddPlot(Plot &&plot) {
     if (nextHandle_ == INT32_MAX) nextHandle_ = 1;
     plot.handle = nextHandle_++;
     plots_.push_back(std::move(plot));
-    update();
+    UpdateContent();
     return plots_.back().handle;
 }
 
@@ -404,7 +404,7 @@ int GraphWidget::DeletePlot(int handle, int refresh) {
         RecycleWave(it->wave);
         plots_.erase(it);
     }
-    if (refresh == VAL_IMMEDIATE_DRAW) update();
+    if (refresh == VAL_IMMEDIATE_DRAW) UpdateContent();
     return 0;
 }
 
@@ -419,7 +419,7 @@ int GraphWidget::SetPlotAttribute(int handle, int attribute, int value) {
         it->plotStyle = value;
     else
         return UIE_BAD_ATTRIBUTE;
-    update();
+    UpdateContent();
     return 0;
 }
 
@@ -536,7 +536,7 @@ int GraphWidget::SetCursor(int cursor, double x, double y) {
     if (cursors_[cursor - 1].x == x && cursors_[cursor - 1].y == y) return 0;   // in place: no repaint
     cursors_[cursor - 1].x = x;
     cursors_[cursor - 1].y = y;
-    update();
+    UpdateContent();
     return 0;
 }
 
@@ -570,7 +570,7 @@ int GraphWidget::SetCursorAttribute(int cursor, int attribute, int value) {
         break;
     default: return UIE_BAD_ATTRIBUTE;
     }
-    update();
+    UpdateContent();
     return 0;
 }
 
@@ -657,7 +657,27 @@ QFont GraphWidget::PlotFont() const {
     return f;
 }
 
-void GraphWidget::paintEvent(QPaintEvent *) {
+// A change that touches the plot area alone (plots, cursors). When the window already shows
+// the background this state has around the area, only the area is painted and copied to the
+// window again. With autoscaled axes labelled the ranges (and so the labels) may follow the
+// plots: the whole widget is painted then.
+void GraphWidget::UpdateContent() {
+    const bool rangesFixed = axes_[VAL_XAXIS].mode == VAL_MANUAL && axes_[VAL_LEFT_YAXIS].mode == VAL_MANUAL;
+    if (!shown_ || (AxesPainted() && !rangesFixed)) {
+        update();
+        return;
+    }
+    const QRect area = PlotArea();
+    double xmin, xmax, ymin, ymax;
+    RangeOf(VAL_XAXIS, &xmin, &xmax);
+    RangeOf(VAL_LEFT_YAXIS, &ymin, &ymax);
+    if (BackgroundFor(area, xmin, xmax, ymin, ymax) == backgroundKey_)
+        update(area);
+    else
+        update();
+}
+
+void GraphWidget::paintEvent(QPaintEvent *event) {
     stats_ = GraphPaintStats{};
     const QRect area = PlotArea();
     double xmin, xmax, ymin, ymax;
@@ -670,8 +690,10 @@ void GraphWidget::paintEvent(QPaintEvent *) {
     // a scaled screen, everything is drawn on the widget as it comes.
     bool composed = composed_ && devicePixelRatioF() == 1.0 && width() > 0 && height() > 0;
     bool fresh = false;   // the background is drawn into the picture
+    bool sameKey = false;
     if (composed) {
         const BackgroundKey key = BackgroundFor(area, xmin, xmax, ymin, ymax);
+        sameKey = key == backgroundKey_;
         if (!(backgroundValid_ && key == backgroundKey_)) {
             fresh = !(key == backgroundKey_);
             backgroundValid_ = false;
@@ -686,6 +708,7 @@ void GraphWidget::paintEvent(QPaintEvent *) {
         composed = !picture_.isNull() && (fresh || backgroundValid_);
     }
     if (!composed) {
+        shown_ = false;
         touchedAll_ = true;
         direct_.clear();
         QPainter p(this);
@@ -697,7 +720,10 @@ void GraphWidget::paintEvent(QPaintEvent *) {
     spans_.clip = area & picture_.rect();
     PrepareSpans(area, xmin, xmax, ymin, ymax);
     if (fresh) {
-        if (!DrawBackground(picture_, area, xmin, xmax, ymin, ymax)) return;
+        if (!DrawBackground(picture_, area, xmin, xmax, ymin, ymax)) {
+            shown_ = false;
+            return;
+        }
         touched_.clear();
         touchedSpans_.clear();
         touchedAll_ = false;
@@ -715,7 +741,9 @@ void GraphWidget::paintEvent(QPaintEvent *) {
     }
     spans_ = SpanTarget{};
     direct_.clear();
+    // Only the pixels of the paint's region reach the window (the painter is clipped to it).
     QPainter(this).drawImage(0, 0, picture_);
+    shown_ = (shown_ && sameKey) || QRegion(rect()).subtracted(event->region()).isEmpty();
 }
 
 // The frame around the plot area, the area, and the axes: each pixel is filled once.
@@ -1231,7 +1259,7 @@ void GraphWidget::MoveActiveCursorTo(const QPoint &pos) {
     }
     c.x = xv;
     c.y = yv;
-    update();
+    UpdateContent();
 }
 
 // Positions reported with clicks are relative to the panel's client area (the parent of
@@ -1351,7 +1379,7 @@ void GraphWidget::keyPressEvent(QKeyEvent *event) {
         RangeOf(VAL_XAXIS, &xmin, &xmax);
         c.x += step * (xmax - xmin) / PlotArea().width();
     }
-    update();
+    UpdateContent();
     Send(EVENT_COMMIT, 0, 0);
 }
 

@@ -128,6 +128,7 @@ private:
     bool AxesPainted() const { return axesVisible_ && !digital_; }
     void Touched(const QRect &r);
     void RestoreBackground();
+    void UpdateContent();
     QFont PlotFont() const;
     void MatchResolution(QImage &img) const;
     struct BackgroundKey;
@@ -189,6 +190,9 @@ private:
     std::vector<QRect> touched_;
     std::vector<Span> touchedSpans_;   // column spans written straight into the picture
     bool touchedAll_ = true;
+    // The window shows the background of backgroundKey_ around the plot area (the last
+    // composed paints covered the whole widget, or kept that background).
+    bool shown_ = false;
     // For the paint under way: which plots are written as spans, and per column of the plot
     // area the rows their spans cover (top > bottom: none).
     struct Cover {

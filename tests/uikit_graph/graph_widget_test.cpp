@@ -6,6 +6,9 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QScreen>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -866,6 +869,100 @@ TEST(ComposedPaint, KeptBackgroundFollowsEveryChange) {
         s.change(drawn);
         EXPECT_TRUE(SamePicture(composed, drawn));
     }
+}
+
+namespace {
+
+// The regions a widget's paint events covered.
+struct PaintRegions : QObject {
+    std::vector<QRegion> regions;
+    bool eventFilter(QObject *, QEvent *e) override {
+        if (e->type() == QEvent::Paint) regions.push_back(static_cast<QPaintEvent *>(e)->region());
+        return false;
+    }
+};
+
+}  // namespace
+
+// A shown graph after changes inside its plot area: only the plot area is painted again while
+// the labels around it stay, the whole widget when they change; the window shows, pixel for
+// pixel, the picture QPainter draws of the new state.
+TEST(ComposedPaint, WindowRepaintedWhereItChanged) {
+    GraphWidget composed, drawn;
+    drawn.SetComposedPaint(false);
+    std::vector<float> a(200000), b(200000);
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        a[i] = static_cast<float>(std::sin(i * 1e-4));
+        b[i] = static_cast<float>(0.6 * std::cos(i * 7e-4));
+    }
+    for (GraphWidget *g : {&composed, &drawn}) {
+        g->resize(kWidth, kHeight);
+        g->SetAxisScaling(VAL_XAXIS, VAL_MANUAL, 0, 199999);
+        g->SetAxisScaling(VAL_LEFT_YAXIS, VAL_MANUAL, -1, 1);
+        g->PlotWaveform(a.data(), a.size(), VAL_FLOAT, 1, 0, 0, 1, VAL_THIN_LINE, 0, VAL_SOLID, 0xFFFFFF);
+    }
+    composed.show();
+    for (int i = 0; i < 200 && !(composed.windowHandle() && composed.windowHandle()->isExposed()); ++i)
+        QApplication::processEvents();
+    QApplication::processEvents();
+    ASSERT_TRUE(composed.windowHandle() && composed.windowHandle()->isExposed());
+    PaintRegions painted;
+    composed.installEventFilter(&painted);
+    const QRect area = composed.PlotArea();
+    int zone = 0;
+    const struct Step {
+        const char *name;
+        std::function<void(GraphWidget &)> change;
+        bool areaOnly;
+    } steps[] = {
+        {"new trace",
+         [&](GraphWidget &g) {
+             g.DeletePlot(VAL_ALL_PLOTS, VAL_DELAYED_DRAW);
+             g.PlotWaveform(b.data(), b.size(), VAL_FLOAT, 1, 0, 0, 1, VAL_THIN_LINE, 0, VAL_SOLID, 0xFFFFFF);
+         },
+         true},
+        {"cursor moved", [&](GraphWidget &g) { g.SetCursor(1, 150000, 0.5); }, true},
+        {"zone", [&](GraphWidget &g) { zone = g.PlotRectangle(20000, 0.8, 90000, -0.8, 0x404080, 0x404080); }, true},
+        {"zone gone", [&](GraphWidget &g) { g.DeletePlot(zone, VAL_IMMEDIATE_DRAW); }, true},
+        {"x range", [&](GraphWidget &g) { g.SetAxisScaling(VAL_XAXIS, VAL_MANUAL, 10000, 150000); }, false},
+        {"trace over the new range",
+         [&](GraphWidget &g) {
+             g.DeletePlot(VAL_ALL_PLOTS, VAL_DELAYED_DRAW);
+             g.PlotWaveform(a.data(), a.size(), VAL_FLOAT, 1, 0, 0, 1, VAL_THIN_LINE, 0, VAL_SOLID, 0x00FF00);
+         },
+         true},
+        // Autoscaled, the labels may follow the plots: all is painted.
+        {"autoscale", [&](GraphWidget &g) { g.SetAxisScaling(VAL_LEFT_YAXIS, VAL_AUTOSCALE, 0, 0); }, false},
+        {"trace of another height",
+         [&](GraphWidget &g) {
+             g.DeletePlot(VAL_ALL_PLOTS, VAL_DELAYED_DRAW);
+             g.PlotWaveform(b.data(), b.size(), VAL_FLOAT, 1, 0, 0, 1, VAL_THIN_LINE, 0, VAL_SOLID, 0xFFFFFF);
+         },
+         false},
+        {"manual again", [&](GraphWidget &g) { g.SetAxisScaling(VAL_LEFT_YAXIS, VAL_MANUAL, -2, 2); }, false},
+        {"frame colour", [&](GraphWidget &g) { g.SetAttribute(ATTR_BACKCOLOR, 0xC0C0FF); }, false},
+        {"cursor after the colour", [&](GraphWidget &g) { g.SetCursor(1, 20000, -1.5); }, true},
+    };
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.name);
+        painted.regions.clear();
+        s.change(composed);
+        s.change(drawn);
+        QApplication::processEvents();
+        ASSERT_FALSE(painted.regions.empty());
+        QRegion all;
+        for (const QRegion &r : painted.regions) all += r;
+        EXPECT_EQ(all, s.areaOnly ? QRegion(area) : QRegion(composed.rect()));
+        const QImage shown =
+            composed.screen()->grabWindow(composed.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage want = drawn.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(shown.size(), want.size());
+        long differ = 0;
+        for (int y = 0; y < want.height(); ++y)
+            for (int x = 0; x < want.width(); ++x) differ += shown.pixel(x, y) != want.pixel(x, y);
+        EXPECT_EQ(differ, 0);
+    }
+    composed.removeEventFilter(&painted);
 }
 
 // Digital lines replotted over an unchanged background: each picture is the drawn one.
