@@ -374,7 +374,7 @@ void BlockSummary<T, Op>::Update(const T *data, std::size_t n, std::size_t first
 template <class T, class Op>
 void BlockSummary<T, Op>::UpdateFromBits(const T *data, const std::uint8_t *bits, std::size_t n, std::size_t first,
                                          std::size_t last) {
-    static_assert(kLeaf % 64 == 0, "a level-0 block must start and end on a 64-bit word of the bits");
+    static_assert(kLeaf == 64, "a level-0 block is one 64-bit word of the bits");
     last = std::min(last, n);
     // Whole blocks wb .. we - 1 inside the range; a resized array, or a range without a whole
     // block, is read from the samples.
