@@ -156,9 +156,11 @@ void CodeRun(double *s, uint64_t count) {
 
 // The same two kernels in AVX2, four samples at a time, for processors that have it: the same
 // additions and subtractions in the same order, so every sample comes out bit for bit as above
-// (the run's last few samples go through the scalar code). Marker runs are often only 16 samples
-// long, so the kernels take the marker bits as values (0 adds nothing to a non-negative
-// magnitude) instead of being one function per combination.
+// (the run's last few samples go through the same scalar arithmetic, written out here rather than
+// calling the kernels above: entering baseline code with the wide registers' upper halves in use
+// made the whole pass twice as slow). Marker runs are often only 16 samples long, so the kernels
+// take the marker bits as values (0 adds nothing to a non-negative magnitude) instead of being
+// one function per combination.
 __attribute__((target("avx2"))) inline __m256d WholePartAvx2(__m256d a) {
   const __m256d whole = _mm256_set1_pd(4503599627370496.0);
   const __m256d r = _mm256_sub_pd(_mm256_add_pd(a, whole), whole);
