@@ -136,6 +136,11 @@ int GetPlotCount(int panel, int control, int *count) {
     return 0;
 }
 
+int GraphHasPlot(int panel, int control, int plotHandle) {
+    FIND_GRAPH(panel, control);
+    return g->HasPlot(plotHandle) ? 1 : 0;
+}
+
 int SetPlotAttribute(int panel, int control, int plotHandle, int attribute, int value) {
     FIND_GRAPH(panel, control);
     return g->SetPlotAttribute(plotHandle, attribute, value);

@@ -63,6 +63,9 @@ int PlotText(int panel, int control, double x, double y, const char *text, int c
 int DeleteGraphPlot(int panel, int control, int plotHandle, int refresh);   // VAL_ALL_PLOTS for all
 int RefreshGraph(int panel, int control);
 int GetPlotCount(int panel, int control, int *count);
+// 1 while the graph holds the plot of that handle, 0 once it was deleted, negative on error.
+// Handles are not reused until the graph has made 2^31 plots.
+int GraphHasPlot(int panel, int control, int plotHandle);
 int SetPlotAttribute(int panel, int control, int plotHandle, int attribute, int value);
 enum { ATTR_TRACE_COLOR = 1300, ATTR_PLOT_STYLE = 1301 };
 

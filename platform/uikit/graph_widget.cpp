@@ -410,6 +410,10 @@ int GraphWidget::DeletePlot(int handle, int refresh) {
 
 int GraphWidget::PlotCount() const { return static_cast<int>(plots_.size()); }
 
+bool GraphWidget::HasPlot(int handle) const {
+    return std::any_of(plots_.begin(), plots_.end(), [&](const Plot &p) { return p.handle == handle; });
+}
+
 int GraphWidget::SetPlotAttribute(int handle, int attribute, int value) {
     auto it = std::find_if(plots_.begin(), plots_.end(), [&](const Plot &p) { return p.handle == handle; });
     if (it == plots_.end()) return UIE_BAD_PLOT;

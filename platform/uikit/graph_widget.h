@@ -47,6 +47,7 @@ public:
     int PlotDigital(const void *samples, std::size_t n, int dataType, int lines);
     int DeletePlot(int handle, int refresh);   // VAL_ALL_PLOTS for all
     int PlotCount() const;
+    bool HasPlot(int handle) const;
     int SetPlotAttribute(int handle, int attribute, int value);
     void Refresh() { update(); }
 

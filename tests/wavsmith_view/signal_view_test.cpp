@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <vector>
 #include <fstream>
+#include <functional>
 
 #include "../common/temp_dir.h"
 #include "shell/callbacks.h"
@@ -658,6 +659,133 @@ TEST_F(SignalView, ViewsFromSummariesLookAsTheWholeDataAndShowAnnouncedEdits) {
   MarkersPresent = 0;
   MasMarker[0].flags.clear();
   MasMarker[1].flags.clear();
+  SetPoints(1024);
+  PlotSignalView();
+}
+
+// The marker graphs are plotted anew only when what they show changed: an edit of the signal
+// leaves them and their paint alone, an edit of a track replots that track's two graphs, a graph
+// cleared from elsewhere is plotted again. Whatever was skipped, the pictures are those of a
+// plot made from scratch.
+TEST_F(SignalView, MarkerViewsReplotOnlyWhatChanged) {
+  ZoomedMiddleOf5M();
+  for (int t = 0; t < 2; ++t) {
+    MasMarker[t].flags.assign(DateSignal.N + 1, 0);
+    for (uint32_t i = 0; i <= DateSignal.N; ++i) MasMarker[t].flags[i] = ((i / (3001u * (t + 1))) % 2) == 0;
+    MarkerSamplesChanged(t, 0, static_cast<int>(DateSignal.N) + 1);
+  }
+  MarkersPresent = 1;
+  PlotSignalView();
+  Pump();
+  const int colour = DateSignal.plotColour;
+  auto viewOnlyRedraw = [] {
+    RedrawFromScroll(ViewOnlyTag());
+    Pump();
+  };
+  struct Step {
+    const char *what;
+    std::function<void()> act;
+    long windowPlots, trackPlots;
+  };
+  const Step steps[] = {
+      {"signal edited, whole signal counted as changed",
+       [] {
+         MasSignal[2500000] = 0.3f;
+         PostDeferredCall(RedrawFromScroll, &ResultCode);
+         Pump();
+       },
+       0, 0},
+      {"signal edit announced",
+       [&] {
+         MasSignal[2500001] = -0.3f;
+         SignalSamplesChanged(2500001, 2500002);
+         viewOnlyRedraw();
+       },
+       0, 0},
+      {"track 1 edited inside the window",
+       [&] {
+         std::fill(MasMarker[1].flags.begin() + 2500000, MasMarker[1].flags.begin() + 2503000, int16_t(1));
+         MarkerSamplesChanged(1, 2500000, 2503000);
+         viewOnlyRedraw();
+       },
+       1, 1},
+      {"digital view of track 0 cleared elsewhere",
+       [&] {
+         ClearDigitalGraph(panelMP, MP_DIGGRAPH[0]);
+         viewOnlyRedraw();
+       },
+       1, 0},
+      {"whole-track view of track 1 cleared elsewhere",
+       [&] {
+         DeleteGraphPlot(panelMP, MP_GRAPH22[1], VAL_ALL_PLOTS, VAL_IMMEDIATE_DRAW);
+         viewOnlyRedraw();
+       },
+       0, 1},
+      {"plot colour changed",
+       [&] {
+         DateSignal.plotColour = 0x00FF00;
+         viewOnlyRedraw();
+       },
+       0, 2},
+      {"plot colour back",
+       [&] {
+         DateSignal.plotColour = colour;
+         viewOnlyRedraw();
+       },
+       0, 2},
+      {"half a window scrolled",
+       [&] {
+         int width = 0;
+         GetCtrlAttribute(panelMP, HScrollBar, ATTR_WIDTH, &width);
+         ClickOn(HScrollBar, width - 5, 8);
+         Pump();
+       },
+       2, 2},
+      {"signal edited again",
+       [] {
+         MasSignal[2500000] = -0.2f;
+         PostDeferredCall(RedrawFromScroll, &ResultCode);
+         Pump();
+       },
+       0, 0},
+  };
+  for (const Step &s : steps) {
+    const SignalViewStats before = GetSignalViewStats();
+    s.act();
+    const SignalViewStats after = GetSignalViewStats();
+    EXPECT_GT(after.plots, before.plots) << s.what;   // the view was redrawn
+    EXPECT_EQ(after.markerWindowPlots - before.markerWindowPlots, s.windowPlots) << s.what;
+    EXPECT_EQ(after.markerTrackPlots - before.markerTrackPlots, s.trackPlots) << s.what;
+    for (int t = 0; t < 2; ++t) {
+      EXPECT_EQ(PlotCount(MP_DIGGRAPH[t]), 1) << s.what << ", track " << t;
+      EXPECT_EQ(PlotCount(MP_GRAPH22[t]), 2) << s.what << ", track " << t;
+    }
+  }
+
+  // The pictures kept through the steps are those of every marker graph plotted from scratch.
+  QImage kept[4];
+  for (int t = 0; t < 2; ++t) {
+    kept[2 * t] = Picture(MP_DIGGRAPH[t]);
+    kept[2 * t + 1] = Picture(MP_GRAPH22[t]);
+  }
+  for (int t = 0; t < 2; ++t) {
+    ClearDigitalGraph(panelMP, MP_DIGGRAPH[t]);
+    DeleteGraphPlot(panelMP, MP_GRAPH22[t], VAL_ALL_PLOTS, VAL_IMMEDIATE_DRAW);
+  }
+  const SignalViewStats before = GetSignalViewStats();
+  PlotSignalView();
+  Pump();
+  EXPECT_EQ(GetSignalViewStats().markerWindowPlots - before.markerWindowPlots, 2);
+  EXPECT_EQ(GetSignalViewStats().markerTrackPlots - before.markerTrackPlots, 2);
+  for (int t = 0; t < 2; ++t) {
+    EXPECT_TRUE(Picture(MP_DIGGRAPH[t]) == kept[2 * t]) << "digital view of track " << t;
+    EXPECT_TRUE(Picture(MP_GRAPH22[t]) == kept[2 * t + 1]) << "whole-track view of track " << t;
+  }
+
+  MarkersPresent = 0;
+  MasMarker[0].flags.clear();
+  MasMarker[1].flags.clear();
+  ZoomTool(0, 0);
   SetPoints(1024);
   PlotSignalView();
 }

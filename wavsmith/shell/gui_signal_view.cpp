@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "shell/callbacks.h"
@@ -201,24 +202,69 @@ const int16_t *TrackFlags(int track, std::size_t *count) {
   return flags.empty() ? nullptr : flags.data();
 }
 
+// What the view last plotted on a marker graph and the plots it left there. A redraw that would
+// plot the same again (an edit of the signal alone, a vertical scroll) leaves the graph and its
+// paint alone, as long as the graph still holds exactly those plots (nothing cleared it since).
+struct MarkerGraphShown {
+  bool valid = false;
+  const void *data = nullptr;   // the track's storage
+  uint64_t generation = 0;      // of the track's summary
+  std::vector<double> key;      // what else the plots were made of
+  std::vector<int> handles;     // plots left on the graph
+
+  bool Holds(int control, const void *d, uint64_t gen, const std::vector<double> &k) const {
+    if (!valid || data != d || generation != gen || key != k) return false;
+    int count = -1;
+    if (GetPlotCount(panelMP, control, &count) < 0 || count != static_cast<int>(handles.size())) return false;
+    for (int h : handles)
+      if (GraphHasPlot(panelMP, control, h) != 1) return false;
+    return true;
+  }
+  void Set(const void *d, uint64_t gen, std::vector<double> k) {
+    valid = true;
+    data = d;
+    generation = gen;
+    key = std::move(k);
+    handles.clear();
+  }
+  void Keep(int handle) {
+    if (handle > 0)
+      handles.push_back(handle);
+    else
+      valid = false;   // the plot failed: tried again next time
+  }
+};
+
+MarkerGraphShown gMarkerWindowShown[2];
+MarkerGraphShown gMarkerTrackShown[2];
+
 // Digital views of the window (one per track): the window's flags as they are while there are
 // few of them, else two per column read from the track's summary.
 void PlotMarkerWindows() {
   std::vector<uint16_t> columnFlags;
   for (int t = 0; t < 2; ++t) {
+    const int control = MP_DIGGRAPH[t];
     std::size_t count = 0;
     const int16_t *flags = TrackFlags(t, &count);
-    ClearDigitalGraph(panelMP, MP_DIGGRAPH[t]);
     const std::size_t start = static_cast<std::size_t>(std::max(WinStart, 0));
-    if (flags == nullptr || start >= count) continue;
-    const std::size_t n = std::min(static_cast<std::size_t>(DateSignal.visiblePoints) + 1, count - start);
-    const int columns = PlotAreaWidth(MP_DIGGRAPH[t]);
+    const bool any = flags != nullptr && start < count;
+    const std::size_t n = any ? std::min(static_cast<std::size_t>(DateSignal.visiblePoints) + 1, count - start) : 0;
+    const int columns = PlotAreaWidth(control);
+    if (any) MarkerSummary(t);   // summarises storage replaced whole before its generation is read
+    const uint64_t gen = any ? MarkerGeneration(t) : 0;
+    std::vector<double> key = {static_cast<double>(start), static_cast<double>(n), static_cast<double>(columns)};
+    MarkerGraphShown &shown = gMarkerWindowShown[t];
+    if (shown.Holds(control, flags, gen, key)) continue;
+    shown.Set(flags, gen, std::move(key));
+    ++gStats.markerWindowPlots;
+    ClearDigitalGraph(panelMP, control);
+    if (!any) continue;
     if (columns > 0 && n > 2 * static_cast<std::size_t>(columns)) {
       columnFlags.resize(2 * static_cast<std::size_t>(columns));
       view::DigitalEnvelope(MarkerSummary(t), flags, start, n, columns, columnFlags.data());
-      PlotDigitalLines(panelMP, MP_DIGGRAPH[t], columnFlags.data(), columnFlags.size(), VAL_SHORT_INTEGER, 1);
+      shown.Keep(PlotDigitalLines(panelMP, control, columnFlags.data(), columnFlags.size(), VAL_SHORT_INTEGER, 1));
     } else {
-      PlotDigitalLines(panelMP, MP_DIGGRAPH[t], flags + start, n, VAL_SHORT_INTEGER, 1);
+      shown.Keep(PlotDigitalLines(panelMP, control, flags + start, n, VAL_SHORT_INTEGER, 1));
     }
   }
 }
@@ -228,29 +274,35 @@ void PlotMarkerTracks() {
   const double T = DateSignal.T, width = DateSignal.windowWidth;
   for (int t = 0; t < 2; ++t) {
     const int control = MP_GRAPH22[t];
-    DeleteGraphPlot(panelMP, control, VAL_ALL_PLOTS, VAL_IMMEDIATE_DRAW);
     std::size_t count = 0;
     const int16_t *flags = TrackFlags(t, &count);
-    if (flags == nullptr) continue;
-    const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(DateSignal.N) + 1, count);
+    const std::size_t n = flags != nullptr ? std::min<std::size_t>(static_cast<std::size_t>(DateSignal.N) + 1, count) : 0;
     const int columns = PlotAreaWidth(control);
+    if (flags != nullptr) MarkerSummary(t);
+    const uint64_t gen = flags != nullptr ? MarkerGeneration(t) : 0;
+    const int k = view::MarkerFrameWidening(T, width);
+    const double frameLeft = DateSignal.windowStart - k * width, frameRight = DateSignal.windowEnd + k * width;
+    std::vector<double> key = {static_cast<double>(n), static_cast<double>(columns), T, DateSignal.dt, frameLeft,
+                               frameRight, static_cast<double>(DateSignal.plotColour)};
+    MarkerGraphShown &shown = gMarkerTrackShown[t];
+    if (shown.Holds(control, flags, gen, key)) continue;
+    shown.Set(flags, gen, std::move(key));
+    ++gStats.markerTrackPlots;
+    DeleteGraphPlot(panelMP, control, VAL_ALL_PLOTS, VAL_IMMEDIATE_DRAW);
+    if (flags == nullptr) continue;
     EnvelopeCache &c = gMarkerCache[t];
-    const graphplain::BlockSummary<int16_t> &summary = MarkerSummary(t);
-    const uint64_t gen = MarkerGeneration(t);
     if (!c.Same(0, n, 0.0, DateSignal.dt, 0.0, T, columns, gen)) {
       c.Set(0, n, 0.0, DateSignal.dt, 0.0, T, columns, gen);
       c.envelope = columns > 0 && T > 0 && n > 0;
       if (c.envelope) {
         c.env.resize(2 * static_cast<std::size_t>(columns));
-        view::Envelope(summary, flags, 0, n, 0.0, DateSignal.dt, 0.0, T, columns, c.env.data());
+        view::Envelope(MarkerSummary(t), flags, 0, n, 0.0, DateSignal.dt, 0.0, T, columns, c.env.data());
       }
     }
     if (c.envelope)
-      PlotWaveform(panelMP, control, c.env.data(), c.env.size(), VAL_FLOAT, 1.0, 0.0, c.layout.x0, c.layout.dx,
-                   VAL_THIN_LINE, VAL_EMPTY_SQUARE, VAL_SOLID, 1, DateSignal.plotColour);
-    const int k = view::MarkerFrameWidening(T, width);
-    PlotRectangle(panelMP, control, DateSignal.windowStart - k * width, 1.05, DateSignal.windowEnd + k * width,
-                  -0.05, kFrameColour, VAL_TRANSPARENT);
+      shown.Keep(PlotWaveform(panelMP, control, c.env.data(), c.env.size(), VAL_FLOAT, 1.0, 0.0, c.layout.x0,
+                              c.layout.dx, VAL_THIN_LINE, VAL_EMPTY_SQUARE, VAL_SOLID, 1, DateSignal.plotColour));
+    shown.Keep(PlotRectangle(panelMP, control, frameLeft, 1.05, frameRight, -0.05, kFrameColour, VAL_TRANSPARENT));
   }
 }
 

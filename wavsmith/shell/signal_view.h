@@ -67,12 +67,15 @@ void ZoomAtClick();
 void ResetMasschtab();
 
 // Work done by the view since start (tests and benchmarks): passes over the whole signal to
-// summarise it, envelopes of the window and of the overview read from the summary, plots.
+// summarise it, envelopes of the window and of the overview read from the summary, plots, and
+// marker graphs plotted anew (the digital views of the window, the whole-track views).
 struct SignalViewStats {
   long signalScans = 0;
   long windowEnvelopes = 0;
   long overviewEnvelopes = 0;
   long plots = 0;
+  long markerWindowPlots = 0;
+  long markerTrackPlots = 0;
 };
 SignalViewStats GetSignalViewStats();
 
