@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "../common/popup_script.h"
 #include "../common/temp_dir.h"
 #include "composer/composer_state.h"
 #include "composer/gui_composer.h"
@@ -35,14 +36,11 @@ using namespace wavsmith;
 
 namespace {
 
-struct Shown {
-  PopupRequest::Kind kind;
-  std::string title, text;
-  std::vector<std::string> buttons;
-};
-std::vector<Shown> gPopups;
-std::deque<PopupAnswer> gFileAnswers;
-std::deque<int> gButtonAnswers;
+using Shown = suite_test::ShownPopup;
+suite_test::PopupScript gScript;
+std::vector<Shown> &gPopups = gScript.shown;
+std::deque<PopupAnswer> &gFileAnswers = gScript.files;
+std::deque<int> &gButtonAnswers = gScript.buttons;
 int gStartResult = 1;
 
 const fs::path &Dir() {
@@ -56,22 +54,7 @@ void StartOnce() {
   std::ofstream(dir / "wavsmith.ini") << "[ENGLISH]\nENGLISH = 0\n";
   fs::copy_file(SUITE_SOURCE_DIR "/wavsmith/ui/wavsmith_english.lwl", dir / "wavsmith_english.lwl");
   fs::current_path(dir);
-  SetPopupResponder([](const PopupRequest &r) {
-    gPopups.push_back({r.kind, r.title, r.text, r.buttons});
-    PopupAnswer a;
-    if (r.kind == PopupRequest::FileSelect) {
-      if (!gFileAnswers.empty()) {
-        a = gFileAnswers.front();
-        gFileAnswers.pop_front();
-      }
-    } else if (r.kind == PopupRequest::Generic) {
-      a.result = gButtonAnswers.empty() ? 1 : gButtonAnswers.front();
-      if (!gButtonAnswers.empty()) gButtonAnswers.pop_front();
-    } else {
-      a.result = 1;
-    }
-    return a;
-  });
+  SetPopupResponder([](const PopupRequest &r) { return gScript.Respond(r); });
   static char program[] = "wavsmith";
   static char *argv[] = {program, nullptr};
   gStartResult = WavsmithStartup(1, argv);

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "../common/byte_files.h"
 #include "../common/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -29,15 +30,8 @@ namespace {
 
 const fs::path kFixture = fs::path(SUITE_SOURCE_DIR) / "tests/files/fixtures/set.cmn";
 
-std::string Slurp(const fs::path &p) {
-  std::ifstream f(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), {});
-}
-
-void Spit(const fs::path &p, const std::string &bytes) {
-  std::ofstream f(p, std::ios::binary | std::ios::trunc);
-  f.write(bytes.data(), std::streamsize(bytes.size()));
-}
+using suite_test::Slurp;
+using suite_test::Spit;
 
 template <class T>
 void Poke(std::string &image, std::size_t at, T v) {

@@ -15,6 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "../common/byte_files.h"
 #include "../common/file_size_limit.h"
 #include "../common/hostile_files.h"
 
@@ -25,15 +26,8 @@ namespace {
 
 const fs::path kFixtures = fs::path(SUITE_SOURCE_DIR) / "tests/files/fixtures";
 
-std::string Slurp(const fs::path &p) {
-  std::ifstream f(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), {});
-}
-
-void Spit(const fs::path &p, const std::string &bytes) {
-  std::ofstream f(p, std::ios::binary | std::ios::trunc);
-  f.write(bytes.data(), std::streamsize(bytes.size()));
-}
+using suite_test::Slurp;
+using suite_test::Spit;
 
 template <class T>
 std::string Bytes(T v) {

@@ -24,6 +24,7 @@
 
 #include "../common/hostile_files.h"
 #include "../common/menu_driver.h"
+#include "../common/popup_script.h"
 #include "../common/temp_dir.h"
 #include "composer/composer_state.h"
 #include "files/gui_files.h"
@@ -54,32 +55,14 @@ namespace files_gui_test {
 
 // ------------------------------------------------------------------ popups
 
-struct Shown {
-  PopupRequest::Kind kind;
-  std::string title, text;
-  std::vector<std::string> buttons;
-};
-std::vector<Shown> gPopups;
+using Shown = suite_test::ShownPopup;
+suite_test::PopupScript gScript;
+std::vector<Shown> &gPopups = gScript.shown;
 // Answers of the file dialogs and of the generic (two-button) popups, in order.
-std::deque<PopupAnswer> gFileAnswers;
-std::deque<int> gButtonAnswers;
+std::deque<PopupAnswer> &gFileAnswers = gScript.files;
+std::deque<int> &gButtonAnswers = gScript.buttons;
 
-PopupAnswer Respond(const PopupRequest &r) {
-  gPopups.push_back({r.kind, r.title, r.text, r.buttons});
-  PopupAnswer a;
-  if (r.kind == PopupRequest::FileSelect) {
-    if (!gFileAnswers.empty()) {
-      a = gFileAnswers.front();
-      gFileAnswers.pop_front();
-    }
-  } else if (r.kind == PopupRequest::Generic) {
-    a.result = gButtonAnswers.empty() ? 1 : gButtonAnswers.front();
-    if (!gButtonAnswers.empty()) gButtonAnswers.pop_front();
-  } else {
-    a.result = 1;
-  }
-  return a;
-}
+PopupAnswer Respond(const PopupRequest &r) { return gScript.Respond(r); }
 
 void ChooseFile(const fs::path &p, int result) { gFileAnswers.push_back({result, p.string()}); }
 

@@ -14,6 +14,7 @@
 #include <iterator>
 #include <string>
 
+#include "../common/byte_files.h"
 #include "../common/file_size_limit.h"
 #include "../common/hostile_files.h"
 #include "../common/temp_dir.h"
@@ -23,12 +24,8 @@ using sys::FileProblem;
 
 namespace {
 
-std::string Slurp(const fs::path &p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void Spit(const fs::path &p, const std::string &bytes) { std::ofstream(p, std::ios::binary) << bytes; }
+using suite_test::Slurp;
+using suite_test::Spit;
 
 std::size_t Entries(const fs::path &dir) {
   return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
