@@ -41,6 +41,28 @@ struct WaveData {
 
 namespace {
 
+// One vertical span per pixel column, each stretched to touch the previous column's span, so a
+// trace that moves by more than a pixel between columns shows no gap. Break() starts afresh after
+// a column with nothing in it.
+struct ColumnJoin {
+    bool have = false;
+    int prevTop = 0, prevBottom = 0;
+
+    void Break() { have = false; }
+
+    QLine Span(int x, int top, int bottom) {
+        int t = top, b = bottom;
+        if (have) {
+            if (t > prevBottom) t = prevBottom;
+            if (b < prevTop) b = prevTop;
+        }
+        have = true;
+        prevTop = top;
+        prevBottom = bottom;
+        return QLine(x, t, x, b);
+    }
+};
+
 template <class T, class Op = graphplain::MinMaxOp<T>>
 struct WaveDataT final : WaveData {
     std::unique_ptr<T[]> buf;
@@ -1127,25 +1149,15 @@ const std::vector<QLine> &GraphWidget::WaveSegments(const Plot &plot, const QRec
                 cache.columns = columns;
             }
             segs.reserve(static_cast<std::size_t>(columns));
-            bool havePrev = false;
-            int prevTop = 0, prevBottom = 0;
+            ColumnJoin join;
             for (int c = 0; c < columns; ++c) {
                 const double lo = cache.lo[static_cast<std::size_t>(c)], hi = cache.hi[static_cast<std::size_t>(c)];
                 if (!(lo <= hi)) {
-                    havePrev = false;
+                    join.Break();
                     continue;
                 }
                 const int y1 = py(lo), y2 = py(hi);
-                const int top = std::min(y1, y2), bottom = std::max(y1, y2);
-                int t = top, bt = bottom;
-                if (havePrev) {
-                    if (t > prevBottom) t = prevBottom;
-                    if (bt < prevTop) bt = prevTop;
-                }
-                segs.emplace_back(area.left() + c, t, area.left() + c, bt);
-                havePrev = true;
-                prevTop = top;
-                prevBottom = bottom;
+                segs.push_back(join.Span(area.left() + c, std::min(y1, y2), std::max(y1, y2)));
             }
         }
         cache.KeepSegmentsFor(area, xmin, xmax, ymin, ymax);
@@ -1204,26 +1216,16 @@ const std::vector<QLine> &GraphWidget::DigitalSegments(const Plot &plot, const Q
         for (int k = 0; k < lines; ++k) {
             const int high = area.top() + band * k + 3;
             const int low = area.top() + band * (k + 1) - 4;
-            bool havePrev = false;
-            int prevTop = 0, prevBottom = 0;
+            ColumnJoin join;
             for (int c = 0; c < columns; ++c) {
                 const std::size_t ci = static_cast<std::size_t>(c);
                 const unsigned a = static_cast<unsigned>(cache.lo[ci]), o = static_cast<unsigned>(cache.hi[ci]);
                 if (a == 0xFFFF && o == 0) {   // empty column: the identity of AND/OR (AND is a subset of OR otherwise)
-                    havePrev = false;
+                    join.Break();
                     continue;
                 }
                 const bool everLow = !((a >> k) & 1u), everHigh = ((o >> k) & 1u) != 0;
-                const int top = everHigh ? high : low, bottom = everLow ? low : high;
-                int t = top, b = bottom;
-                if (havePrev) {
-                    if (t > prevBottom) t = prevBottom;
-                    if (b < prevTop) b = prevTop;
-                }
-                segs.emplace_back(area.left() + c, t, area.left() + c, b);
-                havePrev = true;
-                prevTop = top;
-                prevBottom = bottom;
+                segs.push_back(join.Span(area.left() + c, everHigh ? high : low, everLow ? low : high));
             }
         }
         cache.KeepSegmentsFor(area, 0, 0, 0, 0);
