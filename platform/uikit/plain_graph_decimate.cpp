@@ -267,6 +267,58 @@ __attribute__((target("avx2"))) void LeavesAvx2(const std::int16_t *p, std::size
     }
 }
 
+// Folds a run of float leaf summaries into acc, four leaves per register: the minimum is taken
+// over the lo lanes and the maximum over the hi lanes. Leaves never hold NaN, so the result is
+// the same as Merge one leaf after another.
+__attribute__((target("avx2"))) void MergeRunAvx2(const Reduced<float> *r, std::size_t count,
+                                                  Reduced<float> &acc) {
+    static_assert(sizeof(Reduced<float>) == 2 * sizeof(float), "leaves are packed lo/hi pairs");
+    const float *p = &r[0].lo;
+    const __m256 start = _mm256_setr_ps(acc.lo, acc.hi, acc.lo, acc.hi, acc.lo, acc.hi, acc.lo, acc.hi);
+    __m256 lo0 = start, lo1 = start, hi0 = start, hi1 = start;
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256 a = _mm256_loadu_ps(p + 2 * i), b = _mm256_loadu_ps(p + 2 * i + 8);
+        lo0 = _mm256_min_ps(a, lo0);
+        lo1 = _mm256_min_ps(b, lo1);
+        hi0 = _mm256_max_ps(a, hi0);
+        hi1 = _mm256_max_ps(b, hi1);
+    }
+    alignas(32) float l[8], h[8];
+    _mm256_store_ps(l, _mm256_min_ps(lo0, lo1));
+    _mm256_store_ps(h, _mm256_max_ps(hi0, hi1));
+    float lo = acc.lo, hi = acc.hi;
+    for (int k = 0; k < 8; k += 2) {
+        lo = l[k] < lo ? l[k] : lo;
+        hi = h[k + 1] > hi ? h[k + 1] : hi;
+    }
+    for (; i < count; ++i) {
+        lo = r[i].lo < lo ? r[i].lo : lo;
+        hi = r[i].hi > hi ? r[i].hi : hi;
+    }
+    acc.lo = lo;
+    acc.hi = hi;
+}
+
+// Folds each group of 16 float leaf summaries into one: up[j] is the merge of below[16 j, 16 j + 16).
+__attribute__((target("avx2"))) void FoldGroupsAvx2(const Reduced<float> *below, std::size_t groups,
+                                                    Reduced<float> *up) {
+    const float *p = &below[0].lo;
+    for (std::size_t j = 0; j < groups; ++j, p += 32) {
+        const __m256 a = _mm256_loadu_ps(p), b = _mm256_loadu_ps(p + 8), c = _mm256_loadu_ps(p + 16),
+                     d = _mm256_loadu_ps(p + 24);
+        const __m256 lo = _mm256_min_ps(_mm256_min_ps(a, b), _mm256_min_ps(c, d));
+        const __m256 hi = _mm256_max_ps(_mm256_max_ps(a, b), _mm256_max_ps(c, d));
+        // Four lo/hi pairs: the lo lanes from the minima, the hi lanes from the maxima.
+        const __m256 pairs = _mm256_blend_ps(lo, hi, 0xAA);
+        const __m128 x = _mm256_castps256_ps128(pairs), y = _mm256_extractf128_ps(pairs, 1);
+        const __m128 two = _mm_blend_ps(_mm_min_ps(x, y), _mm_max_ps(x, y), 0xA);
+        const __m128 swapped = _mm_movehl_ps(two, two);
+        const __m128 one = _mm_blend_ps(_mm_min_ps(two, swapped), _mm_max_ps(two, swapped), 0xA);
+        _mm_storel_pi(reinterpret_cast<__m64 *>(&up[j]), one);
+    }
+}
+
 const bool kHaveAvx2 = __builtin_cpu_supports("avx2");
 
 }  // namespace
@@ -356,7 +408,7 @@ void BlockSummary<T, Op>::BuildUpperLevels() {
 }
 
 template <class T, class Op>
-void BlockSummary<T, Op>::Update(const T *data, std::size_t n, std::size_t first, std::size_t last) {
+bool BlockSummary<T, Op>::PrepareUpdate(std::size_t n, std::size_t &first, std::size_t &last) {
     const bool resized = n != n_ || levels_.empty();
     if (resized) {
         // The block that held the old last sample, and everything after it, is read again.
@@ -365,10 +417,15 @@ void BlockSummary<T, Op>::Update(const T *data, std::size_t n, std::size_t first
         n_ = n;
     }
     last = std::min(last, n_);
-    if (first >= last && !resized) return;
+    if (first >= last && !resized) return false;
     if (levels_.empty()) levels_.emplace_back();
     levels_[0].resize((n_ + kLeaf - 1) / kLeaf);
-    Refresh(data, first / kLeaf, (last + kLeaf - 1) / kLeaf);
+    return true;
+}
+
+template <class T, class Op>
+void BlockSummary<T, Op>::Update(const T *data, std::size_t n, std::size_t first, std::size_t last) {
+    if (PrepareUpdate(n, first, last)) Refresh(data, first / kLeaf, (last + kLeaf - 1) / kLeaf);
 }
 
 template <class T, class Op>
@@ -452,7 +509,19 @@ void BlockSummary<T, Op>::RefreshUpper(std::size_t b, std::size_t e) {
         }
         const std::vector<Reduced<T>> &below = levels_[level];
         const std::size_t pb = b / kFan, pe = std::min(size, (e + kFan - 1) / kFan);
-        for (std::size_t j = pb; j < pe; ++j) {
+        std::size_t j = pb;
+#if GRAPH_AVX2
+        if constexpr (std::is_same_v<T, float> && std::is_same_v<Op, MinMaxOp<float>>) {
+            static_assert(kFan == 16, "the vector fold takes groups of 16");
+            // Parents whose kFan children all exist, folded in registers.
+            const std::size_t full = std::min(pe, below.size() / kFan);
+            if (kHaveAvx2 && full > j) {
+                FoldGroupsAvx2(below.data() + j * kFan, full - j, up.data() + j);
+                j = full;
+            }
+        }
+#endif
+        for (; j < pe; ++j) {
             Reduced<T> r = Op::Identity();
             const std::size_t end = std::min(below.size(), (j + 1) * kFan);
             for (std::size_t i = j * kFan; i < end; ++i) Op::Merge(r, below[i]);
@@ -499,10 +568,97 @@ Reduced<T> BlockSummary<T, Op>::Range(const T *data, std::size_t first, std::siz
     return acc;
 }
 
+namespace {
+
+// Folds leaf summaries r[0, count) into acc, one after another.
+template <class T, class Op>
+void MergeRun(const Reduced<T> *r, std::size_t count, Reduced<T> &acc) {
+#if GRAPH_AVX2
+    if constexpr (std::is_same_v<T, float> && std::is_same_v<Op, MinMaxOp<float>>) {
+        if (kHaveAvx2) return MergeRunAvx2(r, count, acc);
+    }
+#endif
+    for (std::size_t i = 0; i < count; ++i) Op::Merge(acc, r[i]);
+}
+
+// Up to this many whole leaves a column folds its leaves in one run; wider columns climb the
+// levels as Range does. The run is cheaper where it is vectorised.
+template <class T, class Op>
+std::size_t RunLimit(std::size_t fan) {
+#if GRAPH_AVX2
+    if constexpr (std::is_same_v<T, float> && std::is_same_v<Op, MinMaxOp<float>>) {
+        if (kHaveAvx2) return 1024;
+    }
+#endif
+    return 2 * fan;
+}
+
+}  // namespace
+
 template <class T, class Op>
 void BlockSummary<T, Op>::Columns(const T *data, const std::size_t *bounds, int columns,
                                   Reduced<T> *out, std::size_t *scanned) const {
-    for (int c = 0; c < columns; ++c) out[c] = Range(data, bounds[c], bounds[c + 1], scanned);
+    const std::size_t limit = RunLimit<T, Op>(kFan);
+    for (int c = 0; c < columns; ++c) {
+        const std::size_t first = bounds[c], last = std::min(bounds[c + 1], n_);
+        const std::size_t b = (first + kLeaf - 1) / kLeaf, e = last / kLeaf;
+        out[c] = first >= last || b >= e || e - b > limit ? Range(data, first, last, scanned)
+                                                          : RunOfLeaves(data, first, last, b, e, scanned);
+    }
+}
+
+template <class T, class Op>
+Reduced<T> BlockSummary<T, Op>::RunOfLeaves(const T *data, std::size_t first, std::size_t last, std::size_t b,
+                                            std::size_t e, std::size_t *scanned) const {
+    Reduced<T> acc = Op::Identity();
+    Op::Scan(data + first, b * kLeaf - first, acc);
+    Op::Scan(data + e * kLeaf, last - e * kLeaf, acc);
+    if (scanned) *scanned += (b * kLeaf - first) + (last - e * kLeaf);
+    MergeRun<T, Op>(levels_[0].data() + b, e - b, acc);
+    return acc;
+}
+
+template <class T, class Op>
+void BlockSummary<T, Op>::UpdateAndColumns(const T *data, std::size_t n, std::size_t first, std::size_t last,
+                                           const std::size_t *bounds, int columns, Reduced<T> *out) {
+    if (!PrepareUpdate(n, first, last)) {
+        Columns(data, bounds, columns, out);
+        return;
+    }
+    // Stretches of 1024 leaves: 256 KB of floats, which stay in the second-level cache.
+    constexpr std::size_t kStretch = 1024;
+    const std::size_t b0 = first / kLeaf, e0 = (last + kLeaf - 1) / kLeaf;
+    const std::size_t limit = RunLimit<T, Op>(kFan);
+    std::vector<int> wide;   // columns that need the upper levels, reduced once these are fresh
+    int c = 0;
+    // Reduces the columns that end at or before sample `fresh`: their leaves are all fresh.
+    auto reduceUpTo = [&](std::size_t fresh) {
+        for (; c < columns && std::min(bounds[c + 1], n_) <= fresh; ++c) {
+            const std::size_t a = bounds[c], z = std::min(bounds[c + 1], n_);
+            const std::size_t b = (a + kLeaf - 1) / kLeaf, e = z / kLeaf;
+            if (a >= z)
+                out[c] = Op::Identity();
+            else if (b >= e)
+                out[c] = Range(data, a, z);
+            else if (e - b > limit)
+                wide.push_back(c);
+            else
+                out[c] = RunOfLeaves(data, a, z, b, e, nullptr);
+        }
+    };
+    reduceUpTo(b0 * kLeaf);
+    // Each stretch's blocks of the upper levels are brought up to date with it, from leaves still
+    // in the cache. A block over several stretches is folded again with each; the last fold sees
+    // all its blocks fresh.
+    for (std::size_t s = b0; s < e0;) {
+        const std::size_t se = std::min(e0, (s / kStretch + 1) * kStretch);
+        RefreshLeaves(data, s, se);
+        RefreshUpper(s, se);
+        reduceUpTo(std::min(se * kLeaf, n_));
+        s = se;
+    }
+    reduceUpTo(n_);
+    for (int w : wide) out[w] = Range(data, bounds[w], bounds[w + 1]);
 }
 
 template <class T, class Op>

@@ -98,6 +98,12 @@ public:
     // Reduction of every column: column c covers data[bounds[c], bounds[c + 1]).
     void Columns(const T *data, const std::size_t *bounds, int columns, Reduced<T> *out,
                  std::size_t *scanned = nullptr) const;
+    // Update(data, n, first, last) and Columns(data, bounds, columns, out) in one pass: the
+    // changed blocks are read stretch by stretch, and each column is reduced as soon as the
+    // blocks under it are fresh, while its samples are still in the cache. The bounds lie in
+    // [0, n] and do not decrease.
+    void UpdateAndColumns(const T *data, std::size_t n, std::size_t first, std::size_t last,
+                          const std::size_t *bounds, int columns, Reduced<T> *out);
     // Reduction of all samples.
     Reduced<T> Whole() const;
 
@@ -108,6 +114,13 @@ private:
     void RefreshLeaves(const T *data, std::size_t b, std::size_t e);
     // Recomputes the blocks of every level above level-0 blocks [b, e).
     void RefreshUpper(std::size_t b, std::size_t e);
+    // Reduction of data[first, last) from its partial leaves and its whole leaves [b, e) folded
+    // in one run; only level 0 is read.
+    Reduced<T> RunOfLeaves(const T *data, std::size_t first, std::size_t last, std::size_t b, std::size_t e,
+                           std::size_t *scanned) const;
+    // Resizes to n and widens [first, last) over what a resize changed, as Update does; returns
+    // false when nothing is to be read again.
+    bool PrepareUpdate(std::size_t n, std::size_t &first, std::size_t &last);
 
     std::size_t n_ = 0;
     std::vector<std::vector<Reduced<T>>> levels_;   // levels_[0]: one entry per leaf block

@@ -300,6 +300,69 @@ TEST(GraphDecimate, UpdateForChangedRangeEqualsFreshBuild) {
     }
 }
 
+// Bringing the summary up to date and reducing columns in one pass gives the columns of a naive
+// scan and the summary of a fresh build, over changes of the samples and of the size, for column
+// layouts with narrow, wide (beyond one run of leaves), empty and partial-leaf columns.
+TEST(GraphDecimate, UpdateAndColumnsEqualsNaiveColumnsAndFreshBuild) {
+    struct Step {
+        std::size_t n;            // size after the step
+        std::size_t first, last;  // samples written
+    };
+    const Step steps[] = {
+        {300007, 0, 300007},       // first fill, several stretches of leaves
+        {300007, 70000, 70001},    // one sample
+        {300007, 65530, 131080},   // across stretch edges
+        {300007, 5, 5},            // nothing written
+        {400011, 300007, 400011},  // grows
+        {1025, 0, 0},              // shrinks, nothing written
+        {200000, 0, 200000},       // grows again, all written
+    };
+    // Column layouts over [0, n): evenly spread, two wide halves, and a middle stretch with
+    // empty columns and bounds inside leaves.
+    auto layouts = [](std::size_t n) {
+        std::vector<std::vector<std::size_t>> all;
+        for (int columns : {830, 2}) {
+            std::vector<std::size_t> b(static_cast<std::size_t>(columns) + 1);
+            graphplain::ColumnBounds(0.0, 1.0, n, 0.0, static_cast<double>(n - 1), columns, b.data());
+            all.push_back(b);
+        }
+        all.push_back({n / 3, n / 3, n / 3 + 1, n / 3 + 63, n / 3 + 65, n / 2 + 7, n / 2 + 7, n / 2 + 100, n});
+        return all;
+    };
+    std::mt19937 rng(23);
+    std::uniform_real_distribution<float> noise(-1.0f, 1.0f);
+    std::vector<float> v;
+    BlockSummary<float> s;
+    int k = 0;
+    for (const Step &st : steps) {
+        v.resize(st.n);
+        for (std::size_t i = st.first; i < st.last; ++i) v[i] = noise(rng) * static_cast<float>(1 + k);
+        if (st.last > st.first) {
+            v[(st.first + st.last) / 2] = 1000.0f + static_cast<float>(k);   // a spike only a fresh block knows
+            v[st.first] = std::numeric_limits<float>::quiet_NaN();
+        }
+        for (const std::vector<std::size_t> &bounds : layouts(st.n)) {
+            BlockSummary<float> t = s;
+            const int columns = static_cast<int>(bounds.size()) - 1;
+            std::vector<Reduced<float>> got(static_cast<std::size_t>(columns));
+            t.UpdateAndColumns(v.data(), st.n, st.first, st.last, bounds.data(), columns, got.data());
+            for (int c = 0; c < columns; ++c) {
+                const Reduced<float> want = NaiveMinMax(v, bounds[c], bounds[c + 1]);
+                ASSERT_EQ(got[c].lo, want.lo) << "step " << k << ", column " << c << " of " << columns;
+                ASSERT_EQ(got[c].hi, want.hi) << "step " << k << ", column " << c << " of " << columns;
+            }
+            ASSERT_EQ(t.size(), st.n);
+            BlockSummary<float> fresh;
+            fresh.Build(v.data(), st.n);
+            ASSERT_EQ(t.Whole().lo, fresh.Whole().lo) << "step " << k;
+            ASSERT_EQ(t.Whole().hi, fresh.Whole().hi) << "step " << k;
+            CheckAllRanges(v, t, 200 + static_cast<unsigned>(k), 100);
+        }
+        s.Update(v.data(), st.n, st.first, st.last);
+        ++k;
+    }
+}
+
 // A summary brought up to date from the packed bits of 0/1 flags answers every block, every
 // block of blocks and the whole exactly as one built from the flags themselves. Each case
 // writes flags[first, last) with a pattern over a summary of other flags (or of another size).

@@ -126,12 +126,28 @@ const float *WindowSamples() { return MasSignal.data() + std::max(WinStart, 0); 
 
 // The window's envelope, read from the signal's summary when the window is dense; otherwise the
 // window's samples are plotted as they are, straight from the signal.
-void PrepareWindow() {
+// allChanged: any sample may have changed; the signal is summarised anew (one pass over it), and
+// a dense window's envelope is read in the same pass.
+void PrepareWindow(bool allChanged) {
   const std::size_t start = static_cast<std::size_t>(std::max(WinStart, 0));
   const std::size_t n = WindowCount();
   const double x0 = start * DateSignal.dt;
   const double xmin = DateSignal.windowStart, xmax = DateSignal.windowEnd;
   const int columns = PlotAreaWidth(MP_GRAPH);
+  if (allChanged) {
+    if (n > 0 && columns > 0 && xmax > xmin && n > kEnvelopeFactor * static_cast<std::size_t>(columns)) {
+      const std::vector<std::size_t> bounds = view::EnvelopeBounds(start, n, x0, DateSignal.dt, xmin, xmax, columns);
+      std::vector<graphplain::Reduced<float>> r(static_cast<std::size_t>(columns));
+      SignalAllChanged(bounds.data(), columns, r.data());
+      gWindowCache.Set(start, n, x0, DateSignal.dt, xmin, xmax, columns, SignalGeneration());
+      gWindowCache.envelope = true;
+      gWindowCache.env.resize(2 * static_cast<std::size_t>(columns));
+      view::EnvelopeFromColumns(bounds.data(), r.data(), columns, gWindowCache.env.data());
+      ++gStats.windowEnvelopes;
+      return;
+    }
+    SignalAllChanged(nullptr, 0, nullptr);
+  }
   SignalSummary();   // summarises storage replaced whole before its generation is read
   const uint64_t gen = SignalGeneration();
   if (gWindowCache.Same(start, n, x0, DateSignal.dt, xmin, xmax, columns, gen)) return;
@@ -353,16 +369,17 @@ void Post(DeferredCallbackPtr fn, void *data) { PostDeferredCall(fn, data); }
 // the summaries when these changed since the envelopes were made.
 void PlotView(bool changed) {
   gPlotWanted = false;
-  if (changed || gContentChanged) {
-    // Any sample may have changed: the signal is summarised anew (one pass over it). The marker
-    // tracks change only through their announced edits.
-    SignalSamplesChanged(0, static_cast<int>(MasSignal.size()));
-    ++gStats.signalScans;
-  }
+  // Any sample may have changed: the signal is summarised anew. The marker tracks change only
+  // through their announced edits.
+  const bool allChanged = changed || gContentChanged;
+  if (allChanged) ++gStats.signalScans;
   gContentChanged = false;
   LastScrollCode = 6;
-  if (panelMP <= 0) return;
-  PrepareWindow();
+  if (panelMP <= 0) {
+    if (allChanged) SignalAllChanged(nullptr, 0, nullptr);
+    return;
+  }
+  PrepareWindow(allChanged);
   PlotMainGraph();
   PrepareOverview();
   PlotOverview();

@@ -103,6 +103,15 @@ bool EnsureMarkerCapacity(uint32_t n) {
 
 void SignalSamplesChanged(int first, int end) { gSignal.Changed(MasSignal, first, end); }
 
+void SignalAllChanged(const std::size_t *bounds, int columns, graphplain::Reduced<float> *out) {
+  if (columns <= 0) {
+    SignalSamplesChanged(0, static_cast<int>(MasSignal.size()));
+    return;
+  }
+  gSignal.summary.UpdateAndColumns(MasSignal.data(), MasSignal.size(), 0, MasSignal.size(), bounds, columns, out);
+  ++gSignal.generation;
+}
+
 const graphplain::BlockSummary<float> &SignalSummary() {
   // Storage replaced whole (a load moves its samples in) is summarised anew.
   if (gSignal.summary.size() != MasSignal.size()) SignalSamplesChanged(0, static_cast<int>(MasSignal.size()));

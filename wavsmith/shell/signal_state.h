@@ -80,6 +80,10 @@ bool EnsureSignalCapacity(uint32_t n);
 // with any other data counts the whole signal as changed and summarises it anew. Ranges are
 // clamped to the storage; an empty range does nothing.
 void SignalSamplesChanged(int first, int end);
+// SignalSamplesChanged over the whole storage, after any sample may have changed; in the same
+// pass the columns MasSignal[bounds[c], bounds[c + 1]) of a view are reduced into out[c] (see
+// BlockSummary::UpdateAndColumns). columns may be 0.
+void SignalAllChanged(const std::size_t *bounds, int columns, graphplain::Reduced<float> *out);
 // Min/max summary of MasSignal[0, MasSignal.size()) and a counter that grows with every change.
 const graphplain::BlockSummary<float> &SignalSummary();
 uint64_t SignalGeneration();

@@ -361,14 +361,27 @@ void CopyWithEnvelope(const float *src, std::size_t n, float *dst, double x0, do
 
 void Envelope(const graphplain::BlockSummary<float> &summary, const float *data, std::size_t first, std::size_t n,
               double x0, double dx, double xmin, double xmax, int columns, float *env) {
-  const std::vector<std::size_t> b = Bounds(x0, dx, n, xmin, xmax, columns);
-  EachColumn(b, columns, env, [&](std::size_t a, std::size_t e, float *lo, float *hi) {
-    const graphplain::Reduced<float> r = summary.Range(data, first + a, first + e);
-    if (r.lo <= r.hi) {
-      *lo = r.lo;
-      *hi = r.hi;
-    }
-  });
+  if (columns <= 0) return;
+  const std::vector<std::size_t> b = EnvelopeBounds(first, n, x0, dx, xmin, xmax, columns);
+  std::vector<graphplain::Reduced<float>> r(static_cast<std::size_t>(columns));
+  summary.Columns(data, b.data(), columns, r.data());
+  EnvelopeFromColumns(b.data(), r.data(), columns, env);
+}
+
+std::vector<std::size_t> EnvelopeBounds(std::size_t first, std::size_t n, double x0, double dx, double xmin,
+                                        double xmax, int columns) {
+  std::vector<std::size_t> b = Bounds(x0, dx, n, xmin, xmax, columns);
+  for (std::size_t &i : b) i += first;
+  return b;
+}
+
+void EnvelopeFromColumns(const std::size_t *bounds, const graphplain::Reduced<float> *r, int columns, float *env) {
+  for (int c = 0; c < columns; ++c) {
+    const graphplain::Reduced<float> &v = r[c];
+    const bool some = bounds[c + 1] > bounds[c] && v.lo <= v.hi;
+    env[2 * c] = some ? v.lo : kNaN;
+    env[2 * c + 1] = some ? v.hi : kNaN;
+  }
 }
 
 void Envelope(const graphplain::BlockSummary<int16_t> &summary, const int16_t *flags, std::size_t first,

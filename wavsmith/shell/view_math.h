@@ -162,6 +162,11 @@ void CopyWithEnvelope(const float *src, std::size_t n, float *dst, double x0, do
 // x = x0 + (i - first) * dx. Each column costs a few block reads, whatever its sample count.
 void Envelope(const graphplain::BlockSummary<float> &summary, const float *data, std::size_t first, std::size_t n,
               double x0, double dx, double xmin, double xmax, int columns, float *env);
+// The parts of that envelope: the columns' sample bounds as indices into data (columns + 1 of
+// them), and the envelope from the columns' reductions over those bounds.
+std::vector<std::size_t> EnvelopeBounds(std::size_t first, std::size_t n, double x0, double dx, double xmin,
+                                        double xmax, int columns);
+void EnvelopeFromColumns(const std::size_t *bounds, const graphplain::Reduced<float> *r, int columns, float *env);
 // Marker flags (0 or 1): each column's minimum and maximum as 0.0 or 1.0.
 void Envelope(const graphplain::BlockSummary<int16_t> &summary, const int16_t *flags, std::size_t first,
               std::size_t n, double x0, double dx, double xmin, double xmax, int columns, float *env);
