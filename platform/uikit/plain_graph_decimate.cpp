@@ -602,6 +602,16 @@ void BlockSummary<T, Op>::Columns(const T *data, const std::size_t *bounds, int 
     for (int c = 0; c < columns; ++c) {
         const std::size_t first = bounds[c], last = std::min(bounds[c + 1], n_);
         const std::size_t b = (first + kLeaf - 1) / kLeaf, e = last / kLeaf;
+        if constexpr (std::is_same_v<Op, MinMaxOp<T>>) {
+            // A few samples a column (a plot not much denser than its graph): read in place.
+            if (first < last && last - first <= 8) {
+                Reduced<T> r = Op::Identity();
+                ScalarMinMax(data + first, last - first, r);
+                if (scanned) *scanned += last - first;
+                out[c] = r;
+                continue;
+            }
+        }
         out[c] = first >= last || b >= e || e - b > limit ? Range(data, first, last, scanned)
                                                           : RunOfLeaves(data, first, last, b, e, scanned);
     }
