@@ -18,6 +18,7 @@
 
 #include "uikit/plain_axis_labels.h"
 #include "uikit/plain_graph_decimate.h"
+#include "uikit/plain_span_fill.h"
 
 namespace uikit_graph {
 
@@ -1042,15 +1043,18 @@ void GraphWidget::DrawSegments(QPainter &p, const std::vector<QLine> &segs, bool
     const std::uint32_t pixel = 0xFF000000u | (p.pen().color().rgb() & 0xFFFFFFu);
     const int left = spans_.clip.left(), right = spans_.clip.right();
     const int top = spans_.clip.top(), bottom = spans_.clip.bottom();
+    const std::size_t from = touchedSpans_.size();
     for (const QLine &s : segs) {
         const int x = s.x1();
         if (x < left || x > right) continue;
         const int y0 = std::max(std::min(s.y1(), s.y2()), top), y1 = std::min(std::max(s.y1(), s.y2()), bottom);
         if (y0 > y1) continue;
-        if (!touchedAll_) touchedSpans_.push_back(Span{x, y0, y1});
-        std::uint32_t *px = spans_.bits + static_cast<std::ptrdiff_t>(y0) * spans_.stride + x;
-        for (int y = y0; y <= y1; ++y, px += spans_.stride) *px = pixel;
+        touchedSpans_.push_back(Span{x, y0, y1});
     }
+    graphplain::FillColumnSpans(spans_.bits, spans_.stride, touchedSpans_.data() + from, touchedSpans_.size() - from,
+                                pixel);
+    // While the whole picture is to be restored, the spans need not be kept.
+    if (touchedAll_) touchedSpans_.resize(from);
 }
 
 void GraphWidget::PaintAxes(QPainter &p, const QRect &area, double xmin, double xmax, double ymin,

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "uikit/graph.h"
+#include "uikit/plain_span_fill.h"
 
 namespace uikit_graph {
 
@@ -185,9 +186,7 @@ private:
     SpanTarget spans_;
     // What the last composition drew over the background (each rectangle may hold more): the
     // next one brings back only these pixels, or the whole background when touchedAll_.
-    struct Span {
-        int x, top, bottom;
-    };
+    using Span = graphplain::ColumnSpan;
     std::vector<QRect> touched_;
     std::vector<Span> touchedSpans_;   // column spans written straight into the picture
     bool touchedAll_ = true;

@@ -450,6 +450,20 @@ void CommitEdit(Ctrl *c, bool enter)
     }
 }
 
+namespace {
+
+// The field shows text from its start (a field narrower than its text shows the start). A
+// field that already shows it is left as it is: values are written again and again unchanged.
+void ShowText(QLineEdit *le, const QString &text)
+{
+    if (le->text() != text)
+        le->setText(text);
+    if (le->cursorPosition() != 0)
+        le->setCursorPosition(0);
+}
+
+}  // namespace
+
 void RefreshDisplay(Ctrl *c)
 {
     QWidget *w = c->w;
@@ -461,16 +475,10 @@ void RefreshDisplay(Ctrl *c)
     case CTRL_NUMERIC_INT: {
         auto *nb = static_cast<NumericBox *>(w);
         QSignalBlocker b2(nb->Edit());
-        nb->Edit()->setText(FormatNumber(c));
-        nb->Edit()->setCursorPosition(0);   // a field narrower than its text shows the start
+        ShowText(nb->Edit(), FormatNumber(c));
         break;
     }
-    case CTRL_STRING: {
-        auto *le = static_cast<QLineEdit *>(w);
-        le->setText(Q(c->text));
-        le->setCursorPosition(0);
-        break;
-    }
+    case CTRL_STRING: ShowText(static_cast<QLineEdit *>(w), Q(c->text)); break;
     case CTRL_TEXT_MSG: static_cast<QLabel *>(w)->setText(Q(c->text)); break;
     case CTRL_TEXT_BOX: {
         QString all;

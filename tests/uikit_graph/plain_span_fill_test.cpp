@@ -1,0 +1,56 @@
+// Column spans written in groups against the same spans written pixel by pixel.
+#include "uikit/plain_span_fill.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+using graphplain::ColumnSpan;
+
+namespace {
+
+constexpr int kWidth = 37, kHeight = 23;   // rows not a multiple of any vector width
+
+std::vector<std::uint32_t> Naive(const std::vector<ColumnSpan> &spans, std::uint32_t pixel) {
+    std::vector<std::uint32_t> img(kWidth * kHeight);
+    for (std::size_t i = 0; i < img.size(); ++i) img[i] = static_cast<std::uint32_t>(i);
+    for (const ColumnSpan &s : spans)
+        for (int y = s.top; y <= s.bottom; ++y) img[static_cast<std::size_t>(y * kWidth + s.x)] = pixel;
+    return img;
+}
+
+}  // namespace
+
+// Runs of neighbouring columns (shorter and longer than a group, at the right edge), gaps,
+// columns out of order and twice, spans of one pixel and of the whole height: every pixel
+// outside the spans keeps its value, every pixel inside takes the colour.
+TEST(SpanFill, GroupsWriteWhatSingleColumnsWrite) {
+    const std::uint32_t pixel = 0xFF123456u;
+    std::vector<std::vector<ColumnSpan>> cases = {
+        {},
+        {{0, 0, kHeight - 1}},
+        {{3, 5, 5}, {4, 4, 6}, {5, 0, 22}, {6, 10, 10}, {7, 1, 2}, {8, 20, 22}, {9, 7, 9}, {10, 3, 3}},
+        {{29, 2, 4}, {30, 3, 5}, {31, 4, 6}, {32, 5, 7}, {33, 6, 8}, {34, 7, 9}, {35, 8, 10}, {36, 9, 11}},
+        {{1, 2, 3}, {2, 2, 3}, {4, 2, 3}, {5, 2, 3}, {6, 2, 3}, {7, 2, 3}, {8, 2, 3}, {9, 2, 3}, {10, 2, 3}},
+        {{9, 1, 1}, {8, 2, 2}, {7, 3, 3}, {6, 4, 4}, {5, 5, 5}, {4, 6, 6}, {3, 7, 7}, {2, 8, 8}, {2, 0, 22}},
+    };
+    // Random traces of neighbouring spans, as a dense waveform makes them.
+    std::mt19937 rng(5);
+    for (int k = 0; k < 20; ++k) {
+        std::vector<ColumnSpan> trace;
+        const int start = static_cast<int>(rng() % 10), length = static_cast<int>(rng() % 28);
+        for (int x = start; x < start + length && x < kWidth; ++x) {
+            const int a = static_cast<int>(rng() % kHeight), b = static_cast<int>(rng() % kHeight);
+            trace.push_back({x, std::min(a, b), std::max(a, b)});
+        }
+        cases.push_back(trace);
+    }
+    for (std::size_t c = 0; c < cases.size(); ++c) {
+        std::vector<std::uint32_t> img(kWidth * kHeight);
+        for (std::size_t i = 0; i < img.size(); ++i) img[i] = static_cast<std::uint32_t>(i);
+        graphplain::FillColumnSpans(img.data(), kWidth, cases[c].data(), cases[c].size(), pixel);
+        ASSERT_EQ(img, Naive(cases[c], pixel)) << "case " << c;
+    }
+}
