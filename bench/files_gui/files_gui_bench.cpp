@@ -1,7 +1,8 @@
 // Loading and saving a 5,000,009-sample signal with both marker tracks through the editor's
 // commands (started as the program starts, offscreen). Figures are relative to the codecs alone
 // reading or writing the same file in the same run ("vs_codec" = time / time of the codec), and
-// the load of the file with markers interleaved with the load of the same signal without them.
+// the load and the save with markers interleaved with the same command on the same signal
+// without them.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -185,5 +186,25 @@ void BM_SaveCommand(benchmark::State &state) {
     state.SkipWithError("the save command did not write the whole signal");
 }
 BENCHMARK(BM_SaveCommand)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The save command on the loaded signal with both tracks, interleaved with the same command on
+// the same signal with its markers flag cleared (then the tracks are not coded into the file).
+void BM_SaveCommand_MarkersVsPlain(benchmark::State &state) {
+  Start();
+  EditorLoad();
+  const auto save = [](int32_t markers) {
+    MarkersPresent = markers;
+    std::filesystem::remove(Path("saved.wfe"));
+    MenjuSaveSignal(1, 4, nullptr, 0);
+  };
+  suite_bench::Interleaved(
+      state, "the save command on the same signal without markers", [&] { save(0); }, [&] { save(1); });
+  // The last save is one with markers whatever the order: both must have written the whole file.
+  save(1);
+  files::WfeHeader header;
+  if (!files::ReadWfeHeaderFile(Path("saved.wfe"), header) || header.sampleCount != kN || header.markersFlag != 1)
+    state.SkipWithError("the save command did not write the whole signal with its markers");
+}
+BENCHMARK(BM_SaveCommand_MarkersVsPlain)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

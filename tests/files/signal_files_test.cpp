@@ -536,6 +536,34 @@ TEST_F(SignalFiles, FlaggedWfeDecodesEverySampleAsTheOneSampleRule) {
   }
 }
 
+// Every sample of a flagged file is coded as CodeMarkers codes it alone, whatever its place in
+// the file (four at a time in vector code, the rest one by one): signs, zeros of both signs,
+// subnormal, huge and non-finite values, with every pair of flags, a flag other than 1 counting
+// as set.
+TEST_F(SignalFiles, FlaggedWfeCodesEverySampleAsTheOneSampleRule) {
+  const float values[] = {0.0f, -0.0f, 0.25f, -0.25f, 0.999999f, -0.999999f, 1e-40f, -1e-40f, 1.5f,
+                          -16384.5f, 3.0e9f, -3.0e38f, INFINITY, -INFINITY, NAN, -NAN, 49152.0f};
+  const int16_t flags[][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {2, 0}, {0, -1}};
+  std::vector<float> x;
+  std::vector<int16_t> m1, m2;
+  for (float v : values)
+    for (const auto &f : flags) {
+      x.push_back(v);
+      m1.push_back(f[0]);
+      m2.push_back(f[1]);
+    }
+  const uint32_t n = uint32_t(x.size());
+  ASSERT_NE(n % 4, 0u);   // some samples are left to the one-by-one loop
+  ASSERT_TRUE(WriteSignalFile(Path("coded.wfe"), SignalView{x.data(), n, 8e-10, 0, 1, m1.data(), m2.data()}));
+  const std::string bytes = Slurp(Path("coded.wfe"));
+  ASSERT_EQ(bytes.size(), kWfeHeaderSize + n * sizeof(double));
+  for (uint32_t i = 0; i < n; ++i) {
+    const double want = CodeMarkers(double(x[i]), m1[i] != 0, m2[i] != 0);
+    ASSERT_EQ(std::memcmp(bytes.data() + kWfeHeaderSize + i * sizeof(double), &want, sizeof want), 0)
+        << i << ": " << x[i] << " with flags " << m1[i] << ", " << m2[i];
+  }
+}
+
 // ------------------------------------------------------------ bad input
 
 TEST_F(SignalFiles, BadFilesAreRefusedAndChangeNothing) {

@@ -2,6 +2,7 @@
 // operator meets them: the editor is started once per program, commands are run through their
 // controls and menu callbacks, and every popup is answered by a script that records it.
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
 
 #include <QApplication>
@@ -712,48 +713,79 @@ void ExpectTrackSummaryTrue(int t) {
   EXPECT_EQ(kept.Whole().hi, fresh.Whole().hi);
 }
 
+// The processors this thread may run on, set for the life of the object and given back after:
+// with one processor a load takes its marker tracks over on this thread, with more on threads of
+// their own.
+class ProcessorsForThisThread {
+ public:
+  explicit ProcessorsForThisThread(bool one) {
+    EXPECT_EQ(sched_getaffinity(0, sizeof before_, &before_), 0);
+    if (!one) return;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+      if (CPU_ISSET(c, &before_)) {
+        CPU_SET(c, &set);
+        break;
+      }
+    EXPECT_EQ(sched_setaffinity(0, sizeof set, &set), 0);
+  }
+  ~ProcessorsForThisThread() { sched_setaffinity(0, sizeof before_, &before_); }
+  ProcessorsForThisThread(const ProcessorsForThisThread &) = delete;
+  ProcessorsForThisThread &operator=(const ProcessorsForThisThread &) = delete;
+
+ private:
+  cpu_set_t before_;
+};
+
 // The loaded tracks are unpacked into the tracks' own storage where it is large enough (a
 // repeated load faults in no fresh memory for them) and grow where it is not; their summaries
-// follow every load and a failed load leaves them alone.
+// follow every load and a failed load leaves them alone. The same whether the tracks are taken
+// over on threads of their own or one after the other on the loading thread; lengths with and
+// without whole blocks of 64 flags, and across the reader's blocks.
 TEST_F(Editor, LoadedTracksTakeTheirOwnStorageAndKeepTheirSummariesTrue) {
-  const struct {
-    const char *name;
-    uint32_t n;
-    bool grows;   // more flags than the tracks have room for
-  } loads[] = {{"tracks1.wfe", 3 * 8192 + 77, true}, {"tracks2.wfe", 5003, false}, {"tracks3.wfe", 3 * 8192 + 77, false},
-               {"tracks4.wfe", 40000, true}};
+  const uint32_t lengths[] = {3 * 8192 + 77, 5003, 3 * 8192 + 77, 40000, 1, 63, 64, 65, 131072 + 4096 + 13, 640};
   int round = 0;
-  for (const auto &l : loads) {
-    SCOPED_TRACE(l.name);
-    ++round;
-    const auto pattern = [round](int t, uint32_t i) { return int((i / (t ? 100u : 37u) + unsigned(round)) % 2); };
-    WriteBytes(gDir / l.name, CodedWfe(l.n, pattern));
-    const int16_t *storage[2] = {MasMarker[0].flags.data(), MasMarker[1].flags.data()};
-    std::strcpy(FilePath, (gDir / l.name).c_str());
-    ASSERT_EQ(MenjuReadSignal22(), 0);
-    ASSERT_TRUE(Messages().empty());
-    ASSERT_EQ(DateSignal.N, l.n);
-    for (int t = 0; t < 2; ++t) {
-      const std::vector<int16_t> &flags = MasMarker[t].flags;
-      ASSERT_EQ(flags.size(), l.n + 1u);
-      for (uint32_t i = 0; i < l.n; ++i) ASSERT_EQ(flags[i], pattern(t, i)) << "track " << t << " flag " << i;
-      EXPECT_EQ(flags[l.n], 0);   // the guard after the last flag
-      if (!l.grows) {
-        EXPECT_EQ(flags.data(), storage[t]) << "track " << t << " was given fresh storage";
+  for (const bool oneProcessor : {false, true}) {
+    SCOPED_TRACE(oneProcessor ? "one processor" : "several processors");
+    ProcessorsForThisThread processors(oneProcessor);
+    for (const uint32_t n : lengths) {
+      ++round;
+      const std::string name = "tracks" + std::to_string(round) + ".wfe";
+      SCOPED_TRACE(name + ", " + std::to_string(n) + " samples");
+      const auto pattern = [round](int t, uint32_t i) { return int((i / (t ? 100u : 37u) + unsigned(round)) % 2); };
+      WriteBytes(gDir / name, CodedWfe(n, pattern));
+      const int16_t *storage[2] = {MasMarker[0].flags.data(), MasMarker[1].flags.data()};
+      const bool grows[2] = {MasMarker[0].flags.capacity() < n + 1u, MasMarker[1].flags.capacity() < n + 1u};
+      std::strcpy(FilePath, (gDir / name).c_str());
+      ASSERT_EQ(MenjuReadSignal22(), 0);
+      ASSERT_TRUE(Messages().empty());
+      ASSERT_EQ(DateSignal.N, n);
+      for (uint32_t i = 0; i < n; ++i) ASSERT_EQ(MasSignal[i], i % 7 == 0 ? -0.25f : 0.125f) << "sample " << i;
+      EXPECT_EQ(MasSignal[n], 0.0f);
+      for (int t = 0; t < 2; ++t) {
+        const std::vector<int16_t> &flags = MasMarker[t].flags;
+        ASSERT_EQ(flags.size(), n + 1u);
+        for (uint32_t i = 0; i < n; ++i) ASSERT_EQ(flags[i], pattern(t, i)) << "track " << t << " flag " << i;
+        EXPECT_EQ(flags[n], 0);   // the guard after the last flag
+        if (!grows[t]) {
+          EXPECT_EQ(flags.data(), storage[t]) << "track " << t << " was given fresh storage";
+        }
+        ExpectTrackSummaryTrue(t);
       }
+    }
+    // A file cut inside its header changes neither the flags nor what their summaries hold.
+    const std::vector<int16_t> before[2] = {MasMarker[0].flags, MasMarker[1].flags};
+    const uint64_t generations[2] = {MarkerGeneration(0), MarkerGeneration(1)};
+    WriteBytes(gDir / "tracks_cut.wfe", std::string(11, '\0'));
+    std::strcpy(FilePath, (gDir / "tracks_cut.wfe").c_str());
+    EXPECT_EQ(MenjuReadSignal22(), -1);
+    for (int t = 0; t < 2; ++t) {
+      EXPECT_EQ(MasMarker[t].flags, before[t]);
+      EXPECT_EQ(MarkerGeneration(t), generations[t]);
       ExpectTrackSummaryTrue(t);
     }
-  }
-  // A file cut inside its header changes neither the flags nor what their summaries hold.
-  const std::vector<int16_t> before[2] = {MasMarker[0].flags, MasMarker[1].flags};
-  const uint64_t generations[2] = {MarkerGeneration(0), MarkerGeneration(1)};
-  WriteBytes(gDir / "tracks_cut.wfe", std::string(11, '\0'));
-  std::strcpy(FilePath, (gDir / "tracks_cut.wfe").c_str());
-  EXPECT_EQ(MenjuReadSignal22(), -1);
-  for (int t = 0; t < 2; ++t) {
-    EXPECT_EQ(MasMarker[t].flags, before[t]);
-    EXPECT_EQ(MarkerGeneration(t), generations[t]);
-    ExpectTrackSummaryTrue(t);
+    gPopups.clear();
   }
 }
 

@@ -2,9 +2,14 @@
 // question, the wait panel, the channel question of a multi-channel ".wfm", and bringing the
 // editor's parameters, limits and views in line with a loaded signal. The codecs are in
 // files/signal_files.h: they read into temporaries, so a bad file changes nothing here.
+#include <sched.h>
+
 #include <algorithm>
 #include <cstring>
+#include <future>
+#include <optional>
 #include <string>
+#include <system_error>
 #include <utility>
 
 #include "composer/limits.h"
@@ -13,7 +18,6 @@
 #include "shell/callbacks.h"
 #include "shell/handles.h"
 #include "shell/shell.h"
-#include "shell/signal_edit.h"
 #include "shell/signal_state.h"
 #include "shell/signal_view.h"
 #include "shell/toolbar_tables.h"
@@ -111,41 +115,85 @@ void ApplySamplingRate(double fileDt) {
   ApplySamplingRateOfRing();
 }
 
-// The packed tracks of a flagged ".wfe" become the marker tracks, n flags and the zero guard
-// after them. They are unpacked into the tracks' own storage wherever it is large enough, so a
-// load touches no fresh memory for them, with stores that go past the cache; the track's
-// summary is taken from the packed bits, so the flags are not read back either.
-void TakeOverTracks(const files::LoadedSignal &loaded, uint32_t n) {
-  const std::vector<uint8_t> *packed[2] = {&loaded.markerBits1, &loaded.markerBits2};
+// One packed track of a flagged ".wfe" becomes marker track t, n flags and the zero guard after
+// them. The flags are unpacked into the track's own storage wherever it is large enough, so a
+// load touches no fresh memory for them, with stores that go past the cache; the track's summary
+// is taken from the packed bits, so the flags are not read back either. Touches track t and its
+// summary only, so the two tracks can be taken over at the same time.
+void TakeOverTrack(const std::vector<uint8_t> &packed, uint32_t n, int t) {
   const std::size_t size = static_cast<std::size_t>(n) + 1;
-  for (int t = 0; t < 2; ++t) {
-    std::vector<int16_t> &flags = MasMarker[t].flags;
-    if (flags.capacity() < size) {
-      std::vector<int16_t> larger;
-      larger.reserve(size);
-      flags.swap(larger);
-    }
-    if (flags.size() != size) {
-      flags.resize(size);
-      // The summary takes the new length; the stretches below bring it their flags.
-      MarkerSamplesChanged(t, static_cast<int>(size), static_cast<int>(size));
-    }
-    for (int64_t a = 0; a < n;) {
-      const int64_t b = edit::StretchEnd(a, n);
-      files::UnpackMarkerBitsUncached(packed[t]->data(), static_cast<std::size_t>(a), static_cast<std::size_t>(b),
-                                      flags.data());
-      MarkerFlagsUnpacked(t, packed[t]->data(), static_cast<int>(a), static_cast<int>(b));
-      a = b;
-    }
-    flags[n] = 0;
-    MarkerSamplesChanged(t, static_cast<int>(n), static_cast<int>(size));
+  std::vector<int16_t> &flags = MasMarker[t].flags;
+  if (flags.capacity() < size) {
+    std::vector<int16_t> larger;
+    larger.reserve(size);
+    flags.swap(larger);
   }
+  if (flags.size() != size) {
+    flags.resize(size);
+    // The summary takes the new length; the flags below are brought to it from the bits.
+    MarkerSamplesChanged(t, static_cast<int>(size), static_cast<int>(size));
+  }
+  files::UnpackMarkerBitsUncached(packed.data(), 0, n, flags.data());
+  MarkerFlagsUnpacked(t, packed.data(), 0, static_cast<int>(n));
+  flags[n] = 0;
+  MarkerSamplesChanged(t, static_cast<int>(n), static_cast<int>(size));
 }
+
+// True when this thread may run on more than one processor, so work handed to another thread
+// runs beside it rather than in turns with it.
+bool SeveralProcessors() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  return sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 1;
+}
+
+// Takes the two tracks of a flagged ".wfe" over, each on a thread of its own where there are
+// processors for them, while the caller goes on with the samples; Join waits for both. Each
+// thread writes one track and its summary and nothing else, and everything they read stays as
+// it is until Join returned. Where no thread can be started, the track is taken over in Join.
+class TrackTakeOver {
+ public:
+  TrackTakeOver(const files::LoadedSignal &loaded, uint32_t n) : loaded_(loaded), n_(n) {
+    if (!SeveralProcessors()) return;
+    for (int t = 0; t < 2; ++t) {
+      try {
+        running_[t] = std::async(std::launch::async, [this, t] { TakeOverTrack(Packed(t), n_, t); });
+      } catch (const std::system_error &) {
+        // No thread: Join does this track.
+      }
+    }
+  }
+  ~TrackTakeOver() {
+    for (std::future<void> &f : running_)
+      if (f.valid()) f.wait();
+  }
+  TrackTakeOver(const TrackTakeOver &) = delete;
+  TrackTakeOver &operator=(const TrackTakeOver &) = delete;
+
+  // Waits for both tracks; an exception a track's thread ended with is thrown here.
+  void Join() {
+    for (int t = 0; t < 2; ++t) {
+      if (running_[t].valid())
+        running_[t].get();
+      else
+        TakeOverTrack(Packed(t), n_, t);
+    }
+  }
+
+ private:
+  const std::vector<uint8_t> &Packed(int t) const { return t == 0 ? loaded_.markerBits1 : loaded_.markerBits2; }
+
+  const files::LoadedSignal &loaded_;
+  const uint32_t n_;
+  std::future<void> running_[2];
+};
 
 // Takes a loaded signal over: samples, point count, period and colour as the file gave them,
 // the marker tracks of a flagged ".wfe".
 void TakeOver(files::LoadedSignal &loaded) {
   const uint32_t n = loaded.count;
+  std::optional<TrackTakeOver> tracks;
+  if (loaded.hasMarkersFlag && loaded.markersPresent != 0 && n > 0) tracks.emplace(loaded, n);
   if (loaded.layout == files::Layout::Csv) {
     // The count was the editor's own; samples past it stay as they were.
     EnsureSignalCapacity(n);
@@ -164,10 +212,8 @@ void TakeOver(files::LoadedSignal &loaded) {
     const ToolbarItemRec &colour = toolbar4Items[0];
     SetCtrlVal(colour.panel, colour.control, loaded.plotColour);
   }
-  if (loaded.hasMarkersFlag) {
-    MarkersPresent = loaded.markersPresent;
-    if (loaded.markersPresent != 0 && n > 0) TakeOverTracks(loaded, n);
-  }
+  if (loaded.hasMarkersFlag) MarkersPresent = loaded.markersPresent;
+  if (tracks) tracks->Join();
 }
 
 // The load empties the segment of its components: the component list must show that too, or

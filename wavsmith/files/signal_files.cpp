@@ -132,7 +132,7 @@ unsigned char *Put(unsigned char *p, T v) {
 // One marker step: a set flag moves the magnitude up by `bit`, keeping the sign
 // (x >= 0, a negative zero included, gives x + bit; anything else -(|x| + bit));
 // a clear flag leaves x as it is. Done on the bit patterns with integer selects, so
-// the loop over a block has no branches and vectorises.
+// the loop over a block has no branches.
 inline double CodeStep(double x, int16_t flag, double bit) {
   constexpr uint64_t kSign = 0x8000000000000000ull;
   const uint64_t bits = std::bit_cast<uint64_t>(x);
@@ -146,6 +146,37 @@ inline double CodeStep(double x, int16_t flag, double bit) {
 inline double Code(double x, int16_t m1, int16_t m2) {
   return CodeStep(CodeStep(x, m1, kMarker1Bit), m2, kMarker2Bit);
 }
+
+#if defined(__x86_64__)
+// The processor runs the AVX2 variants of the marker coding, decoding and unpacking.
+const bool kAvx2 = __builtin_cpu_supports("avx2");
+
+// CodeStep on four samples: "not x >= 0" is the unordered compare (true for a negative number
+// and a NaN, false for a negative zero).
+__attribute__((target("avx2"))) inline __m256d CodeStepAvx2(__m256d x, const int16_t *flags, __m256d bit) {
+  const __m256d sign = _mm256_set1_pd(-0.0);
+  int64_t four;
+  std::memcpy(&four, flags, sizeof four);
+  const __m256i clear =
+      _mm256_cmpeq_epi64(_mm256_cvtepi16_epi64(_mm_cvtsi64_si128(four)), _mm256_setzero_si256());
+  const __m256d negative = _mm256_cmp_pd(x, _mm256_setzero_pd(), _CMP_NGE_UQ);
+  const __m256d coded = _mm256_or_pd(_mm256_add_pd(_mm256_andnot_pd(sign, x), bit), _mm256_and_pd(negative, sign));
+  return _mm256_blendv_pd(coded, x, _mm256_castsi256_pd(clear));
+}
+
+// The marker coding of WriteSamples four samples at a time; returns how many samples it coded
+// (all but the last n % 4).
+__attribute__((target("avx2"))) std::size_t CodeBlockAvx2(const float *x, const int16_t *f1, const int16_t *f2,
+                                                           std::size_t n, double *d) {
+  const __m256d bit1 = _mm256_set1_pd(kMarker1Bit), bit2 = _mm256_set1_pd(kMarker2Bit);
+  std::size_t k = 0;
+  for (; k + 4 <= n; k += 4) {
+    const __m256d v = _mm256_cvtps_pd(_mm_loadu_ps(x + k));
+    _mm256_storeu_pd(d + k, CodeStepAvx2(CodeStepAvx2(v, f1 + k, bit1), f2 + k, bit2));
+  }
+  return k;
+}
+#endif
 
 inline DecodedSample Decode(float v) {
   const float a = std::fabs(v);
@@ -209,7 +240,11 @@ bool WriteSamples(Writer &w, const SignalView &s, bool coded, double *__restrict
     if (coded) {
       const int16_t *__restrict f1 = s.marker1 + i;
       const int16_t *__restrict f2 = s.marker2 + i;
-      for (std::size_t k = 0; k < n; ++k) d[k] = Code(double(x[k]), f1[k], f2[k]);
+      std::size_t k = 0;
+#if defined(__x86_64__)
+      if (kAvx2) k = CodeBlockAvx2(x, f1, f2, n, d);
+#endif
+      for (; k < n; ++k) d[k] = Code(double(x[k]), f1[k], f2[k]);
     } else {
       for (std::size_t k = 0; k < n; ++k) d[k] = double(x[k]);
     }
@@ -332,7 +367,19 @@ std::vector<T> LoadVector(uint64_t n) {
   return v;
 }
 
-std::vector<float> SampleVector(uint64_t n) { return LoadVector<float>(n); }
+// Room for n samples and the zero guard element, none of them written yet: the readers append
+// the samples as they convert them, so the 4 bytes a sample are written once, not zero-filled
+// first and overwritten after.
+std::vector<float> SampleVector(uint64_t n) {
+  std::vector<float> v;
+  v.reserve(std::size_t(n) + 1);
+  return v;
+}
+
+// Appends k samples narrowed from f64 to the loaded samples (their room is reserved).
+void AppendNarrowed(std::vector<float> &samples, const double *b, std::size_t k) {
+  samples.insert(samples.end(), b, b + k);
+}
 
 #if defined(__x86_64__)
 // The marker decoding of DecodeBlock eight samples at a time. Returns false when a sample's
@@ -345,7 +392,7 @@ __attribute__((target("avx2"))) bool DecodeBlockAvx2(const double *b, std::size_
   for (; j + 8 <= k; j += 8) {
     const __m256 v = _mm256_set_m128(_mm256_cvtpd_ps(_mm256_loadu_pd(b + j + 4)), _mm256_cvtpd_ps(_mm256_loadu_pd(b + j)));
     const __m256 a = _mm256_andnot_ps(signMask, v);
-    const __m256 small = _mm256_cmp_ps(a, limit, _CMP_LT_OQ);
+    const __m256 small = _mm256_cmp_ps(a, limit, _CMP_NGE_UQ);
     big = _mm256_or_ps(big, _mm256_xor_ps(small, _mm256_castsi256_ps(_mm256_set1_epi32(-1))));
     const __m256i whole = _mm256_cvttps_epi32(_mm256_and_ps(a, small));
     const __m256 truncated = _mm256_or_ps(_mm256_cvtepi32_ps(whole), _mm256_and_ps(v, signMask));
@@ -358,8 +405,6 @@ __attribute__((target("avx2"))) bool DecodeBlockAvx2(const double *b, std::size_
   *done = j;
   return _mm256_movemask_ps(big) == 0;
 }
-
-const bool kDecodeAvx2 = __builtin_cpu_supports("avx2");
 #endif
 
 // Sets or clears flag j of a packed track (a flag at a multiple of 8 starts its byte afresh).
@@ -375,7 +420,7 @@ void DecodeBlock(const double *b, std::size_t k, float *dst, uint8_t *bits1, uin
   std::size_t j = 0;
   bool big = false;
 #if defined(__x86_64__)
-  if (kDecodeAvx2) big = !DecodeBlockAvx2(b, k, dst, bits1, bits2, &j);
+  if (kAvx2) big = !DecodeBlockAvx2(b, k, dst, bits1, bits2, &j);
 #endif
   // Fast pass for magnitudes below 2^31 (all the editor writes); a block holding anything
   // larger, or not finite, is decoded again sample by sample.
@@ -451,10 +496,7 @@ FileResult ReadWfmSamples(ByteInput &in, std::string_view name, const ReadOption
   }
   std::vector<float> samples = SampleVector(n);
   if (FileResult r = ReadSampleBlocks(in, name, n, pos, buf.get(),
-                                      [&](uint64_t i, const double *b, std::size_t k) {
-                                        float *dst = samples.data() + i;
-                                        for (std::size_t j = 0; j < k; ++j) dst[j] = float(b[j]);
-                                      });
+                                      [&](uint64_t, const double *b, std::size_t k) { AppendNarrowed(samples, b, k); });
       !r)
     return r;
   out.layout = Layout::Wfm;
@@ -488,14 +530,23 @@ FileResult ReadWfeSamples(ByteInput &in, std::string_view name, const ReadOption
     }
   }
   std::unique_ptr<double[]> buf(new double[kBlockDoubles]);
+  // Decoded values pass through a buffer that stays in the first-level cache on their way to
+  // the samples.
+  constexpr std::size_t kPiece = 4096;
+  std::unique_ptr<float[]> piece(markers ? new float[kPiece] : nullptr);
   const auto take = [&](uint64_t i, const double *b, std::size_t k) {
-    float *dst = samples.data() + i;
     if (!markers) {
-      for (std::size_t j = 0; j < k; ++j) dst[j] = float(b[j]);
+      AppendNarrowed(samples, b, k);
       return;
     }
-    // Blocks start at multiples of kBlockDoubles, so each starts a byte of the packed tracks.
-    DecodeBlock(b, k, dst, bits1.data() + i / 8, bits2.data() + i / 8);
+    // Blocks, and the pieces in them, start at multiples of 8 samples, so each starts a byte of
+    // the packed tracks.
+    for (std::size_t j = 0; j < k; j += kPiece) {
+      const std::size_t m = std::min(kPiece, k - j);
+      const std::size_t at = std::size_t(i) + j;
+      DecodeBlock(b + j, m, piece.get(), bits1.data() + at / 8, bits2.data() + at / 8);
+      samples.insert(samples.end(), piece.get(), piece.get() + m);
+    }
     if (!opt.packedMarkers) {
       UnpackMarkerBits(bits1.data(), std::size_t(i), std::size_t(i + k), m1.data());
       UnpackMarkerBits(bits2.data(), std::size_t(i), std::size_t(i + k), m2.data());
@@ -557,7 +608,7 @@ FileResult ReadCsvSamples(ByteInput &in, std::string_view name, const ReadOption
                     "record " + Num(recNo) + " holds \"" + text + "\", which is not a number.",
                     "запись " + Num(recNo) + " содержит «" + text + "», это не число.");
       }
-      samples[i + j] = float(v);
+      samples.push_back(float(v));
     }
     i += k;
   }
@@ -618,7 +669,7 @@ __attribute__((target("avx2"))) std::size_t UnpackAvx2(const uint8_t *bits, std:
 
 void UnpackMarkerBitsUncached(const uint8_t *bits, std::size_t first, std::size_t end, int16_t *flags) {
 #if defined(__x86_64__)
-  if (kDecodeAvx2 && first % 8 == 0 && reinterpret_cast<uintptr_t>(flags + first) % 16 == 0) {
+  if (kAvx2 && first % 8 == 0 && reinterpret_cast<uintptr_t>(flags + first) % 16 == 0) {
     std::size_t i = first;
     // One ordinary store of eight flags brings the address to a multiple of 32 bytes.
     if (reinterpret_cast<uintptr_t>(flags + i) % 32 != 0) {
@@ -640,7 +691,7 @@ void UnpackMarkerBits(const uint8_t *bits, std::size_t first, std::size_t end, i
   std::size_t i = first;
   for (; i < end && i % 8 != 0; ++i) flags[i] = int16_t((bits[i / 8] >> (i % 8)) & 1);
 #if defined(__x86_64__)
-  if (kDecodeAvx2) i = UnpackAvx2<false>(bits, i, end, flags);
+  if (kAvx2) i = UnpackAvx2<false>(bits, i, end, flags);
   // Eight flags from one byte in the baseline vector code.
   const __m128i lanes = _mm_setr_epi16(1, 2, 4, 8, 16, 32, 64, 128);
   for (; i + 8 <= end; i += 8) {
