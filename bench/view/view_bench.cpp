@@ -144,6 +144,25 @@ BENCHMARK(BM_RedrawAfterEdit)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// Every sample changed: each redraw shows one of two signals, the second the first turned upside
+// down and shifted, so every column of both graphs is drawn anew and the last trace restored.
+static void BM_RedrawAfterWholeChange(benchmark::State &state) {
+  Start();
+  ResetWholeView();
+  std::vector<float> other(MasSignal.size());
+  for (std::size_t i = 0; i < other.size(); ++i) other[i] = 0.1f - MasSignal[i];
+  long swaps = 0;
+  suite_bench::Interleaved(state, kPassFloor, VectorPass, [&] {
+    MasSignal.swap(other);
+    ++swaps;
+    RedrawFromScroll(&ResultCode);
+    FlushAndPaint();
+  });
+  if (swaps % 2 != 0) MasSignal.swap(other);   // the other benchmarks see the first signal
+  ReportPlot(state);
+}
+BENCHMARK(BM_RedrawAfterWholeChange)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 // The same with both marker views shown.
 static void BM_RedrawAfterEditWithMarkers(benchmark::State &state) {
   Start();
