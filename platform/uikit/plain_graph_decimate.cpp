@@ -667,6 +667,8 @@ void BlockSummary<T, Op>::UpdateAndColumns(const T *data, std::size_t n, std::si
         reduceUpTo(std::min(se * kLeaf, n_));
         s = se;
     }
+    // Shrunk to a whole number of blocks: no leaf is read again, the upper levels shrink.
+    if (b0 >= e0) RefreshUpper(b0, e0);
     reduceUpTo(n_);
     for (int w : wide) out[w] = Range(data, bounds[w], bounds[w + 1]);
 }

@@ -316,6 +316,8 @@ TEST(GraphDecimate, UpdateAndColumnsEqualsNaiveColumnsAndFreshBuild) {
         {400011, 300007, 400011},  // grows
         {1025, 0, 0},              // shrinks, nothing written
         {200000, 0, 200000},       // grows again, all written
+        {200000, 199990, 200000},  // the highest spike so far, in the last blocks
+        {131072, 131072, 131072},  // shrinks to a whole number of blocks, cutting the spike off
     };
     // Column layouts over [0, n): evenly spread, two wide halves, and a middle stretch with
     // empty columns and bounds inside leaves.
