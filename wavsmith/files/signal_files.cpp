@@ -151,28 +151,32 @@ inline double Code(double x, int16_t m1, int16_t m2) {
 // The processor runs the AVX2 variants of the marker coding, decoding and unpacking.
 const bool kAvx2 = __builtin_cpu_supports("avx2");
 
-// CodeStep on four samples: "not x >= 0" is the unordered compare (true for a negative number
-// and a NaN, false for a negative zero).
-__attribute__((target("avx2"))) inline __m256d CodeStepAvx2(__m256d x, const int16_t *flags, __m256d bit) {
-  const __m256d sign = _mm256_set1_pd(-0.0);
+// All-ones in the 64-bit lanes of four flags that are clear.
+__attribute__((target("avx2"))) inline __m256d ClearFlagsAvx2(const int16_t *flags) {
   int64_t four;
   std::memcpy(&four, flags, sizeof four);
-  const __m256i clear =
-      _mm256_cmpeq_epi64(_mm256_cvtepi16_epi64(_mm_cvtsi64_si128(four)), _mm256_setzero_si256());
-  const __m256d negative = _mm256_cmp_pd(x, _mm256_setzero_pd(), _CMP_NGE_UQ);
-  const __m256d coded = _mm256_or_pd(_mm256_add_pd(_mm256_andnot_pd(sign, x), bit), _mm256_and_pd(negative, sign));
-  return _mm256_blendv_pd(coded, x, _mm256_castsi256_pd(clear));
+  return _mm256_castsi256_pd(
+      _mm256_cmpeq_epi64(_mm256_cvtepi16_epi64(_mm_cvtsi64_si128(four)), _mm256_setzero_si256()));
 }
 
 // The marker coding of WriteSamples four samples at a time; returns how many samples it coded
-// (all but the last n % 4).
+// (all but the last n % 4). Both steps of Code at once: a step whose flag is clear adds zero to
+// the magnitude, which leaves it as it is; the sign both steps give is the sign of x ("not
+// x >= 0", the unordered compare: true for a negative number and a NaN, false for a negative
+// zero); a sample with both flags clear is stored as it is.
 __attribute__((target("avx2"))) std::size_t CodeBlockAvx2(const float *x, const int16_t *f1, const int16_t *f2,
                                                            std::size_t n, double *d) {
+  const __m256d sign = _mm256_set1_pd(-0.0), zero = _mm256_setzero_pd();
   const __m256d bit1 = _mm256_set1_pd(kMarker1Bit), bit2 = _mm256_set1_pd(kMarker2Bit);
   std::size_t k = 0;
   for (; k + 4 <= n; k += 4) {
     const __m256d v = _mm256_cvtps_pd(_mm_loadu_ps(x + k));
-    _mm256_storeu_pd(d + k, CodeStepAvx2(CodeStepAvx2(v, f1 + k, bit1), f2 + k, bit2));
+    const __m256d clear1 = ClearFlagsAvx2(f1 + k), clear2 = ClearFlagsAvx2(f2 + k);
+    const __m256d magnitude =
+        _mm256_add_pd(_mm256_add_pd(_mm256_andnot_pd(sign, v), _mm256_andnot_pd(clear1, bit1)),
+                      _mm256_andnot_pd(clear2, bit2));
+    const __m256d coded = _mm256_or_pd(magnitude, _mm256_and_pd(_mm256_cmp_pd(v, zero, _CMP_NGE_UQ), sign));
+    _mm256_storeu_pd(d + k, _mm256_blendv_pd(coded, v, _mm256_and_pd(clear1, clear2)));
   }
   return k;
 }
@@ -386,24 +390,24 @@ void AppendNarrowed(std::vector<float> &samples, const double *b, std::size_t k)
 // magnitude is 2^31 or more (or not finite); the caller then decodes the block one by one.
 __attribute__((target("avx2"))) bool DecodeBlockAvx2(const double *b, std::size_t k, float *dst, uint8_t *bits1,
                                                      uint8_t *bits2, std::size_t *done) {
-  const __m256 signMask = _mm256_set1_ps(-0.0f), limit = _mm256_set1_ps(2147483648.0f);
-  __m256 big = _mm256_setzero_ps();
+  const __m256 signMask = _mm256_set1_ps(-0.0f);
+  __m256i big = _mm256_setzero_si256();
   std::size_t j = 0;
   for (; j + 8 <= k; j += 8) {
     const __m256 v = _mm256_set_m128(_mm256_cvtpd_ps(_mm256_loadu_pd(b + j + 4)), _mm256_cvtpd_ps(_mm256_loadu_pd(b + j)));
-    const __m256 a = _mm256_andnot_ps(signMask, v);
-    const __m256 small = _mm256_cmp_ps(a, limit, _CMP_NGE_UQ);
-    big = _mm256_or_ps(big, _mm256_xor_ps(small, _mm256_castsi256_ps(_mm256_set1_epi32(-1))));
-    const __m256i whole = _mm256_cvttps_epi32(_mm256_and_ps(a, small));
-    const __m256 truncated = _mm256_or_ps(_mm256_cvtepi32_ps(whole), _mm256_and_ps(v, signMask));
-    _mm256_storeu_ps(dst + j, _mm256_sub_ps(v, truncated));
+    // The integer part of the magnitude; 0x80000000 (the sign bit alone) for a magnitude of 2^31
+    // or more, or not a number, which sends the block through the one-sample rule.
+    const __m256i whole = _mm256_cvttps_epi32(_mm256_andnot_ps(signMask, v));
+    big = _mm256_or_si256(big, whole);
+    // v less v truncated toward zero, a truncated value of zero keeping v's sign as in Decode.
+    _mm256_storeu_ps(dst + j, _mm256_sub_ps(v, _mm256_round_ps(v, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC)));
     // Bits 14 and 15 of the eight integer parts moved to the sign bits and gathered into one
     // byte each.
     bits1[j / 8] = static_cast<uint8_t>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_slli_epi32(whole, 17))));
     bits2[j / 8] = static_cast<uint8_t>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_slli_epi32(whole, 16))));
   }
   *done = j;
-  return _mm256_movemask_ps(big) == 0;
+  return _mm256_movemask_ps(_mm256_castsi256_ps(big)) == 0;
 }
 #endif
 
