@@ -115,12 +115,11 @@ void ApplySamplingRate(double fileDt) {
   ApplySamplingRateOfRing();
 }
 
-// One packed track of a flagged ".wfe" becomes marker track t, n flags and the zero guard after
-// them. The flags are unpacked into the track's own storage wherever it is large enough, so a
-// load touches no fresh memory for them, with stores that go past the cache; the track's summary
-// is taken from the packed bits, so the flags are not read back either. Touches track t and its
-// summary only, so the two tracks can be taken over at the same time.
-void TakeOverTrack(const std::vector<uint8_t> &packed, uint32_t n, int t) {
+// Makes marker track t hold n flags and the zero guard after them, and its summary that length,
+// before the flags are unpacked into it (FillTrack): the track keeps its own storage wherever it
+// is large enough, so a load touches no fresh memory for it. Everything a load allocates for the
+// tracks is allocated here, on the loading thread.
+void SizeTrack(uint32_t n, int t) {
   const std::size_t size = static_cast<std::size_t>(n) + 1;
   std::vector<int16_t> &flags = MasMarker[t].flags;
   if (flags.capacity() < size) {
@@ -128,15 +127,21 @@ void TakeOverTrack(const std::vector<uint8_t> &packed, uint32_t n, int t) {
     larger.reserve(size);
     flags.swap(larger);
   }
-  if (flags.size() != size) {
-    flags.resize(size);
-    // The summary takes the new length; the flags below are brought to it from the bits.
-    MarkerSamplesChanged(t, static_cast<int>(size), static_cast<int>(size));
-  }
+  if (flags.size() != size) flags.resize(size);
+  // Brings the summary to the track's length where it differs (the flags are then read once).
+  MarkerSummary(t);
+}
+
+// Marker track t, sized by SizeTrack, takes the packed track's n flags, unpacked with stores that
+// go past the cache; its summary is taken from the packed bits, so the flags are not read back
+// either. Touches track t and its summary only, and allocates nothing, so the two tracks can be
+// filled at the same time, each on a thread of its own.
+void FillTrack(const std::vector<uint8_t> &packed, uint32_t n, int t) {
+  std::vector<int16_t> &flags = MasMarker[t].flags;
   files::UnpackMarkerBitsUncached(packed.data(), 0, n, flags.data());
   MarkerFlagsUnpacked(t, packed.data(), 0, static_cast<int>(n));
   flags[n] = 0;
-  MarkerSamplesChanged(t, static_cast<int>(n), static_cast<int>(size));
+  MarkerSamplesChanged(t, static_cast<int>(n), static_cast<int>(n) + 1);
 }
 
 // True when this thread may run on more than one processor, so work handed to another thread
@@ -147,17 +152,18 @@ bool SeveralProcessors() {
   return sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 1;
 }
 
-// Takes the two tracks of a flagged ".wfe" over, each on a thread of its own where there are
-// processors for them, while the caller goes on with the samples; Join waits for both. Each
-// thread writes one track and its summary and nothing else, and everything they read stays as
-// it is until Join returned. Where no thread can be started, the track is taken over in Join.
+// Takes the two tracks of a flagged ".wfe" over: sizes both, then fills each on a thread of its
+// own where there are processors for them, while the caller goes on with the samples; Join waits
+// for both. Each thread writes one track and its summary and nothing else, and everything they
+// read stays as it is until Join returned. A track no thread was started for is filled in Join.
 class TrackTakeOver {
  public:
   TrackTakeOver(const files::LoadedSignal &loaded, uint32_t n) : loaded_(loaded), n_(n) {
+    for (int t = 0; t < 2; ++t) SizeTrack(n_, t);
     if (!SeveralProcessors()) return;
     for (int t = 0; t < 2; ++t) {
       try {
-        running_[t] = std::async(std::launch::async, [this, t] { TakeOverTrack(Packed(t), n_, t); });
+        running_[t] = std::async(std::launch::async, [this, t] { FillTrack(Packed(t), n_, t); });
       } catch (const std::system_error &) {
         // No thread: Join does this track.
       }
@@ -176,7 +182,7 @@ class TrackTakeOver {
       if (running_[t].valid())
         running_[t].get();
       else
-        TakeOverTrack(Packed(t), n_, t);
+        FillTrack(Packed(t), n_, t);
     }
   }
 
