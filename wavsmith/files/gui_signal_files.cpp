@@ -6,10 +6,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <future>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <utility>
 
 #include "composer/limits.h"
@@ -164,8 +164,8 @@ class TrackTakeOver {
     for (int t = 0; t < 2; ++t) {
       try {
         running_[t] = std::async(std::launch::async, [this, t] { FillTrack(Packed(t), n_, t); });
-      } catch (const std::system_error &) {
-        // No thread: Join does this track.
+      } catch (const std::exception &) {
+        // No thread (none could be started, or no memory for it): Join fills this track.
       }
     }
   }
