@@ -152,6 +152,9 @@ void BM_MemoryPerSampleOfALoad(benchmark::State &state) {
     state.counters["kept_bytes_per_sample"] = (Resident("VmRSS:") - before) / kN;
   }
   state.SetLabel("over the editor as it starts");
+  // The signal's 4 bytes a sample and the tracks' 2 + 2, with their summaries, and little else.
+  if (state.counters["peak_bytes_per_sample"] > 9.0)
+    state.SkipWithError("the load took more than 9 bytes per sample over the editor as it starts");
 }
 BENCHMARK(BM_MemoryPerSampleOfALoad)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
