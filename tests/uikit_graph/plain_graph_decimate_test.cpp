@@ -54,6 +54,24 @@ void CheckAllRanges(const std::vector<T> &v, const BlockSummary<T> &s, unsigned 
     }
 }
 
+// One step of a changing signal: the size after it and the samples written.
+struct Step {
+    std::size_t n;
+    std::size_t first, last;
+};
+
+// Resizes v to the step's size and writes the step's samples: noise that grows with the step
+// number k, and a spike inside the written range that only a refreshed block can know of. With
+// nanFirst the first written sample is NaN.
+void WriteStep(std::vector<float> &v, const Step &st, int k, std::mt19937 &rng, bool nanFirst) {
+    std::uniform_real_distribution<float> noise(-1.0f, 1.0f);
+    v.resize(st.n);
+    for (std::size_t i = st.first; i < st.last; ++i) v[i] = noise(rng) * static_cast<float>(1 + k);
+    if (st.last <= st.first) return;
+    v[(st.first + st.last) / 2] = 1000.0f + static_cast<float>(k);
+    if (nanFirst) v[st.first] = std::numeric_limits<float>::quiet_NaN();
+}
+
 }  // namespace
 
 // Ranges of every length around block edges (64, 1024, 16384 samples) and random ranges,
@@ -260,10 +278,6 @@ TEST(GraphDecimate, HugePlotSpikeFound) {
 // Updating a summary for a changed range, or for an array that grew or shrank across block and
 // level edges, gives the same reductions as a summary built anew, and as a naive scan.
 TEST(GraphDecimate, UpdateForChangedRangeEqualsFreshBuild) {
-    struct Step {
-        std::size_t n;            // size after the step
-        std::size_t first, last;  // samples written
-    };
     const Step steps[] = {
         {70001, 0, 70001},       // first fill
         {70001, 5000, 5001},     // one sample inside a block
@@ -279,15 +293,11 @@ TEST(GraphDecimate, UpdateForChangedRangeEqualsFreshBuild) {
         {5000, 0, 5000},         // grows from empty
     };
     std::mt19937 rng(11);
-    std::uniform_real_distribution<float> noise(-1.0f, 1.0f);
     std::vector<float> v;
     BlockSummary<float> s;
     int k = 0;
     for (const Step &st : steps) {
-        v.resize(st.n);
-        for (std::size_t i = st.first; i < st.last; ++i) v[i] = noise(rng) * static_cast<float>(1 + k);
-        // A spike inside the written range that only a refreshed block can know of.
-        if (st.last > st.first) v[(st.first + st.last) / 2] = 1000.0f + static_cast<float>(k);
+        WriteStep(v, st, k, rng, false);
         s.Update(v.data(), st.n, st.first, st.last);
         ASSERT_EQ(s.size(), st.n) << "step " << k;
         BlockSummary<float> fresh;
@@ -304,10 +314,6 @@ TEST(GraphDecimate, UpdateForChangedRangeEqualsFreshBuild) {
 // scan and the summary of a fresh build, over changes of the samples and of the size, for column
 // layouts with narrow, wide (beyond one run of leaves), empty and partial-leaf columns.
 TEST(GraphDecimate, UpdateAndColumnsEqualsNaiveColumnsAndFreshBuild) {
-    struct Step {
-        std::size_t n;            // size after the step
-        std::size_t first, last;  // samples written
-    };
     const Step steps[] = {
         {300007, 0, 300007},       // first fill, several stretches of leaves
         {300007, 70000, 70001},    // one sample
@@ -332,17 +338,11 @@ TEST(GraphDecimate, UpdateAndColumnsEqualsNaiveColumnsAndFreshBuild) {
         return all;
     };
     std::mt19937 rng(23);
-    std::uniform_real_distribution<float> noise(-1.0f, 1.0f);
     std::vector<float> v;
     BlockSummary<float> s;
     int k = 0;
     for (const Step &st : steps) {
-        v.resize(st.n);
-        for (std::size_t i = st.first; i < st.last; ++i) v[i] = noise(rng) * static_cast<float>(1 + k);
-        if (st.last > st.first) {
-            v[(st.first + st.last) / 2] = 1000.0f + static_cast<float>(k);   // a spike only a fresh block knows
-            v[st.first] = std::numeric_limits<float>::quiet_NaN();
-        }
+        WriteStep(v, st, k, rng, true);
         for (const std::vector<std::size_t> &bounds : layouts(st.n)) {
             BlockSummary<float> t = s;
             const int columns = static_cast<int>(bounds.size()) - 1;
