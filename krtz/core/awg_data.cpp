@@ -104,9 +104,10 @@ AwgTransferResult FileFailure(AwgDataMessage message, uint64_t sent) {
   return r;
 }
 
-// The integer part of a magnitude, without branches so the loops vectorise (the file is built
-// without trapping math for it): adding and taking away 2^52 rounds to a whole number, one too
-// many when it rounded up; from 2^52 on the sum is exact, as the magnitude has no fraction.
+// The integer part of a magnitude below 2^52, without branches so the loops vectorise (the file
+// is built without trapping math for it): adding and taking away 2^52 rounds to a whole number,
+// one too many when it rounded up. Samples, a few units at most with their marker bits, stay far
+// below 2^52; from there on the sum itself rounds, and the result may be one below.
 inline double WholePart(double a) {
   constexpr double kWhole = 4503599627370496.0;
   const double r = (a + kWhole) - kWhole;
