@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "../common/byte_files.h"
+#include "../common/cut_input.h"
 #include "../common/file_size_limit.h"
 #include "../common/hostile_files.h"
 
@@ -740,26 +741,6 @@ TEST_F(SignalFiles, PathProblemsOnLoad) {
   ExpectUntouched(s);
 }
 
-// A stream that fails after a given number of bytes.
-class FailingInput : public ByteInput {
- public:
-  FailingInput(std::string bytes, std::size_t failAt) : bytes_(std::move(bytes)), failAt_(failAt) {}
-  int64_t Size() override { return int64_t(bytes_.size()); }
-  int64_t Read(void *dst, std::size_t n) override {
-    if (pos_ + n > failAt_) return -1;
-    n = std::min(n, bytes_.size() - pos_);
-    std::memcpy(dst, bytes_.data() + pos_, n);
-    pos_ += n;
-    return int64_t(n);
-  }
-  std::string Error() const override { return "Input/output error"; }
-
- private:
-  std::string bytes_;
-  std::size_t failAt_;
-  std::size_t pos_ = 0;
-};
-
 TEST_F(SignalFiles, ReadErrorHalfWayChangesNothing) {
   // Big enough to need several blocks, so the error comes after samples were taken.
   std::vector<float> x(400000, 0.25f);
@@ -768,7 +749,7 @@ TEST_F(SignalFiles, ReadErrorHalfWayChangesNothing) {
     ASSERT_TRUE(WriteSignalFile(Path(name), v));
     const std::string bytes = Slurp(Path(name));
     for (std::size_t failAt : {std::size_t(0), std::size_t(30), bytes.size() / 2, bytes.size() - 1}) {
-      FailingInput in(bytes, failAt);
+      suite_test::CutInput in(bytes, failAt, true);   // fails after failAt bytes
       LoadedSignal s = Sentinel();
       ReadOptions o;
       o.csvSampleCount = uint32_t(x.size());

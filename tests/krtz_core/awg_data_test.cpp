@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "../common/cut_input.h"
 #include "../common/hostile_files.h"
 #include "../common/temp_dir.h"
 #include "awg_data.h"
@@ -439,26 +440,6 @@ TEST_F(AwgData, FileChangedSinceItsHeaderIsRefusedBeforeAnyTransfer) {
   EXPECT_EQ(StreamAwgFile(s_, path, h, block_, floats_).outcome, AwgTransferOutcome::FileError);
 }
 
-// An input that says it is longer than it turns out to be, or fails, after `cut` bytes.
-class CutInput : public wavsmith::files::ByteInput {
- public:
-  CutInput(std::string bytes, std::size_t cut, bool fails) : bytes_(std::move(bytes)), cut_(cut), fails_(fails) {}
-  int64_t Size() override { return int64_t(bytes_.size()); }
-  int64_t Read(void *dst, std::size_t n) override {
-    if (fails_ && pos_ + n > cut_) return -1;
-    n = std::min(n, cut_ - pos_);
-    std::memcpy(dst, bytes_.data() + pos_, n);
-    pos_ += n;
-    return int64_t(n);
-  }
-  std::string Error() const override { return "Input/output error"; }
-
- private:
-  std::string bytes_;
-  std::size_t cut_, pos_ = 0;
-  bool fails_;
-};
-
 // A read that ends early half way stops the transfer: no block of zeros reaches the module, and
 // the module, holding less than was announced, does not start.
 TEST_F(AwgData, ShortReadMidStreamStopsTheTransfer) {
@@ -468,7 +449,7 @@ TEST_F(AwgData, ShortReadMidStreamStopsTheTransfer) {
   for (bool fails : {false, true}) {
     vexsim::ClearJournal();
     h = AwgFileHeader{true, 0, 4e-10, n, 8, 0.0, 12};
-    CutInput in(bytes, 12 + 8 * (kAwgBlockSamples + 10), fails);
+    suite_test::CutInput in(bytes, 12 + 8 * (kAwgBlockSamples + 10), fails);
     const AwgTransferResult r = StreamAwgInput(s_, in, "cut.wfe", h, block_, floats_);
     EXPECT_EQ(r.outcome, AwgTransferOutcome::FileError);
     EXPECT_EQ(r.sent, kAwgBlockSamples);
