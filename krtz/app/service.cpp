@@ -178,7 +178,7 @@ void ResetToIdle() {
   ProcessSystemEvents();
   if (panelMP > 0) SetCtrlVal(panelMP, MP_LedResultTest, 0);
   if (DriverSession == 0) return;
-  if (DriverSession > kDemoSessionLimit) {
+  if (!IsDemoSession(DriverSession)) {
     const int status = vexnor_reset(DriverSession);
     if (status != 0) ShowDriverMessage(status);
     if (status < 0) {

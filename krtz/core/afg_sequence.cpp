@@ -15,20 +15,6 @@ constexpr int kYellow = 0xFFFF00;
 constexpr int kGreen = 0x00FF00;
 constexpr uint16_t kChannelAFG = 1;
 
-// Message slots of the read-back mismatches and the state label.
-enum {
-  kSlotRefSource = 8,
-  kSlotDelay = 10,
-  kSlotInputMode = 11,
-  kSlotInputLevel = 12,
-  kSlotChannel = 13,
-  kSlotOffset = 14,
-  kSlotWaiting = 17,
-  kSlotRunning = 18,
-};
-
-bool IsDemo(uint32_t session) { return session <= kDemoSessionLimit; }
-
 bool Finite(std::initializer_list<double> values) {
   for (double v : values)
     if (!std::isfinite(v)) return false;
@@ -101,7 +87,7 @@ AfgStartResult StartAfg(uint32_t session, const SignalRecord &record, const AfgC
     reporter.panelMessage(BadSignalValuesText(language));
     return result;
   }
-  const bool demo = IsDemo(session);
+  const bool demo = IsDemoSession(session);
   auto fail = [&](int status) {
     reporter.driverMessage(status);
     result.outcome = AfgOutcome::DriverError;
@@ -200,7 +186,7 @@ AfgStartResult StartAfg(uint32_t session, const SignalRecord &record, const AfgC
 }
 
 bool StopAfg(uint32_t session, const AfgReporter &reporter, int *stateAFG) {
-  if (!IsDemo(session)) {
+  if (!IsDemoSession(session)) {
     const int status = vexnor_stop(session, kChannelAFG);
     if (status != 0) reporter.driverMessage(status);
     if (status < 0) return false;
@@ -213,7 +199,7 @@ AfgTickResult AfgTimerTick(uint32_t session, double now, double startTime, const
                            int *stateAFG, bool *failing) {
   AfgTickResult tick;
   *stateAFG = 1;
-  if (IsDemo(session)) return tick;
+  if (IsDemoSession(session)) return tick;
   int32_t afg = 1;
   const int status = vexnor_state(session, nullptr, &afg, nullptr);
   if (status < 0) {

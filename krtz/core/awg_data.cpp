@@ -86,8 +86,6 @@ bool ReadHeader(files::ByteInput &in, const std::string &name, AwgFileHeader &he
   return true;
 }
 
-bool IsDemo(uint32_t session) { return session <= kDemoSessionLimit; }
-
 AwgTransferResult DriverFailure(int status, uint64_t sent) {
   AwgTransferResult r;
   r.outcome = AwgTransferOutcome::DriverError;
@@ -367,7 +365,7 @@ void SetMarkersAWGBaseline(double *samples, uint64_t n, const AwgMarker &marker1
 
 AwgTransferResult SendAwgRecord(uint32_t session, const double *samples, uint64_t n) {
   AwgTransferResult r;
-  if (!IsDemo(session)) {
+  if (!IsDemoSession(session)) {
     if (const int status = vexnor_setParamModeAWG(session, static_cast<uint32_t>(n)); status != 0)
       return DriverFailure(status, 0);
     if (const int status = vexnor_writeDataAWG(session, static_cast<uint32_t>(n), 1, samples); status != 0)
@@ -396,7 +394,7 @@ AwgTransferResult StreamAwgInput(uint32_t session, files::ByteInput &in, const s
   } catch (const std::bad_alloc &) {
     return FileFailure({MessageTable[0][2], MessageTable[1][2]}, 0);
   }
-  const bool demo = IsDemo(session);
+  const bool demo = IsDemoSession(session);
   if (!demo)
     if (const int status = vexnor_setParamModeAWG(session, static_cast<uint32_t>(total)); status != 0)
       return DriverFailure(status, 0);

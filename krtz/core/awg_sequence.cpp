@@ -16,27 +16,11 @@ constexpr int kMagenta = 0xFF00FF;
 constexpr uint16_t kChannelAWG = 0;
 constexpr double kNoInterruptWait = 2.0;  // s of idle state before "no interruption" shows
 
-// Message slots of the read-back mismatches and the state label.
-enum {
-  kSlotRefSource = 8,
-  kSlotInputMode = 11,
-  kSlotInputLevel = 12,
-  kSlotChannel = 13,
-  kSlotOffset = 14,
-  kSlotEvents = 15,
-  kSlotRate = 16,
-  kSlotWaiting = 17,
-  kSlotRunning = 18,
-  kSlotNoInterrupt = 20,
-};
-
-bool IsDemo(uint32_t session) { return session <= kDemoSessionLimit; }
-
 // Runs the driver calls of one sequence: in the demo none is made; any status but 0 is shown and
 // remembered, and the sequence ends.
 class Calls {
  public:
-  Calls(uint32_t session, const AwgReporter &reporter) : demo_(IsDemo(session)), reporter_(reporter) {}
+  Calls(uint32_t session, const AwgReporter &reporter) : demo_(IsDemoSession(session)), reporter_(reporter) {}
 
   template <typename Fn>
   bool operator()(Fn &&fn) {
@@ -154,7 +138,7 @@ AwgParamResult SendAwgParams(uint32_t session, const AwgControls &c, AwgSentFlag
 
 AwgStartResult StartAwg(uint32_t session, const AwgReporter &reporter, int *stateAWG, int *stateAFG) {
   AwgStartResult result;
-  if (!IsDemo(session)) {
+  if (!IsDemoSession(session)) {
     // A start that acted (a warning) or a query after it that failed leaves the module playing
     // while the toggle goes off: stop it again, so that the panel shows the truth.
     auto stopAgain = [&] {
@@ -189,7 +173,7 @@ AwgStartResult StartAwg(uint32_t session, const AwgReporter &reporter, int *stat
 
 bool StopAwg(uint32_t session, const AwgReporter &reporter, int *stateAWG, bool *toggleOff) {
   *toggleOff = false;
-  if (!IsDemo(session)) {
+  if (!IsDemoSession(session)) {
     const int status = vexnor_stop(session, kChannelAWG);
     if (status != 0) {
       reporter.driverMessage(status);
@@ -204,7 +188,7 @@ bool StopAwg(uint32_t session, const AwgReporter &reporter, int *stateAWG, bool 
 AwgTickResult AwgTimerTick(uint32_t session, double now, const AwgPoll &poll, const AwgReporter &reporter) {
   AwgTickResult tick;
   *poll.stateAWG = 1;
-  if (IsDemo(session)) return tick;
+  if (IsDemoSession(session)) return tick;
   int32_t awg = 1, afg = *poll.stateAFG;
   const int status = vexnor_state(session, &awg, &afg, nullptr);
   if (status != 0) {

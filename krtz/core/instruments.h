@@ -24,6 +24,8 @@ struct InstrumentRow {
 inline constexpr int kInstrumentRows = 256;
 inline constexpr int kNoSelectedRow = 1638;
 inline constexpr uint32_t kDemoSessionLimit = 100;  // module sessions up to this name no module
+// True for a demo session: no module stands behind it, and no driver call is made for it.
+inline constexpr bool IsDemoSession(uint32_t session) { return session <= kDemoSessionLimit; }
 inline constexpr const char *kModelText = "КРТЗ";
 
 extern InstrumentRow InstrumentTable[kInstrumentRows];

@@ -19,4 +19,19 @@ extern int LanguageFlag;
 // The text of a slot in the current language ("" for an unused or invalid slot).
 const char *Msg(int slot);
 
+// Slots the generation sequences of both channels show: read-back mismatches and the state label.
+enum : int {
+  kSlotRefSource = 8,
+  kSlotDelay = 10,
+  kSlotInputMode = 11,
+  kSlotInputLevel = 12,
+  kSlotChannel = 13,
+  kSlotOffset = 14,
+  kSlotEvents = 15,
+  kSlotRate = 16,
+  kSlotWaiting = 17,
+  kSlotRunning = 18,
+  kSlotNoInterrupt = 20,
+};
+
 }  // namespace krtz
