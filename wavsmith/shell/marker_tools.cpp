@@ -38,12 +38,7 @@ edit::Range ZoneRange(double start, double end, double dt, uint32_t N) {
 
 edit::Range FillFlags(int16_t *flags, edit::Range r, int16_t value, const Written &written) {
   if (r.Empty()) return {};
-  for (int64_t a = r.first; a < r.end;) {
-    const int64_t b = edit::StretchEnd(a, r.end);
-    std::fill(flags + a, flags + b, value);
-    if (written) written(a, b);
-    a = b;
-  }
+  edit::FillInStretches(flags, r.first, r.end, value, written);
   return r;
 }
 

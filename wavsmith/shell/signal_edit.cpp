@@ -69,16 +69,6 @@ void MoveInStretches(float *s, int64_t to, int64_t from, int64_t count, const Wr
   }
 }
 
-// s[a, end) := 0, stretch by stretch.
-void FillInStretches(float *s, int64_t a, int64_t end, const Written &written) {
-  while (a < end) {
-    const int64_t b = StretchEnd(a, end);
-    std::fill(s + a, s + b, 0.0f);
-    if (written) written(a, b);
-    a = b;
-  }
-}
-
 }  // namespace
 
 int64_t FloorIndex(double t, double dt) {
@@ -153,7 +143,7 @@ Range DeleteZone(float *s, uint32_t N, int64_t first, int64_t last, const Writte
   const int64_t n = N;
   const int64_t moved = n - (last + 1);
   MoveInStretches(s, first, last + 1, moved, written);
-  FillInStretches(s, first + moved, n, written);
+  FillInStretches(s, first + moved, n, 0.0f, written);
   return {first, n};
 }
 
@@ -179,7 +169,7 @@ Range PasteZone(float *s, uint32_t N, int64_t first, int64_t last, const double 
     MoveInStretches(s, dest, last, tail, written);
     // A shorter clipboard leaves room at the end: zeros, as after a delete, instead of copies
     // of samples that have moved.
-    FillInStretches(s, dest + tail, n, written);
+    FillInStretches(s, dest + tail, n, 0.0f, written);
   }
   for (int64_t a = first; a < dest;) {
     const int64_t b = StretchEnd(a, dest);

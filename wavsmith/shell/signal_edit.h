@@ -79,6 +79,16 @@ using Written = std::function<void(int64_t first, int64_t end)>;
 inline constexpr int64_t kChunk = int64_t{1} << 13;
 // End of the stretch that starts at a: the next multiple of kChunk, at most `end`.
 inline int64_t StretchEnd(int64_t a, int64_t end) { return std::min(end, (a / kChunk + 1) * kChunk); }
+// p[a, end) := value, stretch by stretch, each handed to `written`.
+template <class T>
+void FillInStretches(T *p, int64_t a, int64_t end, T value, const Written &written) {
+  while (a < end) {
+    const int64_t b = StretchEnd(a, end);
+    std::fill(p + a, p + b, value);
+    if (written) written(a, b);
+    a = b;
+  }
+}
 
 // Removes first .. last; the rest moves left and the end is zero-filled. N does not change.
 Range DeleteZone(float *s, uint32_t N, int64_t first, int64_t last, const Written &written = {});

@@ -49,22 +49,26 @@ struct Summarised {
 
   // Brings the summary in line with v after v[first, end) changed (clamped to v).
   void Changed(const std::vector<T> &v, int first, int end) {
-    const std::size_t size = v.size();
-    const std::size_t a = static_cast<std::size_t>(std::clamp<int64_t>(first, 0, static_cast<int64_t>(size)));
-    const std::size_t b = static_cast<std::size_t>(std::clamp<int64_t>(end, 0, static_cast<int64_t>(size)));
-    if (a >= b && summary.size() == size) return;
-    summary.Update(v.data(), size, a, b);
+    std::size_t a, b;
+    if (!Clamped(v.size(), first, end, &a, &b)) return;
+    summary.Update(v.data(), v.size(), a, b);
     ++generation;
   }
 
   // As Changed, for 0/1 samples v[first, end) also held packed in bits.
   void ChangedFromBits(const std::vector<T> &v, const uint8_t *bits, int first, int end) {
-    const std::size_t size = v.size();
-    const std::size_t a = static_cast<std::size_t>(std::clamp<int64_t>(first, 0, static_cast<int64_t>(size)));
-    const std::size_t b = static_cast<std::size_t>(std::clamp<int64_t>(end, 0, static_cast<int64_t>(size)));
-    if (a >= b && summary.size() == size) return;
-    summary.UpdateFromBits(v.data(), bits, size, a, b);
+    std::size_t a, b;
+    if (!Clamped(v.size(), first, end, &a, &b)) return;
+    summary.UpdateFromBits(v.data(), bits, v.size(), a, b);
     ++generation;
+  }
+
+ private:
+  // [first, end) clamped to [0, size) into [*a, *b); false when the summary is up to date.
+  bool Clamped(std::size_t size, int first, int end, std::size_t *a, std::size_t *b) const {
+    *a = static_cast<std::size_t>(std::clamp<int64_t>(first, 0, static_cast<int64_t>(size)));
+    *b = static_cast<std::size_t>(std::clamp<int64_t>(end, 0, static_cast<int64_t>(size)));
+    return *a < *b || summary.size() != size;
   }
 };
 
