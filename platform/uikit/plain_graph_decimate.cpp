@@ -433,14 +433,15 @@ void BlockSummary<T, Op>::UpdateFromBits(const T *data, const std::uint8_t *bits
                                          std::size_t last) {
     static_assert(kLeaf == 64, "a level-0 block is one 64-bit word of the bits");
     last = std::min(last, n);
-    // Whole blocks wb .. we - 1 inside the range; a resized array, or a range without a whole
-    // block, is read from the samples.
+    // Whole blocks wb .. we - 1 inside the range are taken from the bits. The rest of what is
+    // read again (partial blocks at either end, and what a resize adds) is read from the samples.
     const std::size_t wb = (first + kLeaf - 1) / kLeaf, we = last / kLeaf;
-    if (n != n_ || levels_.empty() || wb >= we) {
-        Update(data, n, first, last);
+    if (!PrepareUpdate(n, first, last)) return;
+    const std::size_t b = first / kLeaf, e = (last + kLeaf - 1) / kLeaf;
+    if (wb >= we) {
+        Refresh(data, b, e);
         return;
     }
-    const std::size_t b = first / kLeaf, e = (last + kLeaf - 1) / kLeaf;
     RefreshLeaves(data, b, wb);
     RefreshLeaves(data, we, e);
     const T zero = T(0), one = T(1);

@@ -87,7 +87,8 @@ public:
     // Update for arrays of 0/1 samples that are also held packed, sample i being bit i % 8 of
     // bits[i / 8]: each whole level-0 block inside [first, last) is reduced from its 64 bits
     // without reading the samples, so they may have been written past the cache. The partial
-    // blocks at either end, and an array that grew or shrank, are read from data as Update does.
+    // blocks at either end, and what a resize adds beyond [first, last), are read from data as
+    // Update does.
     void UpdateFromBits(const T *data, const std::uint8_t *bits, std::size_t n, std::size_t first,
                         std::size_t last);
 

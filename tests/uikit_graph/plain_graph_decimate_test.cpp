@@ -389,6 +389,8 @@ TEST(GraphDecimate, UpdateFromBitsEqualsBuildFromTheFlags) {
         {"nothing written", kN, kN, 64 * 5, 64 * 5, Pattern::One},
         {"grown", kN - 1000, kN, 0, kN, Pattern::Random},
         {"shrunk", kN, 64 * 100, 0, 64 * 100, Pattern::Alternating},
+        {"grown, part of it written", kN - 1000, kN, 64 * 250 + 9, 64 * 280 + 3, Pattern::Random},
+        {"shrunk, nothing written", kN, 64 * 100 + 5, 64 * 100 + 5, 64 * 100 + 5, Pattern::One},
     };
     std::mt19937 rng(23);
     for (const Case &c : cases) {

@@ -115,10 +115,9 @@ void ApplySamplingRate(double fileDt) {
   ApplySamplingRateOfRing();
 }
 
-// Makes marker track t hold n flags and the zero guard after them, and its summary that length,
-// before the flags are unpacked into it (FillTrack): the track keeps its own storage wherever it
-// is large enough, so a load touches no fresh memory for it. Everything a load allocates for the
-// tracks is allocated here, on the loading thread.
+// Makes marker track t hold n flags and the zero guard after them before the flags are unpacked
+// into it (FillTrack): the track keeps its own storage wherever it is large enough, so a load
+// touches no fresh memory for it. The tracks' storage is allocated here, on the loading thread.
 void SizeTrack(uint32_t n, int t) {
   const std::size_t size = static_cast<std::size_t>(n) + 1;
   std::vector<int16_t> &flags = MasMarker[t].flags;
@@ -128,14 +127,12 @@ void SizeTrack(uint32_t n, int t) {
     flags.swap(larger);
   }
   if (flags.size() != size) flags.resize(size);
-  // Brings the summary to the track's length where it differs (the flags are then read once).
-  MarkerSummary(t);
 }
 
 // Marker track t, sized by SizeTrack, takes the packed track's n flags, unpacked with stores that
 // go past the cache; its summary is taken from the packed bits, so the flags are not read back
-// either. Touches track t and its summary only, and allocates nothing, so the two tracks can be
-// filled at the same time, each on a thread of its own.
+// either, and a summary of another length is resized on the way. Touches track t and its summary
+// only, so the two tracks can be filled at the same time, each on a thread of its own.
 void FillTrack(const std::vector<uint8_t> &packed, uint32_t n, int t) {
   std::vector<int16_t> &flags = MasMarker[t].flags;
   files::UnpackMarkerBitsUncached(packed.data(), 0, n, flags.data());
