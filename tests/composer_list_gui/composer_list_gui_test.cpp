@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "../common/byte_files.h"
 #include "../common/popup_script.h"
 #include "../common/temp_dir.h"
 #include "composer/composer_state.h"
@@ -336,10 +337,7 @@ TEST_F(ComponentList, ARightClickMakesTheEditStickyAndShowsTheStoredParameters) 
 
 // ------------------------------------------------------------------ component-set files
 
-std::string Slurp(const fs::path &p) {
-  std::ifstream f(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), {});
-}
+using suite_test::Slurp;
 
 TEST_F(ComponentList, ASetSavedAndOpenedGivesTheSameComponents) {
   AddSine(1e6, 1.0);

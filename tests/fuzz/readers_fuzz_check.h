@@ -90,6 +90,23 @@ inline std::string CheckSignalFile(const uint8_t *data, std::size_t size) {
   if (s.samples.capacity() <= s.count) return "no room for the guard element";
   if (s.hasMarkersFlag && s.markersPresent != 0 && (s.marker1.size() != s.count || s.marker2.size() != s.count))
     return "marker tracks of the wrong length";
+  if (layout == f::Layout::Wfe) {
+    // The editor reads its files with the marker tracks packed: the same samples, the same flags.
+    f::ReadOptions packedOptions = options;
+    packedOptions.packedMarkers = true;
+    MemoryInput again(data, size);
+    f::LoadedSignal p;
+    if (!f::ReadSignal(again, "fuzz", layout, packedOptions, p)) return "read with packed markers refused";
+    if (p.count != s.count || !SameSamples(p.samples, s.samples)) return "packed-marker read gives other samples";
+    if (s.hasMarkersFlag && s.markersPresent != 0) {
+      if (p.markerBits1.size() != f::PackedMarkerBytes(s.count) || p.markerBits2.size() != f::PackedMarkerBytes(s.count))
+        return "packed marker tracks of the wrong length";
+      for (uint32_t i = 0; i < s.count; ++i) {
+        const bool b1 = (p.markerBits1[i / 8] >> (i % 8)) & 1u, b2 = (p.markerBits2[i / 8] >> (i % 8)) & 1u;
+        if (b1 != (s.marker1[i] != 0) || b2 != (s.marker2[i] != 0)) return "packed marker flags differ";
+      }
+    }
+  }
   if (layout == f::Layout::Wfm && s.count > 0) {
     f::SignalView v{s.samples.data(), s.count, s.dt, s.plotColour, 0, nullptr, nullptr};
     MemoryOutput out;

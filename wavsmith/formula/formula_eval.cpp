@@ -704,8 +704,9 @@ __attribute__((target_clones("avx2", "default"))) void FormulaProgram::RunRange(
   // shorter), for the same reason: the result is stored straight into the output.
   auto blockEnd = [&](std::size_t s) {
     std::size_t e = s + kBlock;
-    const std::size_t past = static_cast<std::size_t>(reinterpret_cast<std::uintptr_t>(out.data() + e) %
-                                                      (kLineDoubles * sizeof(double))) / sizeof(double);
+    // The address is formed as a number: e may lie past the end of the output.
+    const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(out.data()) + e * sizeof(double);
+    const std::size_t past = static_cast<std::size_t>(at % (kLineDoubles * sizeof(double))) / sizeof(double);
     if (e - past > s) e -= past;
     return std::min(e, to);
   };
