@@ -38,7 +38,8 @@ AwgControls ReadControls() {
   c.rateIndex = CtrlInt(p, CH_AWG_FreqSample);
   c.delay = CtrlNumber(p, CH_AWG_TimeDelayStart);
   // The AWG's own record, whichever channel the current record belongs to.
-  c.offset = SignalTableAWG[TabsAWG.currentSlot].offset;
+  const SignalRecord &record = SignalTableAWG[TabsAWG.currentSlot];
+  c.offset = record.offset;
   c.mode = CtrlInt(p, CH_AWG_ModeReproductAWG);
   c.cycles = CtrlInt(p, CH_AWG_CyclReproductAWG);
   c.startSource = CtrlInt(p, CH_AWG_ModeStart);
@@ -49,7 +50,10 @@ AwgControls ReadControls() {
   c.filter = CtrlInt(p, CH_AWG_Filtr);
   c.gain = CtrlInt(p, CH_AWG_KU);
   c.attun = CtrlNumber(p, CH_AWG_Attun);
-  c.markers = MarkerMaskAWG != 0 || FileMarkersAWG != 0 ? 1 : 0;
+  // The markers flag of the last file read counts only while the record is that file's: it is
+  // kept when another record is chosen.
+  const bool file = record.type == kTypeWfe || record.type == kTypeWfm;
+  c.markers = MarkerMaskAWG != 0 || (file && FileMarkersAWG != 0) ? 1 : 0;
   return c;
 }
 

@@ -162,11 +162,10 @@ int CalcSignalAWG(int graphPanel) {
     PlotStepAWG = CurrentPeriodAWG;
     g_plotLow = result.plotMin;
     g_plotHigh = result.plotMax;
-    // New noise replaces what was sent and what was coded into it.
-    if (noise) {
-      SamplesStateAWG = 0;
-      MarkersCodedAWG = 0;
-    }
+    // New samples carry no marker bits, whatever made them be computed again; new noise also
+    // replaces what was sent.
+    MarkersCodedAWG = 0;
+    if (noise) SamplesStateAWG = 0;
   }
   if (OffsetReplotAWG) {
     OffsetReplotAWG = 0;

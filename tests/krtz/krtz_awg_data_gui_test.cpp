@@ -135,6 +135,54 @@ TEST_F(AwgSend, ComputedRecordGoesWithItsMarkers) {
   });
 }
 
+// Samples computed again carry no marker bits: after the channel is chosen again (which marks
+// the samples as not computed), the next send codes the markers in again.
+TEST_F(AwgSend, MarkersAreCodedAgainIntoRecomputedSamples) {
+  Session([&] {
+    OpenAwg();
+    PopupsSeen();
+    AddAwg(16);
+    const int saw = TypePanelsAWG[16];
+    OperateCtrl(saw, KRTZ_SAW_A_Date, 800);
+    OperateCtrl(saw, KRTZ_SAW_F_DateCtrlKrtz, 1.25);
+    const uint32_t n = AwgSampleCount;
+    std::vector<double> coded(AwgSamples.begin(), AwgSamples.begin() + n);
+    OperateCtrl(panelCH_AWG, CH_AWG_stMarker1, 1);
+    OperateCtrl(panelCH_AWG, CH_AWG_OffsetMarker1, 400 * CurrentPeriodAWG);
+    for (uint64_t i = 400; i < 416; ++i) coded[i] = coded[i] < 0 ? coded[i] - 16384 : coded[i] + 16384;
+    Send();
+    ASSERT_EQ(Awg().digest, vexsim::SampleDigest(coded.data(), n));
+
+    OpenAfg();
+    OpenAwg();
+    Send();
+    EXPECT_EQ(Int(panelCH_AWG, CH_AWG_stMarker1), 1);
+    EXPECT_EQ(Awg().digest, vexsim::SampleDigest(coded.data(), n)) << "the marker went missing";
+    EXPECT_EQ(Awg().markersCodedTwice, 0u);
+  });
+}
+
+// The markers flag of a ".wfe" file switches the module's markers on for that file only: a
+// computed record without markers, chosen after it, is set up with the markers off.
+TEST_F(AwgSend, AFilesMarkersFlagGoesWithTheFileOnly) {
+  Session([&] {
+    OpenAwg();
+    AddFile(WriteWfe("m.wfe", 4e-10, Samples(1000)));
+    ASSERT_EQ(FileMarkersAWG, 1);
+    Choose(panelCH_AWG, CH_AWG_SetParamAWG, 1);
+    EXPECT_EQ(Awg().markers, 1);
+
+    AddAwg(16);
+    OperateCtrl(TypePanelsAWG[16], KRTZ_SAW_A_Date, 800);
+    Choose(panelCH_AWG, CH_AWG_SetParamAWG, 1);
+    EXPECT_EQ(Awg().markers, 0) << ShownTexts();
+
+    AddFile(WriteWfe("again.wfe", 4e-10, Samples(1000)));
+    Choose(panelCH_AWG, CH_AWG_SetParamAWG, 1);
+    EXPECT_EQ(Awg().markers, 1);
+  });
+}
+
 // A waveform file is read block by block into the module at the rate its header names, and read
 // again for every transfer.
 TEST_F(AwgSend, WaveformFilesAreStreamed) {
