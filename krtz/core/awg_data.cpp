@@ -6,7 +6,10 @@
 #include <cmath>
 #include <new>
 
+#if defined(__x86_64__)
 #include <immintrin.h>
+#define AWG_AVX2 1
+#endif
 
 #include "awg_synthesis.h"
 #include "files/signal_files.h"
@@ -153,6 +156,7 @@ void CodeRun(double *s, uint64_t count) {
   }
 }
 
+#if AWG_AVX2
 // The same two kernels in AVX2, four samples at a time, for processors that have it: the same
 // additions and subtractions in the same order, so every sample comes out bit for bit as above
 // (the run's last few samples go through the same scalar arithmetic, written out here rather than
@@ -212,6 +216,21 @@ __attribute__((target("avx2"))) void CodeRunAvx2(double *s, uint64_t count, doub
 }
 
 const bool kMarkersAvx2 = __builtin_cpu_supports("avx2");
+#else
+// Without the vector kernels the same calls go to the scalar ones (they are never chosen).
+void ClearRunAvx2(double *s, uint64_t count) { ClearRun(s, count); }
+void CodeRunAvx2(double *s, uint64_t count, double bit1, double bit2) {
+  if (bit1 != 0 && bit2 != 0)
+    CodeRun<true, true>(s, count);
+  else if (bit1 != 0)
+    CodeRun<true, false>(s, count);
+  else if (bit2 != 0)
+    CodeRun<false, true>(s, count);
+  else
+    CodeRun<false, false>(s, count);
+}
+const bool kMarkersAvx2 = false;
+#endif
 
 // Whole samples in a time: truncated, except that a quotient within a millionth of a sample of
 // a whole number is that number (995 x 4e-10 / 4e-10 comes out as 994.9999999999999).

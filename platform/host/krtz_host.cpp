@@ -69,8 +69,9 @@ std::string InitFailureText(int32_t status) {
   char reason[VEXNOR_TEXT_SIZE] = "";
   if (status == 4)
     std::snprintf(reason, sizeof reason, "не хватает оперативной памяти");
-  else
-    vexnor_error_message(0, status, reason);
+  else if (vexnor_error_message(0, status, reason) < 0 || reason[0] == '\0')
+    // A message call that fails itself leaves the text of its own status (or nothing) behind.
+    std::snprintf(reason, sizeof reason, "драйвер не дал описания состояния");
   char text[VEXNOR_TEXT_SIZE + 192];
   std::snprintf(text, sizeof text,
                 "Панель КРТЗ не открыла модуль на мезонине %u (krtz_init): %s.\nКод состояния %d (0x%08X).",
