@@ -317,21 +317,37 @@ TEST_F(SignalFiles, ReadCsvFixtureTakesTheCallersCount) {
   EXPECT_EQ(s.samples, (std::vector<float>{-0.12346f, 0.5f}));
 }
 
-TEST_F(SignalFiles, WfeSampleCountComesFromTheSize) {
+TEST_F(SignalFiles, WfeSampleCountComesFromTheSizeAndACutSampleIsReported) {
   const std::string base = Slurp(kFixtures / "markers.wfe");  // 12 + 5 x 8
   struct Case {
     std::size_t size;
-    uint32_t count;
-  } cases[] = {{12 + 40 + 5, 5}, {12 + 40 + 7, 5}, {12 + 32 + 7, 4}, {12, 0}, {12 + 7, 0}};
+    uint32_t count;        // samples read from a whole file
+    const char *cutEn;     // the message of a file cut inside a sample
+  } cases[] = {{12 + 40, 5, nullptr},
+               {12 + 32, 4, nullptr},
+               {12, 0, nullptr},
+               {12 + 40 + 5, 0, "it holds only 5 of the 8 bytes of sample 6."},
+               {12 + 32 + 7, 0, "it holds only 7 of the 8 bytes of sample 5."},
+               {12 + 1, 0, "it holds only 1 of the 8 bytes of sample 1."}};
   for (const auto &c : cases) {
+    SCOPED_TRACE(c.size);
     std::string bytes = base;
     bytes.resize(c.size, '\x55');
     Spit(Path("s.wfe"), bytes);
-    LoadedSignal s;
-    ASSERT_TRUE(ReadSignalFile(Path("s.wfe"), {}, s)) << c.size;
-    EXPECT_EQ(s.count, c.count) << c.size;
-    EXPECT_EQ(s.samples.size(), c.count) << c.size;
-    EXPECT_EQ(s.marker1.size(), c.count) << c.size;
+    LoadedSignal s = Sentinel();
+    const FileResult r = ReadSignalFile(Path("s.wfe"), {}, s);
+    if (c.cutEn) {
+      EXPECT_EQ(r.problem, Problem::SamplesTruncated);
+      EXPECT_NE(r.textEn.find(c.cutEn), std::string::npos) << r.textEn;
+      EXPECT_EQ(r.textRu.rfind("Ошибка чтения файла!", 0), 0u) << r.textRu;
+      EXPECT_NE(r.textRu.find("файл обрезан"), std::string::npos) << r.textRu;
+      ExpectUntouched(s);
+      continue;
+    }
+    ASSERT_TRUE(r) << r.textEn;
+    EXPECT_EQ(s.count, c.count);
+    EXPECT_EQ(s.samples.size(), c.count);
+    EXPECT_EQ(s.marker1.size(), c.count);
   }
 }
 

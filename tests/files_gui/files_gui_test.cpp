@@ -13,6 +13,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -43,6 +46,26 @@
 
 namespace fs = std::filesystem;
 using namespace wavsmith;
+
+// ------------------------------------------------------------------ memory running short
+
+// While armed, the program's memory runs short from the gShortFrom-th large block on: every
+// request of kLargeBlock bytes or more from then on is refused, as a machine out of memory does.
+// Small requests are always served, so the program itself (and the test) goes on.
+namespace {
+constexpr std::size_t kLargeBlock = std::size_t(2) << 20;
+std::atomic<int> gShortFrom{0};      // 0: memory is plentiful
+std::atomic<int> gLargeRequests{0};  // large requests since the memory was armed
+}  // namespace
+
+void *operator new(std::size_t n) {
+  if (n >= kLargeBlock && gShortFrom.load() > 0 && gLargeRequests.fetch_add(1) + 1 >= gShortFrom.load())
+    throw std::bad_alloc();
+  if (void *p = std::malloc(n == 0 ? 1 : n)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void *p) noexcept { std::free(p); }
+void operator delete(void *p, std::size_t) noexcept { std::free(p); }
 
 // Helpers shared by the scenarios (each program uses some of them).
 namespace files_gui_test {
@@ -808,6 +831,8 @@ TEST_F(Editor, BadFilesChangeNothing) {
       {"tiny.wfe", std::string(11, '\0'), "11 bytes"},
       // A ".csv" whose second sample record is no number (the signal has 1024 points).
       {"bad.csv", CsvBytes(records), "\"abc\""},
+      // A ".wfe" that ends three bytes into its eleventh sample.
+      {"cut.wfe", WfeBytes(0, 8e-10, ten) + "\x01\x02\x03", "it holds only 3 of the 8 bytes of sample 11."},
       // A ".csv" with fewer sample records than the signal has points.
       {"few.csv", CsvBytes({"0.5", "0.25"}), "the point count asks for 1024 sample records and the file holds 2."},
   };
@@ -841,6 +866,54 @@ TEST_F(Editor, BadFilesChangeNothing) {
       EXPECT_EQ(visible, 0);
     }
   }
+}
+
+// The largest signal opened when memory runs short: whichever of the load's large blocks is the
+// first refused, the operator is told, and the signal, its markers and the unsaved work stay.
+TEST_F(Editor, ALoadShortOfMemoryKeepsTheSignal) {
+  const fs::path big = gDir / "largest.wfe";
+  WriteBytes(big, WfeBytes(1, 8e-10, {files::CodeMarkers(0.5, true, false)}));
+  fs::resize_file(big, 12 + 8ull * 5000009);   // the rest reads as zeros
+  int refused = 0;
+  for (int from = 1; from <= 8; ++from) {
+    SCOPED_TRACE("memory short from large block " + std::to_string(from));
+    for (int lang : {0, 1}) {
+      SetUp();
+      LangFlag = lang;
+      for (uint32_t i = 0; i < 1024; ++i) MasSignal[i] = static_cast<float>(Ramp(i));
+      MarkersPresent = 1;
+      MasMarker[0].flags[5] = 1;
+      MasMarker[1].flags[900] = 1;
+      SignalFormed = 1;
+      const Snapshot before = Take();
+      ChooseFile(big, VAL_EXISTING_FILE_SELECTED);
+      gLargeRequests = 0;
+      gShortFrom = from;
+      // The menus keep the language the editor started in (Russian here); the messages follow LangFlag.
+      const bool chosen = suite_test::ChooseMenu(panelMP, {"Файл", "Загрузить сигнал из файла"});
+      gShortFrom = 0;
+      ASSERT_TRUE(chosen);
+      if (Messages().empty()) {
+        // Every large block was had before the refusals began: the file is loaded whole.
+        ASSERT_EQ(DateSignal.N, 5000009u);
+        EXPECT_EQ(MasSignal[0], 0.5f);
+        EXPECT_EQ(MasMarker[0].flags[0], 1);
+        continue;
+      }
+      ++refused;
+      ASSERT_EQ(Messages().size(), 1u);
+      const Shown m = Messages()[0];
+      EXPECT_EQ(m.title, lang ? "ERROR" : "ОШИБКА");
+      EXPECT_TRUE(StartsWith(m.text, lang ? "Error reading file" : "Ошибка чтения файла!")) << m.text;
+      EXPECT_NE(m.text.find(lang ? "not enough memory" : "недостаточно памяти"), std::string::npos) << m.text;
+      Snapshot after = Take();
+      after.filePath = before.filePath;
+      ExpectUnchanged(before, after);
+      ProcessSystemEvents();
+    }
+  }
+  // The samples and both tracks each take a large block of their own.
+  EXPECT_GE(refused, 2 * 3);
 }
 
 TEST_F(Editor, MissingFileAndNamelessPathAreRefused) {

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <exception>
 #include <future>
+#include <new>
 #include <optional>
 #include <string>
 #include <utility>
@@ -115,17 +116,38 @@ void ApplySamplingRate(double fileDt) {
   ApplySamplingRateOfRing();
 }
 
+// Storage a load needs beyond what the reader took, taken before anything of the current signal
+// changes: when memory is short the load fails here and the editor keeps the signal it had.
+struct TrackRoom {
+  // Larger storage for a track whose flags the file replaces (its old flags are not copied).
+  std::vector<int16_t> fresh[2];
+};
+
+// Takes the room the loaded signal's tracks need: a flagged ".wfe" replaces both tracks' flags,
+// so a track too small gets fresh storage; any other load keeps the flags the tracks hold and
+// lengthens them after the load, so their storage grows now (keeping its flags).
+void TakeTrackRoom(const files::LoadedSignal &loaded, TrackRoom &room) {
+  const uint32_t n = loaded.layout == files::Layout::Csv ? DateSignal.N : loaded.count;
+  const std::size_t size = static_cast<std::size_t>(n) + 1;
+  const bool replaced = loaded.hasMarkersFlag && loaded.markersPresent != 0 && n > 0;
+  const bool markersAfter = loaded.hasMarkersFlag ? loaded.markersPresent != 0 : MarkersPresent != 0;
+  for (int t = 0; t < 2; ++t) {
+    std::vector<int16_t> &flags = MasMarker[t].flags;
+    if (replaced) {
+      if (flags.capacity() < size) room.fresh[t].reserve(size);
+    } else if (markersAfter || !flags.empty()) {
+      flags.reserve(size);
+    }
+  }
+}
+
 // Makes marker track t hold n flags and the zero guard after them before the flags are unpacked
 // into it (FillTrack): the track keeps its own storage wherever it is large enough, so a load
-// touches no fresh memory for it. The tracks' storage is allocated here, on the loading thread.
-void SizeTrack(uint32_t n, int t) {
+// touches no fresh memory for it; otherwise it takes the storage TakeTrackRoom set aside.
+void SizeTrack(uint32_t n, int t, TrackRoom &room) {
   const std::size_t size = static_cast<std::size_t>(n) + 1;
   std::vector<int16_t> &flags = MasMarker[t].flags;
-  if (flags.capacity() < size) {
-    std::vector<int16_t> larger;
-    larger.reserve(size);
-    flags.swap(larger);
-  }
+  if (flags.capacity() < size) flags.swap(room.fresh[t]);
   if (flags.size() != size) flags.resize(size);
 }
 
@@ -155,8 +177,8 @@ bool SeveralProcessors() {
 // read stays as it is until Join returned. A track no thread was started for is filled in Join.
 class TrackTakeOver {
  public:
-  TrackTakeOver(const files::LoadedSignal &loaded, uint32_t n) : loaded_(loaded), n_(n) {
-    for (int t = 0; t < 2; ++t) SizeTrack(n_, t);
+  TrackTakeOver(const files::LoadedSignal &loaded, uint32_t n, TrackRoom &room) : loaded_(loaded), n_(n) {
+    for (int t = 0; t < 2; ++t) SizeTrack(n_, t, room);
     if (!SeveralProcessors()) return;
     for (int t = 0; t < 2; ++t) {
       try {
@@ -192,11 +214,11 @@ class TrackTakeOver {
 };
 
 // Takes a loaded signal over: samples, point count, period and colour as the file gave them,
-// the marker tracks of a flagged ".wfe".
-void TakeOver(files::LoadedSignal &loaded) {
+// the marker tracks of a flagged ".wfe". The room for the tracks was taken before (TrackRoom).
+void TakeOver(files::LoadedSignal &loaded, TrackRoom &room) {
   const uint32_t n = loaded.count;
   std::optional<TrackTakeOver> tracks;
-  if (loaded.hasMarkersFlag && loaded.markersPresent != 0 && n > 0) tracks.emplace(loaded, n);
+  if (loaded.hasMarkersFlag && loaded.markersPresent != 0 && n > 0) tracks.emplace(loaded, n, room);
   if (loaded.layout == files::Layout::Csv) {
     // The count was the editor's own; samples past it stay as they were.
     EnsureSignalCapacity(n);
@@ -252,9 +274,18 @@ void AfterLoad() {
   SetMainTitle();
 }
 
+// The message of a load that found too little memory; the signal was not touched.
+void ShowNoMemory(const std::string &path) {
+  const std::string en = std::string("Error reading file\n") + path +
+                         ": there is not enough memory to load it. The signal in the editor is kept.";
+  const std::string ru = std::string("Ошибка чтения файла!\n") + path +
+                         ": недостаточно памяти для его загрузки. Сигнал в редакторе сохранён.";
+  MessagePopup(Pick(LangFlag, "ERROR", "ОШИБКА"), LangFlag ? en.c_str() : ru.c_str());
+}
+
 // Loads FilePath: the header's channel question first (no file is held open while it is asked),
 // then the whole file into temporaries, and only a good file replaces the signal.
-int LoadSignal() {
+int LoadSignalFile() {
   const std::string path = FilePath;
   files::ReadOptions options;
   options.csvSampleCount = DateSignal.N;
@@ -272,13 +303,32 @@ int LoadSignal() {
     }
   }
   files::LoadedSignal loaded;
-  if (files::FileResult r = files::ReadSignalFile(path, options, loaded); !r) {
-    ShowResult(r);
+  TrackRoom room;
+  try {
+    if (files::FileResult r = files::ReadSignalFile(path, options, loaded); !r) {
+      ShowResult(r);
+      return -1;
+    }
+    TakeTrackRoom(loaded, room);
+  } catch (const std::bad_alloc &) {
+    // Everything taken so far was the load's own; the signal, its tracks and the unsaved work
+    // are as they were.
+    ShowNoMemory(path);
     return -1;
   }
-  TakeOver(loaded);
+  TakeOver(loaded, room);
   AfterLoad();
   return 0;
+}
+
+int LoadSignal() {
+  try {
+    return LoadSignalFile();
+  } catch (const std::bad_alloc &) {
+    // Only the small summaries of the taken-over signal are left to fail here.
+    ShowNoMemory(FilePath);
+    return -1;
+  }
 }
 
 // True when the signal was written; false when the operator cancelled or the write failed.

@@ -519,6 +519,14 @@ FileResult ReadWfeSamples(ByteInput &in, std::string_view name, const ReadOption
   if (FileResult r = ReadWfeHeader(in, name, h); !r) return r;
   uint64_t pos = kWfeHeaderSize;
   const uint64_t n = h.sampleCount;
+  // Bytes after the last whole sample are a sample cut off: the file is refused as cut short,
+  // as a ".wfm" or ".csv" that ends early is, rather than loaded as a shorter signal.
+  if (const int64_t size = in.Size(); size >= 0 && (uint64_t(size) - kWfeHeaderSize) % sizeof(double) != 0) {
+    const uint64_t part = (uint64_t(size) - kWfeHeaderSize) % sizeof(double);
+    return Fail(Problem::SamplesTruncated, Op::Load, name,
+                "the file is cut short: it holds only " + Num(part) + " of the 8 bytes of sample " + Num(n + 1) + ".",
+                "файл обрезан: в нём только " + Num(part) + " из 8 байт отсчёта " + Num(n + 1) + ".");
+  }
   const bool markers = h.markersFlag != 0;
   std::vector<float> samples = SampleVector(n);
   // The flags are decoded into packed tracks; flags one to a sample are unpacked from them
