@@ -1,6 +1,7 @@
 // Signal files and insertion at the largest signal (5,000,009 samples), each interleaved with
 // its floor in the same process (bench/common/interleaved.h):
-//   - binary save against write() of the same bytes into a new file, in 1 MiB blocks;
+//   - binary save against write() of the same bytes into a new file, in 1 MiB blocks, flushed to
+//     disk as a save is;
 //   - binary load against read() of the same file, in 1 MiB blocks, into a buffer kept between
 //     iterations;
 //   - ".csv" save against formatting the same records with std::to_chars into one buffer and
@@ -66,6 +67,17 @@ Data &D() {
 
 constexpr std::size_t kBlock = 1u << 20;
 
+// Every save reaches the disk before the command ends (the file, then its folder), so each
+// write floor ends the same way.
+void CloseDurably(int fd) {
+  if (::fsync(fd) != 0) std::abort();
+  ::close(fd);
+  const int dir = ::open(D().dir.c_str(), O_RDONLY | O_DIRECTORY);
+  if (dir < 0) std::abort();
+  ::fsync(dir);
+  ::close(dir);
+}
+
 // write() of `size` bytes into a new file in 1 MiB blocks.
 std::function<void()> WriteFloor(uint64_t size) {
   const std::string p = D().Path("floor_dst");
@@ -78,7 +90,7 @@ std::function<void()> WriteFloor(uint64_t size) {
       if (::write(fd, block.data(), k) != ssize_t(k)) std::abort();
       left -= k;
     }
-    ::close(fd);
+    CloseDurably(fd);
   };
 }
 
@@ -127,7 +139,7 @@ std::function<void()> Load(const std::string &p, bool packedMarkers = false) {
   };
 }
 
-const char *const kWrite = "write() of the same bytes in 1 MiB blocks";
+const char *const kWrite = "write() of the same bytes in 1 MiB blocks, flushed to disk";
 const char *const kRead = "read() of the same file in 1 MiB blocks into a kept buffer";
 
 void BM_SaveWfe_Markers(benchmark::State &s) { suite_bench::Interleaved(s, kWrite, WriteFloor(kWfeSize), Save("s1.wfe", 1)); }
@@ -178,7 +190,7 @@ std::function<void()> CsvBaseline() {
     }
     const int fd = ::open(D().Path("baseline.csv").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (::write(fd, buf.data(), buf.size()) != ssize_t(buf.size())) std::abort();
-    ::close(fd);
+    CloseDurably(fd);
   };
 }
 
@@ -210,7 +222,7 @@ std::function<void()> CsvParseFloor(const std::string &p) {
 }
 
 void BM_SaveCsv(benchmark::State &s) {
-  suite_bench::Interleaved(s, "std::to_chars of the same records, one write", CsvBaseline(), Save("s.csv", 0));
+  suite_bench::Interleaved(s, "std::to_chars of the same records, one write, flushed to disk", CsvBaseline(), Save("s.csv", 0));
 }
 void BM_LoadCsv(benchmark::State &s) {
   const std::string p = Written("l.csv", 0);

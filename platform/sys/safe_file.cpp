@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <random>
 #include <vector>
 
 namespace sys {
@@ -72,6 +73,75 @@ std::string FolderOf(const std::string &path) {
   const std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The temporary a writer fills: unnamed (path empty) until it is complete, where the file
+// system allows it, so a save killed half way leaves nothing behind; else a hidden file made
+// exclusively beside the target.
+struct TempFile {
+  int fd = -1;
+  std::string path;
+};
+
+// A hidden name beside the target for the temporary; a target name that leaves no room for the
+// prefix and the suffix gives up its end to them, so the name stays legal.
+std::string HiddenPattern(const std::string &folder, const std::string &name) {
+  constexpr std::size_t kSuffix = sizeof(".XXXXXX") - 1;
+  return folder + "/." + name.substr(0, NAME_MAX - 1 - kSuffix) + ".XXXXXX";
+}
+
+FileStatus MakeTemporary(const std::string &folder, const std::string &name, mode_t mode, TempFile &temp) {
+#ifdef O_TMPFILE
+  // An unnamed file can be given a name later only through /proc; without it the named
+  // temporary is used from the start.
+  if (::access("/proc/self/fd", X_OK) == 0) {
+    temp.fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+    if (temp.fd >= 0) return {};
+  }
+#endif
+  std::string pattern = HiddenPattern(folder, name);
+  std::vector<char> buf(pattern.begin(), pattern.end());
+  buf.push_back('\0');
+  temp.fd = ::mkostemp(buf.data(), O_CLOEXEC);
+  if (temp.fd < 0) {
+    const int error = errno;
+    if (error == ENOENT || error == ENOTDIR)
+      return Problem(FileProblem::Missing, "the folder \"" + folder + "\" does not exist");
+    return Problem(FileProblem::NoTemporary, "no temporary file can be made in the folder \"" + folder +
+                                                 "\" (" + std::strerror(error) + ")");
+  }
+  temp.path = buf.data();
+  return {};
+}
+
+// Gives the complete unnamed temporary a fresh hidden name beside the target, from which it is
+// renamed over the target. A name that exists already (a planted link among them) is never
+// reused: the link fails and another name is tried.
+bool LinkUnnamed(TempFile &temp, const std::string &folder, const std::string &name, std::string *reason) {
+  const std::string self = "/proc/self/fd/" + std::to_string(temp.fd);
+  const std::string pattern = HiddenPattern(folder, name);
+  static const char kDigits[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::random_device rd;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string path = pattern;
+    for (std::size_t i = path.size() - 6; i < path.size(); ++i) path[i] = kDigits[rd() % (sizeof kDigits - 1)];
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      temp.path = path;
+      return true;
+    }
+    if (errno != EEXIST) break;
+  }
+  *reason = std::strerror(errno);
+  return false;
+}
+
+// Flushes the folder's entries, so the new name survives a power cut too. A file system that
+// cannot flush a folder has nothing more to do.
+void SyncFolder(const std::string &folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
 }
 
 }  // namespace
@@ -180,43 +250,37 @@ FileStatus WriteFileSafely(const std::string &path, const WriteBody &body) {
     return FromErrno(errno);
   }
 
-  // The temporary's name must stay a legal file name: a name that leaves no room for the
-  // suffix gives up its end to it.
   const std::string folder = FolderOf(target);
   const std::size_t nameStart = target.rfind('/') == std::string::npos ? 0 : target.rfind('/') + 1;
-  constexpr std::size_t kSuffix = sizeof(".XXXXXX") - 1;
-  std::string name = target.substr(nameStart, NAME_MAX - 1 - kSuffix);
-  std::string pattern = folder + "/." + name + ".XXXXXX";
-  std::vector<char> temp(pattern.begin(), pattern.end());
-  temp.push_back('\0');
-  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) {
-    const int error = errno;
-    if (error == ENOENT || error == ENOTDIR)
-      return Problem(FileProblem::Missing, "the folder \"" + folder + "\" does not exist");
-    return Problem(FileProblem::NoTemporary, "no temporary file can be made in the folder \"" + folder +
-                                                 "\" (" + std::strerror(error) + ")");
-  }
-  const std::string tempPath = temp.data();
+  TempFile temp;
+  if (FileStatus made = MakeTemporary(folder, target.substr(nameStart), mode, temp); !made) return made;
   std::string reason;
-  bool ok = body(fd, &reason);
-  if (ok && ::fchmod(fd, mode) != 0) {
+  bool ok = body(temp.fd, &reason);
+  if (ok && ::fchmod(temp.fd, mode) != 0) {
     reason = std::strerror(errno);
     ok = false;
   }
-  if (::close(fd) != 0 && ok) {
+  // The contents reach the disk before the name does: a power cut right after the rename must
+  // not leave an empty file under the old name.
+  if (ok && ::fsync(temp.fd) != 0) {
+    reason = std::strerror(errno);
+    ok = false;
+  }
+  if (ok && temp.path.empty()) ok = LinkUnnamed(temp, folder, target.substr(nameStart), &reason);
+  if (::close(temp.fd) != 0 && ok) {
     reason = std::strerror(errno);
     ok = false;
   }
   if (!ok) {
-    ::unlink(tempPath.c_str());
+    if (!temp.path.empty()) ::unlink(temp.path.c_str());
     return Problem(FileProblem::Failed, reason.empty() ? "the file cannot be written" : reason);
   }
-  if (::rename(tempPath.c_str(), target.c_str()) != 0) {
+  if (::rename(temp.path.c_str(), target.c_str()) != 0) {
     const int error = errno;
-    ::unlink(tempPath.c_str());
+    ::unlink(temp.path.c_str());
     return Problem(FileProblem::Failed, std::strerror(error));
   }
+  SyncFolder(folder);
   return {};
 }
 

@@ -5,11 +5,13 @@
 // Readers open without blocking and go on only with a regular file (links are followed), so a
 // FIFO, /dev/zero or a folder gives an error at once.
 //
-// Writers put the new contents into a temporary file made exclusively (mkstemp) in the target's
-// folder, and rename it over the target only once it is complete: a write that fails half way
-// keeps the old file, and a link planted where a temporary would go is never followed. A target
-// that is a symbolic link is resolved first, so the file it points at is replaced and the link
-// stays a link.
+// Writers put the new contents into a temporary file in the target's folder and rename it over
+// the target only once it is complete and flushed to disk; the folder is flushed after the
+// rename. The temporary is unnamed (O_TMPFILE) while it is written where the file system allows
+// it, so a save killed half way leaves nothing behind; elsewhere it is a hidden file made
+// exclusively (mkstemp). A write that fails half way keeps the old file, and a link planted
+// where a temporary would go is never followed. A target that is a symbolic link is resolved
+// first, so the file it points at is replaced and the link stays a link.
 #pragma once
 
 #include <cstddef>

@@ -3,7 +3,9 @@
 #include "sys/safe_file.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <grp.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -117,6 +119,36 @@ TEST_F(SafeFile, WritesThroughALinkReplaceItsTargetOrKeepItWhole) {
   const mode_t mask = ::umask(0);
   ::umask(mask);
   EXPECT_EQ(static_cast<mode_t>(fs::status(P("real/made.ini")).permissions()), 0666 & ~mask);
+}
+
+// A save killed half way keeps the old file and, where the folder takes unnamed files, leaves
+// nothing else behind: the temporary has no name until it is complete.
+TEST_F(SafeFile, ASaveKilledHalfWayLeavesTheOldFileAndNothingElse) {
+  Spit(P("big.wfe"), "old");
+  const int probe = ::open(dir_.path().c_str(), O_TMPFILE | O_RDWR, 0600);
+  if (probe < 0) GTEST_SKIP() << "this folder's file system takes no unnamed files";
+  ::close(probe);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    sys::WriteFileSafely(P("big.wfe").string(), [](int fd, std::string *reason) {
+      const std::string block(1 << 20, 'x');
+      for (int i = 0; i < 4; ++i)
+        if (!sys::WriteAll(fd, block.data(), block.size(), reason)) return false;
+      ::kill(::getpid(), SIGKILL);
+      return true;
+    });
+    ::_exit(12);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(Slurp(P("big.wfe")), "old");
+  EXPECT_EQ(Entries(dir_.path()), 1u);
+  // A complete save still lands under its name, with the bytes written.
+  ASSERT_TRUE(WriteText(P("big.wfe"), "new"));
+  EXPECT_EQ(Slurp(P("big.wfe")), "new");
+  EXPECT_EQ(Entries(dir_.path()), 1u);
 }
 
 TEST_F(SafeFile, ReadOnlyTargetIsRefusedAndKept) {
