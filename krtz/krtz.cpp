@@ -175,7 +175,7 @@ int32_t krtz_display(void *vg) {
   }
   if (AnotherSessionDisplayed(s)) return -1;
   FillInstrumentRow(*s);
-  std::string settingsProblem;
+  PanelText settingsProblem;
   ReadLanguageIni(&settingsProblem);
   SetDialogLanguage(LanguageFlag == 1 ? "en" : "ru");   // Qt's own dialogs speak it too
   if (LoadAllPanels() < 0) return -1;

@@ -114,6 +114,9 @@ inline int CtrlInt(int panel, int control) {
 // and the editor program to start: KRTZ_EDITOR when set, else krtz_edit in that folder.
 std::string LibraryFolder();
 std::string EditorProgram();
+// Starts the editor program with the arguments after its name, in the program's folder; a start
+// that fails is told to the operator. The handle, or -1.
+int StartEditorProgram(const std::vector<std::string> &arguments);
 
 // Groups of the AWG's interrupt events: switched by the menu, sent once by the AWG start.
 extern int InterruptEventsOn, EventsSentAWG;

@@ -267,7 +267,24 @@ std::string EditorProgram() {
   return LibraryFolder() + "/" + kEditorName;
 }
 
-const char *Text2(const char *russian, const char *english) { return LanguageFlag == 1 ? english : russian; }
+const char *Text2(const char *russian, const char *english) { return InLanguage(LanguageFlag, russian, english); }
+
+int StartEditorProgram(const std::vector<std::string> &arguments) {
+  const std::string program = EditorProgram();
+  std::vector<std::string> argv{program};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  const std::size_t slash = program.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : program.substr(0, slash);
+  std::string message;
+  int error = 0;
+  const int handle = sys::StartProcess(argv, folder, &message, &error);
+  if (handle < 0) {
+    std::fprintf(stderr, "KRTZ: %s\n", message.c_str());
+    const PanelText what{"Редактор сигналов не запущен", "The signal editor did not start"};
+    PanelMessage(ProgramNotStartedText(what, program, error).Text(LanguageFlag).c_str());
+  }
+  return handle;
+}
 
 int ActivateSheet(ChannelTabs &t, int sheet) {
   if (sheet <= 0) return 0;
@@ -280,9 +297,8 @@ void RepairTable(ChannelTabs &t, std::size_t bytesRead) {
   if (repaired.empty()) return;
   std::string list;
   for (int i : repaired) list += " S" + std::to_string(i);
-  const std::string text = std::string(t.channel == Channel::AFG ? kAfgTableFile : kAwgTableFile) +
-                           ": damaged records read as no signal:" + list;
-  std::fprintf(stderr, "KRTZ: %s\n", text.c_str());
+  const PanelText text = DamagedRecordsText(t.channel == Channel::AFG ? kAfgTableFile : kAwgTableFile, list);
+  std::fprintf(stderr, "KRTZ: %s\n", text.en.c_str());
   ReportSettingsProblem(text);
 }
 
@@ -407,19 +423,10 @@ int DisplayFileSignalAWG(int, int, int event, void *, int, int) {
     sys::RetireProcessHandle(EditorProcess);
     EditorProcess = kNoEditor;
   }
-  const std::string program = EditorProgram();
-  std::vector<std::string> argv{program};
-  if (!Blank(AwgFilePath)) argv.push_back(AwgFilePath);
-  const std::size_t slash = program.rfind('/');
-  const std::string folder = slash == std::string::npos ? std::string() : program.substr(0, slash);
-  std::string message;
-  const int handle = sys::StartProcess(argv, folder, &message);
-  if (handle < 0) {
-    PanelMessage((std::string(Text2("Редактор сигналов не запущен: ", "The signal editor did not start: ")) + message)
-                     .c_str());
-    return 0;
-  }
-  EditorProcess = handle;
+  std::vector<std::string> arguments;
+  if (!Blank(AwgFilePath)) arguments.push_back(AwgFilePath);
+  const int handle = StartEditorProgram(arguments);
+  if (handle >= 0) EditorProcess = handle;
   return 0;
 }
 

@@ -9,6 +9,7 @@
 #include "channel_tables.h"
 #include "instruments.h"
 #include "message_table.h"
+#include "panel_texts.h"
 #include "ui/krtz_uir.h"
 
 namespace krtz {
@@ -66,7 +67,7 @@ bool DriverCallOk(int status);
 void PanelMessage(const char *text);
 // Panel message that the settings folder, "krtz.ini" or a channel table file cannot be used or
 // is damaged, followed by the reason; nothing when the reason is empty.
-void ReportSettingsProblem(const std::string &reason);
+void ReportSettingsProblem(const PanelText &reason);
 
 // Registers the resource and every callback it names (once per process).
 void RegisterKrtzUserInterface();

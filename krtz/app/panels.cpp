@@ -57,12 +57,9 @@ bool DriverCallOk(int status) {
 
 void PanelMessage(const char *text) { MessagePopup(kPanelMessageTitle, text ? text : ""); }
 
-void ReportSettingsProblem(const std::string &reason) {
+void ReportSettingsProblem(const PanelText &reason) {
   if (reason.empty()) return;
-  const std::string text = std::string(LanguageFlag == 1 ? "Error in the panel's settings files:\n"
-                                                         : "Ошибка в файлах настроек панели:\n") +
-                           reason;
-  PanelMessage(text.c_str());
+  PanelMessage(SettingsProblemText(reason).Text(LanguageFlag).c_str());
 }
 
 namespace {
@@ -191,7 +188,7 @@ void CloseMainPanel() {
         std::tuple{&ParamFileAFG, SignalTableAFG, kAfgRecords, kAfgFileBytes, kAfgTableFile}}) {
     if (WriteTableFile(*file, table, count, bytes) != 0) {
       std::fprintf(stderr, "KRTZ: cannot write %s\n", name);
-      ReportSettingsProblem(std::string("cannot write ") + name);
+      ReportSettingsProblem(FileNotWrittenText(name));
     }
   }
 }
@@ -245,15 +242,13 @@ void OpenChannelWindow(ChannelTabs &tabs, int &shown, std::FILE *&file, const ch
   ActiveChannelPanel = panel;
   shown = 1;
   if (file == nullptr) {
-    std::string folder, message;
+    std::string folder;
+    PanelText message;
     if (MakeSettingsPath(folder, &message)) {
       file = OpenTableFile(folder + fileName, tabs.table, tabs.count, fileBytes, &message);
-      if (file != nullptr) message.clear();
+      if (file != nullptr) message = {};
     }
-    if (!message.empty()) {
-      std::fprintf(stderr, "KRTZ: %s\n", message.c_str());
-      ReportSettingsProblem(message);
-    }
+    ReportSettingsProblem(message);
     if (file == nullptr) {
       // Nothing could be read: as for an empty file, no record holds a signal.
       for (int i = 0; i < tabs.count; ++i) tabs.table[i].type = kTypeNone;

@@ -143,18 +143,9 @@ void VerifyCodes() {
 // a start that fails is reported.
 void StartEditor() {
   SetMouseCursor(VAL_HOUR_GLASS_CURSOR);
-  const std::string program = EditorProgram();
-  const std::size_t slash = program.rfind('/');
-  const std::string folder = slash == std::string::npos ? std::string() : program.substr(0, slash);
-  std::string message;
-  const int handle = sys::StartProcess({program}, folder, &message);
+  const int handle = StartEditorProgram({});
   SetMouseCursor(VAL_DEFAULT_CURSOR);
-  if (handle < 0) {
-    PanelMessage((std::string(Text2("Редактор сигналов не запущен: ", "The signal editor did not start: ")) + message)
-                     .c_str());
-    return;
-  }
-  sys::RetireProcessHandle(handle);
+  if (handle >= 0) sys::RetireProcessHandle(handle);
 }
 
 void SetLanguage(int menuBar, int language) {
@@ -162,7 +153,7 @@ void SetLanguage(int menuBar, int language) {
   LanguageFlag = language;
   SetMenuBarAttribute(menuBar, MENUBAR_ENG, ATTR_CHECKED, language == 1);
   SetMenuBarAttribute(menuBar, MENUBAR_RUS, ATTR_CHECKED, language == 0);
-  std::string message;
+  PanelText message;
   if (WriteLanguageIni(&message) != 0) ReportSettingsProblem(message);
 }
 

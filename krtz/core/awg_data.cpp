@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <new>
 
@@ -31,9 +32,10 @@ AwgDataMessage ReadProblem(const std::string &name, const std::string &ru, const
   return {"Ошибка чтения файла!\n" + name + ": " + ru, "Error reading file\n" + name + ": " + en};
 }
 
-AwgDataMessage OpenProblem(const std::string &path, const std::string &reason) {
-  return {"Ошибка при открытии файла!\n" + path + ": файл не удаётся открыть (" + reason + ").",
-          "Error opening file\n" + path + ": the file cannot be opened (" + reason + ")."};
+AwgDataMessage OpenProblem(const std::string &path, const sys::FileStatus &status) {
+  const PanelText why = FileProblemText(status);
+  return {"Ошибка при открытии файла!\n" + path + ": файл не удаётся открыть (" + why.ru + ").",
+          "Error opening file\n" + path + ": the file cannot be opened (" + why.en + ")."};
 }
 
 AwgDataMessage Of(const files::FileResult &r) { return {r.textRu, r.textEn}; }
@@ -315,7 +317,7 @@ bool ReadAwgFileHeader(const std::string &path, AwgFileHeader &header, AwgDataMe
   }
   files::FileInput in(path);
   if (!in.IsOpen()) {
-    why = OpenProblem(path, in.Error());
+    why = OpenProblem(path, in.Status());
     return false;
   }
   return ReadHeader(in, path, header, why);
@@ -421,13 +423,15 @@ AwgTransferResult StreamAwgInput(uint32_t session, files::ByteInput &in, const s
     const uint64_t count = std::min<uint64_t>(total - done, kAwgBlockSamples);
     const uint64_t bytes = count * uint64_t(now.bytesPerSample);
     const int64_t got = narrow ? in.Read(floats.data(), bytes) : in.Read(block.data(), bytes);
-    if (got < 0)
+    if (got < 0) {
+      const PanelText why = SystemErrorText(in.ErrorNumber() != 0 ? in.ErrorNumber() : EIO);
       return FileFailure(ReadProblem(name,
-                                     "ошибка чтения после " + Num(done) + " отсчётов (" + in.Error() +
+                                     "ошибка чтения после " + Num(done) + " отсчётов (" + why.ru +
                                          "); передача прервана.",
-                                     "read error after " + Num(done) + " samples (" + in.Error() +
+                                     "read error after " + Num(done) + " samples (" + why.en +
                                          "); the transfer was stopped."),
                          done);
+    }
     if (uint64_t(got) != bytes) {
       const uint64_t have = done + uint64_t(got) / uint64_t(now.bytesPerSample);
       return FileFailure(ReadProblem(name,
@@ -454,7 +458,7 @@ AwgTransferResult StreamAwgFile(uint32_t session, const std::string &path, const
                                 std::vector<double> &block, std::vector<float> &floats) {
   files::FileInput in(path);
   if (!in.IsOpen())
-    return FileFailure(OpenProblem(path, in.Error()), 0);
+    return FileFailure(OpenProblem(path, in.Status()), 0);
   return StreamAwgInput(session, in, path, expected, block, floats);
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "panel_texts.h"
 #include "files/byte_io.h"
 
 namespace krtz {
@@ -20,11 +21,7 @@ inline constexpr double kAwgMarker1Bit = 16384.0;
 inline constexpr double kAwgMarker2Bit = 32768.0;
 
 // An operator text in both languages (empty = nothing to say).
-struct AwgDataMessage {
-  std::string ru, en;
-  const std::string &Text(int language) const { return language == 1 ? en : ru; }
-  bool empty() const { return ru.empty(); }
-};
+using AwgDataMessage = PanelText;
 
 // What the header of a waveform file says, and where its samples start.
 struct AwgFileHeader {

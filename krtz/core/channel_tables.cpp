@@ -35,15 +35,19 @@ void OverlayTable(SignalRecord *table, int count, const unsigned char *bytes, st
 }
 
 std::FILE *OpenTableFile(const std::string &path, SignalRecord *table, int count, std::size_t fileBytes,
-                         std::string *message) {
+                         PanelText *message) {
   // Only a regular file is opened (a FIFO or a device in its place would block the panel or
   // feed it garbage); a missing one is made.
   sys::FileStatus status;
   const int fd = sys::OpenForUpdate(path, true, &status);
   std::FILE *file = fd < 0 ? nullptr : ::fdopen(fd, "r+b");
   if (file == nullptr) {
-    if (fd >= 0) ::close(fd);
-    if (message) *message = "cannot open " + path + ": " + (fd < 0 ? status.reason : std::strerror(errno));
+    if (fd >= 0) {
+      status = {sys::FileProblem::Failed, std::strerror(errno), errno};
+      ::close(fd);
+    }
+    std::fprintf(stderr, "KRTZ: cannot open %s: %s\n", path.c_str(), status.reason.c_str());
+    if (message) *message = FileNotOpenedText(path, status);
     return nullptr;
   }
   const std::size_t limit = std::min(fileBytes, static_cast<std::size_t>(count) * kRecordStride);

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <string>
 
+#include "panel_texts.h"
+
 namespace krtz {
 
 struct SignalRecord {
@@ -58,7 +60,7 @@ void OverlayTable(SignalRecord *table, int count, const unsigned char *bytes, st
 // "no signal" (type 666). Returns the open file, or nullptr (table unchanged, reason in
 // *message) when it cannot be opened.
 std::FILE *OpenTableFile(const std::string &path, SignalRecord *table, int count, std::size_t fileBytes,
-                         std::string *message = nullptr);
+                         PanelText *message = nullptr);
 
 // Writes the first `fileBytes` bytes of the table's image at the start of the open file,
 // flushes and closes it, and clears the handle. 0 on success, -1 when the write, flush or

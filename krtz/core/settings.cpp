@@ -5,14 +5,16 @@
 
 #include "message_table.h"
 #include "sys/inifile.h"
+#include "sys/safe_file.h"
 #include "sys/sysfolders.h"
 
 namespace krtz {
 
-bool MakeSettingsPath(std::string &folder, std::string *message) {
+bool MakeSettingsPath(std::string &folder, PanelText *message) {
   sys::FolderResult result = sys::SettingsFolder(kSettingsSubFolder);
   if (!result.ok) {
-    if (message) *message = result.message;
+    std::fprintf(stderr, "KRTZ: %s\n", result.message.c_str());
+    if (message) *message = SettingsFolderNotMadeText(sys::UserDataFolder() + "/Veltamer/" + kSettingsSubFolder, result.error);
     return false;
   }
   folder = result.path;
@@ -22,11 +24,13 @@ bool MakeSettingsPath(std::string &folder, std::string *message) {
 namespace {
 
 // The settings folder becomes the current folder; false with the reason when it cannot.
-bool EnterSettingsFolder(std::string *message) {
+bool EnterSettingsFolder(PanelText *message) {
   std::string folder, why;
-  if (!MakeSettingsPath(folder, &why) || !sys::SetCurrentFolder(folder, &why)) {
+  if (!MakeSettingsPath(folder, message)) return false;
+  int error = 0;
+  if (!sys::SetCurrentFolder(folder, &why, &error)) {
     std::fprintf(stderr, "KRTZ: settings folder: %s\n", why.c_str());
-    if (message) *message = why;
+    if (message) *message = FolderNotEnteredText(folder, error);
     return false;
   }
   return true;
@@ -44,7 +48,7 @@ bool ReadIni(IniText ini) {
 
 }  // namespace
 
-int ReadLanguageIni(std::string *message) {
+int ReadLanguageIni(PanelText *message) {
   if (!EnterSettingsFolder(message)) return -1;
   {
     IniText ini = Ini_New(0);
@@ -68,18 +72,26 @@ int ReadLanguageIni(std::string *message) {
   return 0;
 }
 
-int WriteLanguageIni(std::string *message) {
+int WriteLanguageIni(PanelText *message) {
   if (!EnterSettingsFolder(message)) return -1;
   IniText ini = Ini_New(0);
   Ini_SetDuplicateChecking(ini, 0);
   Ini_PutString(ini, kLanguageSection, kLanguageItem, LanguageFlag == 1 ? "English" : "Russian");
-  const int status = Ini_WriteToFile(ini, kLanguageIniFile);
-  if (status < 0) {
-    std::fprintf(stderr, "KRTZ: %s\n", Ini_LastErrorDetail(ini));
-    if (message) *message = Ini_LastErrorDetail(ini);
-  }
+  char text[256] = "";
+  const int formatted = Ini_WriteToString(ini, text, sizeof text);
   Ini_Dispose(ini);
-  return status < 0 ? status : 0;
+  if (formatted < 0) return formatted;
+  // Written through the safe writer itself, so that a failure can be told in the panel's words.
+  const std::string body = text;
+  const sys::FileStatus status = sys::WriteFileSafely(kLanguageIniFile, [&](int fd, std::string *reason) {
+    return sys::WriteAll(fd, body.data(), body.size(), reason);
+  });
+  if (!status) {
+    std::fprintf(stderr, "KRTZ: cannot write \"%s\": %s\n", kLanguageIniFile, status.reason.c_str());
+    if (message) *message = FileNotWrittenText(kLanguageIniFile, &status);
+    return -1;
+  }
+  return 0;
 }
 
 }  // namespace krtz

@@ -59,9 +59,11 @@ bool HasEnded(Child &child) {
 
 }  // namespace
 
-int StartProcess(const std::vector<std::string> &argv, const std::string &folder, std::string *message) {
+int StartProcess(const std::vector<std::string> &argv, const std::string &folder, std::string *message,
+                 int *error) {
   ReapOrphans();
   if (argv.empty() || argv[0].empty()) {
+    if (error) *error = ENOENT;
     if (message) *message = "no program named";
     return -1;
   }
@@ -78,6 +80,7 @@ int StartProcess(const std::vector<std::string> &argv, const std::string &folder
   const int rc = ::posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) {
+    if (error) *error = rc;
     if (message) *message = "cannot start " + argv[0] + ": " + std::strerror(rc);
     return -1;
   }

@@ -10,9 +10,11 @@
 namespace sys {
 
 // Starts argv[0] (a path; no search of PATH) with the given arguments in `folder` (empty: the
-// current folder). Returns a handle (1000 and above), or -1 with the reason in *message when the program
-// could not be started (missing, not executable, bad folder).
-int StartProcess(const std::vector<std::string> &argv, const std::string &folder, std::string *message = nullptr);
+// current folder). Returns a handle (1000 and above), or -1 with the reason in *message and the
+// system's error number in *error when the program could not be started (missing, not
+// executable, bad folder).
+int StartProcess(const std::vector<std::string> &argv, const std::string &folder, std::string *message = nullptr,
+                 int *error = nullptr);
 
 // 1 when the process of the handle has ended (or the handle is unknown), 0 while it runs.
 int ProcessHasTerminated(int handle);

@@ -15,15 +15,17 @@
 namespace sys {
 namespace {
 
-FileStatus Problem(FileProblem problem, std::string reason) { return FileStatus{problem, std::move(reason)}; }
+FileStatus Problem(FileProblem problem, std::string reason, int error = 0) {
+  return FileStatus{problem, std::move(reason), error};
+}
 
 FileStatus FromErrno(int error) {
   switch (error) {
     case ENOENT:
-    case ENOTDIR: return Problem(FileProblem::Missing, std::strerror(error));
+    case ENOTDIR: return Problem(FileProblem::Missing, std::strerror(error), error);
     case EACCES:
-    case EPERM: return Problem(FileProblem::NoAccess, std::strerror(error));
-    default: return Problem(FileProblem::Failed, std::strerror(error));
+    case EPERM: return Problem(FileProblem::NoAccess, std::strerror(error), error);
+    default: return Problem(FileProblem::Failed, std::strerror(error), error);
   }
 }
 
@@ -106,9 +108,10 @@ FileStatus MakeTemporary(const std::string &folder, const std::string &name, mod
   if (temp.fd < 0) {
     const int error = errno;
     if (error == ENOENT || error == ENOTDIR)
-      return Problem(FileProblem::Missing, "the folder \"" + folder + "\" does not exist");
-    return Problem(FileProblem::NoTemporary, "no temporary file can be made in the folder \"" + folder +
-                                                 "\" (" + std::strerror(error) + ")");
+      return Problem(FileProblem::Missing, "the folder \"" + folder + "\" does not exist", error);
+    return Problem(FileProblem::NoTemporary,
+                   "no temporary file can be made in the folder \"" + folder + "\" (" + std::strerror(error) + ")",
+                   error);
   }
   temp.path = buf.data();
   return {};
@@ -182,7 +185,8 @@ FileStatus ReadSmallFile(const std::string &path, std::size_t limit, std::string
     const ssize_t r = ::read(fd, out.data() + done, out.size() - done);
     if (r < 0) {
       if (errno == EINTR) continue;
-      status = Problem(FileProblem::Failed, std::strerror(errno));
+      const int error = errno;
+      status = Problem(FileProblem::Failed, std::strerror(error), error);
       ::close(fd);
       return status;
     }
@@ -255,30 +259,39 @@ FileStatus WriteFileSafely(const std::string &path, const WriteBody &body) {
   TempFile temp;
   if (FileStatus made = MakeTemporary(folder, target.substr(nameStart), mode, temp); !made) return made;
   std::string reason;
+  errno = 0;
   bool ok = body(temp.fd, &reason);
+  // A body that failed on a call of the system leaves its error number behind.
+  int error = ok ? 0 : errno;
   if (ok && ::fchmod(temp.fd, mode) != 0) {
-    reason = std::strerror(errno);
+    error = errno;
+    reason = std::strerror(error);
     ok = false;
   }
   // The contents reach the disk before the name does: a power cut right after the rename must
   // not leave an empty file under the old name.
   if (ok && ::fsync(temp.fd) != 0) {
-    reason = std::strerror(errno);
+    error = errno;
+    reason = std::strerror(error);
     ok = false;
   }
-  if (ok && temp.path.empty()) ok = LinkUnnamed(temp, folder, target.substr(nameStart), &reason);
+  if (ok && temp.path.empty()) {
+    ok = LinkUnnamed(temp, folder, target.substr(nameStart), &reason);
+    if (!ok) error = errno;
+  }
   if (::close(temp.fd) != 0 && ok) {
-    reason = std::strerror(errno);
+    error = errno;
+    reason = std::strerror(error);
     ok = false;
   }
   if (!ok) {
     if (!temp.path.empty()) ::unlink(temp.path.c_str());
-    return Problem(FileProblem::Failed, reason.empty() ? "the file cannot be written" : reason);
+    return Problem(FileProblem::Failed, reason.empty() ? "the file cannot be written" : reason, error);
   }
   if (::rename(temp.path.c_str(), target.c_str()) != 0) {
-    const int error = errno;
+    const int renameError = errno;
     ::unlink(temp.path.c_str());
-    return Problem(FileProblem::Failed, std::strerror(error));
+    return Problem(FileProblem::Failed, std::strerror(renameError), renameError);
   }
   SyncFolder(folder);
   return {};

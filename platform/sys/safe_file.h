@@ -35,6 +35,7 @@ enum class FileProblem {
 struct FileStatus {
   FileProblem problem = FileProblem::None;
   std::string reason;  // the system's text, or what is wrong, for the messages of the callers
+  int error = 0;       // the system's error number when the system refused (else 0)
   explicit operator bool() const { return problem == FileProblem::None; }
 };
 

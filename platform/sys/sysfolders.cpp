@@ -41,6 +41,7 @@ FolderResult SettingsFolder(std::string_view subFolder) {
   if (ec || !std::filesystem::is_directory(path, ec)) {
     r.message = "Cannot create the settings folder \"" + path + "\"" +
                 (ec ? ": " + ec.message() : std::string(": a file of that name is in the way"));
+    r.error = ec ? ec.value() : 0;
     return r;
   }
   r.ok = true;
@@ -56,9 +57,11 @@ std::string CurrentFolder() {
   return ec ? std::string() : p.string();
 }
 
-bool SetCurrentFolder(const std::string &path, std::string *message) {
+bool SetCurrentFolder(const std::string &path, std::string *message, int *error) {
   if (::chdir(path.c_str()) == 0) return true;
-  if (message) *message = "Cannot change to the folder \"" + path + "\": " + std::strerror(errno);
+  const int why = errno;
+  if (error) *error = why;
+  if (message) *message = "Cannot change to the folder \"" + path + "\": " + std::strerror(why);
   return false;
 }
 

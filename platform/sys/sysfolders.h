@@ -19,6 +19,7 @@ struct FolderResult {
   bool ok = false;
   std::string path;     // ends in '/' when ok
   std::string message;  // why it failed, when not ok
+  int error = 0;        // the system's error number, when not ok (0: a file is in the way)
 };
 
 // The settings folder "<user data folder>/Veltamer/<subFolder>/" (subFolder
@@ -37,8 +38,9 @@ inline constexpr char kSearchPathSeparator = ':';
 // Separator between a folder and a file name in paths built by the programs.
 inline constexpr char kPathSeparator = '/';
 
-// The process's current folder (empty when it cannot be read) and changing it.
+// The process's current folder (empty when it cannot be read) and changing it; a failed change
+// leaves the system's error number in *error.
 std::string CurrentFolder();
-bool SetCurrentFolder(const std::string &path, std::string *message = nullptr);
+bool SetCurrentFolder(const std::string &path, std::string *message = nullptr, int *error = nullptr);
 
 }  // namespace sys

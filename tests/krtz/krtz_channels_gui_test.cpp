@@ -3,9 +3,14 @@
 // the editor start. The front panel runs inside krtz_display on the simulated module, offscreen;
 // popups are answered by a script.
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <QApplication>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
@@ -166,8 +171,8 @@ TEST_F(Channels, DamagedTableFilesGiveNoSignalRecords) {
   EXPECT_NE(errors.find("param.awg: damaged records read as no signal: S2"), std::string::npos) << errors;
   EXPECT_NE(errors.find("param.afg: damaged records"), std::string::npos) << errors;
   // The operator is told too.
-  EXPECT_TRUE(WasShown("Ошибка в файлах настроек панели:\nparam.awg: damaged records read as no signal: S2"));
-  EXPECT_TRUE(WasShown("param.afg: damaged records"));
+  EXPECT_TRUE(WasShown("Ошибка в файлах настроек панели:\nparam.awg: повреждённые записи прочитаны как \"Сигнал не выбран\": S2"));
+  EXPECT_TRUE(WasShown("param.afg: повреждённые записи"));
 }
 
 // A table file that cannot be opened reads as no signal everywhere (the zero-filled table
@@ -182,6 +187,66 @@ TEST_F(Channels, UnopenableTableFileGivesNoSignal) {
     EXPECT_EQ(PanelVisible(TypePanelsAFG[0]), 0);
   });
   EXPECT_TRUE(WasShown("param.afg"));
+}
+
+// What goes wrong with the files is told wholly in the panel's language, the system's errors in
+// words of the panel's own: a table file whose link leads into a missing folder, a damaged
+// table, a waveform file that is gone and an editor that is not there.
+TEST_F(Channels, FileProblemsAreToldInThePanelsLanguage) {
+  struct Case {
+    const char *language;
+    std::vector<std::string> texts;  // each shown whole, with the paths put in for %s
+  };
+  const Case cases[] = {
+      {"Russian",
+       {"Ошибка в файлах настроек панели:\n%afg: файл не открывается (нет такого файла или папки)",
+        "Ошибка в файлах настроек панели:\nparam.awg: повреждённые записи прочитаны как \"Сигнал не выбран\": S2",
+        "Ошибка при открытии файла!\n%wfe: файл не удаётся открыть (нет такого файла или папки).",
+        "Редактор сигналов не запущен: %editor (нет такого файла или папки)"}},
+      {"English",
+       {"Error in the panel's settings files:\n%afg: the file cannot be opened (no such file or folder)",
+        "Error in the panel's settings files:\nparam.awg: damaged records read as no signal: S2",
+        "Error opening file\n%wfe: the file cannot be opened (no such file or folder).",
+        "The signal editor did not start: %editor (no such file or folder)"}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.language);
+    fs::remove_all(home_);
+    fs::create_directories(Settings());
+    std::ofstream(Settings() / "krtz.ini") << "[LANGUAGE]\nLanguage = \"" << c.language << "\"\n";
+    const fs::path afg = Settings() / "param.afg";
+    fs::create_symlink(home_ / "gone" / "param.afg", afg);
+    SignalRecord awg[kAwgRecords] = {};
+    for (SignalRecord &r : awg) r.type = kTypeNone;
+    awg[1].slot = 1;
+    awg[1].type = 16;
+    awg[2].slot = 2;
+    awg[2].type = 18;
+    WriteTable("param.awg", awg, 2 * kRecordStride + 60);  // ends inside record 2
+    const std::string wfe = (home_ / "gone.wfe").string(), editor = (home_ / "no-editor").string();
+    setenv("KRTZ_EDITOR", editor.c_str(), 1);
+    shown_.clear();
+    testing::internal::CaptureStderr();
+    Session([&] {
+      OpenAfg();
+      OpenAwg();
+      SendCtrlEvent(panelCH_AWG, CH_AWG_AddGraf, EVENT_COMMIT, 0, 0);
+      ChooseFileKind();
+      chosen_ = wfe;
+      SendCtrlEvent(panelAWG_File, AWG_File_SelectFile, EVENT_COMMIT, 0, 0);
+      SendCtrlEvent(panelAWG_File, AWG_File_DisplayFile, EVENT_COMMIT, 0, 0);
+    });
+    testing::internal::GetCapturedStderr();
+    for (std::string text : c.texts) {
+      for (const auto &[mark, value] : {std::pair<std::string, std::string>{"%afg", afg.string()},
+                                        {"%wfe", wfe}, {"%editor", editor}}) {
+        const std::size_t at = text.find(mark);
+        if (at != std::string::npos) text.replace(at, mark.size(), value);
+      }
+      EXPECT_TRUE(std::any_of(shown_.begin(), shown_.end(), [&](const Shown &s) { return s.text == text; }))
+          << text;
+    }
+  }
 }
 
 // ------------------------------------------------------------------------------------------

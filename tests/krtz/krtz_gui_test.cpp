@@ -347,7 +347,7 @@ TEST_F(FrontPanel, SpecialFileInPlaceOfATableIsReportedAndNeverBlocks) {
                             }}}),
               0);
     EXPECT_TRUE(WasShown(kPanelMessageTitle, "param.afg")) << (shown_.empty() ? "" : shown_.back().text);
-    EXPECT_TRUE(WasShown(kPanelMessageTitle, "not a regular file"));
+    EXPECT_TRUE(WasShown(kPanelMessageTitle, "файл не открывается (это не обычный файл, а папка, канал или устройство)"));
     EXPECT_EQ(ParamFileAFG, nullptr);
     EXPECT_EQ(fs::file_size(Settings() / "param.awg"), 5343u);
   }
@@ -368,7 +368,7 @@ TEST_F(FrontPanel, TableFileThatCannotBeWrittenIsReported) {
   limit.reset();
   const std::string errors = testing::internal::GetCapturedStderr();
   EXPECT_NE(errors.find("cannot write param.afg"), std::string::npos) << errors;
-  EXPECT_TRUE(WasShown(kPanelMessageTitle, "Ошибка в файлах настроек панели:\ncannot write param.afg"));
+  EXPECT_TRUE(WasShown(kPanelMessageTitle, "Ошибка в файлах настроек панели:\nparam.afg: файл не записан"));
   EXPECT_FALSE(WasShown(kPanelMessageTitle, "param.awg"));
   EXPECT_EQ(ParamFileAFG, nullptr);
 }

@@ -186,9 +186,9 @@ TEST_F(TableFiles, MissingFileIsCreatedAndEveryRecordReadsNoSignal) {
   std::vector<SignalRecord> table(kAfgRecords);
   table[3].type = 5;
   const fs::path path = home_ / "param.afg";
-  std::string message;
+  PanelText message;
   std::FILE *file = OpenTableFile(path.string(), table.data(), kAfgRecords, kAfgFileBytes, &message);
-  ASSERT_NE(file, nullptr) << message;
+  ASSERT_NE(file, nullptr) << message.en;
   EXPECT_TRUE(fs::exists(path));
   for (const SignalRecord &r : table) EXPECT_EQ(r.type, kTypeNone);
   table[1].slot = 1;
@@ -279,11 +279,12 @@ TEST_F(TableFiles, LongerFileKeepsItsTailAndUnopenedFileIsReported) {
   EXPECT_EQ(raw[5754], '\x07');  // past the written part: untouched
   EXPECT_EQ(raw[0], '\x07');     // the table was read from the file first
 
-  std::string message;
-  std::FILE *none = OpenTableFile((home_ / "no" / "such" / "param.afg").string(), table.data(), kAfgRecords,
-                                  kAfgFileBytes, &message);
+  PanelText message;
+  const std::string none_path = (home_ / "no" / "such" / "param.afg").string();
+  std::FILE *none = OpenTableFile(none_path, table.data(), kAfgRecords, kAfgFileBytes, &message);
   EXPECT_EQ(none, nullptr);
-  EXPECT_NE(message.find("param.afg"), std::string::npos);
+  EXPECT_EQ(message.ru, none_path + ": файл не открывается (нет такого файла или папки)");
+  EXPECT_EQ(message.en, none_path + ": the file cannot be opened (no such file or folder)");
   EXPECT_EQ(WriteTableFile(none, table.data(), kAfgRecords, kAfgFileBytes), 0);
 }
 
@@ -342,10 +343,10 @@ TEST_F(LanguageIni, DamagedOrEmptyFilesKeepWhatTheyHold) {
   for (const Case &c : cases) {
     std::ofstream(Settings() / "krtz.ini") << c.file;
     LanguageFlag = 1 - c.expected;
-    std::string message;
+    PanelText message;
     ASSERT_EQ(ReadLanguageIni(&message), 0);
     EXPECT_EQ(LanguageFlag, c.expected) << c.file;
-    EXPECT_EQ(message, "") << c.file;
+    EXPECT_TRUE(message.empty()) << c.file;
     const std::string text = ReadFile(Settings() / "krtz.ini");
     if (c.rewritten)
       EXPECT_EQ(text, "[LANGUAGE]\nLanguage = \"Russian\"\n") << c.file;
@@ -363,14 +364,15 @@ TEST_F(LanguageIni, SpecialFilesNeverHang) {
     fs::create_directories(Settings());
     ASSERT_TRUE(suite_test::PlantSpecial(c.kind, Settings() / "krtz.ini"));
     LanguageFlag = 1;
-    std::string message;
+    PanelText message;
     ASSERT_EQ(ReadLanguageIni(&message), 0);
     EXPECT_EQ(LanguageFlag, 0);
     if (c.kind == suite_test::Special::Huge) {
-      EXPECT_EQ(message, "");
+      EXPECT_TRUE(message.empty());
       EXPECT_EQ(ReadFile(Settings() / "krtz.ini"), "[LANGUAGE]\nLanguage = \"Russian\"\n");
     } else {
-      EXPECT_NE(message.find("krtz.ini\": not a regular file"), std::string::npos) << message;
+      EXPECT_EQ(message.ru, "krtz.ini: файл не записан (это не обычный файл, а папка, канал или устройство)");
+      EXPECT_EQ(message.en, "krtz.ini: the file cannot be written (not a regular file but a folder, a FIFO or a device)");
       EXPECT_FALSE(fs::is_regular_file(Settings() / "krtz.ini"));
     }
   }

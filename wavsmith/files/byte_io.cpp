@@ -11,9 +11,8 @@
 namespace wavsmith::files {
 
 FileInput::FileInput(const std::string &path) {
-  sys::FileStatus status;
-  fd_ = sys::OpenForReading(path, &status);
-  if (fd_ < 0) error_ = status.reason;
+  fd_ = sys::OpenForReading(path, &status_);
+  if (fd_ < 0) error_ = status_.reason;
 }
 
 FileInput::~FileInput() {
@@ -23,11 +22,13 @@ FileInput::~FileInput() {
 int64_t FileInput::Size() {
   struct stat st {};
   if (fd_ < 0 || ::fstat(fd_, &st) != 0) {
-    error_ = std::strerror(errno);
+    status_ = {sys::FileProblem::Failed, std::strerror(errno), errno};
+    error_ = status_.reason;
     return -1;
   }
   if (!S_ISREG(st.st_mode)) {
-    error_ = "not a regular file";
+    status_ = {sys::FileProblem::NotRegular, "not a regular file", 0};
+    error_ = status_.reason;
     return -1;
   }
   return st.st_size;
@@ -40,7 +41,8 @@ int64_t FileInput::Read(void *dst, std::size_t n) {
     const ssize_t r = ::read(fd_, p + done, n - done);
     if (r < 0) {
       if (errno == EINTR) continue;
-      error_ = std::strerror(errno);
+      status_ = {sys::FileProblem::Failed, std::strerror(errno), errno};
+      error_ = status_.reason;
       return -1;
     }
     if (r == 0) break;

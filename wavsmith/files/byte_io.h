@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "sys/safe_file.h"
+
 namespace wavsmith::files {
 
 class ByteInput {
@@ -17,6 +19,8 @@ class ByteInput {
   // with the reason in Error().
   virtual int64_t Read(void *dst, std::size_t n) = 0;
   virtual std::string Error() const = 0;
+  // The system's error number of the last failure, 0 when it did not come from the system.
+  virtual int ErrorNumber() const { return 0; }
 };
 
 class ByteOutput {
@@ -41,10 +45,14 @@ class FileInput final : public ByteInput {
   int64_t Size() override;
   int64_t Read(void *dst, std::size_t n) override;
   std::string Error() const override { return error_; }
+  // Why the file could not be opened or read (problem kind and the system's error number).
+  const sys::FileStatus &Status() const { return status_; }
+  int ErrorNumber() const override { return status_.error; }
 
  private:
   int fd_ = -1;
   std::string error_;
+  sys::FileStatus status_;
 };
 
 // Writing to an open file descriptor that the caller owns (the temporary of a safe save).
