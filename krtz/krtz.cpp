@@ -209,6 +209,8 @@ int32_t krtz_display(void *vg) {
       const ViStatus status = vexnor_get_temp(DriverSession, &t1, &t2);
       SetCtrlVal(panelMP, MP_Tc, ShownTemperature(status, t1));
       SetCtrlVal(panelMP, MP_Tp, ShownTemperature(status, t2));
+      // An editor started from the panel that has ended is reaped here, not at the next start.
+      sys::ReapEndedProcesses();
     }
     ProcessSystemEvents();
   }

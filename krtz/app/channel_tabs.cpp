@@ -415,8 +415,10 @@ int DisplayFileSignalAWG(int, int, int event, void *, int, int) {
   if (event != EVENT_COMMIT) return 0;
   if (EditorProcess != kNoEditor) {
     if (!sys::ProcessHasTerminated(EditorProcess)) {
-      const int answer = GenericMessagePopup("Сообщение оператору КРТЗ",
-                                             "Завершить работу редактора с заданным ему файлом?", "Да", "Нет", "");
+      // Enter answers "Да", Escape "Нет".
+      const int answer =
+          GenericMessagePopup("Сообщение оператору КРТЗ", "Завершить работу редактора с заданным ему файлом?", "Да",
+                              "Нет", "", VAL_GENERIC_POPUP_BTN1, VAL_GENERIC_POPUP_BTN1, VAL_GENERIC_POPUP_BTN2);
       if (answer != VAL_GENERIC_POPUP_BTN1) return 0;
       sys::TerminateProcess(EditorProcess);
     }

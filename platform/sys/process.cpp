@@ -115,6 +115,11 @@ int TerminateProcess(int handle, double waitSeconds) {
   return 0;
 }
 
+void ReapEndedProcesses() {
+  ReapOrphans();
+  for (auto &entry : Children()) HasEnded(entry.second);
+}
+
 void RetireProcessHandle(int handle) {
   auto it = Children().find(handle);
   if (it == Children().end()) return;

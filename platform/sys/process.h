@@ -23,6 +23,11 @@ int ProcessHasTerminated(int handle);
 // it has ended, -1 for an unknown handle.
 int TerminateProcess(int handle, double waitSeconds = 2.0);
 
+// Reaps, without waiting, every process started here that has ended, so that none stays a
+// zombie while the program runs on. Only these processes are waited for: the exit status of any
+// other child of the program stays for its own owner.
+void ReapEndedProcesses();
+
 // Forgets the handle. A process that still runs keeps running; it is reaped once it ends.
 void RetireProcessHandle(int handle);
 

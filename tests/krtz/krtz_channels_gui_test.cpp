@@ -667,6 +667,107 @@ TEST_F(EditorStart, BlankPathStartsTheEditorAloneAndAFailedStartIsReported) {
   EXPECT_EQ(Log(), stand_in_.parent_path().string() + "\n0\n");
 }
 
+// Escape in the question about the running editor is "Нет", Enter "Да": answered with the real
+// keys in the real dialog, whichever button has the focus.
+TEST_F(EditorStart, EscapeKeepsTheRunningEditorAndEnterEndsIt) {
+  std::vector<std::string> focused;
+  Qt::Key key = Qt::Key_Escape;
+  PopupResponder script = SetPopupResponder([&](const PopupRequest &r) {
+    shown_.push_back({r.title, r.text});
+    if (r.kind != PopupRequest::Generic) return Answer(r);
+    PopupResponder self = SetPopupResponder({});  // the real dialog for this one
+    QTimer::singleShot(0, [&focused, key] {
+      QWidget *dialog = QApplication::activeModalWidget();
+      if (dialog == nullptr) {
+        ADD_FAILURE() << "no dialog";
+        return;
+      }
+      QWidget *focus = dialog->focusWidget() ? dialog->focusWidget() : dialog;
+      auto *button = qobject_cast<QPushButton *>(focus);
+      focused.push_back(button ? button->text().toStdString() : std::string());
+      QTest::keyClick(focus, key);
+      if (dialog->isVisible()) {
+        ADD_FAILURE() << "the key left the question open";
+        QTest::keyClick(focus, Qt::Key_Space);  // the focused button
+      }
+    });
+    PopupAnswer a;
+    a.result = GenericMessagePopup(r.title.c_str(), r.text.c_str(), r.buttons[0].c_str(), r.buttons[1].c_str(),
+                                   nullptr, r.activeButton, r.enterButton, r.escapeButton);
+    SetPopupResponder(std::move(self));
+    return a;
+  });
+  Session([&] {
+    OpenAwg();
+    SendCtrlEvent(panelAWG_File, AWG_File_DisplayFile, EVENT_COMMIT, 0, 0);
+    const int first = EditorProcess;
+    ASSERT_NE(first, kNoEditor);
+    WaitLog(2);
+    SendCtrlEvent(panelAWG_File, AWG_File_DisplayFile, EVENT_COMMIT, 0, 0);
+    EXPECT_EQ(EditorProcess, first) << "Escape must keep the editor";
+    EXPECT_EQ(sys::ProcessHasTerminated(first), 0);
+    key = Qt::Key_Return;
+    SendCtrlEvent(panelAWG_File, AWG_File_DisplayFile, EVENT_COMMIT, 0, 0);
+    EXPECT_NE(EditorProcess, first) << "Enter must end the editor and start it again";
+    EXPECT_EQ(sys::ProcessHasTerminated(first), 1);
+    WaitLog(4);
+    sys::TerminateProcess(EditorProcess, 0);
+  });
+  SetPopupResponder(script);
+  EXPECT_EQ(CountShown("Сообщение оператору КРТЗ"), 2);
+  EXPECT_EQ(focused, (std::vector<std::string>{"Да", "Да"}));
+}
+
+// Children of the process that have ended and wait to be reaped.
+std::vector<pid_t> ZombieChildren() {
+  std::vector<pid_t> zombies;
+  for (const fs::directory_entry &e : fs::directory_iterator("/proc")) {
+    std::ifstream in(e.path() / "stat");
+    std::string stat;
+    if (!std::getline(in, stat)) continue;
+    const std::size_t close = stat.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream rest(stat.substr(close + 1));
+    char state = 0;
+    pid_t parent = 0;
+    rest >> state >> parent;
+    if (parent == ::getpid() && state == 'Z') zombies.push_back(std::stoi(e.path().filename().string()));
+  }
+  return zombies;
+}
+
+// An editor that ends is reaped while the panel runs on, without waiting for it, and a child the
+// host started itself keeps its exit status for the host.
+TEST_F(EditorStart, AnEndedEditorIsReapedAndOtherChildrenKeepTheirStatus) {
+  std::ofstream(stand_in_, std::ios::trunc) << "#!/bin/sh\necho started >> \"$0.log\"\nexit 0\n";
+  pid_t hostChild = 0;
+  char sh[] = "/bin/sh", dashC[] = "-c", body[] = "sleep 0.3; exit 7";
+  char *argv[] = {sh, dashC, body, nullptr};
+  ASSERT_EQ(posix_spawn(&hostChild, "/bin/sh", nullptr, nullptr, argv, environ), 0);
+  std::vector<pid_t> zombies{-1};
+  int editor = kNoEditor;
+  void *vg = Init(OpenCarrier());
+  Display(vg, {{50,
+                [&] {
+                  OpenAwg();
+                  SendCtrlEvent(panelAWG_File, AWG_File_DisplayFile, EVENT_COMMIT, 0, 0);
+                  editor = EditorProcess;
+                }},
+               // The editor has long ended; the panel runs on and nobody pressed anything.
+               {1500, [&] {
+                  zombies = ZombieChildren();
+                  zombies.erase(std::remove(zombies.begin(), zombies.end(), hostChild), zombies.end());
+                  krtz_close(&vg);
+                }}});
+  EXPECT_NE(editor, kNoEditor);
+  EXPECT_EQ(Log(), "started\n");
+  EXPECT_TRUE(zombies.empty()) << "defunct children: " << zombies.size();
+  int status = 0;
+  ASSERT_EQ(waitpid(hostChild, &status, 0), hostChild);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 7);
+}
+
 }  // namespace
 
 // ------------------------------------------------------------------------------------------
