@@ -4,12 +4,16 @@
 // opened through its file items; dialogs and messages answered by a script.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,6 +21,7 @@
 #include <vector>
 
 #include "../common/byte_files.h"
+#include "../common/menu_driver.h"
 #include "../common/popup_script.h"
 #include "../common/temp_dir.h"
 #include "composer/composer_state.h"
@@ -62,6 +67,11 @@ void StartOnce() {
 }
 
 void ChooseFile(const fs::path &p, int result) { gFileAnswers.push_back({result, p.string()}); }
+
+int CountKindGeneric() {
+  return static_cast<int>(std::count_if(gPopups.begin(), gPopups.end(),
+                                        [](const Shown &s) { return s.kind == PopupRequest::Generic; }));
+}
 
 int Messages() {
   return static_cast<int>(std::count_if(gPopups.begin(), gPopups.end(),
@@ -414,6 +424,184 @@ TEST_F(ComponentList, CancelledOrDamagedSetsChangeNothingAndPushNothing) {
   EXPECT_EQ(Names(), std::vector<std::string>{"K1"});
   EXPECT_EQ(DateSignal.N, n);
   EXPECT_EQ(HistoryCount, pushes);
+}
+
+// Loads a signal file through the main window's menu.
+void LoadSignal(const fs::path &p) {
+  ChooseFile(p, VAL_EXISTING_FILE_SELECTED);
+  ASSERT_TRUE(suite_test::ChooseMenu(panelMP, {"Файл", "Загрузить сигнал из файла"}));
+}
+
+// What a set carries of the current state, record by record (the creation counters and the tree
+// item count are renumbered by a read, by design).
+void ExpectSameState(const SegmentState &a, const SegmentState &b) {
+  EXPECT_EQ(a.Nseg, b.Nseg);
+  EXPECT_EQ(a.segmentDuration, b.segmentDuration);
+  ASSERT_EQ(a.componentCount, b.componentCount);
+  for (int k = 0; k < a.componentCount; ++k) {
+    SCOPED_TRACE("slot " + std::to_string(k));
+    const KomponentRec &x = a.records[k], &y = b.records[k];
+    EXPECT_EQ(x.type, y.type);
+    EXPECT_EQ(x.number, y.number);
+    EXPECT_EQ(x.colour, y.colour);
+    EXPECT_EQ(x.amplitude, y.amplitude);
+    EXPECT_EQ(x.frequency, y.frequency);
+    EXPECT_EQ(x.cycles, y.cycles);
+    EXPECT_STREQ(x.text, y.text);
+    EXPECT_STREQ(x.typeName, y.typeName);
+  }
+}
+
+// Whatever state the operator brings the editor into, a set saved from it opens again without a
+// word and gives that state back: the header's point count, the segment and its components.
+TEST_F(ComponentList, EveryStateTheOperatorReachesIsSavedAndOpenedAgain) {
+  const fs::path empty = Dir() / "empty.wfe";
+  std::ofstream(empty, std::ios::binary).write("\0\0\0\0\0\0\0\0\0\0\0\0", 12);  // no samples
+  const struct {
+    const char *what;
+    std::function<void()> reach;
+  } cases[] = {
+      {"a signal of no points loaded", [&] { LoadSignal(empty); }},
+      {"no points, then 1024 points and a sine",
+       [&] {
+         LoadSignal(empty);
+         OperateCtrl(toolbar2, ctrlKOL_TOCH, 1024.0);
+         ASSERT_TRUE(suite_test::ChooseMenu(panelMP, {"Формирование сигнала"}));
+         AddSine(1e7, 1.0);
+       }},
+      {"the list emptied on a segment of no points, then 1024 points and a sine",
+       [&] {
+         LoadSignal(empty);
+         ASSERT_TRUE(suite_test::ChooseMenu(panelMP, {"Формирование сигнала"}));
+         AddFormula("0.25");
+         Press(PR_DELET_K_0);   // an undo copy of no points
+         OperateCtrl(toolbar2, ctrlKOL_TOCH, 1024.0);
+         AddSine(1e7, 1.0);
+       }},
+      {"no points, a formula added to the empty segment",
+       [&] {
+         LoadSignal(empty);
+         ASSERT_TRUE(suite_test::ChooseMenu(panelMP, {"Формирование сигнала"}));
+         AddFormula("0.25");
+       }},
+      {"two components, one deleted", [&] {
+         AddSine(1e6, 1.0);
+         AddFormula("K1*3");
+         Press(PR_DELETE_K[0]);
+       }},
+  };
+  int n = 0;
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    c.reach();
+    ASSERT_EQ(Messages(), 0) << gPopups.back().text;
+    const uint32_t points = DateSignal.N;
+    const SegmentState saved = DateSignal.segment;
+    const fs::path path = Dir() / ("reached" + std::to_string(n++) + ".cmn");
+    fs::remove(path);
+    ChooseFile(path, VAL_NEW_FILE_SELECTED);
+    Click(3);
+    ASSERT_EQ(fs::file_size(path), 76736u);
+    Press(PR_DELET_K_0);
+    ChooseFile(path, VAL_EXISTING_FILE_SELECTED);
+    Click(1);
+    ASSERT_EQ(Messages(), 0) << gPopups.back().text;
+    EXPECT_EQ(DateSignal.N, points);
+    ExpectSameState(DateSignal.segment, saved);
+    EXPECT_EQ(TreeItems(), saved.componentCount);
+    ProcessSystemEvents();
+  }
+  // Back to the signal the other tests expect.
+  OperateCtrl(toolbar2, ctrlKOL_TOCH, 100000.0);
+}
+
+// The overwrite question of a set, shown as the real dialog and answered with the Enter key: it
+// answers "Нет", so the file dialog comes again (here cancelled) and the file stays as it was.
+TEST_F(ComponentList, EnterAtTheOverwriteQuestionAnswersNo) {
+  AddSine();
+  const fs::path path = Dir() / "keep.cmn";
+  std::ofstream(path) << "old contents";
+  std::string focused, pressed;
+  PopupResponder script = SetPopupResponder({});
+  SetPopupResponder([&](const PopupRequest &r) {
+    if (r.kind != PopupRequest::Generic) return gScript.Respond(r);
+    gPopups.push_back({r.kind, r.title, r.text, r.buttons});
+    const PopupRequest request = r;
+    // The real dialog answers this one. This responder steps aside meanwhile (and may move), so
+    // what it writes is reached through pointers taken before, not through this closure.
+    std::string *focusedText = &focused, *pressedText = &pressed;
+    PopupResponder self = SetPopupResponder({});
+    QTimer::singleShot(0, [focusedText] {
+      QWidget *dialog = QApplication::activeModalWidget();
+      if (dialog == nullptr) {
+        ADD_FAILURE() << "no dialog";
+        return;
+      }
+      QWidget *focus = dialog->focusWidget() ? dialog->focusWidget() : dialog;
+      if (auto *b = qobject_cast<QPushButton *>(focus)) *focusedText = b->text().toStdString();
+      QTest::keyClick(focus, Qt::Key_Return);
+    });
+    PopupAnswer a;
+    a.result = GenericMessagePopup(request.title.c_str(), request.text.c_str(), request.buttons[0].c_str(),
+                                   request.buttons[1].c_str(), nullptr, request.activeButton, request.enterButton,
+                                   request.escapeButton);
+    *pressedText = a.result == 2 ? "Нет" : a.result == 1 ? "Да" : "?";
+    SetPopupResponder(std::move(self));
+    return a;
+  });
+  ChooseFile(path, VAL_EXISTING_FILE_SELECTED);
+  ChooseFile("", VAL_NO_FILE_SELECTED);
+  Click(3);
+  SetPopupResponder(script);
+  ASSERT_EQ(gPopups.size(), 3u);   // dialog, question, dialog again
+  EXPECT_EQ(gPopups[1].title, "Редактор сигналов");
+  EXPECT_EQ(gPopups[1].text, "Файл с таким именем уже существует. Сохранить компоненты в файле?");
+  EXPECT_EQ(focused, "Да");
+  EXPECT_EQ(pressed, "Нет");
+  EXPECT_EQ(gPopups[2].kind, PopupRequest::FileSelect);
+  EXPECT_EQ(Slurp(path), "old contents");
+}
+
+// A set is written under a name ending in ".cmn", which the open dialog lists; a name that gains
+// the extension asks before overwriting a file of that name.
+TEST_F(ComponentList, ASetNameWithoutTheExtensionGetsIt) {
+  AddSine();
+  std::ofstream(Dir() / "taken.cmn") << "old contents";
+  const struct {
+    const char *typed;
+    int dialogResult;
+    const char *written;
+    bool asked;
+  } cases[] = {
+      {"plain", VAL_NEW_FILE_SELECTED, "plain.cmn", false},
+      {"set.cmn.bak", VAL_NEW_FILE_SELECTED, "set.cmn.bak.cmn", false},
+      {"upper.CMN", VAL_NEW_FILE_SELECTED, "upper.CMN", false},
+      {"taken", VAL_NEW_FILE_SELECTED, "taken.cmn", true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.typed);
+    gPopups.clear();
+    fs::remove(Dir() / c.typed);
+    ChooseFile(Dir() / c.typed, c.dialogResult);
+    gButtonAnswers.push_back(1);   // "Да" when asked
+    Click(3);
+    gButtonAnswers.clear();
+    EXPECT_EQ(CountKindGeneric(), c.asked ? 1 : 0);
+    EXPECT_EQ(Messages(), 0);
+    EXPECT_EQ(fs::file_size(Dir() / c.written), 76736u);
+    if (std::string(c.written) != c.typed) {
+      EXPECT_FALSE(fs::exists(Dir() / c.typed));
+    }
+    char title[512] = {};
+    GetPanelAttribute(panelPR, ATTR_TITLE, title, sizeof title);
+    EXPECT_EQ(std::string(title), "Формирование сегментов  -  " + (Dir() / c.written).string());
+    // Opened again, it is the set that was saved.
+    Press(PR_DELET_K_0);
+    ChooseFile(Dir() / c.written, VAL_EXISTING_FILE_SELECTED);
+    Click(1);
+    EXPECT_EQ(Names(), std::vector<std::string>{"K1"});
+  }
 }
 
 // The fixture's set was made with a signal of 1000 points; the editor shows 5000.

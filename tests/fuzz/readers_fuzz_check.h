@@ -245,9 +245,10 @@ inline std::string CheckComponentSet(const uint8_t *data, std::size_t size) {
   }
   const wavsmith::SegmentState &seg = out->segment;
   if (seg.componentCount < 0 || seg.componentCount > wavsmith::MAX_KOMPON) return "a count out of range passed";
-  if (seg.Nseg < 1 || seg.Nseg > wavsmith::MAX_POINTS || !(seg.segmentDuration > 0))
+  if (seg.Nseg < 0 || seg.Nseg > wavsmith::MAX_POINTS || !(seg.segmentDuration >= 0) ||
+      (seg.Nseg > 0) != (seg.segmentDuration > 0))
     return "a segment length out of range passed";
-  if (out->N < 1 || out->N > static_cast<uint32_t>(wavsmith::MAX_POINTS)) return "a point count out of range passed";
+  if (out->N > static_cast<uint32_t>(wavsmith::MAX_POINTS)) return "a point count out of range passed";
   for (int k = 0; k < seg.componentCount; ++k) {
     const wavsmith::KomponentRec &rec = seg.records[k];
     if (rec.type != -1 && (rec.type < 1 || rec.type > 20)) return "a type out of range passed";

@@ -211,7 +211,7 @@ TEST(FilePathArgument, PathsThatFitAreCopiedWholeLongerOnesAreRefused) {
 // ---------------------------------------------------------------------------------------------
 // Settings file
 
-TEST(LanguageSettingFile, ReadsEnglishFromAnyNonZeroNumber) {
+TEST(LanguageSettingFile, ReadsEnglishFromAnyNonZeroIntegerValue) {
   TempDir dir;
   const struct {
     const char *text;  // nullptr: no file
@@ -226,7 +226,12 @@ TEST(LanguageSettingFile, ReadsEnglishFromAnyNonZeroNumber) {
       {"[ENGLISH]\n", false, 0},
       {"[OTHER]\nENGLISH = 1\n", false, 0},
       {"[ENGLISH]\nENGLISH = yes\n", false, 0},
-      {"[ENGLISH]\nENGLISH = 1x\n", false, 0},
+      {"[ENGLISH]\nENGLISH = x1\n", false, 0},
+      // The integer value the text starts with counts; what follows it does not.
+      {"[ENGLISH]\nENGLISH = 1x\n", true, 1},
+      {"[ENGLISH]\nENGLISH = 0x1\n", true, 0},
+      {"[ENGLISH]\nENGLISH = -1\n", true, 1},
+      {"[ENGLISH]\nENGLISH = 99999999999999999999\n", true, 1},
   };
   int n = 0;
   for (const auto &c : cases) {

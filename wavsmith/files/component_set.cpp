@@ -99,11 +99,13 @@ Bad CheckState(const SegmentState &s) {
   if (s.componentCount < 0 || s.componentCount > MAX_KOMPON)
     return {"component count " + Num(s.componentCount) + " (0 to 15 allowed).",
             "число компонент " + Num(s.componentCount) + " (допустимо от 0 до 15)."};
-  if (s.Nseg < 1 || s.Nseg > MAX_POINTS)
-    return {"points per segment " + Num(s.Nseg) + " (1 to 5000009 allowed).",
-            "число точек сегмента " + Num(s.Nseg) + " (допустимо от 1 до 5000009)."};
-  if (!std::isfinite(s.segmentDuration) || !(s.segmentDuration > 0.0))
-    return {"the segment duration is not a positive number.", "длительность сегмента не положительное число."};
+  // A segment of no points (and no duration) is what the editor holds before a length is set and
+  // after a signal of no points was loaded; it is saved like any other.
+  if (s.Nseg < 0 || s.Nseg > MAX_POINTS)
+    return {"points per segment " + Num(s.Nseg) + " (0 to 5000009 allowed).",
+            "число точек сегмента " + Num(s.Nseg) + " (допустимо от 0 до 5000009)."};
+  if (!std::isfinite(s.segmentDuration) || s.segmentDuration < 0.0 || (s.Nseg > 0) != (s.segmentDuration > 0.0))
+    return {"the segment duration does not fit its point count.", "длительность сегмента не соответствует числу точек."};
   bool used[MAX_KOMPON_NUMBERS] = {};
   for (int k = 0; k < s.componentCount; ++k) {
     const KomponentRec &r = s.records[k];
@@ -169,9 +171,10 @@ FileResult DecodeComponentSet(const unsigned char *bytes, std::size_t size, std:
                    "его длина " + Num(int64_t(size)) + " байт, а файл компонент занимает 76736 байт.");
   auto tmp = std::make_unique<DateSignalRecord>();
   std::memcpy(tmp.get(), bytes, kComponentSetSize);
-  if (tmp->N < 1 || tmp->N > static_cast<uint32_t>(MAX_POINTS))
-    return Damaged(name, "signal point count " + Num(tmp->N) + " (1 to 5000009 allowed).",
-                   "число точек сигнала " + Num(tmp->N) + " (допустимо от 1 до 5000009).");
+  // A loaded signal keeps its own point count, none included.
+  if (tmp->N > static_cast<uint32_t>(MAX_POINTS))
+    return Damaged(name, "signal point count " + Num(tmp->N) + " (0 to 5000009 allowed).",
+                   "число точек сигнала " + Num(tmp->N) + " (допустимо от 0 до 5000009).");
   if (!KnownPeriod(tmp->dt))
     return Damaged(name, "the sampling period is neither 0.8E-9 s nor 0.4E-9 s.",
                    "период дискретизации не равен ни 0.8E-9 с, ни 0.4E-9 с.");

@@ -22,11 +22,11 @@ static_assert(kComponentSetSize == 76736);
 // result names it), never cut or replaced.
 FileResult EncodeComponentSet(const DateSignalRecord &rec, std::string_view name, std::vector<unsigned char> &out);
 
-// Parses and checks an image: exact size; header point count 1..5,000,009 and a period of one
+// Parses and checks an image: exact size; header point count 0..5,000,009 and a period of one
 // of the two sampling rates; map entries 0..15; in the current state and in every filled undo
 // copy a component count 0..15, types 1..20 or -1, K numbers 1..31 without repeats, texts
-// terminated and within the editor's text fields, points per segment 1..5,000,009 and a finite
-// positive segment duration. Undo copies that were never filled (all zero) pass. On success
+// terminated and within the editor's text fields, points per segment 0..5,000,009 and a finite
+// segment duration, positive exactly when the segment has points. Undo copies that were never filled (all zero) pass. On success
 // `out` receives the record with texts in UTF-8; on failure `out` is untouched.
 FileResult DecodeComponentSet(const unsigned char *bytes, std::size_t size, std::string_view name,
                               DateSignalRecord &out);

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <strings.h>
+#include <sys/stat.h>
 
 #include "composer/composer_state.h"
 #include "composer/gui_list.h"
@@ -83,24 +85,49 @@ void FollowSignalHeader() {
   PostDeferredCall(RedrawFromScroll, &ResultCode);
 }
 
+// A set is saved under a name ending in ".cmn", so the open dialog, which shows "*.cmn", lists
+// it: a chosen name without the extension gets it. Returns false when the longer name does not
+// fit the path buffer.
+bool WithSetExtension(char *path, std::size_t size) {
+  const std::size_t len = std::strlen(path);
+  if (len >= 4 && strcasecmp(path + len - 4, ".cmn") == 0) return true;
+  if (len + 4 >= size) return false;
+  std::memcpy(path + len, ".cmn", 5);
+  return true;
+}
+
 // Asks for the path of a save; returns the dialog's verdict: 1 go on, 0 cancelled, -1 failed.
 int AskSavePath() {
   char chosen[kFilePathSize] = {};
   for (;;) {
-    const int r = FileSelectPopup(FileDir, kSpec, kSpec, Pick("Write to file", "Записать в файл"), VAL_SAVE_BUTTON,
-                                  chosen, sizeof chosen);
+    int r = FileSelectPopup(FileDir, kSpec, kSpec, Pick("Write to file", "Записать в файл"), VAL_SAVE_BUTTON, chosen,
+                            sizeof chosen);
     if (r < 0) {
       Message("Error selecting file", "Ошибка при выборе файла!");
       return -1;
     }
     if (r == VAL_NO_FILE_SELECTED) return 0;
+    const std::size_t typed = std::strlen(chosen);
+    if (!WithSetExtension(chosen, sizeof chosen)) {
+      const std::string en = std::string("Error selecting file\n") + chosen + ": the name with \".cmn\" is too long.";
+      const std::string ru = std::string("Ошибка при выборе файла!\n") + chosen + ": имя с \".cmn\" слишком длинное.";
+      Message(en.c_str(), ru.c_str());
+      return -1;
+    }
+    if (std::strlen(chosen) != typed) {
+      // The name the set is written under decides whether a file is overwritten.
+      struct stat st {};
+      r = ::lstat(chosen, &st) == 0 ? VAL_EXISTING_FILE_SELECTED : VAL_NEW_FILE_SELECTED;
+    }
     std::memcpy(FilePath, chosen, sizeof FilePath);
     if (r != VAL_EXISTING_FILE_SELECTED) return 1;
+    // The first button has the focus, Enter answers "No" (choose again), Escape answers nothing.
     const int answer = GenericMessagePopup(
         Pick("Signal editor", "Редактор сигналов"),
         Pick("A file with this name already exists. Save into this file?",
              "Файл с таким именем уже существует. Сохранить компоненты в файле?"),
-        Pick("Yes", "Да"), Pick("No", "Нет"), nullptr);
+        Pick("Yes", "Да"), Pick("No", "Нет"), nullptr, VAL_GENERIC_POPUP_BTN1, VAL_GENERIC_POPUP_BTN2,
+        VAL_GENERIC_POPUP_NO_CTRL);
     if (answer == VAL_GENERIC_POPUP_BTN1) return 1;
   }
 }

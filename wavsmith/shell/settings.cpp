@@ -1,6 +1,5 @@
 #include "shell/settings.h"
 
-#include <cerrno>
 #include <cstdlib>
 
 #include "sys/inifile.h"
@@ -27,10 +26,11 @@ LanguageSetting ReadLanguageSetting(const char *path) {
   if (h.ini == nullptr || Ini_ReadFromFile(h.ini, path) < 0) return result;
   char buffer[128] = {};
   if (Ini_GetRawStringIntoBuffer(h.ini, kSection, kItem, buffer, sizeof buffer) != 1) return result;
-  errno = 0;
+  // The item's integer value: the number its text starts with, whatever follows it ("1x" is 1).
+  // A number too long for a long is still a non-zero one. A text with no number is unreadable.
   char *end = nullptr;
   const long value = std::strtol(buffer, &end, 10);
-  if (end == buffer || *end != '\0' || errno == ERANGE) return result;
+  if (end == buffer) return result;
   result.ok = true;
   result.langFlag = value != 0 ? 1 : 0;
   return result;
