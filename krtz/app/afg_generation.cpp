@@ -53,12 +53,14 @@ void Start(int panel) {
   AfgSentFlags flags{&RefSourceSent, &StartSourceSentAFG, &InputSentAFG};
   const AfgStartResult r = StartAfg(DriverSession, record, ReadControls(panel), flags, Reporter(), &GenStateAFG,
                                     &GenStateAWG, LanguageFlag);
+  // The channel level and the modulating frequency are shown once the module took them, also
+  // when a later step fails.
+  if (r.attunRead) SetCtrlVal(panel, CH_AFG_Attun, r.attun);
+  if (r.modulationShown) ShowModulatingFrequency(record.type, r.modulatingHz);
   if (r.outcome != AfgOutcome::Started) {
     SetCtrlVal(panel, CH_AFG_StartGenAFG, 0);
     return;
   }
-  SetCtrlVal(panel, CH_AFG_Attun, r.attun);
-  if (r.modulationShown) ShowModulatingFrequency(record.type, r.modulatingHz);
   SetLabel(panel, Msg(r.labelSlot), r.labelColour);
   StartTimeAFG = Timer();
   TimerFailing = false;

@@ -145,6 +145,7 @@ AfgStartResult StartAfg(uint32_t session, const SignalRecord &record, const AfgC
     if (!call([&] { return vexnor_setConfChanAFG(session, 1, 1, c.attun, c.gain); })) return result;
     if (!call([&] { return vexnor_getConfChanAFG(session, &a, &b, &rbLevel, &rbGain); })) return result;
     if (a == 0 || b == 0 || rbGain != c.gain) return mismatch(kSlotChannel);
+    result.attunRead = true;
     result.attun = rbLevel;
   }
   {

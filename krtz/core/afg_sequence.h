@@ -45,6 +45,9 @@ enum class AfgOutcome {
 
 struct AfgStartResult {
   AfgOutcome outcome = AfgOutcome::Refused;
+  // Set as soon as their step has passed, whatever the later steps give: the panel shows them
+  // even when the start fails after them.
+  bool attunRead = false;      // the channel was set up: `attun` holds its level
   double attun = 0;            // the channel level as the module read it back
   bool modulationShown = false;  // types 6 .. 8: the module's modulating frequency below
   double modulatingHz = 0;

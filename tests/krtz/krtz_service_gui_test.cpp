@@ -88,6 +88,43 @@ TEST_F(Service, StartToggleGeneratesTheTabsSignalAndStopStopsIt) {
   });
 }
 
+// The channel level the module read back is shown from the channel step on, and the module's
+// modulating frequency from the signal step on, whatever fails after them.
+TEST_F(Service, ChannelLevelAndModulatingFrequencyShowOnceTheirStepHasPassed) {
+  struct Case {
+    const char *failing;  // the call that fails after them
+    bool levelShown, frequencyShown;
+  };
+  const Case cases[] = {
+      {"vexnor_getConfChanAFG", false, false},
+      {"vexnor_setOffsetAFG", true, false},
+      {"vexnor_setParamSignal72AFG", true, false},
+      {"vexnor_start", true, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.failing);
+    Session([&] {
+      SignalRecord &r = AddAfg(7);
+      r.p64 = 1234.5678;
+      r.p56 = 1e4;
+      SetCtrlVal(panelCH_AFG, CH_AFG_Attun, 0.0);
+      const double before = Num(TypePanelsAFG[7], AFG_FMod_FmodDate);
+      vexsim::Perturb("vexnor_getConfChanAFG", 2, 0.25);  // the module's level differs from the asked one
+      vexsim::Inject(c.failing, VEXNOR_ERROR_PARAMETER);
+      Toggle(panelCH_AFG, CH_AFG_StartGenAFG, 1);
+      EXPECT_EQ(Int(panelCH_AFG, CH_AFG_StartGenAFG), 0);
+      EXPECT_EQ(Num(panelCH_AFG, CH_AFG_Attun), c.levelShown ? 0.25 : 0.0);
+      const std::vector<double> sent = vexsim::Module(module_).afg.signalParams;
+      const double m = sent.size() > 3 ? sent[3] : 0.0;
+      EXPECT_EQ(Num(TypePanelsAFG[7], AFG_FMod_FmodDate), c.frequencyShown ? 0.001 * m : before);
+      if (c.frequencyShown) {
+        EXPECT_NE(0.001 * m, before);
+      }
+      vexsim::ClearInjections();
+    });
+  }
+}
+
 TEST_F(Service, StartOnATabWithoutSignalIsRefused) {
   Session([&] {
     SendCtrlEvent(panelMP, MP_DisplPafg, EVENT_COMMIT, 0, 0);
