@@ -569,6 +569,7 @@ PanelDef MakeGRAF() {
   p.titleBar = 0;
   CtrlDef g = Ctrl(GRAF_GRAPH, CTRL_GRAPH, "GRAPH", "", 0, 0, 484, 180);
   g.bgColor = 0x000000;
+  g.numCursors = 0;  // the signal graphs show the signal only
   p.controls.push_back(g);
   return p;
 }

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -772,6 +773,31 @@ TEST_F(EditorStart, AnEndedEditorIsReapedAndOtherChildrenKeepTheirStatus) {
 
 // ------------------------------------------------------------------------------------------
 // AWG record and its graph
+
+// The signal graphs of both channels show the signal and no cursor: no cross-hair of the
+// toolkit's default cursors (yellow, red) is drawn over a sine.
+TEST_F(Channels, SignalGraphsShowNoCursors) {
+  Session([&] {
+    OpenAfg();
+    AddAfg(0);
+    OpenAwg();
+    AddAwg(0);
+    for (int graph : {TabsAFG.graphPanel, TabsAWG.graphPanel}) {
+      ASSERT_GT(graph, 0);
+      int cursors = -1;
+      GetCtrlAttribute(graph, GRAF_GRAPH, ATTR_NUM_CURSORS, &cursors);
+      EXPECT_EQ(cursors, 0);
+      const QImage picture = CtrlWidget(graph, GRAF_GRAPH)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+      int cursorPixels = 0;
+      for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+          const QRgb c = picture.pixel(x, y) & 0xFFFFFF;
+          cursorPixels += c == 0xFF0000 || c == 0xFFFF00;
+        }
+      EXPECT_EQ(cursorPixels, 0);
+    }
+  });
+}
 
 TEST_F(Channels, AwgGraphShowsTheRecordAndAnOffsetOnlyMovesIt) {
   Session([&] {
