@@ -1060,6 +1060,7 @@ void GraphWidget::DrawSegments(QPainter &p, const std::vector<QLine> &segs, bool
 void GraphWidget::PaintAxes(QPainter &p, const QRect &area, double xmin, double xmax, double ymin,
                             double ymax) {
     constexpr int kDivisions = 5;
+    constexpr int kEdgeGap = 2;
     QFont f = p.font();
     f.setPixelSize(10);
     p.setFont(f);
@@ -1095,10 +1096,11 @@ void GraphWidget::PaintAxes(QPainter &p, const QRect &area, double xmin, double 
         const QStaticText xl = AxisLabel(QString::fromStdString(xTexts[k]), f);
         const QStaticText yl = AxisLabel(QString::fromStdString(yTexts[k]), f);
         const QSizeF xs = xl.size(), ys = yl.size();
-        const QRectF xr(graphplain::AxisLabelStart(gx, static_cast<int>(std::ceil(xs.width())), width()),
+        // Labels keep off the control's edges by kEdgeGap pixels.
+        const QRectF xr(graphplain::AxisLabelStart(gx, static_cast<int>(std::ceil(xs.width())), width(), kEdgeGap),
                         area.bottom() + 3, xs.width(), xs.height());
-        const QRectF yr(std::max(0.0, area.left() - 4 - ys.width()),
-                        graphplain::AxisLabelStart(gy, static_cast<int>(std::ceil(ys.height())), height()),
+        const QRectF yr(std::max(double(kEdgeGap), area.left() - 4 - ys.width()),
+                        graphplain::AxisLabelStart(gy, static_cast<int>(std::ceil(ys.height())), height(), kEdgeGap),
                         ys.width(), ys.height());
         draw(xTexts[k], xl, xr, &lastX, QMarginsF(2, 0, 2, 0), 0);
         draw(yTexts[k], yl, yr, &lastY, QMarginsF(0, 1, 0, 1), 1);

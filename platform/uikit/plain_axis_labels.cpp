@@ -32,29 +32,30 @@ std::string Text(double v, int digits) {
 
 std::vector<std::string> AxisTickTexts(const std::vector<double> &values) {
     std::vector<std::string> texts(values.size());
-    // A label may be off its tick by a hundredth of the distance between ticks: neighbours read
-    // apart and no label claims a value the axis does not reach.
+    // A label may be off its tick by a thousandth of the distance between ticks: neighbours read
+    // apart, no label claims a value the axis does not reach, and no label carries the noise of a
+    // rounded step ("8.001e-06" for 8.0006e-06 reads "8e-06").
     double step = 0;
     for (std::size_t i = 1; i < values.size(); ++i) {
         const double d = std::fabs(values[i] - values[i - 1]);
         if (d > 0 && (step == 0 || d < step)) step = d;
     }
     // 17 significant digits give back any double exactly.
-    for (int digits = 4; digits <= 17; ++digits) {
+    for (int digits = 1; digits <= 17; ++digits) {
         bool close = true;
         for (std::size_t i = 0; i < values.size(); ++i) {
             texts[i] = Text(values[i], digits);
             double read = 0;
             std::from_chars(texts[i].data(), texts[i].data() + texts[i].size(), read);
-            close = close && std::fabs(read - values[i]) <= step * 0.01;
+            close = close && std::fabs(read - values[i]) <= step * 0.001;
         }
         if (close) break;
     }
     return texts;
 }
 
-int AxisLabelStart(int centre, int size, int limit) {
-    return std::max(0, std::min(centre - size / 2, limit - size));
+int AxisLabelStart(int centre, int size, int limit, int margin) {
+    return std::max(margin, std::min(centre - size / 2, limit - margin - size));
 }
 
 }  // namespace graphplain

@@ -70,10 +70,11 @@ TEST(AxisLabels, DistinctOrderedInsideAndApartOverEveryZoom) {
                 }
                 for (std::size_t i = 0; i < labels.size(); ++i) {
                     const GraphAxisLabel &l = labels[i];
-                    EXPECT_GE(l.left, 0) << l.text;
-                    EXPECT_GE(l.top, 0) << l.text;
-                    EXPECT_LE(l.left + l.width, size.width) << l.text;
-                    EXPECT_LE(l.top + l.height, size.height) << l.text;
+                    // Off the control's edges.
+                    EXPECT_GE(l.left, 2) << l.text;
+                    EXPECT_GE(l.top, 2) << l.text;
+                    EXPECT_LE(l.left + l.width, size.width - 2) << l.text;
+                    EXPECT_LE(l.top + l.height, size.height - 2) << l.text;
                     const double v = std::strtod(l.text.c_str(), nullptr);
                     // Within a hundredth of a tick step (a fifth of the range) of the axis.
                     const double slack = (range.hi - range.lo) * 2e-3;
@@ -92,6 +93,32 @@ TEST(AxisLabels, DistinctOrderedInsideAndApartOverEveryZoom) {
                     }
                 }
             }
+}
+
+// Ticks a rounded step puts a hair off round values read as the round values; ticks that are
+// not round keep the digits that tell them.
+TEST(AxisLabels, RoundingNoiseOfTheRangeIsNotShown) {
+    struct Case {
+        const char *what;
+        double lo, hi;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"AFG preview of a 1 MHz sine (dt 1.389e-9)", 0.0, 7200 * 1.389e-9,
+         {"0", "2e-06", "4e-06", "6e-06", "8e-06", "1e-05"}},
+        {"AFG preview, 2 keying periods of 0.4 ms", 0.0, 7200 * (0.0004 / 3600),
+         {"0", "0.00016", "0.00032", "0.00048", "0.00064", "0.0008"}},
+        {"default view", 0.0, 8.192e-6, {"0", "1.638e-06", "3.277e-06", "4.915e-06", "6.554e-06", "8.192e-06"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        GraphWidget graph;
+        graph.resize(812, 420);
+        ASSERT_EQ(graph.SetAxisScaling(VAL_XAXIS, VAL_MANUAL, c.lo, c.hi), 0);
+        std::vector<std::string> texts;
+        for (const GraphAxisLabel &l : Labels(graph, 0)) texts.push_back(l.text);
+        EXPECT_EQ(texts, c.expected);
+    }
 }
 
 TEST(AxisLabels, ZeroReadsAsZeroAndEndsAreShownWhenThereIsRoom) {
