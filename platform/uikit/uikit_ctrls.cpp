@@ -1,24 +1,21 @@
-// uikit controls: widgets per kind, values, attributes, copies, operator simulation.
+// uikit controls: values, attributes, copies, operator simulation; the widgets per kind are made
+// in uikit_kind_*.cpp (uikit_ctrl_kinds.h).
 #include "uikit/uikit_internal.h"
+#include "uikit/uikit_ctrl_kinds.h"
 #include "uikit/graph_internal.h"
-#include "uikit/plain_list_text.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QFrame>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
-#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -28,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <limits>
 
@@ -38,74 +36,7 @@ namespace {
 // Longest timer interval in seconds whose millisecond count still fits the timer's int.
 constexpr double kMaxTimerIntervalSeconds = std::numeric_limits<int>::max() / 1000.0;
 
-// Draws list-box items whose texts carry colour and column codes: each piece in its colour at
-// its column. Items without codes are drawn as usual.
-class ListTextDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
 
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        QStyleOptionViewItem o = option;
-        initStyleOption(&o, index);
-        const std::string raw = o.text.toStdString();
-        if (raw.find('\033') == std::string::npos) {
-            QStyledItemDelegate::paint(painter, option, index);
-            return;
-        }
-        o.text.clear();
-        const QWidget *w = o.widget;
-        QStyle *style = w ? w->style() : QApplication::style();
-        style->drawControl(QStyle::CE_ItemViewItem, &o, painter, w);
-        const QRect r = style->subElementRect(QStyle::SE_ItemViewItemText, &o, w);
-        const bool selected = (o.state & QStyle::State_Selected) != 0;
-        painter->save();
-        painter->setFont(o.font);
-        int end = r.left();
-        for (const ListTextPiece &piece : ParseListItemText(raw)) {
-            const QString t = QString::fromStdString(piece.text);
-            const int width = o.fontMetrics.horizontalAdvance(t);
-            int x = piece.x < 0 ? end : r.left() + piece.x;
-            if (piece.align == 'c')
-                x -= width / 2;
-            else if (piece.align == 'r')
-                x -= width;
-            QColor colour = o.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
-            if (!selected && piece.colour >= 0)
-                colour = QColor(QRgb(piece.colour));
-            painter->setPen(colour);
-            painter->drawText(QRect(x, r.top(), width + 1, r.height()), Qt::AlignLeft | Qt::AlignVCenter, t);
-            end = x + width;
-        }
-        painter->restore();
-    }
-
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        QSize size = QStyledItemDelegate::sizeHint(option, index);
-        const std::string raw = index.data(Qt::DisplayRole).toString().toStdString();
-        if (raw.find('\033') == std::string::npos)
-            return size;
-        int end = 0;
-        for (const ListTextPiece &piece : ParseListItemText(raw)) {
-            const int width = option.fontMetrics.horizontalAdvance(QString::fromStdString(piece.text));
-            end = std::max(end, (piece.x < 0 ? end : piece.x) + (piece.align == 'l' ? width : 0));
-        }
-        size.setWidth(end + 8);
-        return size;
-    }
-};
-
-double Clamp(const Ctrl *c, double v)
-{
-    if (v < c->minV)
-        v = c->minV;
-    if (v > c->maxV)
-        v = c->maxV;
-    if (c->kind == CTRL_NUMERIC_INT)
-        v = std::round(v);
-    return v;
-}
 
 bool IsNumericKind(CtrlKind k)
 {
@@ -244,85 +175,8 @@ bool FormatFits(CtrlKind kind, int format)
     return false;
 }
 
-// Fires VAL_CHANGED (when changed) then COMMIT; the record may vanish inside a callback.
-void FireChangeCommit(Ctrl *c, bool changed)
-{
-    int panel = c->panel->handle, id = c->id;
-    if (changed) {
-        FireCtrl(c, EVENT_VAL_CHANGED, 0, 0);
-        c = FindCtrl(panel, id);
-        if (!c)
-            return;
-    }
-    FireCtrl(c, EVENT_COMMIT, 0, 0);
-}
 
-class NumericBox : public QAbstractSpinBox {
-public:
-    NumericBox(int panel, int id, QWidget *parent) : QAbstractSpinBox(parent), panel_(panel), id_(id)
-    {
-        connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
-            if (Ctrl *c = FindCtrl(panel_, id_))
-                c->editPending = true;
-        });
-        connect(this, &QAbstractSpinBox::editingFinished, this, [this] {
-            if (Ctrl *c = FindCtrl(panel_, id_); c && c->editPending)
-                CommitEdit(c, false);
-        });
-    }
-    QLineEdit *Edit() const { return lineEdit(); }
-    void stepBy(int steps) override
-    {
-        Ctrl *c = FindCtrl(panel_, id_);
-        if (!c || !c->mode)
-            return;
-        double v = Clamp(c, c->value + steps * c->incr);
-        bool changed = v != c->value;
-        c->value = v;
-        c->editPending = false;
-        RefreshDisplay(c);
-        FireChangeCommit(c, changed);
-    }
 
-protected:
-    StepEnabled stepEnabled() const override
-    {
-        const Ctrl *c = FindCtrl(panel_, id_);
-        if (!c || !c->mode)
-            return StepNone;
-        StepEnabled e = StepNone;
-        if (c->value < c->maxV)
-            e |= StepUpEnabled;
-        if (c->value > c->minV)
-            e |= StepDownEnabled;
-        return e;
-    }
-
-private:
-    int panel_, id_;
-};
-
-class LedWidget : public QWidget {
-public:
-    LedWidget(int panel, int id, QWidget *parent) : QWidget(parent), panel_(panel), id_(id) {}
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        const Ctrl *c = FindCtrl(panel_, id_);
-        if (!c)
-            return;
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setBrush(ToQColor(c->value != 0 ? c->onColor : c->offColor));
-        p.setPen(QColor(64, 64, 64));
-        int d = std::min(width(), height()) - 2;
-        p.drawEllipse(1, 1, d, d);
-    }
-
-private:
-    int panel_, id_;
-};
 
 void ApplyColors(Ctrl *c)
 {
@@ -384,6 +238,34 @@ void TagWidget(QWidget *w, Ctrl *c)
     w->setProperty("uikit_panel", c->panel->handle);
 }
 
+
+
+}  // namespace
+
+double Clamp(const Ctrl *c, double v)
+{
+    if (v < c->minV)
+        v = c->minV;
+    if (v > c->maxV)
+        v = c->maxV;
+    if (c->kind == CTRL_NUMERIC_INT)
+        v = std::round(v);
+    return v;
+}
+
+// Fires VAL_CHANGED (when changed) then COMMIT; the record may vanish inside a callback.
+void FireChangeCommit(Ctrl *c, bool changed)
+{
+    int panel = c->panel->handle, id = c->id;
+    if (changed) {
+        FireCtrl(c, EVENT_VAL_CHANGED, 0, 0);
+        c = FindCtrl(panel, id);
+        if (!c)
+            return;
+    }
+    FireCtrl(c, EVENT_COMMIT, 0, 0);
+}
+
 // A cell of a whole-number column takes the nearest whole number inside the column's range
 // (decimal, or hexadecimal after "0x"); text that is no number becomes the range's low end.
 void CoerceTableCell(const Ctrl *c, QTableWidget *tb, int row, int column)
@@ -418,8 +300,6 @@ int SliderSteps(const Ctrl *c)
         return std::max(1, static_cast<int>(std::lround(span / c->incr)));
     return 10000;
 }
-
-}  // namespace
 
 void CommitEdit(Ctrl *c, bool enter)
 {
@@ -589,318 +469,62 @@ void ApplyGeometry(Ctrl *c)
     }
 }
 
+namespace {
+
+// The creator of each kind of control.
+struct KindCreator {
+    CtrlKind kind;
+    CtrlCreator create;
+};
+constexpr KindCreator kCreators[] = {
+    {CTRL_NUMERIC, CreateNumeric},
+    {CTRL_NUMERIC_INT, CreateNumeric},
+    {CTRL_STRING, CreateString},
+    {CTRL_TEXT_BOX, CreateTextBox},
+    {CTRL_TEXT_MSG, CreateTextMsg},
+    {CTRL_COMMAND_BUTTON, CreateCommandButton},
+    {CTRL_TOGGLE_BUTTON, CreateToggleButton},
+    {CTRL_PICTURE_BUTTON, CreatePictureButton},
+    {CTRL_PICTURE, CreatePicture},
+    {CTRL_RING, CreateRing},
+    {CTRL_LIST_BOX, CreateListBox},
+    {CTRL_CANVAS, CreateCanvas},
+    {CTRL_SLIDE, CreateSlide},
+    {CTRL_LED, CreateLed},
+    {CTRL_COLOR_NUMERIC, CreateColorNumeric},
+    {CTRL_TIMER, CreateTimer},
+    {CTRL_TREE, CreateTree},
+    {CTRL_TABLE, CreateTable},
+    {CTRL_GRAPH, CreateGraph},
+    {CTRL_DIGITAL_GRAPH, CreateGraph},
+    {CTRL_TAB, CreateTab},
+    {CTRL_DECORATION, CreateDecoration},
+    {CTRL_SPLITTER, CreateSplitter},
+};
+
+CtrlCreator CreatorOf(CtrlKind kind)
+{
+    for (const KindCreator &k : kCreators)
+        if (k.kind == kind)
+            return k.create;
+    return nullptr;
+}
+
+}  // namespace
+
 void CreateCtrlWidget(Ctrl *c, const CtrlDef &def)
 {
     Panel *p = c->panel;
     QWidget *parent = p->client;
-    int panel = p->handle, id = c->id;
-    QWidget *w = nullptr;
-    switch (c->kind) {
-    case CTRL_NUMERIC:
-    case CTRL_NUMERIC_INT: {
-        auto *nb = new NumericBox(panel, id, parent);
-        nb->setKeyboardTracking(false);
-        c->value = Clamp(c, c->value);
-        c->showArrows = 1;
-        w = nb;
-        break;
-    }
-    case CTRL_STRING: {
-        auto *le = new QLineEdit(parent);
-        QObject::connect(le, &QLineEdit::textEdited, le, [panel, id] {
-            if (Ctrl *c = FindCtrl(panel, id)) {
-                c->editPending = true;
-                FireCtrl(c, EVENT_VAL_CHANGED, 0, 0);
-            }
-        });
-        QObject::connect(le, &QLineEdit::editingFinished, le, [panel, id] {
-            if (Ctrl *c = FindCtrl(panel, id); c && c->editPending)
-                CommitEdit(c, false);
-        });
-        w = le;
-        break;
-    }
-    case CTRL_TEXT_BOX: {
-        auto *te = new QPlainTextEdit(parent);
-        if (!c->text.empty())
-            c->lines.push_back(c->text);
-        QObject::connect(te, &QPlainTextEdit::textChanged, te, [panel, id, te] {
-            Ctrl *c = FindCtrl(panel, id);
-            if (!c)
-                return;
-            QStringList parts = te->toPlainText().split(QLatin1Char('\n'));
-            std::size_t before = c->lines.size();
-            c->lines.clear();
-            if (!(parts.size() == 1 && parts[0].isEmpty() && before == 0))
-                for (const QString &s : parts)
-                    c->lines.push_back(s.toStdString());
-            c->editPending = true;
-            FireCtrl(c, EVENT_VAL_CHANGED, 0, 0);
-        });
-        w = te;
-        break;
-    }
-    case CTRL_TEXT_MSG: {
-        auto *l = new QLabel(parent);
-        if (c->text.empty())
-            c->text = c->labelText;
-        l->setWordWrap(false);
-        w = l;
-        break;
-    }
-    case CTRL_COMMAND_BUTTON: {
-        auto *b = new QPushButton(parent);
-        b->setAutoDefault(false);
-        QObject::connect(b, &QPushButton::clicked, b, [panel, id] {
-            if (Ctrl *c = FindCtrl(panel, id); c && c->mode)
-                FireCtrl(c, EVENT_COMMIT, 0, 0);
-        });
-        w = b;
-        break;
-    }
-    case CTRL_TOGGLE_BUTTON: {
-        QAbstractButton *b;
-        if (def.text)
-            b = new QPushButton(parent);
-        else
-            b = new QCheckBox(parent);
-        b->setCheckable(true);
-        QObject::connect(b, &QAbstractButton::clicked, b, [panel, id](bool checked) {
-            Ctrl *c = FindCtrl(panel, id);
-            if (!c)
-                return;
-            if (!c->mode) {
-                RefreshDisplay(c);
-                return;
-            }
-            c->value = checked ? 1 : 0;
-            FireChangeCommit(c, true);
-        });
-        w = b;
-        break;
-    }
-    case CTRL_PICTURE_BUTTON: {
-        auto *b = new QToolButton(parent);
-        b->setAutoRaise(false);
-        QObject::connect(b, &QToolButton::clicked, b, [panel, id](bool checked) {
-            Ctrl *c = FindCtrl(panel, id);
-            if (!c)
-                return;
-            if (!c->mode) {
-                RefreshDisplay(c);
-                return;
-            }
-            if (c->toggle) {
-                c->value = checked ? 1 : 0;
-                FireChangeCommit(c, true);
-            } else {
-                FireCtrl(c, EVENT_COMMIT, 0, 0);
-            }
-        });
-        w = b;
-        break;
-    }
-    case CTRL_PICTURE: w = new QLabel(parent); break;
-    case CTRL_RING: {
-        auto *cb = new QComboBox(parent);
-        c->index = c->items.empty() ? -1 : 0;
-        for (std::size_t i = 0; i < c->items.size(); ++i)
-            if (c->items[i].second == def.value) {
-                c->index = static_cast<int>(i);
-                break;
-            }
-        QObject::connect(cb, &QComboBox::activated, cb, [panel, id](int index) {
-            Ctrl *c = FindCtrl(panel, id);
-            if (!c)
-                return;
-            bool changed = index != c->index;
-            c->index = index;
-            FireChangeCommit(c, changed);
-        });
-        w = cb;
-        break;
-    }
-    case CTRL_LIST_BOX: {
-        auto *lw = new QListWidget(parent);
-        lw->setItemDelegate(new ListTextDelegate(lw));
-        c->index = c->items.empty() ? -1 : 0;
-        QObject::connect(lw, &QListWidget::currentRowChanged, lw, [panel, id](int row) {
-            Ctrl *c = FindCtrl(panel, id);
-            if (!c)
-                return;
-            c->index = row;
-            FireChangeCommit(c, true);
-        });
-        w = lw;
-        break;
-    }
-    case CTRL_CANVAS: w = new CanvasWidget(parent); break;
-    case CTRL_SLIDE: {
-        auto *s = new QSlider(Qt::Horizontal, parent);
-        c->value = Clamp(c, c->value);
-        QObject::connect(s, &QSlider::valueChanged, s, [panel, id, s](int pos) {
-            Ctrl *c = FindCtrl(panel, id);
-            if (!c)
-                return;
-            int steps = SliderSteps(c);
-            double v = Clamp(c, c->minV + (c->maxV - c->minV) * pos / steps);
-            bool changed = v != c->value;
-            c->value = v;
-            if (changed)
-                FireCtrl(c, EVENT_VAL_CHANGED, 0, 0);
-            if (!s->isSliderDown())
-                if (Ctrl *again = FindCtrl(panel, id))
-                    FireCtrl(again, EVENT_COMMIT, 0, 0);
-        });
-        QObject::connect(s, &QSlider::sliderReleased, s, [panel, id] {
-            if (Ctrl *c = FindCtrl(panel, id))
-                FireCtrl(c, EVENT_COMMIT, 0, 0);
-        });
-        w = s;
-        break;
-    }
-    case CTRL_LED: w = new LedWidget(panel, id, parent); break;
-    case CTRL_COLOR_NUMERIC: {
-        auto *b = new QPushButton(parent);
-        b->setAutoDefault(false);
-        QObject::connect(b, &QPushButton::clicked, b, [panel, id] {
-            Ctrl *c = FindCtrl(panel, id);
-            if (!c || !c->mode)
-                return;
-            QColor chosen = QColorDialog::getColor(ToQColor(static_cast<int>(c->value)), c->w);
-            c = FindCtrl(panel, id);
-            if (!c || !chosen.isValid())
-                return;
-            double v = (chosen.red() << 16) | (chosen.green() << 8) | chosen.blue();
-            bool changed = v != c->value;
-            c->value = v;
-            RefreshDisplay(c);
-            FireChangeCommit(c, changed);
-        });
-        w = b;
-        break;
-    }
-    case CTRL_TIMER: {
-        auto *t = new QTimer(p->frame);
-        t->setInterval(std::max(1, static_cast<int>(std::lround(c->interval * 1000))));
-        QObject::connect(t, &QTimer::timeout, t, [panel, id] {
-            // Under the test clock only AdvanceTestClock makes timers tick.
-            if (Ctrl *c = FindCtrl(panel, id); c && c->enabled && !TestClockOn())
-                FireCtrl(c, EVENT_TIMER_TICK, 0, 0);
-        });
-        c->timer = t;
-        c->nextDue = TestClockNow() + c->interval;
-        if (c->enabled)
-            t->start();
-        break;
-    }
-    case CTRL_TREE: {
-        auto *tw = new QTreeWidget(parent);
-        tw->setColumnCount(std::max<int>(1, static_cast<int>(c->columns.size())));
-        QStringList headers;
-        for (auto &h : c->columns)
-            headers << Q(h);
-        if (!headers.isEmpty())
-            tw->setHeaderLabels(headers);
-        tw->setHeaderHidden(headers.isEmpty() || !def.columnLabels);
-        for (std::size_t i = 0; i < def.columnWidths.size(); ++i)
-            tw->setColumnWidth(static_cast<int>(i), def.columnWidths[i]);
-        tw->setRootIsDecorated(false);
-        QObject::connect(tw, &QTreeWidget::itemChanged, tw, [panel, id, tw](QTreeWidgetItem *item, int column) {
-            if (column != 0)
-                return;
-            QSignalBlocker b(tw);
-            tw->setCurrentItem(item);
-            if (Ctrl *c = FindCtrl(panel, id))
-                FireCtrl(c, EVENT_COMMIT, 0, 0);
-        });
-        QObject::connect(tw, &QTreeWidget::currentItemChanged, tw, [panel, id] {
-            if (Ctrl *c = FindCtrl(panel, id))
-                FireCtrl(c, EVENT_VAL_CHANGED, 0, 0);
-        });
-        QObject::connect(tw->header(), &QHeaderView::sectionResized, tw, [panel, id, tw](int column, int, int) {
-            if (tw->signalsBlocked())
-                return;
-            if (Ctrl *c = FindCtrl(panel, id))
-                FireCtrl(c, EVENT_COLUMN_SIZE_CHANGE, column, 0);
-        });
-        w = tw;
-        break;
-    }
-    case CTRL_TABLE: {
-        auto *tb = new QTableWidget(parent);
-        tb->setColumnCount(static_cast<int>(c->columns.size()));
-        QStringList headers;
-        for (auto &h : c->columns)
-            headers << Q(h);
-        tb->setHorizontalHeaderLabels(headers);
-        tb->horizontalHeader()->setVisible(def.columnLabels != 0);
-        for (std::size_t i = 0; i < def.columnWidths.size(); ++i)
-            tb->setColumnWidth(static_cast<int>(i), def.columnWidths[i]);
-        tb->setRowCount(std::max(0, c->rows));
-        QObject::connect(tb, &QTableWidget::cellChanged, tb, [panel, id, tb](int row, int column) {
-            Ctrl *c = FindCtrl(panel, id);
-            if (!c)
-                return;
-            CoerceTableCell(c, tb, row, column);
-            FireChangeCommit(c, true);
-        });
-        QObject::connect(tb, &QTableWidget::currentCellChanged, tb, [panel, id](int row, int column, int, int) {
-            if (Ctrl *c = FindCtrl(panel, id))
-                FireCtrl(c, EVENT_ACTIVE_CELL_CHANGE, row + 1, column + 1);
-        });
-        w = tb;
-        break;
-    }
-    case CTRL_GRAPH:
-    case CTRL_DIGITAL_GRAPH:
-        w = uikit_graph::CreateGraphWidget(panel, id, def, parent, c->kind == CTRL_DIGITAL_GRAPH);
-        break;
-    case CTRL_TAB: {
-        auto *tab = new QTabWidget(parent);
-        QObject::connect(tab, &QTabWidget::currentChanged, tab, [panel, id, tab](int index) {
-            if (index < 0)
-                return;
-            QVariant color = tab->property("uikit_active_color");
-            if (color.isValid())
-                for (int i = 0; i < tab->count(); ++i)
-                    tab->tabBar()->setTabTextColor(i, i == index ? ToQColor(color.toInt())
-                                                                 : tab->palette().color(QPalette::WindowText));
-            int sheet = tab->widget(index)->property("uikit_sheet").toInt();
-            // Every sheet's panel callback hears of the change (each checks whether it is the one).
-            std::vector<int> sheets;
-            for (int i = 0; i < tab->count(); ++i)
-                sheets.push_back(tab->widget(i)->property("uikit_sheet").toInt());
-            for (int h : sheets)
-                if (Panel *sp = FindPanel(h))
-                    FirePanel(sp, EVENT_TAB_CHANGED, sheet, 0);
-            if (Ctrl *c = FindCtrl(panel, id))
-                FireCtrl(c, EVENT_TAB_CHANGED, sheet, index);
-        });
-        w = tab;
-        break;
-    }
-    case CTRL_DECORATION: {
-        auto *f = new QFrame(parent);
-        f->setFrameShape(QFrame::Box);
-        f->setFrameShadow(QFrame::Sunken);
-        f->lower();
-        w = f;
-        break;
-    }
-    case CTRL_SPLITTER: {
-        auto *f = new QFrame(parent);
-        f->setFrameShape(def.width >= def.height ? QFrame::HLine : QFrame::VLine);
-        w = f;
-        break;
-    }
-    }
+    const CtrlCreator create = CreatorOf(c->kind);
+    assert(create);
+    QWidget *w = create ? create(c, def, parent) : nullptr;
     c->w = w;
     if (w) {
         TagWidget(w, c);
         if (HasOuterLabel(c->kind)) {
             c->label = new QLabel(Q(c->labelText), parent);
-            c->label->setProperty("uikit_label", id);
+            c->label->setProperty("uikit_label", c->id);
         }
         ApplyColors(c);
         ApplyMode(c);
