@@ -510,6 +510,42 @@ TEST_F(SignalFiles, FlaggedWfeExamples) {
   EXPECT_EQ(s.marker2, (std::vector<int16_t>{0, 0}));
 }
 
+// The samples a ".wfe" with markers cannot give back are those that, written and read through
+// the real file, come back further off than the coding's rounding.
+TEST_F(SignalFiles, MarkerCodingLossesAreTheSamplesThatComeBackChanged) {
+  const struct {
+    float x;
+    int16_t m1, m2;
+    bool lost;
+  } cases[] = {
+      {0.5f, 1, 0, false},       {-0.75f, 1, 1, false},    {0.999f, 0, 0, false},  {0.999f, 1, 0, false},
+      {1.0066f, 0, 0, true},     {1.0f, 0, 1, true},       {-1.5f, 1, 1, true},    {0.9995f, 1, 0, true},
+      {-0.9998f, 0, 1, true},    {0.0f, 0, 0, false},      {16384.5f, 0, 0, true},
+  };
+  std::vector<float> x;
+  std::vector<int16_t> m1, m2;
+  for (const auto &c : cases) {
+    x.push_back(c.x);
+    m1.push_back(c.m1);
+    m2.push_back(c.m2);
+  }
+  const uint32_t n = static_cast<uint32_t>(x.size());
+  SignalView v{x.data(), n, 8e-10, 0, 1, m1.data(), m2.data()};
+  ASSERT_TRUE(WriteSignalFile(Path("loss.wfe"), v));
+  LoadedSignal back;
+  ASSERT_TRUE(ReadSignalFile(Path("loss.wfe"), {}, back));
+  uint64_t lost = 0;
+  for (uint32_t i = 0; i < n; ++i) {
+    SCOPED_TRACE(cases[i].x);
+    const bool cameBackChanged = !(std::fabs(back.samples[i] - cases[i].x) <= 1.0 / 256);
+    EXPECT_EQ(cameBackChanged, cases[i].lost);
+    EXPECT_EQ(CountMarkerCodingLosses(v, i, i + 1), cases[i].lost ? 1u : 0u);
+    lost += cases[i].lost;
+  }
+  EXPECT_EQ(CountMarkerCodingLosses(v, 0, n), lost);
+  EXPECT_EQ(CountMarkerCodingLosses(v, 0, n + 100), lost);   // stops at the signal's end
+}
+
 TEST_F(SignalFiles, FlaggedWfeWithHugeOrNonFiniteSamples) {
   // A block holding values beyond 2^31 or not finite decodes its ordinary samples as usual.
   std::string bytes = Bytes<int32_t>(1) + Bytes<double>(8e-10);

@@ -916,6 +916,59 @@ TEST_F(Editor, ALoadShortOfMemoryKeepsTheSignal) {
   EXPECT_GE(refused, 2 * 3);
 }
 
+// Saving a signal with markers as ".wfe" when samples reach 1 V: the operator is told how many
+// samples would come back without their integer part before anything is written, and chooses.
+TEST_F(Editor, WfeWithMarkersAsksBeforeLosingTheIntegerPartOfSamples) {
+  const char *kTextRu =
+      "Сигнал содержит маркеры, а 195 его отсчётов по модулю достигают 1 В или больше. Файл .wfe с маркерами "
+      "хранит только дробную часть отсчёта, поэтому эти отсчёты не будут прочитаны такими, как есть.\n"
+      "Всё равно сохранить файл?";
+  const char *kTextEn =
+      "The signal has markers, and 195 of its samples reach 1 V or more in magnitude. A .wfe file with markers "
+      "keeps only the fractional part of each sample, so these samples would not be read back as they are.\n"
+      "Save the file all the same?";
+  const struct {
+    const char *name;
+    int markers;
+    float peak;      // samples 100 .. 294 take it
+    int answer;      // 1 "Сохранить", 2 "Отмена" (0: no question)
+    bool written;
+  } cases[] = {
+      {"lossy_cancel.wfe", 1, 1.17f, 2, false},
+      {"lossy_save.wfe", 1, 1.17f, 1, true},
+      {"lossy.wfm", 1, 1.17f, 0, true},      // ".wfm" keeps the samples whole
+      {"plain.wfe", 0, 1.17f, 0, true},      // no markers: plain values
+      {"below.wfe", 1, 0.75f, 0, true},
+  };
+  for (const auto &c : cases) {
+    for (int lang : {0, 1}) {
+      SCOPED_TRACE(std::string(c.name) + (lang ? " in English" : " in Russian"));
+      SetUp();
+      LangFlag = lang;
+      for (int i = 100; i < 295; ++i) MasSignal[i] = c.peak;
+      SignalSamplesChanged(100, 295);   // as every edit of the signal does
+      MasMarker[0].flags[3] = 1;
+      MarkersPresent = c.markers;
+      const fs::path path = gDir / c.name;
+      fs::remove(path);
+      ChooseFile(path, VAL_NEW_FILE_SELECTED);
+      if (c.answer != 0) gButtonAnswers.push_back(c.answer);
+      ASSERT_TRUE(suite_test::ChooseMenu(panelMP, {"Файл", "Сохранить сигнал в файле"}));
+      EXPECT_TRUE(Messages().empty());
+      EXPECT_EQ(CountKind(PopupRequest::Generic), c.answer != 0 ? 1 : 0);
+      if (c.answer != 0) {
+        const Shown &q = gPopups.back();
+        EXPECT_EQ(q.title, lang ? "Signal editor" : "Редактор сигналов");
+        EXPECT_EQ(q.text, lang ? kTextEn : kTextRu);
+        EXPECT_EQ(q.buttons, (std::vector<std::string>{lang ? "Save" : "Сохранить", lang ? "Cancel" : "Отмена"}));
+      }
+      EXPECT_EQ(fs::exists(path), c.written);
+      EXPECT_EQ(PanelTitle(panelMP), c.written ? (lang ? "Signal editor  -  " : "Редактор сигналов  -  ") + path.string()
+                                               : std::string("Редактор сигналов"));
+    }
+  }
+}
+
 TEST_F(Editor, MissingFileAndNamelessPathAreRefused) {
   const Snapshot before = Take();
   const struct {

@@ -5,6 +5,7 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <exception>
 #include <future>
@@ -331,6 +332,33 @@ int LoadSignal() {
   }
 }
 
+// A ".wfe" with markers carries each sample's marker bits in its integer part and gives back
+// the fractional part only. When samples would come back without their integer part, the
+// operator is told how many before anything is written and chooses; false: do not save.
+bool WfeMarkersKeepTheSamples(const files::SignalView &view) {
+  if (view.markersPresent == 0 || view.count == 0 || files::LayoutOfPath(FilePath) != files::Layout::Wfe) return true;
+  // The signal's summary tells at once whether any sample comes near 1 V; only then are the
+  // samples counted one by one.
+  const graphplain::Reduced<float> range = SignalSummary().Range(MasSignal.data(), 0, view.count);
+  if (std::fabs(range.lo) < 0.99f && std::fabs(range.hi) < 0.99f) return true;
+  const uint64_t lost = files::CountMarkerCodingLosses(view, 0, view.count);
+  if (lost == 0) return true;
+  const std::string count = std::to_string(lost);
+  const std::string en = "The signal has markers, and " + count +
+                         " of its samples reach 1 V or more in magnitude. A .wfe file with markers keeps only the "
+                         "fractional part of each sample, so these samples would not be read back as they are.\n"
+                         "Save the file all the same?";
+  const std::string ru = "Сигнал содержит маркеры, а " + count +
+                         " его отсчётов по модулю достигают 1 В или больше. Файл .wfe с маркерами хранит только "
+                         "дробную часть отсчёта, поэтому эти отсчёты не будут прочитаны такими, как есть.\n"
+                         "Всё равно сохранить файл?";
+  const int answer = GenericMessagePopup(Pick(LangFlag, "Signal editor", "Редактор сигналов"),
+                                         LangFlag ? en.c_str() : ru.c_str(), Pick(LangFlag, "Save", "Сохранить"),
+                                         Pick(LangFlag, "Cancel", "Отмена"), nullptr, VAL_GENERIC_POPUP_BTN2,
+                                         VAL_GENERIC_POPUP_BTN2, VAL_GENERIC_POPUP_BTN2);
+  return answer == VAL_GENERIC_POPUP_BTN1;
+}
+
 // True when the signal was written; false when the operator cancelled or the write failed.
 bool SaveSignal() {
   char chosen[kFilePathSize] = {};
@@ -364,6 +392,7 @@ bool SaveSignal() {
   view.markersPresent = MarkersPresent;
   view.marker1 = MasMarker[0].flags.empty() ? nullptr : MasMarker[0].flags.data();
   view.marker2 = MasMarker[1].flags.empty() ? nullptr : MasMarker[1].flags.data();
+  if (!WfeMarkersKeepTheSamples(view)) return false;
 
   files::FileResult result;
   {

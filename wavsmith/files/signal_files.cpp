@@ -653,6 +653,21 @@ double CodeMarkers(double x, bool marker1, bool marker2) { return Code(x, marker
 
 DecodedSample DecodeMarkers(float v) { return Decode(v); }
 
+uint64_t CountMarkerCodingLosses(const SignalView &s, uint32_t first, uint32_t end) {
+  // Beyond the coding's own rounding of a marked sample (2^-9 or 2^-8), a sample that comes back
+  // further off lost its integer part.
+  constexpr double kRounding = 1.0 / 256;
+  uint64_t lost = 0;
+  end = std::min(end, s.count);
+  for (uint32_t i = first; i < end; ++i) {
+    const double x = s.samples[i];
+    const bool m1 = s.marker1 && s.marker1[i] != 0, m2 = s.marker2 && s.marker2[i] != 0;
+    const DecodedSample d = Decode(static_cast<float>(Code(x, m1, m2)));
+    if (!(std::fabs(d.value - x) <= kRounding)) ++lost;
+  }
+  return lost;
+}
+
 #if defined(__x86_64__)
 namespace {
 // Sixteen flags from two bytes at a time: the two bytes in every 16-bit lane, each lane tests

@@ -180,6 +180,10 @@ struct DecodedSample {
   int16_t marker2;
 };
 DecodedSample DecodeMarkers(float v);
+// Samples first .. end - 1 of `s` that a ".wfe" with markers cannot give back: coded and read
+// back they come out further off than the coding's rounding, having lost their integer part
+// (a magnitude of 1 V or more, or a marked sample that rounds up to 1).
+uint64_t CountMarkerCodingLosses(const SignalView &s, uint32_t first, uint32_t end);
 
 // The editor's two sampling rates, by the rate ring of the main toolbar (item 0 "1.25E9",
 // item 1 "2.5E9"; each item's value is its index), with what follows from the rate: the
