@@ -226,6 +226,52 @@ TEST(SinglePulses, ExponentialAndGaussShapes) {
   }
 }
 
+// A synthesis that reports success gives finite samples only, however short the time constant;
+// a pulse that cannot be finite is refused and changes nothing.
+TEST(SinglePulses, ShortTimeConstantsGiveFiniteSamplesOrARefusal) {
+  const double dt = 8e-10;
+  const struct {
+    int type;
+    int32_t toggle;  // of type 8: 1 falling, 0 rising
+    double tau, delay;
+    bool refused;
+    int peak;        // sample that holds shift + amplitude, -1: none checked
+  } cases[] = {
+      {8, 0, dt / 800, 4e-8, true, -1},     // rising: e^800 one period after the delay
+      {8, 0, dt / 700, 4e-8, false, 50},    // e^700 is still a number
+      {8, 0, dt / 800, 1.0, false, -1},     // the delay lies past the segment
+      {8, 1, 1e-300, 4e-8, false, -1},      // falling: never above the amplitude
+      {9, 1, 1e-300, 4e-8, false, -1},
+      {12, 1, 1e-170, 4e-8, false, -1},     // tau^2 underflows to 0
+      {12, 1, 1e-160, 4e-8, false, -1},     // tau^2 is no normal number
+      {12, 1, 1e-9, 4e-8, false, 50},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE("type " + std::to_string(c.type) + ", tau " + std::to_string(c.tau));
+    Synth s(dt, 100);   // Run fills the row with -777 first
+    s.rec.amplitude = 123.0;
+    s.p.UROVENI_t6r0 = 2.0;
+    s.p.DO_IMP_t6r1 = c.delay;
+    s.p.DLINA_IMP_t6r2 = c.tau;
+    s.p.OFFS_t6r3 = 0.5;
+    s.p.polar[2] = c.toggle;
+    const SynthResult r = s.Run(c.type);
+    EXPECT_EQ(!r.ok, c.refused);
+    if (c.refused) {
+      EXPECT_STREQ(r.error.textRu,
+                "Постоянная времени слишком мала для периода дискретизации: нарастающий импульс через период "
+                "дискретизации после задержки вышел бы за пределы любого числа.");
+      EXPECT_EQ(s.rec.amplitude, 123.0);
+      for (double v : s.row) ASSERT_EQ(v, -777.0);
+      continue;
+    }
+    for (int i = 0; i <= 100; ++i) ASSERT_TRUE(std::isfinite(s.row[i])) << i << ": " << s.row[i];
+    if (c.peak >= 0) {
+      EXPECT_NEAR(s.row[c.peak], 2.5, 1e-9);
+    }
+  }
+}
+
 TEST(SinglePulses, TriangleStretches) {
   // dt = 1 ms, A = 1, shift 0.
   struct Case {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include "analysis/generators.h"
 #include "composer/komponent_texts.h"
@@ -38,6 +39,12 @@ UserMessage CyclesError() {
 UserMessage TimeConstantError() {
   return Refusal("The time constant must be greater than zero.",
                  "Постоянная времени должна быть больше нуля.");
+}
+UserMessage RisingExponentError() {
+  return Refusal("The time constant is too short for the sampling period: the rising pulse would grow beyond any "
+                 "number one sampling period after the delay.",
+                 "Постоянная времени слишком мала для периода дискретизации: нарастающий импульс через период "
+                 "дискретизации после задержки вышел бы за пределы любого числа.");
 }
 UserMessage SamplingError() {
   return Refusal("The sampling period must be greater than zero.",
@@ -228,6 +235,12 @@ struct Arm {
     const double step = dt();
     double t = 0.0;
     const int32_t last = n();
+    // The rising pulse reaches amp * e^(dt / tau) one sampling period after the delay: a time
+    // constant below dt / 709 makes that sample infinite, so such a pulse is refused while the
+    // sample lies in the segment.
+    if (r.type == 8 && r.toggle != 1 && d + step >= 0.0 && d < last * step &&
+        !std::isfinite(shift + amp * std::exp(step / tau)))
+      return Refuse(RisingExponentError());
     if (r.type == 8 && r.toggle == 1) {  // falling from the delay on
       for (int32_t i = 0; i <= last; ++i, t += step)
         row[i] = t - d >= 0.0 ? shift + amp * std::exp(-(t - d) / tau) : shift;
@@ -239,9 +252,18 @@ struct Arm {
         row[i] = shift + amp * std::exp(-std::fabs(t - d) / tau);
     } else {
       const double tau2 = tau * tau;
-      for (int32_t i = 0; i <= last; ++i, t += step) {
-        const double x = t - d;
-        row[i] = shift + amp * std::exp(-(x * x) / tau2);
+      if (tau2 >= std::numeric_limits<double>::min()) {
+        for (int32_t i = 0; i <= last; ++i, t += step) {
+          const double x = t - d;
+          row[i] = shift + amp * std::exp(-(x * x) / tau2);
+        }
+      } else {
+        // A time constant whose square is no normal number: the quotient is taken first, so the
+        // peak is exp(0) and not 0 / 0.
+        for (int32_t i = 0; i <= last; ++i, t += step) {
+          const double q = (t - d) / tau;
+          row[i] = shift + amp * std::exp(-(q * q));
+        }
       }
     }
     return true;
