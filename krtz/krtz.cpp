@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "app/callbacks.h"
@@ -77,12 +78,9 @@ void ResetDisplayState(KrtzSession &s) {
   LastPlotHandle = 0;
   ChannelShownAWG = 0;
   ChannelShownAFG = 0;
-  // The table files were written and closed by the close; a file still open here (a close
-  // that never ran) is closed without writing so that the next display opens it again.
-  for (std::FILE **file : {&ParamFileAWG, &ParamFileAFG}) {
-    if (*file != nullptr) std::fclose(*file);
-    *file = nullptr;
-  }
+  // The table files were written by the close; the next display reads them again.
+  ParamFileAWG = TableFileState{};
+  ParamFileAFG = TableFileState{};
 }
 
 }  // namespace
@@ -216,7 +214,9 @@ int32_t krtz_display(void *vg) {
   }
 
   Delay(Timing.endWait);
-  WriteLanguageIni();
+  // A language that cannot be kept is reported, as at the language switch.
+  PanelText languageProblem;
+  if (WriteLanguageIni(&languageProblem) != 0) ReportSettingsProblem(languageProblem);
   DiscardAllPanels();
   ResetDisplayState(*s);
   if (s->hostPanel != 0) DisplayPanel(s->hostPanel);

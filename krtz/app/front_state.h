@@ -30,8 +30,13 @@ inline constexpr int kNoEditor = 666;
 extern int EditorProcess;
 extern int CurrentType, CurrentTypePanel, ActiveChannelPanel;
 extern int ChannelShownAFG, ChannelShownAWG;
-extern std::FILE *ParamFileAFG;
-extern std::FILE *ParamFileAWG;
+// A channel's table file in a display session: read at the first opening of the channel's
+// window (reopening it reads nothing again), written back by the close of the main panel.
+struct TableFileState {
+  bool read = false;  // the first opening has been, whether or not the file could be read
+  std::string path;   // where the close writes the table; empty when the file could not be read
+};
+extern TableFileState ParamFileAFG, ParamFileAWG;
 extern std::string WorkingFolder;
 extern int LastPlotHandle;
 

@@ -29,8 +29,7 @@ int TabCountAFG = 0, TabCountAWG = 0;
 int EditorProcess = kNoEditor;
 int CurrentType = 0, CurrentTypePanel = 0, ActiveChannelPanel = 0;
 int ChannelShownAFG = 0, ChannelShownAWG = 0;
-std::FILE *ParamFileAFG = nullptr;
-std::FILE *ParamFileAWG = nullptr;
+TableFileState ParamFileAFG, ParamFileAWG;
 std::string WorkingFolder;
 int LastPlotHandle = 0;
 int GenStateAFG = 0, GenStateAWG = 0;
@@ -186,9 +185,13 @@ void CloseMainPanel() {
   for (const auto &[file, table, count, bytes, name] :
        {std::tuple{&ParamFileAWG, SignalTableAWG, kAwgRecords, kAwgFileBytes, kAwgTableFile},
         std::tuple{&ParamFileAFG, SignalTableAFG, kAfgRecords, kAfgFileBytes, kAfgTableFile}}) {
-    if (WriteTableFile(*file, table, count, bytes) != 0) {
-      std::fprintf(stderr, "KRTZ: cannot write %s\n", name);
-      ReportSettingsProblem(FileNotWrittenText(name));
+    const std::string path = file->path;
+    *file = TableFileState{};
+    if (path.empty()) continue;
+    sys::FileStatus why;
+    if (WriteTableFile(path, table, count, bytes, &why) != 0) {
+      std::fprintf(stderr, "KRTZ: cannot write %s: %s\n", name, why.reason.c_str());
+      ReportSettingsProblem(FileNotWrittenText(name, &why));
     }
   }
 }
@@ -234,27 +237,34 @@ int W1(int panel, int control, int event, void *, int, int) {
 
 namespace {
 
-// Shows a channel window; at its first opening in a display session its table file is opened
-// and read, damaged records are set to "no signal" and the tabs of the used slots are rebuilt.
-void OpenChannelWindow(ChannelTabs &tabs, int &shown, std::FILE *&file, const char *fileName, std::size_t fileBytes) {
+// Shows a channel window; at its first opening in a display session its table file is read,
+// damaged records are set to "no signal" and the tabs of the used slots are rebuilt. A later
+// opening only shows the window, also when the file could not be read.
+void OpenChannelWindow(ChannelTabs &tabs, int &shown, TableFileState &file, const char *fileName,
+                       std::size_t fileBytes) {
   const int panel = *tabs.panel;
   DisplayPanel(panel);
   ActiveChannelPanel = panel;
   shown = 1;
-  if (file == nullptr) {
+  if (!file.read) {
+    file.read = true;
     std::string folder;
     PanelText message;
+    std::size_t bytesRead = 0;
+    bool readOk = false;
     if (MakeSettingsPath(folder, &message)) {
-      file = OpenTableFile(folder + fileName, tabs.table, tabs.count, fileBytes, &message);
-      if (file != nullptr) message = {};
+      readOk = ReadTableFile(folder + fileName, tabs.table, tabs.count, fileBytes, &bytesRead, &message);
+      if (readOk) {
+        message = {};
+        file.path = folder + fileName;
+      }
     }
     ReportSettingsProblem(message);
-    if (file == nullptr) {
+    if (!readOk) {
       // Nothing could be read: as for an empty file, no record holds a signal.
       for (int i = 0; i < tabs.count; ++i) tabs.table[i].type = kTypeNone;
     } else {
-      const long position = std::ftell(file);
-      RepairTable(tabs, position > 0 ? static_cast<std::size_t>(position) : 0);
+      RepairTable(tabs, bytesRead);
     }
     RebuildTabs(tabs);
   }

@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "panel_texts.h"
@@ -26,13 +25,25 @@ struct SignalRecord {
   char path[311];    // 100: AWG waveform file path
   unsigned char padding[5];  // 411: kept as read, never set by the front panel
 };
+// The file layout: every field at its offset, records 416 bytes apart.
 static_assert(sizeof(SignalRecord) == 416);
+static_assert(offsetof(SignalRecord, offset) == 0);
+static_assert(offsetof(SignalRecord, amplitude) == 8);
+static_assert(offsetof(SignalRecord, frequency) == 16);
+static_assert(offsetof(SignalRecord, phase) == 24);
+static_assert(offsetof(SignalRecord, p32) == 32);
+static_assert(offsetof(SignalRecord, p40) == 40);
+static_assert(offsetof(SignalRecord, p48) == 48);
+static_assert(offsetof(SignalRecord, p56) == 56);
+static_assert(offsetof(SignalRecord, p64) == 64);
+static_assert(offsetof(SignalRecord, p72) == 72);
 static_assert(offsetof(SignalRecord, p80) == 80);
 static_assert(offsetof(SignalRecord, slot) == 88);
 static_assert(offsetof(SignalRecord, type) == 92);
 static_assert(offsetof(SignalRecord, auxMode) == 96);
 static_assert(offsetof(SignalRecord, path) == 100);
 static_assert(offsetof(SignalRecord, padding) == 411);
+static_assert(sizeof(SignalRecord::path) == 311 && sizeof(SignalRecord::padding) == 5);
 
 inline constexpr std::size_t kRecordStride = sizeof(SignalRecord);
 inline constexpr int kAfgRecords = 14;
@@ -49,22 +60,23 @@ inline constexpr const char *kAwgTableFile = "param.awg";
 extern SignalRecord SignalTableAFG[kAfgRecords];
 extern SignalRecord SignalTableAWG[kAwgRecords];
 
-// The memory image of `count` records (count x 416 bytes) into out.
+// The file image of `count` records (count x 416 bytes, little-endian), written field by field.
 void EncodeTable(const SignalRecord *table, int count, unsigned char *out);
-// Replaces the first `size` bytes of the table's memory image by `bytes` (size at most
-// count x 416); the rest of the table keeps its values.
+// Replaces the first `size` bytes of the table's file image by `bytes` (size at most
+// count x 416), field by field; the rest of the table keeps its values.
 void OverlayTable(SignalRecord *table, int count, const unsigned char *bytes, std::size_t size);
 
-// Opens a table file for reading and writing (created when missing) and reads up to
-// `fileBytes` bytes of it over the table. A file that gives 0 bytes marks every record
-// "no signal" (type 666). Returns the open file, or nullptr (table unchanged, reason in
-// *message) when it cannot be opened.
-std::FILE *OpenTableFile(const std::string &path, SignalRecord *table, int count, std::size_t fileBytes,
-                         PanelText *message = nullptr);
+// Reads up to `fileBytes` bytes of a table file over the table (a missing file is created
+// empty, so that a folder that cannot take it shows at once). A file that gives 0 bytes marks
+// every record "no signal" (type 666). The number of bytes read goes to *bytesRead. false
+// (table unchanged, reason in *message) when the file cannot be opened or read.
+bool ReadTableFile(const std::string &path, SignalRecord *table, int count, std::size_t fileBytes,
+                   std::size_t *bytesRead, PanelText *message = nullptr);
 
-// Writes the first `fileBytes` bytes of the table's image at the start of the open file,
-// flushes and closes it, and clears the handle. 0 on success, -1 when the write, flush or
-// close failed (the handle is cleared in any case). A null handle does nothing and gives 0.
-int WriteTableFile(std::FILE *&file, const SignalRecord *table, int count, std::size_t fileBytes);
+// Writes the first `fileBytes` bytes of the table's image as the whole table file, through a
+// temporary beside it that replaces the old file only when complete. 0 on success, -1 (the
+// old file kept, what went wrong in *status) when it could not be written.
+int WriteTableFile(const std::string &path, const SignalRecord *table, int count, std::size_t fileBytes,
+                   sys::FileStatus *status = nullptr);
 
 }  // namespace krtz

@@ -298,8 +298,8 @@ TEST_F(FrontPanel, TableFilesOfOpenedChannelsAreWrittenAtClose) {
                                          krtz_close(&vg);
                                        }}});
   ASSERT_EQ(result, 0);
-  EXPECT_EQ(ParamFileAFG, nullptr);
-  EXPECT_EQ(ParamFileAWG, nullptr);
+  EXPECT_TRUE(ParamFileAFG.path.empty() && !ParamFileAFG.read);
+  EXPECT_TRUE(ParamFileAWG.path.empty() && !ParamFileAWG.read);
   ASSERT_EQ(fs::file_size(Settings() / "param.afg"), 5754u);
   ASSERT_EQ(fs::file_size(Settings() / "param.awg"), 5343u);
 
@@ -348,7 +348,7 @@ TEST_F(FrontPanel, SpecialFileInPlaceOfATableIsReportedAndNeverBlocks) {
               0);
     EXPECT_TRUE(WasShown(kPanelMessageTitle, "param.afg")) << (shown_.empty() ? "" : shown_.back().text);
     EXPECT_TRUE(WasShown(kPanelMessageTitle, "файл не открывается (это не обычный файл, а папка, канал или устройство)"));
-    EXPECT_EQ(ParamFileAFG, nullptr);
+    EXPECT_TRUE(ParamFileAFG.path.empty() && !ParamFileAFG.read);
     EXPECT_EQ(fs::file_size(Settings() / "param.awg"), 5343u);
   }
 }
@@ -370,7 +370,7 @@ TEST_F(FrontPanel, TableFileThatCannotBeWrittenIsReported) {
   EXPECT_NE(errors.find("cannot write param.afg"), std::string::npos) << errors;
   EXPECT_TRUE(WasShown(kPanelMessageTitle, "Ошибка в файлах настроек панели:\nparam.afg: файл не записан"));
   EXPECT_FALSE(WasShown(kPanelMessageTitle, "param.awg"));
-  EXPECT_EQ(ParamFileAFG, nullptr);
+  EXPECT_TRUE(ParamFileAFG.path.empty() && !ParamFileAFG.read);
 }
 
 TEST_F(FrontPanel, HostCallsAfterTheDisplayReturnedAreRefused) {

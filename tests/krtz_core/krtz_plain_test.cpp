@@ -8,10 +8,13 @@
 #include <cstring>
 #include <unistd.h>
 #include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "../common/file_size_limit.h"
 #include "../common/hostile_files.h"
 #include "channel_tables.h"
 #include "instruments.h"
@@ -187,16 +190,68 @@ TEST_F(TableFiles, MissingFileIsCreatedAndEveryRecordReadsNoSignal) {
   table[3].type = 5;
   const fs::path path = home_ / "param.afg";
   PanelText message;
-  std::FILE *file = OpenTableFile(path.string(), table.data(), kAfgRecords, kAfgFileBytes, &message);
-  ASSERT_NE(file, nullptr) << message.en;
+  std::size_t got = 99;
+  ASSERT_TRUE(ReadTableFile(path.string(), table.data(), kAfgRecords, kAfgFileBytes, &got, &message)) << message.en;
+  EXPECT_EQ(got, 0u);
   EXPECT_TRUE(fs::exists(path));
   for (const SignalRecord &r : table) EXPECT_EQ(r.type, kTypeNone);
   table[1].slot = 1;
   table[1].type = 0;
   table[1].amplitude = 0.5;
-  ASSERT_EQ(WriteTableFile(file, table.data(), kAfgRecords, kAfgFileBytes), 0);
-  EXPECT_EQ(file, nullptr);
+  ASSERT_EQ(WriteTableFile(path.string(), table.data(), kAfgRecords, kAfgFileBytes), 0);
   EXPECT_EQ(fs::file_size(path), 5754u);
+}
+
+// Little-endian bytes of a value, as the table files hold them.
+template <class T>
+void Put(std::string &image, std::size_t at, T value) {
+  unsigned char bytes[sizeof(T)];
+  std::memcpy(bytes, &value, sizeof bytes);
+  for (std::size_t i = 0; i < sizeof bytes; ++i) image[at + i] = static_cast<char>(bytes[i]);
+}
+
+// A table file built byte by byte from the file layout (record i at 416 x i: doubles at 0, 8,
+// 16, ... 80, slot at 88, type at 92, aux mode at 96, path at 100, 5 bytes of padding at 411)
+// reads into the right fields, and is written back byte for byte the same.
+TEST_F(TableFiles, FileBuiltFromTheLayoutReadsIntoItsFieldsAndWritesBackTheSame) {
+  for (const auto &[count, bytes, name] : {std::tuple{kAfgRecords, kAfgFileBytes, "param.afg"},
+                                          std::tuple{kAwgRecords, kAwgFileBytes, "param.awg"}}) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(bytes, static_cast<std::size_t>(count) * 411);
+    std::string image(bytes, '\0');
+    for (int i = 0; i < count; ++i) {
+      const std::size_t r = 416 * static_cast<std::size_t>(i);
+      for (int f = 0; f < 11; ++f) Put(image, r + 8 * f, 100.0 * i + f + 0.25);  // offset .. p80
+      Put<int32_t>(image, r + 88, i);                // slot
+      Put<int32_t>(image, r + 92, i == 3 ? 17 : 0);  // type
+      Put<int32_t>(image, r + 96, -i);               // aux mode
+      for (std::size_t c = 100; c < 411 && r + c < bytes; ++c) image[r + c] = c < 110 ? 'a' + i : '\0';
+      for (std::size_t c = 411; c < 416 && r + c < bytes; ++c) image[r + c] = static_cast<char>(0xA0 + c - 411);
+    }
+    const fs::path path = home_ / name;
+    std::ofstream(path, std::ios::binary) << image;
+
+    std::vector<SignalRecord> table(count);
+    std::size_t got = 0;
+    ASSERT_TRUE(ReadTableFile(path.string(), table.data(), count, bytes, &got));
+    EXPECT_EQ(got, bytes);
+    for (int i = 0; i < count; ++i) {
+      const SignalRecord &t = table[i];
+      const double numbers[] = {t.offset, t.amplitude, t.frequency, t.phase, t.p32, t.p40,
+                                t.p48,    t.p56,       t.p64,       t.p72,   t.p80};
+      for (int f = 0; f < 11; ++f) EXPECT_EQ(numbers[f], 100.0 * i + f + 0.25) << i << " " << f;
+      EXPECT_EQ(t.slot, i);
+      EXPECT_EQ(t.type, i == 3 ? 17 : 0);
+      EXPECT_EQ(t.auxMode, -i);
+      EXPECT_EQ(std::string(t.path, strnlen(t.path, 10)), std::string(10, static_cast<char>('a' + i)));
+    }
+    EXPECT_EQ(static_cast<unsigned char>(table[0].padding[0]), 0xA0);
+    EXPECT_EQ(static_cast<unsigned char>(table[0].padding[4]), 0xA4);
+
+    fs::remove(path);
+    ASSERT_EQ(WriteTableFile(path.string(), table.data(), count, bytes), 0);
+    EXPECT_EQ(ReadFile(path), image) << "written back byte for byte";
+  }
 }
 
 TEST_F(TableFiles, WrittenTableReadsBackWithItsLastRecordCut) {
@@ -212,9 +267,9 @@ TEST_F(TableFiles, WrittenTableReadsBackWithItsLastRecordCut) {
     }
     const fs::path path = home_ / name;
     std::vector<SignalRecord> scratch(count);
-    std::FILE *file = OpenTableFile(path.string(), scratch.data(), count, bytes);
-    ASSERT_NE(file, nullptr);
-    ASSERT_EQ(WriteTableFile(file, table.data(), count, bytes), 0);
+    std::size_t got = 0;
+    ASSERT_TRUE(ReadTableFile(path.string(), scratch.data(), count, bytes, &got));
+    ASSERT_EQ(WriteTableFile(path.string(), table.data(), count, bytes), 0);
     ASSERT_EQ(fs::file_size(path), bytes);
 
     // The bytes are the records' image: record i starts at 416 x i.
@@ -228,9 +283,7 @@ TEST_F(TableFiles, WrittenTableReadsBackWithItsLastRecordCut) {
 
     std::vector<SignalRecord> back(count);
     for (SignalRecord &r : back) std::memset(r.path, 'z', sizeof r.path);
-    file = OpenTableFile(path.string(), back.data(), count, bytes);
-    ASSERT_NE(file, nullptr);
-    std::fclose(file);
+    ASSERT_TRUE(ReadTableFile(path.string(), back.data(), count, bytes, &got));
     for (int i = 0; i < count; ++i) {
       EXPECT_DOUBLE_EQ(back[i].frequency, 1e6 + i);
       EXPECT_EQ(back[i].type, table[i].type);
@@ -255,37 +308,59 @@ TEST_F(TableFiles, ShortFileFillsOnlyTheBytesRead) {
   table[0].amplitude = 7.0;
   table[0].type = 17;
   table[5].type = 21;
-  std::FILE *file = OpenTableFile(path.string(), table.data(), kAwgRecords, kAwgFileBytes);
-  ASSERT_NE(file, nullptr);
-  std::fclose(file);
+  std::size_t got = 0;
+  ASSERT_TRUE(ReadTableFile(path.string(), table.data(), kAwgRecords, kAwgFileBytes, &got));
+  EXPECT_EQ(got, 10u);
   EXPECT_DOUBLE_EQ(table[0].offset, 0.25);
   EXPECT_NE(table[0].amplitude, 7.0);  // its first two bytes were replaced
   EXPECT_EQ(table[0].type, 17);
   EXPECT_EQ(table[5].type, 21);
 }
 
-TEST_F(TableFiles, LongerFileKeepsItsTailAndUnopenedFileIsReported) {
+// A longer file is rewritten whole at its size; the reader read the table from it first. A file
+// that cannot be opened is reported and changes nothing.
+TEST_F(TableFiles, LongerFileIsRewrittenAtItsSizeAndUnopenedFileIsReported) {
   const fs::path path = home_ / "param.afg";
   std::ofstream(path, std::ios::binary) << std::string(6000, '\x07');
   std::vector<SignalRecord> table(kAfgRecords);
-  std::FILE *file = OpenTableFile(path.string(), table.data(), kAfgRecords, kAfgFileBytes);
-  ASSERT_NE(file, nullptr);
+  std::size_t got = 0;
+  ASSERT_TRUE(ReadTableFile(path.string(), table.data(), kAfgRecords, kAfgFileBytes, &got));
+  EXPECT_EQ(got, kAfgFileBytes);
+  EXPECT_EQ(table[0].slot, 0x07070707);  // the table was read from the file first
   table[0].type = 0;
-  ASSERT_EQ(WriteTableFile(file, table.data(), kAfgRecords, kAfgFileBytes), 0);
+  ASSERT_EQ(WriteTableFile(path.string(), table.data(), kAfgRecords, kAfgFileBytes), 0);
   const std::string raw = ReadFile(path);
-  ASSERT_EQ(raw.size(), 6000u);
+  ASSERT_EQ(raw.size(), 5754u);
   EXPECT_EQ(raw.substr(92, 4), std::string(4, '\0'));  // the changed type went into the file
   EXPECT_EQ(raw[5753], '\x07');  // inside the last record's path, written from the table
-  EXPECT_EQ(raw[5754], '\x07');  // past the written part: untouched
-  EXPECT_EQ(raw[0], '\x07');     // the table was read from the file first
+  EXPECT_EQ(raw[0], '\x07');
 
   PanelText message;
+  std::vector<SignalRecord> before = table;
   const std::string none_path = (home_ / "no" / "such" / "param.afg").string();
-  std::FILE *none = OpenTableFile(none_path, table.data(), kAfgRecords, kAfgFileBytes, &message);
-  EXPECT_EQ(none, nullptr);
+  EXPECT_FALSE(ReadTableFile(none_path, table.data(), kAfgRecords, kAfgFileBytes, &got, &message));
   EXPECT_EQ(message.ru, none_path + ": файл не открывается (нет такого файла или папки)");
   EXPECT_EQ(message.en, none_path + ": the file cannot be opened (no such file or folder)");
-  EXPECT_EQ(WriteTableFile(none, table.data(), kAfgRecords, kAfgFileBytes), 0);
+  EXPECT_EQ(std::memcmp(before.data(), table.data(), sizeof(SignalRecord) * kAfgRecords), 0);
+}
+
+// A table that cannot be written keeps the old file whole and leaves nothing beside it.
+TEST_F(TableFiles, FailedWriteKeepsTheOldFile) {
+  const fs::path path = home_ / "param.awg";
+  std::vector<SignalRecord> table(kAwgRecords);
+  table[1].slot = 1;
+  table[1].type = 16;
+  ASSERT_EQ(WriteTableFile(path.string(), table.data(), kAwgRecords, kAwgFileBytes), 0);
+  const std::string old = ReadFile(path);
+  table[1].type = 18;
+  {
+    suite_test::FileSizeLimit limit(1000);
+    sys::FileStatus status;
+    EXPECT_NE(WriteTableFile(path.string(), table.data(), kAwgRecords, kAwgFileBytes, &status), 0);
+    EXPECT_FALSE(status);
+  }
+  EXPECT_EQ(ReadFile(path), old);
+  EXPECT_EQ(std::distance(fs::directory_iterator(home_), fs::directory_iterator{}), 1) << "no temporary left";
 }
 
 // ------------------------------------------------------------------------------------------
