@@ -5,6 +5,7 @@
 #include "channel_state.h"
 #include "front_state.h"
 #include "param_entry.h"
+#include "type_fields.h"
 #include "uikit/uikit.h"
 
 namespace krtz {
@@ -78,8 +79,13 @@ void ActivateChanAWG() {
     }
   }
   SetCtrlVal(panelCH_AWG, kAwgCtrls.OffsetSignInt, 1000 * record.offset);
-  if (record.p56 != 0) {
-    SetCtrlVal(panelCH_AWG, CH_AWG_NumbKSamplDate, static_cast<int>(record.p56));
+  // The length in blocks is a whole number within the control's limits; anything else counts
+  // as not set and takes the control's value.
+  double most = 65536;
+  GetCtrlAttribute(panelCH_AWG, CH_AWG_NumbKSamplDate, ATTR_MAX_VALUE, &most);
+  const int blocks = WholeField(record.p56, 1, WholeField(most, 1, 65536, 65536), 0);
+  if (blocks != 0) {
+    SetCtrlVal(panelCH_AWG, CH_AWG_NumbKSamplDate, blocks);
   } else {
     int blocks = 0;
     GetCtrlVal(panelCH_AWG, CH_AWG_NumbKSamplDate, &blocks);

@@ -61,6 +61,8 @@ int ReadFileHeaderAWG(SignalRecord &record, int graphPanel) {
   AwgFileHeader h;
   AwgDataMessage why;
   if (!ReadAwgFileHeader(path, h, why)) {
+    // The length shown is that of no file, not of the file read before.
+    if (panelCH_AWG > 0) SetCtrlVal(panelCH_AWG, CH_AWG_SetKSamplDate, "0.0");
     // A record whose file is not chosen yet is plotted empty; only a transfer says so.
     if (!path.empty() || graphPanel == 0) PanelMessage(why.Text(LanguageFlag).c_str());
     return 1;
@@ -70,6 +72,9 @@ int ReadFileHeaderAWG(SignalRecord &record, int graphPanel) {
   const int index = AwgRateIndexOfPeriod(h.period);
   if (SampleRateTable[index].period != CurrentPeriodAWG || record.offset != h.offset) ParamsSentAWG = 0;
   record.offset = h.offset;
+  // The offset field shows the record's offset, now the file's.
+  if (panelCH_AWG > 0 && &record == &SignalTableAWG[TabsAWG.currentSlot])
+    SetCtrlVal(panelCH_AWG, kAwgCtrls.OffsetSignInt, 1000 * record.offset);
   CurrentPeriodAWG = SampleRateTable[index].period;
   CurrentRateAWG = SampleRateTable[index].rate;
   if (panelCH_AWG > 0) SetCtrlVal(panelCH_AWG, CH_AWG_FreqSample, index);

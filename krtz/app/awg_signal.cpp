@@ -7,6 +7,7 @@
 #include <new>
 
 #include "awg_synthesis.h"
+#include "type_fields.h"
 #include "channel_state.h"
 #include "front_state.h"
 #include "uikit/graph.h"
@@ -39,7 +40,7 @@ AwgSignal SignalOf(const SignalRecord &r) {
   if (r.type == kAwgNoise) {
     // The noise record keeps its kind in the frequency field and the "new sequence" switch in
     // the phase field: new noise at every build, or the same noise every time.
-    s.noiseKind = static_cast<int>(r.frequency);
+    s.noiseKind = WholeField(r.frequency, 0, 2, 0);
     s.noiseSeed = r.phase != 0 ? -1 : 1;
   }
   s.fractionalPeriod = panelCH_AWG > 0 && CtrlInt(panelCH_AWG, CH_AWG_KOEFFpr) != 0;

@@ -2,6 +2,7 @@
 // choosing a signal type, choosing a waveform file and starting the editor on it.
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "front_state.h"
 #include "sys/process.h"
 #include "sys/sysfolders.h"
+#include "type_fields.h"
 #include "uikit/easytab.h"
 #include "uikit/uikit.h"
 
@@ -187,6 +189,21 @@ int ActivateTab(ChannelTabs &t, int sheet) {
   return 0;
 }
 
+// A file path longer than the record of the current AWG slot keeps: told, and not stored (it
+// would come back cut from the table file and name another file). True when it fits.
+bool AwgPathFits(const std::string &path) {
+  const std::size_t capacity = PathCapacity(Channel::AWG, TabsAWG.currentSlot);
+  if (path.size() <= capacity) return true;
+  char text[512];
+  std::snprintf(text, sizeof text,
+                Text2("Путь к файлу длиннее %zu символов и не сохранится в таблице канала:\n%s",
+                      "The file path is longer than %zu characters and cannot be kept in the channel "
+                      "table:\n%s"),
+                capacity, path.c_str());
+  PanelMessage(text);
+  return false;
+}
+
 // Choosing a type in one of the type rings of a channel; `noneValue` is the ring's value for
 // "none" (the file ring counts its items).
 int ChooseType(ChannelTabs &t, int ring, int type, int noneValue = kTypeNone) {
@@ -201,11 +218,18 @@ int ChooseType(ChannelTabs &t, int ring, int type, int noneValue = kTypeNone) {
     CurrentType = type;
     t.fresh[t.currentSlot] = true;
     if (awg && type >= 100) {
-      char name[sizeof record.path] = "";
-      GetCtrlVal(panelAWG_File, AWG_File_NameFile, name, sizeof name);
-      std::memcpy(record.path, name, sizeof record.path);
-      record.path[sizeof record.path - 1] = '\0';
+      std::string name;
+      GetCtrlVal(panelAWG_File, AWG_File_NameFile, &name);
+      if (name.size() <= PathCapacity(Channel::AWG, t.currentSlot)) {
+        std::memcpy(record.path, name.data(), name.size());
+      } else if (type != kTypeNone) {
+        // Too long for the record: told, and the name field shows the record's empty path.
+        AwgPathFits(name);
+        SetCtrlVal(panelAWG_File, AWG_File_NameFile, "");
+      }
     }
+    // The cleared offset shows too.
+    SetCtrlVal(Panel(t), t.ids->OffsetSignInt, 1000 * record.offset);
   }
   ActivateChannel(t);
   if (type == kTypeNone) {
@@ -219,11 +243,7 @@ int ChooseType(ChannelTabs &t, int ring, int type, int noneValue = kTypeNone) {
       SetCtrlAttribute(panelCH_AWG, CH_AWG_ModeReproductAWG, ATTR_DIMMED, 0);
       GetCtrlVal(panelCH_AWG, CH_AWG_KOEFFpr, &record.auxMode);
       if (type == 0) {
-        const int sine = TypePanelsAWG[0];
-        SetCtrlAttribute(sine, AFG_SIN_F_Date, ATTR_PRECISION, 3);
-        SetCtrlAttribute(sine, AFG_SIN_F_Date, ATTR_MAX_VALUE, 600.0);
-        SetCtrlAttribute(sine, AFG_SIN_F_Date, ATTR_MIN_VALUE, 0.001);
-        SetCtrlAttribute(sine, AFG_SIN_F_Date, ATTR_INCR_VALUE, 0.001);
+        SetAwgSineFrequencyLimits();
       } else if (type == 20) {
         SetCtrlAttribute(panelCH_AWG, CH_AWG_ModeReproductAWG, ATTR_DIMMED, 1);
         SetCtrlVal(panelCH_AWG, CH_AWG_ModeReproductAWG, 0);
@@ -267,6 +287,15 @@ std::string EditorProgram() {
   return LibraryFolder() + "/" + kEditorName;
 }
 
+void SetAwgSineFrequencyLimits() {
+  const int sine = TypePanelsAWG[0];
+  if (sine <= 0) return;
+  SetCtrlAttribute(sine, AFG_SIN_F_Date, ATTR_PRECISION, 3);
+  SetCtrlAttribute(sine, AFG_SIN_F_Date, ATTR_MAX_VALUE, 600.0);
+  SetCtrlAttribute(sine, AFG_SIN_F_Date, ATTR_MIN_VALUE, 0.001);
+  SetCtrlAttribute(sine, AFG_SIN_F_Date, ATTR_INCR_VALUE, 0.001);
+}
+
 const char *Text2(const char *russian, const char *english) { return InLanguage(LanguageFlag, russian, english); }
 
 int StartEditorProgram(const std::vector<std::string> &arguments) {
@@ -292,8 +321,53 @@ int ActivateSheet(ChannelTabs &t, int sheet) {
   return ActivateTab(t, sheet);
 }
 
+namespace {
+
+// The limits of a control as its panel holds them: a ring's are its item values.
+ControlLimits LimitsOnPanel(int panel, int control) {
+  ControlLimits l;
+  int items = 0;
+  if (GetNumListItems(panel, control, &items) >= 0 && items > 0) {
+    l.whole = true;
+    for (int i = 0; i < items; ++i) {
+      double v = 0;
+      GetValueFromIndex(panel, control, i, &v);
+      l.min = i == 0 ? v : std::min(l.min, v);
+      l.max = i == 0 ? v : std::max(l.max, v);
+    }
+    return l;
+  }
+  // A control that cannot be read admits nothing.
+  if (GetCtrlAttribute(panel, control, ATTR_MIN_VALUE, &l.min) < 0 ||
+      GetCtrlAttribute(panel, control, ATTR_MAX_VALUE, &l.max) < 0)
+    return ControlLimits{1, 0, false};
+  return l;
+}
+
+// Whether a record read from the table file holds only values its panels admit, once its unset
+// fields have taken the panel's values.
+bool RecordFitsPanels(const ChannelTabs &t, SignalRecord &r) {
+  const int typePanel = r.type >= 0 && r.type < t.typePanelCount ? t.typePanels[r.type] : 0;
+  const LimitsOf limits = [&](LimitPanel where, int control) {
+    return LimitsOnPanel(where == LimitPanel::Channel ? *t.panel : typePanel, control);
+  };
+  if (r.type != kTypeNone && typePanel > 0)
+    FillUnsetFields(r, limits, [typePanel](int control) { return CtrlNumber(typePanel, control); });
+  return RecordWithinLimits(r, t.channel, limits);
+}
+
+}  // namespace
+
 void RepairTable(ChannelTabs &t, std::size_t bytesRead) {
-  const std::vector<int> repaired = RepairLoadedTable(t.channel, t.table, bytesRead);
+  std::vector<int> repaired = RepairLoadedTable(t.channel, t.table, bytesRead);
+  // A record with a value outside its control's limits would be shown as the control's limit
+  // and sent as it is: it reads as no signal, like a damaged one.
+  for (int i = 0; i < t.count; ++i) {
+    if (RecordFitsPanels(t, t.table[i])) continue;
+    ClearRecord(t.table[i]);
+    repaired.push_back(i);
+  }
+  std::sort(repaired.begin(), repaired.end());
   if (repaired.empty()) return;
   std::string list;
   for (int i : repaired) list += " S" + std::to_string(i);
@@ -391,16 +465,7 @@ int SelectFileSignalAWG(int, int, int event, void *, int, int) {
       char text[512];
       std::snprintf(text, sizeof text, "%s\n%s - wfe и wfm", Msg(5), Msg(6));
       MessagePopup("", text);
-    } else if (AwgFilePath.size() > PathCapacity(Channel::AWG, TabsAWG.currentSlot)) {
-      // A longer path would come back cut from the table file and name another file.
-      char text[512];
-      std::snprintf(text, sizeof text,
-                    Text2("Путь к файлу длиннее %zu символов и не сохранится в таблице канала:\n%s",
-                          "The file path is longer than %zu characters and cannot be kept in the channel "
-                          "table:\n%s"),
-                    PathCapacity(Channel::AWG, TabsAWG.currentSlot), AwgFilePath.c_str());
-      PanelMessage(text);
-    } else {
+    } else if (AwgPathFits(AwgFilePath)) {
       SetCtrlVal(panelAWG_File, AWG_File_NameFile, AwgFilePath.c_str());
       std::memset(record.path, 0, sizeof record.path);
       std::memcpy(record.path, AwgFilePath.data(), AwgFilePath.size());

@@ -1,5 +1,6 @@
 // Parameter entry on the type panels: each callback takes the operator's value, converts and
 // rounds it into the current record of its own channel and replots the preview.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -44,9 +45,13 @@ ModIds ModControls(int type) {
 }
 
 // Stores a modulation amplitude and shows its triple; an amplitude that is not above 0 has no
-// power (-inf dBm) and is refused.
+// power (-inf dBm) and is refused. Whichever of the three was typed, the amplitude stays within
+// the limits of its own control (an rms value or a power may stand for more), and the three show
+// what is stored.
 int StoreModAmplitude(int panel, SignalRecord *r, double volts) {
   const ModIds ids = ModControls(r->type);
+  double most = 0;
+  if (GetCtrlAttribute(panel, ids.uforc, ATTR_MAX_VALUE, &most) >= 0 && volts > most) volts = most;
   if (!(volts > 0) || !std::isfinite(volts)) {
     Refuse("Амплитуда должна быть больше нуля.", "The amplitude must be above zero.");
     const ModAmplitude kept = FromAmplitude(r->amplitude);
@@ -284,6 +289,13 @@ int StoreField(int panel, int control, int event, int wanted, double (*convert)(
 
 double Same(double v) { return v; }
 double Round3(double v) { return RoundToDecimals(v, 3); }
+// Modulation and sweep times: 3 decimals, but a time below 1 ms keeps its microseconds (down
+// to the control's 1 us minimum) instead of rounding to 0 s, which no sweep can take.
+double ModulationTime(double v) {
+  constexpr double kShortest = 0.000001;
+  if (v >= 0.001) return Round3(v);
+  return std::max(RoundToDecimals(v, 6), kShortest);
+}
 double Round1(double v) { return RoundToDecimals(v, 1); }
 double MegaToHertz(double v) { return v * 1000000; }
 
@@ -293,10 +305,10 @@ int FDATE2Sweep(int panel, int control, int event, void *, int, int) {
   return StoreField<&SignalRecord::p40>(panel, control, event, EVENT_COMMIT, WholeHertzFromMHz, false);
 }
 int DswDATE(int panel, int control, int event, void *, int, int) {
-  return StoreField<&SignalRecord::p56>(panel, control, event, EVENT_COMMIT, Round3, true);
+  return StoreField<&SignalRecord::p56>(panel, control, event, EVENT_COMMIT, ModulationTime, true);
 }
 int DlamDATE(int panel, int control, int event, void *, int, int) {
-  return StoreField<&SignalRecord::p56>(panel, control, event, EVENT_COMMIT, Round3, true);
+  return StoreField<&SignalRecord::p56>(panel, control, event, EVENT_COMMIT, ModulationTime, true);
 }
 int ADATE2LAM(int panel, int control, int event, void *, int, int) {
   return StoreField<&SignalRecord::p32>(panel, control, event, EVENT_COMMIT, AmplitudeFromMillivolts, false);

@@ -121,8 +121,8 @@ int SIGN_NOIS(int, int, int event, void *, int, int) {
   SetCtrlVal(panel, KRTZ_NOIS_TypeSeed, seed ? 1 : 0);
   SetCtrlAttribute(panel, KRTZ_NOIS_A_Date, ATTR_VISIBLE, 0);
   SetCtrlAttribute(panel, KRTZ_NOIS_DevNois, ATTR_VISIBLE, 0);
-  const int kind = static_cast<int>(r.frequency);
-  if (r.frequency == kind && kind >= 0 && kind <= 2) SetCtrlVal(panel, KRTZ_NOIS_TypeNois, kind);
+  const int kind = WholeField(r.frequency, 0, 2, -1);
+  if (kind >= 0) SetCtrlVal(panel, KRTZ_NOIS_TypeNois, kind);
   SetCtrlAttribute(panel, KRTZ_NOIS_A_Date, ATTR_VISIBLE, kind == 1);
   SetCtrlAttribute(panel, KRTZ_NOIS_DevNois, ATTR_VISIBLE, kind == 2);
   ProcessSystemEvents();

@@ -73,6 +73,12 @@ bool ReadHeader(files::ByteInput &in, const std::string &name, AwgFileHeader &he
       why = ReadProblem(name, "смещение в заголовке не является числом.", "the offset in the header is not a number.");
       return false;
     }
+    // The offset goes into the record and the channel's offset field, which hold -5 .. +5 V.
+    if (std::fabs(h.offset) > 5.0) {
+      why = ReadProblem(name, "смещение в заголовке вне пределов от -5 до +5 В.",
+                        "the offset in the header is outside -5 .. +5 V.");
+      return false;
+    }
     const int64_t size = in.Size();
     const uint64_t need = h.dataStart + h.sampleCount * uint64_t(h.bytesPerSample);
     if (size < 0 || uint64_t(size) < need) {

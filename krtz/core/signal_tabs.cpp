@@ -51,15 +51,22 @@ bool FiniteNumbers(const SignalRecord &r) {
 
 }  // namespace
 
+void ClearRecord(SignalRecord &record) {
+  std::memset(static_cast<void *>(&record), 0, kRecordFileBytes);
+  record.type = kTypeNone;
+}
+
 std::vector<int> RepairLoadedTable(Channel ch, SignalRecord *table, std::size_t bytesRead) {
   std::vector<int> changed;
+  // An empty file is a new one: the reader has set every record to none.
+  if (bytesRead == 0) return changed;
   const int count = RecordCount(ch);
   const std::size_t fileBytes = ch == Channel::AFG ? kAfgFileBytes : kAwgFileBytes;
   for (int i = 0; i < count; ++i) {
     const std::size_t start = static_cast<std::size_t>(i) * kRecordStride;
-    if (bytesRead <= start) break;  // the file did not reach this record
     SignalRecord &r = table[i];
-    const std::size_t got = bytesRead - start;
+    // A record the file does not reach was lost with the end of the file.
+    const std::size_t got = bytesRead > start ? bytesRead - start : 0;
     // A whole file holds every record but the last one whole, and the last one up to the start
     // of its path; a record with fewer bytes was cut by a short file. The path needs its
     // terminator among the bytes read.
@@ -69,7 +76,8 @@ std::vector<int> RepairLoadedTable(Channel ch, SignalRecord *table, std::size_t 
     bool good = got >= expected && IsChannelType(ch, r.type) && FiniteNumbers(r);
     if (good && ch == Channel::AWG) good = std::memchr(r.path, '\0', pathRead) != nullptr;
     if (good) continue;
-    FreeRecord(r);
+    // Its numbers go too, so the repaired table reads back as good and is reported only once.
+    ClearRecord(r);
     changed.push_back(i);
   }
   return changed;

@@ -37,11 +37,15 @@ bool ChooseRecordType(SignalRecord &record, int type);
 // Removal of a record's tab: no slot, type none; the other fields stay.
 void FreeRecord(SignalRecord &record);
 
+// A record made "none" in full: its first 411 bytes (the part a table file keeps) cleared, type
+// 666, no tab.
+void ClearRecord(SignalRecord &record);
+
 // Checks the records of a table after `bytesRead` bytes of its file were read over it (file
-// layout: record i at i x 416). A record that the file cut short, whose type the channel does
-// not have, whose numbers are not finite, or whose path has no terminator within the bytes
-// read becomes none (type 666, slot 0). Records the file did not reach keep their values; good
-// records are not touched. Returns the indexes of the records changed.
+// layout: record i at i x 416). A record that the file cut short or did not reach, whose type
+// the channel does not have, whose numbers are not finite, or whose path has no terminator
+// within the bytes read is cleared to none (ClearRecord). Good records are not touched; an
+// empty file (0 bytes, a new one) changes nothing. Returns the indexes of the records cleared.
 std::vector<int> RepairLoadedTable(Channel ch, SignalRecord *table, std::size_t bytesRead);
 
 // A chosen waveform file path: accepted when it ends in ".wfe" or ".wfm" (exactly, so a short

@@ -1,5 +1,7 @@
 #include "type_fields.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "ui/krtz_uir.h"
@@ -28,6 +30,7 @@ double ToRecord(Unit unit, double v) {
 
 namespace {
 
+constexpr std::size_t kOffset = offsetof(SignalRecord, offset);
 constexpr std::size_t kAmp = offsetof(SignalRecord, amplitude);
 constexpr std::size_t kFreq = offsetof(SignalRecord, frequency);
 constexpr std::size_t kPhase = offsetof(SignalRecord, phase);
@@ -121,6 +124,10 @@ double &FieldAt(SignalRecord &record, std::size_t offset) {
   return *reinterpret_cast<double *>(reinterpret_cast<unsigned char *>(&record) + offset);
 }
 
+double FieldAt(const SignalRecord &record, std::size_t offset) {
+  return *reinterpret_cast<const double *>(reinterpret_cast<const unsigned char *>(&record) + offset);
+}
+
 void ApplyFields(SignalRecord &record, const std::vector<FieldBinding> &fields, bool fresh,
                  const std::function<double(int control)> &readControl,
                  const std::function<void(int control, double value)> &showControl) {
@@ -132,6 +139,87 @@ void ApplyFields(SignalRecord &record, const std::vector<FieldBinding> &fields, 
       showControl(f.control, ToPanel(f.unit, value));
     }
   }
+}
+
+namespace {
+
+bool Within(double panelValue, const ControlLimits &l) {
+  if (!std::isfinite(panelValue)) return false;
+  // Unit conversions leave a last-digit error: 0.001 V is 1.0000000000000002 mV.
+  const double slack = 1e-9 * std::max({1.0, std::fabs(l.min), std::fabs(l.max)});
+  if (panelValue < l.min - slack || panelValue > l.max + slack) return false;
+  return !l.whole || panelValue == std::nearbyint(panelValue);
+}
+
+}  // namespace
+
+int WholeField(double value, int lo, int hi, int otherwise) {
+  if (!(value >= lo && value <= hi) || value != std::nearbyint(value)) return otherwise;
+  return static_cast<int>(value);
+}
+
+namespace {
+
+int ModAmplitudeControl(int type) {
+  return type == 6 ? int{AFG_AMod_Uforc} : type == 7 ? int{AFG_FMod_Uforc} : int{AFG_PhMod_Uforc};
+}
+
+}  // namespace
+
+void FillUnsetFields(SignalRecord &r, const LimitsOf &limits, const std::function<double(int control)> &readTypeControl) {
+  const auto fill = [&](double &value, int control, Unit unit) {
+    if (value != 0 || Within(0, limits(LimitPanel::Type, control))) return;
+    value = ToRecord(unit, readTypeControl(control));
+  };
+  for (const FieldBinding &f : FieldsOfType(r.type)) fill(FieldAt(r, f.offset), f.control, f.unit);
+  if (r.type >= 6 && r.type <= 8 && r.amplitude == 0) r.amplitude = readTypeControl(ModAmplitudeControl(r.type));
+}
+
+bool RecordWithinLimits(const SignalRecord &record, Channel ch, const LimitsOf &limits, std::size_t *badOffset) {
+  const int type = record.type;
+  if (type == kTypeNone) return true;
+  const SignalRecord &r = record;
+  const auto bad = [badOffset](std::size_t offset) {
+    if (badOffset) *badOffset = offset;
+    return false;
+  };
+  const auto check = [&](std::size_t offset, LimitPanel where, int control, Unit unit) {
+    return Within(ToPanel(unit, FieldAt(r, offset)), limits(where, control));
+  };
+  const bool awg = ch == Channel::AWG;
+  const int offsetCtrl = awg ? kAwgCtrls.OffsetSignInt : kAfgCtrls.OffsetSignInt;
+  if (!check(kOffset, LimitPanel::Channel, offsetCtrl, U::Millivolt)) return bad(kOffset);
+  if (awg && r.p56 != 0) {
+    ControlLimits blocks = limits(LimitPanel::Channel, CH_AWG_NumbKSamplDate);
+    blocks.whole = true;
+    if (!Within(r.p56, blocks)) return bad(k56);
+  }
+  for (const FieldBinding &f : FieldsOfType(type))
+    if (!check(f.offset, LimitPanel::Type, f.control, f.unit)) return bad(f.offset);
+  switch (type) {
+    case 1: {
+      if (!check(k32, LimitPanel::Type, AFG_AM_SourceSext, U::Plain)) return bad(k32);
+      if (r.p64 == 0) break;
+      if (!(r.p64 > 0) || !Within(0.001 / r.p64, limits(LimitPanel::Type, AFG_AM_FamDate))) return bad(k64);
+      if (!check(k80, LimitPanel::Type, AFG_AM_PamDate, U::Plain)) return bad(k80);
+      // The pulse is the duty's part of the period.
+      if (!(r.p72 > 0) || !(r.p72 < r.p64)) return bad(k72);
+      break;
+    }
+    case 6:
+    case 7:
+    case 8: {
+      if (!(r.amplitude > 0) || !check(kAmp, LimitPanel::Type, ModAmplitudeControl(type), U::Plain)) return bad(kAmp);
+      break;
+    }
+    case 21:
+      if (!check(kFreq, LimitPanel::Type, KRTZ_NOIS_TypeNois, U::Plain)) return bad(kFreq);
+      if (r.phase != 0 && r.phase != 1) return bad(kPhase);
+      break;
+    default:
+      break;
+  }
+  return true;
 }
 
 }  // namespace krtz

@@ -344,7 +344,7 @@ PanelDef MakeAFG_AM() {
   c.push_back(Num(AFG_AM_DeptINFL, "DeptINFL", "Глубина", Row(0), Col(2), 110, 1, 0, 1, 0.01, 2, "FactFill_AM"));
   c.push_back(Ring(AFG_AM_SourceSext, "SourceSext", "Источник", Row(0), Col(3), 110,
                    {{"Внутренний", 0}, {"Внешний", 1}}, 0, "setSourceSextAM"));
-  c.push_back(Num(AFG_AM_FamDate, "FamDate", "Частота манип., кГц", Row(1), Col(0), 110, 1, 0.001, 10000, 0.1, 1,
+  c.push_back(Num(AFG_AM_FamDate, "FamDate", "Частота манип., кГц", Row(1), Col(0), 110, 1, 0.1, 10000, 0.1, 1,
                   "FamDATE"));
   c.push_back(Num(AFG_AM_PamDate, "PamDate", "Заполнение, %", Row(1), Col(1) + 16, 110, 50, 0.1, 99.9, 0.1, 1,
                   "PamDATE"));
@@ -363,7 +363,7 @@ PanelDef MakeAFG_LFM() {
   c.push_back(Num(AFG_LFM_F_DateCtrlDevLFM, "F_DateCtrlDevLFM", "Девиация, МГц", Row(1), Col(0), 110, 0.1, 0, 2,
                   0.001, 3, "F_DevLFM"));
   c.push_back(Num(AFG_LFM_DeptInfl, "DeptInfl", "Время модуляции, с", Row(1), Col(1), 110, 0.001, 0.000001, 100,
-                  0.001, 3, "DlamDATE"));
+                  0.001, 6, "DlamDATE"));
   return p;
 }
 
@@ -376,7 +376,7 @@ PanelDef MakeAFG_LAM() {
   c.push_back(FreqMHz(AFG_LAM_F_Date, 2));
   c.push_back(Phase(AFG_LAM_Ph_Date, 3));
   c.push_back(Num(AFG_LAM_DeptInfl, "DeptInfl", "Время модуляции, с", Row(1), Col(0), 110, 0.001, 0.000001, 100,
-                  0.001, 3, "DlamDATE"));
+                  0.001, 6, "DlamDATE"));
   return p;
 }
 
@@ -390,7 +390,7 @@ PanelDef MakeAFG_LPM() {
   c.push_back(Num(AFG_LPM_Ph_DateEnd, "Ph_DateEnd", "Фаза кон., град", Row(0), Col(3), 110, 180, -360, 360, 0.1, 1,
                   "PhDATE2LPM"));
   c.push_back(Num(AFG_LPM_DeptInfl, "DeptInfl", "Время модуляции, с", Row(1), Col(0), 110, 0.001, 0.000001, 100,
-                  0.001, 3, "DlamDATE"));
+                  0.001, 6, "DlamDATE"));
   return p;
 }
 
@@ -404,7 +404,7 @@ PanelDef MakeAFG_SWEEP() {
                   0.000001, 6, "FDATE2Sweep"));
   c.push_back(Phase(AFG_SWEEP_Ph_Date, 3));
   c.push_back(Num(AFG_SWEEP_DeptInfl, "DeptInfl", "Время качания, с", Row(1), Col(0), 110, 0.001, 0.000001, 100,
-                  0.001, 3, "DswDATE"));
+                  0.001, 6, "DswDATE"));
   return p;
 }
 

@@ -201,12 +201,12 @@ TEST_F(Channels, FileProblemsAreToldInThePanelsLanguage) {
   const Case cases[] = {
       {"Russian",
        {"Ошибка в файлах настроек панели:\n%afg: файл не открывается (нет такого файла или папки)",
-        "Ошибка в файлах настроек панели:\nparam.awg: повреждённые записи прочитаны как \"Сигнал не выбран\": S2",
+        "Ошибка в файлах настроек панели:\nparam.awg: повреждённые записи прочитаны как \"Сигнал не выбран\": S2 S3 S4 S5 S6 S7 S8 S9 S10 S11 S12",
         "Ошибка при открытии файла!\n%wfe: файл не удаётся открыть (нет такого файла или папки).",
         "Редактор сигналов не запущен: %editor (нет такого файла или папки)"}},
       {"English",
        {"Error in the panel's settings files:\n%afg: the file cannot be opened (no such file or folder)",
-        "Error in the panel's settings files:\nparam.awg: damaged records read as no signal: S2",
+        "Error in the panel's settings files:\nparam.awg: damaged records read as no signal: S2 S3 S4 S5 S6 S7 S8 S9 S10 S11 S12",
         "Error opening file\n%wfe: the file cannot be opened (no such file or folder).",
         "The signal editor did not start: %editor (no such file or folder)"}},
   };
@@ -223,7 +223,8 @@ TEST_F(Channels, FileProblemsAreToldInThePanelsLanguage) {
     awg[1].type = 16;
     awg[2].slot = 2;
     awg[2].type = 18;
-    WriteTable("param.awg", awg, 2 * kRecordStride + 60);  // ends inside record 2
+    // Ends inside record 2: it and the records the file never reaches hold no signal.
+    WriteTable("param.awg", awg, 2 * kRecordStride + 60);
     const std::string wfe = (home_ / "gone.wfe").string(), editor = (home_ / "no-editor").string();
     setenv("KRTZ_EDITOR", editor.c_str(), 1);
     shown_.clear();
@@ -317,11 +318,16 @@ TEST_F(Channels, KeyingRecordAndNoiseKind) {
     EXPECT_DOUBLE_EQ(r.p72, 0.000125);
     EXPECT_EQ(Text(am, AFG_AM_ParamAMT), "ПЕРИОД-500.0E-6, ДЛИТ-125.0E-6.");
     EXPECT_EQ(Text(am, AFG_AM_ParamAMt), "СКВАЖНОСТЬ-4.0.");
-    // 0.04 kHz rounds to 0 Hz: refused, the record keeps its period.
+    // The control stops at 0.1 kHz, the least keying frequency its check takes: 0.04 kHz (0 Hz
+    // after the rounding to 0.1 kHz) never reaches the record.
+    double least = 0;
+    GetCtrlAttribute(am, AFG_AM_FamDate, ATTR_MIN_VALUE, &least);
+    EXPECT_DOUBLE_EQ(least, 0.1);
     OperateCtrl(am, AFG_AM_FamDate, 0.04);
-    EXPECT_TRUE(WasShown("0,1 кГц"));
-    EXPECT_DOUBLE_EQ(r.p64, 0.0005);
-    EXPECT_TRUE(std::isfinite(r.p72));
+    EXPECT_FALSE(WasShown("0,1 кГц"));
+    EXPECT_DOUBLE_EQ(Num(am, AFG_AM_FamDate), 0.1);
+    EXPECT_DOUBLE_EQ(r.p64, 0.01);
+    EXPECT_DOUBLE_EQ(r.p72, 0.01 * 25 / 100);
     // The mean switch holds the duty.
     OperateCtrl(am, AFG_AM_Mean, 1);
     EXPECT_DOUBLE_EQ(r.p80, 50);

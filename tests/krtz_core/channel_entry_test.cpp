@@ -110,22 +110,33 @@ TEST(ChannelTabs, DamagedRecordsBecomeNone) {
   }
   for (int i : {0, 1, 5, 6, 7, 12})
     EXPECT_EQ(std::memcmp(&t[i], &before[i], sizeof(SignalRecord)), 0) << "record " << i << " changed";
+  // The repaired records lose their bad numbers too: the table, written and read again, is good
+  // and the repair is told only once.
+  EXPECT_TRUE(std::isfinite(t[4].frequency));
+  EXPECT_TRUE(RepairLoadedTable(Channel::AWG, t.data(), kAwgFileBytes).empty());
 }
 
-TEST(ChannelTabs, ShortFileCutsOneRecordAndLeavesTheRestAlone) {
+// A short file: the record it cuts and the records it never reaches are none (not sine records
+// of zeros); the records before the cut stay.
+TEST(ChannelTabs, ShortFileClearsTheCutRecordAndThoseItNeverReaches) {
   auto t = TableWithS1S5(Channel::AFG);
   t[3].slot = 3;
   t[3].type = 4;
-  t[4].slot = 4;  // beyond the end of the file: keeps what memory holds
+  t[4].slot = 4;  // beyond the end of the file
   t[4].type = 1;
+  t[4].amplitude = 2;
+  t[7] = SignalRecord{};  // a zero record: would read as a sine of zeros
   const auto before = t;
   // The file ends inside record 3.
   const std::vector<int> changed = RepairLoadedTable(Channel::AFG, t.data(), 3 * kRecordStride + 50);
-  EXPECT_EQ(changed, (std::vector<int>{3}));
-  EXPECT_EQ(t[3].type, kTypeNone);
-  EXPECT_EQ(std::memcmp(&t[4], &before[4], sizeof(SignalRecord)), 0);
+  EXPECT_EQ(changed, (std::vector<int>{3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}));
+  for (int i = 3; i < kAfgRecords; ++i) {
+    EXPECT_EQ(t[i].type, kTypeNone) << i;
+    EXPECT_EQ(t[i].slot, 0) << i;
+  }
+  EXPECT_EQ(t[4].amplitude, 0);
   EXPECT_EQ(std::memcmp(&t[1], &before[1], sizeof(SignalRecord)), 0);
-  EXPECT_TRUE(RepairLoadedTable(Channel::AFG, t.data(), 0).empty());
+  EXPECT_TRUE(RepairLoadedTable(Channel::AFG, t.data(), 0).empty()) << "an empty file is a new one";
 }
 
 // The last AWG record keeps 251 path bytes in its file: a path that fills them has lost its
@@ -213,6 +224,25 @@ TEST(ParameterEntry, DeviationLimitOfTheLinearFm) {
   d = LimitDeviation(3e6, 2.5e6);
   EXPECT_TRUE(d.raiseTo2);
   EXPECT_FALSE(d.clamp);
+  // Exactly 2 MHz is still "up to 2 MHz": the limit is 0.99 x 2 = 1.98 MHz; just above it the
+  // control goes up to 2 MHz.
+  struct Case {
+    double carrier, deviation;
+    bool raise, clamp;
+    double maximum, clamped;
+  } cases[] = {{2000000, 2000000, false, true, 1.98, 1980000},
+               {2000000, 1980000, false, true, 1.98, 1980000},
+               {2000000, 1979999, false, false, 1.98, 0},
+               {2000000.1, 2000000, true, false, 0, 0}};
+  for (const Case &c : cases) {
+    d = LimitDeviation(c.carrier, c.deviation);
+    EXPECT_EQ(d.raiseTo2, c.raise) << c.carrier << " " << c.deviation;
+    EXPECT_EQ(d.clamp, c.clamp) << c.carrier << " " << c.deviation;
+    EXPECT_DOUBLE_EQ(d.maximumMHz, c.maximum) << c.carrier;
+    if (c.clamp) {
+      EXPECT_DOUBLE_EQ(d.deviationHz, c.clamped);
+    }
+  }
 }
 
 TEST(ParameterEntry, SnappingDelaysAndMarkerOffsets) {
@@ -304,6 +334,150 @@ TEST(TypeFields, UnitsAndPanelsOfEachType) {
   EXPECT_TRUE(duty);
   EXPECT_DOUBLE_EQ(ToRecord(Unit::Kilohertz, 1.5), 1500);
   EXPECT_DOUBLE_EQ(ToPanel(Unit::Millivolt, 0.25), 250);
+}
+
+// The limits of the controls as the resource gives them, for the types below (panel units).
+ControlLimits ResourceLimits(int type, LimitPanel where, int control) {
+  if (where == LimitPanel::Channel) {
+    if (control == CH_AWG_NumbKSamplDate) return {1, 65536, true};
+    return {-5000, 5000, false};  // the offset of either channel, mV
+  }
+  struct Entry {
+    int type, control;
+    ControlLimits limits;
+  };
+  static const Entry entries[] = {
+      {0, AFG_SIN_A_Date, {0, 10000}},         {0, AFG_SIN_F_Date, {0.000001, 400}},
+      {0, AFG_SIN_Ph_Date, {-360, 360}},       {0, AFG_SIN_KoeffAmplSine, {0, 1}},
+      {1, AFG_AM_A_Date, {0, 10000}},          {1, AFG_AM_F_Date, {0.000001, 400}},
+      {1, AFG_AM_DeptINFL, {0, 1}},            {1, AFG_AM_SourceSext, {0, 1, true}},
+      {1, AFG_AM_FamDate, {0.1, 10000}},       {1, AFG_AM_PamDate, {0.1, 99.9}},
+      {2, AFG_LFM_A_Date, {0, 10000}},         {2, AFG_LFM_F_Date, {0.000001, 400}},
+      {2, AFG_LFM_Ph_Date, {-360, 360}},       {2, AFG_LFM_F_DateCtrlDevLFM, {0, 2}},
+      {2, AFG_LFM_DeptInfl, {0.000001, 100}},  {6, AFG_AMod_Uforc, {0, 10}},
+      {6, AFG_AMod_F_Date, {0.000001, 400}},   {6, AFG_AMod_DeptINFL, {0, 100}},
+      {6, AFG_AMod_FmodDate, {0.001, 10000}},  {16, KRTZ_SAW_A_Date, {0, 10000}},
+      {16, KRTZ_SAW_F_DateCtrlKrtz, {0.000001, 600}}, {16, KRTZ_SAW_Ph_Date, {-360, 360}},
+      {16, KRTZ_SAW_Type, {0, 1, true}},       {16, KRTZ_SAW_CtrSpedFront, {0.01, 100}},
+      {21, KRTZ_NOIS_A_Date, {0, 10000}},      {21, KRTZ_NOIS_DevNois, {0, 0.5}},
+      {21, KRTZ_NOIS_TypeNois, {0, 2, true}},
+  };
+  for (const Entry &e : entries)
+    if (e.type == type && e.control == control) return e.limits;
+  ADD_FAILURE() << "no limits for control " << control << " of type " << type;
+  return {1, 0, false};
+}
+
+// A record of a type with values inside every limit.
+SignalRecord GoodRecord(int type) {
+  SignalRecord r{};
+  r.type = type;
+  r.slot = 1;
+  r.offset = 0.1;
+  r.amplitude = 0.5;
+  r.frequency = 1e6;
+  switch (type) {
+    case 0: r.p32 = 1; break;
+    case 1: r.p56 = 0.5; r.p64 = 0.001; r.p72 = 0.0005; r.p80 = 50; break;
+    case 2: r.p40 = 100000; r.p56 = 0.001; break;
+    case 6: r.p56 = 50; r.p64 = 1000; break;
+    case 16: r.p40 = 1; r.p72 = 1; r.p56 = 4; break;
+    case 21: r.frequency = 2; r.phase = 1; r.p32 = 0.1; break;
+    default: break;
+  }
+  return r;
+}
+
+// Every value a panel shows and a start sends is checked against its control, in the control's
+// unit; the first one outside is named.
+TEST(TypeFields, RecordWithinTheLimitsOfItsControls) {
+  struct Case {
+    const char *what;
+    Channel ch;
+    int type;
+    std::size_t field;  // offset of the changed field
+    double value;
+    bool ok;
+  } cases[] = {
+      {"good sine", Channel::AFG, 0, offsetof(SignalRecord, p32), 1, true},
+      {"AWG amplitude -5 V", Channel::AWG, 16, offsetof(SignalRecord, amplitude), -5, false},
+      {"AFG frequency 1e300 Hz", Channel::AFG, 0, offsetof(SignalRecord, frequency), 1e300, false},
+      {"offset 5 V", Channel::AFG, 0, offsetof(SignalRecord, offset), 5, true},
+      {"offset 5.001 V", Channel::AFG, 0, offsetof(SignalRecord, offset), 5.001, false},
+      {"amplitude factor 1.5", Channel::AFG, 0, offsetof(SignalRecord, p32), 1.5, false},
+      {"modulation amplitude 63.24 V", Channel::AFG, 6, offsetof(SignalRecord, amplitude), 63.24, false},
+      {"modulation amplitude 0 V", Channel::AFG, 6, offsetof(SignalRecord, amplitude), 0, false},
+      {"modulation amplitude 10 V", Channel::AFG, 6, offsetof(SignalRecord, amplitude), 10, true},
+      {"modulating frequency 0.5 Hz", Channel::AFG, 6, offsetof(SignalRecord, p64), 0.5, false},
+      {"modulation time 0 s", Channel::AFG, 2, offsetof(SignalRecord, p56), 0, false},
+      {"modulation time 1 us", Channel::AFG, 2, offsetof(SignalRecord, p56), 0.000001, true},
+      {"LFM deviation 3 MHz", Channel::AFG, 2, offsetof(SignalRecord, p40), 3e6, false},
+      {"keying at 0.05 kHz", Channel::AFG, 1, offsetof(SignalRecord, p64), 0.02, false},
+      {"keying period 0: not set yet", Channel::AFG, 1, offsetof(SignalRecord, p64), 0, true},
+      {"keying period -1 ms", Channel::AFG, 1, offsetof(SignalRecord, p64), -0.001, false},
+      {"keying pulse past its period", Channel::AFG, 1, offsetof(SignalRecord, p72), 0.002, false},
+      {"keying duty 100", Channel::AFG, 1, offsetof(SignalRecord, p80), 100, false},
+      {"keying source 2", Channel::AFG, 1, offsetof(SignalRecord, p32), 2, false},
+      {"saw direction 1", Channel::AWG, 16, offsetof(SignalRecord, p40), 1, true},
+      {"saw direction 0.5", Channel::AWG, 16, offsetof(SignalRecord, p40), 0.5, false},
+      {"AWG length 1e12 blocks", Channel::AWG, 16, offsetof(SignalRecord, p56), 1e12, false},
+      {"AWG length 2.5 blocks", Channel::AWG, 16, offsetof(SignalRecord, p56), 2.5, false},
+      {"AWG length not set", Channel::AWG, 16, offsetof(SignalRecord, p56), 0, true},
+      {"noise kind 1e12", Channel::AWG, 21, offsetof(SignalRecord, frequency), 1e12, false},
+      {"noise kind -1", Channel::AWG, 21, offsetof(SignalRecord, frequency), -1, false},
+      {"noise switch 2", Channel::AWG, 21, offsetof(SignalRecord, phase), 2, false},
+      {"noise deviation 0.6", Channel::AWG, 21, offsetof(SignalRecord, p32), 0.6, false},
+  };
+  for (const Case &c : cases) {
+    SignalRecord r = GoodRecord(c.type);
+    FieldAt(r, c.field) = c.value;
+    std::size_t bad = 999;
+    const bool ok = RecordWithinLimits(r, c.ch, [&](LimitPanel where, int control) {
+      return ResourceLimits(c.type, where, control);
+    }, &bad);
+    EXPECT_EQ(ok, c.ok) << c.what;
+    if (!c.ok) {
+      EXPECT_EQ(bad, c.field) << c.what;
+    }
+  }
+  // A "none" record passes whatever it holds.
+  SignalRecord none = GoodRecord(0);
+  none.type = kTypeNone;
+  none.frequency = -1e300;
+  EXPECT_TRUE(RecordWithinLimits(none, Channel::AFG, [](LimitPanel, int) { return ControlLimits{1, 0, false}; }));
+}
+
+// A 0 that its control does not admit is a field not set yet: it takes the panel's value, as
+// showing the panel takes it; a 0 the control admits (phase, amplitude factor) stays.
+TEST(TypeFields, UnsetFieldsTakeThePanelsValue) {
+  const std::map<int, double> panel = {{AFG_SIN_F_Date, 2.5},  {AFG_SIN_KoeffAmplSine, 0.7}, {AFG_SIN_Ph_Date, 45},
+                                       {AFG_SIN_A_Date, 300},  {AFG_AMod_Uforc, 3},          {AFG_AMod_F_Date, 1.5},
+                                       {AFG_AMod_DeptINFL, 20}, {AFG_AMod_FmodDate, 2}};
+  const auto read = [&](int control) { return panel.at(control); };
+  SignalRecord sine{};
+  sine.type = 0;
+  FillUnsetFields(sine, [](LimitPanel where, int control) { return ResourceLimits(0, where, control); }, read);
+  EXPECT_DOUBLE_EQ(sine.frequency, 2.5e6);
+  EXPECT_EQ(sine.phase, 0);
+  EXPECT_EQ(sine.p32, 0);
+  EXPECT_EQ(sine.amplitude, 0);
+  SignalRecord am{};
+  am.type = 6;
+  FillUnsetFields(am, [](LimitPanel where, int control) { return ResourceLimits(6, where, control); }, read);
+  EXPECT_DOUBLE_EQ(am.amplitude, 3);
+  EXPECT_DOUBLE_EQ(am.p64, 2000);
+  EXPECT_EQ(am.p56, 0) << "a depth of 0 is admitted";
+  EXPECT_TRUE(RecordWithinLimits(am, Channel::AFG, [](LimitPanel where, int control) {
+    return ResourceLimits(6, where, control);
+  }));
+}
+
+TEST(TypeFields, WholeFieldIsCheckedBeforeItsCast) {
+  struct Case {
+    double value;
+    int expected;
+  } cases[] = {{0, 0}, {2, 2}, {2.5, -1}, {3, -1}, {-1, -1}, {1e300, -1}, {-1e300, -1}, {std::nan(""), -1}};
+  for (const Case &c : cases) EXPECT_EQ(WholeField(c.value, 0, 2, -1), c.expected) << c.value;
 }
 
 }  // namespace
