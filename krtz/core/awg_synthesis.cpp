@@ -81,6 +81,13 @@ void SawPeriod(double *s, uint64_t m, uint64_t pi, uint64_t n1, uint64_t ne, dou
 
 // One square period over m samples with its two edges of rise and fall samples. Edge scans stop
 // at m, so a duty of 0 or 100 (no edge) ends them.
+//
+// The falling edge follows the rising one: its scan starts no earlier than the sample after the
+// rising edge, and it is written from there at the earliest. A pulse shorter than its edges
+// would otherwise have its fall start inside the rise (the scan stops at the rise's first
+// negative sample): the pulse then either never reaches +e and drops to -e in one sample, or
+// jumps from -e to +e in one sample. Following, the two edges make a triangle whose top sample
+// is +e; a pulse longer than its rising edge is written as before.
 void SquarePeriod(double *s, uint64_t m, double period, double e, double duty, double edge) {
   double phase = 180 + 1.8 * duty;
   analysis::SquareWave(static_cast<int>(m), e, 1 / period, &phase, duty, s);
@@ -91,22 +98,27 @@ void SquarePeriod(double *s, uint64_t m, double period, double e, double duty, d
     rise = ne - ne / 2;
     fall = ne / 2;
   }
-  auto writeEdge = [&](double startAt, bool rising) {
-    uint64_t i = Count(startAt);
+  // Writes an edge found from startAt on, not before sample `from`; returns the sample after the
+  // edge (0 when none was written).
+  auto writeEdge = [&](double startAt, bool rising, uint64_t from) -> uint64_t {
+    uint64_t i = std::max(Count(startAt), from);
     while (i < m && (rising ? s[i] <= 0 : s[i] >= 0)) ++i;
-    // Only a change of level has an edge (a duty of 0 or 100 has none).
-    if (i >= m || i == 0 || (rising ? s[i - 1] > 0 : s[i - 1] < 0)) return;
+    // Only a change of level has an edge (a duty of 0 or 100 has none); right after a rising
+    // edge the level has changed.
+    if (i >= m || (from == 0 && (i == 0 || (rising ? s[i - 1] > 0 : s[i - 1] < 0)))) return 0;
     const uint64_t count = rising ? rise : fall;
-    if (count == 0) return;
+    if (count == 0) return 0;
     const double step = (rising ? 2 * e : -2 * e) / static_cast<double>(count);
     double v = rising ? -e : e;
-    for (uint64_t j = i - 1, left = count; left > 0 && j < m; ++j, --left) {
+    uint64_t j = std::max(i - 1, from);
+    for (uint64_t left = count; left > 0 && j < m; ++j, --left) {
       s[j] = v;
       v += step;
     }
+    return j;
   };
-  writeEdge(period / 2 - period * duty / 200, true);
-  writeEdge(period / 2 + period * duty / 200 - 1.0, false);
+  const uint64_t afterRise = writeEdge(period / 2 - period * duty / 200, true, 0);
+  writeEdge(period / 2 + period * duty / 200 - 1.0, false, afterRise);
 }
 
 // One trapezoid period over m samples: a positive and a negative half-wave, each rising from 0

@@ -159,6 +159,31 @@ TEST(AwgLength, PeriodicRuleAndRounding) {
   }
 }
 
+// The periodic rule from k samples other than 1024: the smallest p = k + 16 j whose p x A is a
+// multiple of B (A, B in whole kilohertz). Worked out by hand: the multiples of B / gcd(A, B)
+// from k on, the first with k's remainder by 16.
+TEST(AwgLength, PeriodicRuleFromOtherBlockCounts) {
+  struct Case {
+    double frequency, blocks, rate;
+    uint64_t n;
+  } cases[] = {
+      {1e6, 12, kRate25, 20000},      // k 12288; multiples of 2500 and 16
+      {1.1e6, 20, kRate25, 50000},    // k 20480; 25000 leaves 8 by 16, 50000 none
+      {7e6, 5, kRate25, 10000},       // k 5120; multiples of 5000
+      {1e6, 3, kRate5, 10000},        // k 3072; multiples of 5000 at 5 GS/s
+      {1e6, 1.5, kRate125, 10000},    // k 1536; multiples of 1250
+      {3.2e6, 0.01, kRate25, 6250},   // k 10, 10 by 16; multiples of 3125: 2 x 3125
+      {3.2e6, 3.3, kRate25, 21875},   // k 3379, 3 by 16: 7 x 3125
+      {500, 2.7, kRate25, 2764},      // below 1 kHz: k itself
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(PeriodicRecordLength(c.frequency, c.blocks, c.rate), c.n)
+        << c.frequency << " Hz, " << c.blocks << " blocks, " << c.rate;
+    AwgSignal s = Kind(kAwgSine, c.frequency, c.blocks);
+    EXPECT_EQ(AwgRecordLength(s, c.rate).n, c.n);
+  }
+}
+
 TEST(AwgSynthesis, SawBothWaysAgainstItsSegments) {
   // 1000-sample period, edge of 2 samples, slow segments of 499 and 499.
   for (double direction : {0.0, 1.0}) {
@@ -303,4 +328,39 @@ TEST(AwgSynthesis, FmSineSamplesAndQuantisation) {
   EXPECT_EQ(genFM_Sine(0.4, fcBad, dev, fm, kRate25, n, nPeriod, samples), 1);
   EXPECT_EQ(fcBad, 5e8);
   EXPECT_EQ(samples, before);
+}
+// A pulse shorter than its edges: the fall follows the rise, so the pulse reaches +e and every
+// step between neighbouring samples is one edge step. At 17 MHz and 2.5 GS/s a period is 147
+// samples; an edge of 1 V/ns over 1 V is 2.5 -> 3 samples, written as 4 steps of 0.25.
+TEST(AwgSynthesis, ShortSquarePulsesReachTheirTopAlongTheirEdges) {
+  AwgSignal s = Kind(kAwgSquare, 17e6, 1);
+  s.duty = 1;
+  std::vector<double> samples;
+  AwgSynthesis r = Build(s, kRate25, samples);
+  ASSERT_EQ(r.refusal, AwgRefusal::kNone);
+  const double expected[] = {-0.5, -0.5, -0.25, 0, 0.25, 0.5, 0.25, 0, -0.25, -0.5, -0.5};
+  for (int i = 71; i <= 81; ++i) EXPECT_EQ(samples[i], expected[i - 71]) << i;
+
+  struct Case {
+    double duty, edgeSpeed;
+    double step;  // the largest step between neighbouring samples: that of the shorter edge
+  } cases[] = {
+      {1, 1.0, 0.25}, {2, 1.0, 0.25}, {3, 1.0, 0.25}, {5, 1.0, 0.25},  // edges of 4 samples
+      {1, 0.1, 1.0 / 12}, {5, 0.1, 1.0 / 12},                           // 25: halved, 13 and 12
+      {20, 0.1, 1.0 / 26},                                              // 25: whole, 26 each
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE("duty " + std::to_string(c.duty) + ", edge speed " + std::to_string(c.edgeSpeed));
+    s.duty = c.duty;
+    s.edgeSpeed = c.edgeSpeed;
+    r = Build(s, kRate25, samples);
+    ASSERT_EQ(r.refusal, AwgRefusal::kNone);
+    double top = -1, steepest = 0;
+    for (int i = 0; i < 147; ++i) {
+      top = std::max(top, samples[i]);
+      steepest = std::max(steepest, std::fabs(samples[i + 1] - samples[i]));
+    }
+    EXPECT_EQ(top, 0.5);
+    EXPECT_NEAR(steepest, c.step, 1e-12);
+  }
 }
