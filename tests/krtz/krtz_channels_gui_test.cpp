@@ -805,6 +805,30 @@ TEST_F(Channels, SignalGraphsShowNoCursors) {
   });
 }
 
+// The record length of a sine typed on the panel, from block counts other than one: the
+// length text shows n / 1024 and the record holds n samples.
+TEST_F(Channels, SineRecordLengthFromTheBlockCount) {
+  struct Case {
+    int blocks;
+    double megahertz;
+    int n;
+    const char *shown;
+  } cases[] = {{12, 1.0, 20000, "19.5"}, {20, 1.1, 50000, "48.8"}, {5, 7.0, 10000, "9.8"}, {2, 3.2, 50000, "48.8"}};
+  Session([&] {
+    OpenAwg();
+    AddAwg(0);
+    const int sine = TypePanelsAWG[0];
+    for (const Case &c : cases) {
+      SCOPED_TRACE(std::to_string(c.blocks) + " blocks at " + std::to_string(c.megahertz) + " MHz");
+      OperateCtrl(panelCH_AWG, CH_AWG_NumbKSamplDate, c.blocks);
+      OperateCtrl(sine, AFG_SIN_F_Date, c.megahertz);
+      EXPECT_EQ(RecordLengthAWG, c.n);
+      EXPECT_EQ(AwgSampleCount, static_cast<uint32_t>(c.n));
+      EXPECT_EQ(Text(panelCH_AWG, CH_AWG_SetKSamplDate), c.shown);
+    }
+  });
+}
+
 TEST_F(Channels, AwgGraphShowsTheRecordAndAnOffsetOnlyMovesIt) {
   Session([&] {
     OpenAwg();
