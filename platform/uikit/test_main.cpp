@@ -63,5 +63,8 @@ int main(int argc, char **argv)
             return 1;
         }
     }
+    // Tests operate only what an operator can reach: a hidden panel, a hidden control or a
+    // dimmed item fails the test that tried to operate it.
+    SetOperatorOnly(true, [](const std::string &why) { ADD_FAILURE() << "an operator cannot do this: " << why; });
     return RUN_ALL_TESTS();
 }

@@ -29,6 +29,7 @@ enum {
     UIE_BAD_PLOT = -48,           // plot handle does not exist
     UIE_CANNOT_OPEN = -49,        // no program could open the file
     UIE_NAME_TAKEN = -50,         // a callback name registered already with another function
+    UIE_NOT_OPERABLE = -51,       // tests, operator-only: the control, panel or item is out of reach
     UIE_NO_MEMORY = -12,
     UIE_NOT_INITIALISED = -1,
 };
@@ -549,6 +550,14 @@ int OperateCtrl(int panel, int control, const char *value);
 int SendCtrlEvent(int panel, int control, int event, int eventData1, int eventData2);
 int SendPanelEvent(int panel, int event, int eventData1, int eventData2);
 int OperateMenuItem(int menuBar, int itemId);   // calls the item's menu callback (dimmed: UIE_BAD_VALUE)
+// Tests: while on, the four operations above act only as an operator can: on a control that is
+// shown and not dimmed, on a panel that is shown (with every panel it sits in), on a menu item
+// that is not dimmed, in menus that are not dimmed, on the menu bar of a shown panel. Anything
+// else is refused with UIE_NOT_OPERABLE, reported on standard error and to `onRefusal`. Timer
+// ticks and discards are the program's own events and are never refused. Off by default; the
+// GUI test programs turn it on.
+void SetOperatorOnly(bool on, std::function<void(const std::string &)> onRefusal = nullptr);
+bool OperatorOnly();
 // Tests: the next RunPopupMenu returns this item (calling its callback) without showing the menu;
 // 0 = the operator dismissed it.
 void SetNextPopupMenuChoice(int itemId);

@@ -1307,5 +1307,10 @@ int SendPanelEvent(int panel, int event, int eventData1, int eventData2)
     Panel *p = FindPanel(panel);
     if (!p)
         return UIE_BAD_PANEL;
+    if (event != EVENT_DISCARD) {
+        std::string why = UnreachablePanel(p);
+        if (!why.empty())
+            return RefuseUnreachable(why);
+    }
     return FirePanel(p, event, eventData1, eventData2);
 }

@@ -1321,6 +1321,9 @@ int OperateCtrl(int panel, int control, double value)
     Ctrl *c = Lookup(panel, control, &st);
     if (!c)
         return st;
+    std::string why = UnreachableCtrl(c, EVENT_COMMIT);
+    if (!why.empty())
+        return RefuseUnreachable(why);
     if (c->kind == CTRL_COMMAND_BUTTON || (c->kind == CTRL_PICTURE_BUTTON && !c->toggle)) {
         FireCtrl(c, EVENT_COMMIT, 0, 0);   // a click: nothing to set
         return 0;
@@ -1338,6 +1341,9 @@ int OperateCtrl(int panel, int control, const char *value)
     Ctrl *c = Lookup(panel, control, &st);
     if (!c)
         return st;
+    std::string why = UnreachableCtrl(c, EVENT_COMMIT);
+    if (!why.empty())
+        return RefuseUnreachable(why);
     int r = SetCtrlVal(panel, control, value);
     if (r)
         return r;
@@ -1352,5 +1358,8 @@ int SendCtrlEvent(int panel, int control, int event, int eventData1, int eventDa
     Ctrl *c = Lookup(panel, control, &st);
     if (!c)
         return st;
+    std::string why = UnreachableCtrl(c, event);
+    if (!why.empty())
+        return RefuseUnreachable(why);
     return FireCtrl(c, event, eventData1, eventData2);
 }

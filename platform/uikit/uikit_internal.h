@@ -106,6 +106,13 @@ Ctrl *CtrlOfWidget(const QObject *widget);
 int FireCtrl(Ctrl *c, int event, int d1, int d2);
 int FirePanel(Panel *p, int event, int d1, int d2);
 
+// The operator-only switch of the test aids (SetOperatorOnly): why an operator cannot reach the
+// panel, or the control with this event; empty when they can or the switch is off.
+std::string UnreachablePanel(const Panel *p);
+std::string UnreachableCtrl(const Ctrl *c, int event);
+// Reports a refusal (standard error and the test's hook); returns UIE_NOT_OPERABLE.
+int RefuseUnreachable(const std::string &why);
+
 // Builds the widget of a control from its definition (the core's kinds; graphs elsewhere).
 void CreateCtrlWidget(Ctrl *c, const CtrlDef &def);
 void ApplyGeometry(Ctrl *c);

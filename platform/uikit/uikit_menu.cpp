@@ -388,6 +388,21 @@ int OperateMenuItem(int menuBar, int itemId)
     auto it = bar->items.find(itemId);
     if (it == bar->items.end() || it->second.menu || it->second.separator)
         return UIE_BAD_MENU;
+    if (OperatorOnly()) {
+        // The operator clicks the bar of a shown panel, opens each menu on the way to the item
+        // and clicks the item: a hidden bar or a dimmed step stops them.
+        std::string why;
+        if (!bar->bar || !bar->bar->isVisible())
+            why = "menu bar " + bar->constName + " is not shown";
+        for (const MenuItem *step = &it->second; why.empty() && step != nullptr;) {
+            if (step->dimmed)
+                why = "menu item \"" + step->label + "\" of " + bar->constName + " is dimmed";
+            auto up = step->menuId != 0 ? bar->items.find(step->menuId) : bar->items.end();
+            step = up == bar->items.end() ? nullptr : &up->second;
+        }
+        if (!why.empty())
+            return RefuseUnreachable(why);
+    }
     if (it->second.dimmed)
         return UIE_BAD_VALUE;
     FireMenu(menuBar, itemId);

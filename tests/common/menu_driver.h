@@ -41,7 +41,10 @@ inline bool ChooseMenu(int panel, std::initializer_list<std::string> path) {
     ADD_FAILURE() << "panel " << panel << " shows no menu bar";
     return false;
   }
-  if (!bar->isVisible()) DisplayPanel(panel);
+  if (!bar->isVisible()) {
+    ADD_FAILURE() << "the menu bar of panel " << panel << " is not shown";
+    return false;
+  }
   auto it = path.begin();
   QAction *title = ActionNamed(bar->actions(), *it);
   if (title == nullptr || !title->isEnabled()) {

@@ -163,8 +163,9 @@ class ComponentList : public ::testing::Test {
     OperateCtrl(toolbar2, ctrlCHASTOTA_DISKR, 0.0);
     OperateCtrl(toolbar2, ctrlKOL_TOCH, 100000.0);
     OperateMenuItem(menubar1, MENUBAR_SEGMENT22);
-    // An empty list on a 1e-5 s segment of 12500 points, an empty history.
-    Press(PR_DELET_K_0);
+    // An empty list on a 1e-5 s segment of 12500 points, an empty history. "Delete all" is
+    // shown only while the list holds components.
+    if (Visible(panelPR, PR_DELET_K_0) == 1) Press(PR_DELET_K_0);
     for (SegmentState &h : DateSignal.history) h = SegmentState{};
     HistoryCount = HistoryNewest = 0;
     std::fill(std::begin(DateSignal.KomponMap), std::end(DateSignal.KomponMap), 0);

@@ -28,6 +28,7 @@
 
 #include "../common/hostile_files.h"
 #include "../common/menu_driver.h"
+#include "../common/operator_only.h"
 #include "../common/popup_script.h"
 #include "../common/temp_dir.h"
 #include "composer/composer_state.h"
@@ -279,7 +280,10 @@ void MakeComponent(uint32_t nseg, double (*sample)(uint32_t), bool marked = true
 // (multiples of 1/32 below 1 in magnitude).
 double Ramp(uint32_t i) { return static_cast<double>(i % 32) / 32.0 - 0.5; }
 
-void Press(int control) { SendCtrlEvent(panelPR, control, EVENT_COMMIT, 0, 0); }
+void Press(int control) { EXPECT_EQ(SendCtrlEvent(panelPR, control, EVENT_COMMIT, 0, 0), 0); }
+
+// Chooses an item of the main window's "Файл" menu as the operator does.
+void ChooseFileItem(int item) { EXPECT_EQ(OperateMenuItem(menubar1, item), 0); }
 
 void SetInsertion(uint32_t point, double kol) {
   SetCtrlVal(panelPR, PR_VSTAVKA_2, point);
@@ -340,6 +344,12 @@ class Editor : public ::testing::Test {
   void SetUp() override {
     ASSERT_EQ(gStartResult, 0);
     if (SCENARIO != SCENARIO_PANELS) return;
+    // The segment window is opened as the operator opens it: from the main menu.
+    int shown = 0;
+    GetPanelAttribute(panelPR, ATTR_VISIBLE, &shown);
+    if (shown == 0) {
+      ASSERT_EQ(OperateMenuItem(menubar1, MENUBAR_SEGMENT22), 0);
+    }
     LangFlag = 0;
     QuitFlag = 0;
     SetPoints(1024);
@@ -478,6 +488,7 @@ TEST_F(Editor, NavigationButtons) {
     int control;
     uint32_t point;
     std::vector<int> buttons;
+    bool reachable = true;   // false: the button is hidden and cannot be pressed
   };
   // From 150 back by one segment (the time, so 50), and on.
   const Step steps[] = {
@@ -485,13 +496,19 @@ TEST_F(Editor, NavigationButtons) {
       {PR_PICTUREBUTTON1, 0, {1, 1, 1, 1}},        // not below 0
       {PR_PICTUREBUTTON1, 0, {0, 0, 1, 1}},        // at 0: the start side hides
       {PR_COMMANDBUTTON_10, 1900, {1, 1, 0, 0}},   // to the last position
-      {PR_PICTUREBUTTON2, 1900, {1, 1, 0, 0}},     // at L: stays, the end side hides
+      {PR_PICTUREBUTTON2, 1900, {1, 1, 0, 0}, false},   // at L the end side is hidden: nothing moves
       {PR_COMMANDBUTTON_9, 0, {0, 0, 1, 1}},       // to the start
       {PR_PICTUREBUTTON2, 100, {1, 1, 1, 1}},      // one segment on
   };
   SetInsertion(150, 2.0);
   for (const Step &s : steps) {
-    Press(s.control);
+    if (s.reachable) {
+      Press(s.control);
+    } else {
+      suite_test::ExpectRefusals refusals;
+      SendCtrlEvent(panelPR, s.control, EVENT_COMMIT, 0, 0);
+      EXPECT_EQ(refusals.refused.size(), 1u) << s.control;
+    }
     EXPECT_EQ(Val(panelPR, PR_VSTAVKA_2), s.point) << s.control;
     EXPECT_NEAR(Val(panelPR, PR_VSTAVKA_1), s.point * dt, 1e-15) << s.control;
     EXPECT_EQ(NavButtons(), s.buttons) << s.control;
@@ -636,7 +653,7 @@ TEST_F(Editor, SavedFileBytes) {
   MasMarker[1].flags[2] = 1;
   const fs::path path = gDir / "bytes.wfe";
   ChooseFile(path, VAL_NEW_FILE_SELECTED);
-  MenjuSaveSignal(1, 4, nullptr, 0);
+  ChooseFileItem(MENUBAR_FILE_SOXR_FILE);
   const std::string b = ReadBytes(path);
   ASSERT_EQ(b.size(), 12u + 8u * 1024u);
   int32_t flag = 0;
@@ -848,7 +865,7 @@ TEST_F(Editor, BadFilesChangeNothing) {
       const fs::path path = gDir / c.name;
       WriteBytes(path, c.bytes);
       ChooseFile(path, VAL_EXISTING_FILE_SELECTED);
-      MenjuReadSignal(1, 3, nullptr, 0);
+      ChooseFileItem(MENUBAR_FILE_ZAGR_FILE);
       const auto shown = Messages();
       ASSERT_EQ(shown.size(), 1u) << c.name;
       EXPECT_EQ(shown[0].title, lang ? "ERROR" : "ОШИБКА");
@@ -1004,7 +1021,7 @@ TEST_F(Editor, LoadsKeepTheFilesPointCountEvenEmptyOrTiny) {
         WriteBytes(path, std::string(name) == "n.wfe" ? WfeBytes(0, 8e-10, samples)
                                                        : WfmBytes(1, n, 8e-10, 0xFFFFFF, samples));
         ChooseFile(path, VAL_EXISTING_FILE_SELECTED);
-        MenjuReadSignal(1, 3, nullptr, 0);
+        ChooseFileItem(MENUBAR_FILE_ZAGR_FILE);
         SCOPED_TRACE(std::string(name) + " of " + std::to_string(n) + (m16 ? " under multiple of 16" : ""));
         ASSERT_TRUE(Messages().empty()) << Messages()[0].text;
         ASSERT_EQ(DateSignal.N, n);
@@ -1026,16 +1043,15 @@ TEST_F(Editor, LoadsKeepTheFilesPointCountEvenEmptyOrTiny) {
         EXPECT_TRUE(std::isfinite(kolMax));
         // Navigation and insertion on it stay within the signal.
         MakeComponent(std::max<uint32_t>(n, 1), Ramp);
-        Press(PR_COMMANDBUTTON_10);
-        Press(PR_PICTUREBUTTON2);
-        Press(PR_COMMANDBUTTON);
+        for (int control : {PR_COMMANDBUTTON_10, PR_PICTUREBUTTON2, PR_COMMANDBUTTON})
+          if (Visible(panelPR, control) == 1) Press(control);   // what the operator sees there
         EXPECT_LE(static_cast<uint32_t>(DateSignal.fillPosition), DateSignal.N);
         EXPECT_LE(Val(panelPR, PR_VSTAVKA_2), DateSignal.N);
         EXPECT_TRUE(std::isfinite(Val(panelPR, PR_VSTAVKA_1)));
         // Saved again, the file is the one that was loaded.
         const fs::path again = gDir / (std::string("again_") + name);
         ChooseFile(again, VAL_NEW_FILE_SELECTED);
-        MenjuSaveSignal(1, 4, nullptr, 0);
+        ChooseFileItem(MENUBAR_FILE_SOXR_FILE);
         EXPECT_EQ(fs::file_size(again), (std::string(name) == "n.wfe" ? 12u : 48u) + 8u * n);
       }
     }
@@ -1064,8 +1080,8 @@ TEST_F(Editor, MultiChannelWfmAsksForTheChannelAndCannotBeReentered) {
         GetPanelAttribute(panelPK, ATTR_VISIBLE, &seenVisible);
         seenActive = FileCommandActive();
         ChooseFile(gDir / "other.wfe", VAL_EXISTING_FILE_SELECTED);
-        MenjuReadSignal(1, 3, nullptr, 0);
-        MenjuSaveSignal(1, 4, nullptr, 0);
+        ChooseFileItem(MENUBAR_FILE_ZAGR_FILE);
+        ChooseFileItem(MENUBAR_FILE_SOXR_FILE);
         seenPopups = gPopups;
         gFileAnswers.clear();
         OperateCtrl(panelPK, PK_KANAL, 2);
@@ -1171,7 +1187,7 @@ TEST_F(Editor, SaveDialogCancelOverwriteAndNoLayout) {
 
   // Cancel: nothing shown but the dialog, no path taken, no file written.
   ChooseFile(gDir / "never.wfe", VAL_NO_FILE_SELECTED);
-  MenjuSaveSignal(1, 4, nullptr, 0);
+  ChooseFileItem(MENUBAR_FILE_SOXR_FILE);
   EXPECT_EQ(gPopups.size(), 1u);
   EXPECT_EQ(gPopups[0].title, "Записать в файл");
   EXPECT_STREQ(FilePath, "/kept/path.wfe");
@@ -1183,7 +1199,7 @@ TEST_F(Editor, SaveDialogCancelOverwriteAndNoLayout) {
   ChooseFile(existing, VAL_EXISTING_FILE_SELECTED);
   ChooseFile(existing, VAL_NO_FILE_SELECTED);
   gButtonAnswers = {2};
-  MenjuSaveSignal(1, 4, nullptr, 0);
+  ChooseFileItem(MENUBAR_FILE_SOXR_FILE);
   ASSERT_EQ(gPopups.size(), 3u);
   EXPECT_EQ(gPopups[1].kind, PopupRequest::Generic);
   EXPECT_EQ(gPopups[1].title, "Редактор сигналов");
@@ -1196,7 +1212,7 @@ TEST_F(Editor, SaveDialogCancelOverwriteAndNoLayout) {
   gPopups.clear();
   ChooseFile(existing, VAL_EXISTING_FILE_SELECTED);
   gButtonAnswers = {1};
-  MenjuSaveSignal(1, 4, nullptr, 0);
+  ChooseFileItem(MENUBAR_FILE_SOXR_FILE);
   EXPECT_EQ(ReadBytes(existing).size(), 48u + 8u * 1024u);
   EXPECT_EQ(DoubleAt(ReadBytes(existing), 48), 0.5);
   EXPECT_EQ(PanelTitle(panelMP), "Редактор сигналов  -  " + existing.string());
@@ -1206,7 +1222,7 @@ TEST_F(Editor, SaveDialogCancelOverwriteAndNoLayout) {
   gPopups.clear();
   const fs::path nameless = gDir / "signal.dat";
   ChooseFile(nameless, VAL_NEW_FILE_SELECTED);
-  MenjuSaveSignal(1, 4, nullptr, 0);
+  ChooseFileItem(MENUBAR_FILE_SOXR_FILE);
   ASSERT_EQ(Messages().size(), 1u);
   EXPECT_EQ(Messages()[0].title, "ОШИБКА");
   EXPECT_TRUE(StartsWith(Messages()[0].text, "Ошибка записи в файл!")) << Messages()[0].text;
@@ -1217,7 +1233,7 @@ TEST_F(Editor, SaveDialogCancelOverwriteAndNoLayout) {
   gPopups.clear();
   ChooseFile(existing, VAL_EXISTING_FILE_SELECTED);
   gButtonAnswers = {1};
-  MenjuSaveSignal(1, 4, nullptr, 0);
+  ChooseFileItem(MENUBAR_FILE_SOXR_FILE);
   ASSERT_GE(gPopups.size(), 2u);
   EXPECT_EQ(gPopups[0].title, "Write to file");
   EXPECT_EQ(gPopups[1].buttons, (std::vector<std::string>{"Yes ", " No"}));
@@ -1236,7 +1252,7 @@ TEST_F(Editor, SpecialFilesReadOnlyTargetsAndLinks) {
     const fs::path path = gDir / (std::to_string(int(c.kind)) + ".wfe");
     ASSERT_TRUE(suite_test::PlantSpecial(c.kind, path));
     ChooseFile(path, VAL_EXISTING_FILE_SELECTED);
-    MenjuReadSignal(1, 3, nullptr, 0);
+    ChooseFileItem(MENUBAR_FILE_ZAGR_FILE);
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_TRUE(StartsWith(Messages()[0].text, "Ошибка при открытии файла!")) << Messages()[0].text;
     EXPECT_NE(Messages()[0].text.find("not a regular file"), std::string::npos) << Messages()[0].text;
@@ -1255,7 +1271,7 @@ TEST_F(Editor, SpecialFilesReadOnlyTargetsAndLinks) {
     gPopups.clear();
     ChooseFile(readOnly, VAL_EXISTING_FILE_SELECTED);
     gButtonAnswers = {1};
-    MenjuSaveSignal(1, 4, nullptr, 0);
+    ChooseFileItem(MENUBAR_FILE_SOXR_FILE);
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_EQ(Messages()[0].text, lang ? "Error opening file!\n" + readOnly.string() +
                                              ": the file is read-only; it was not replaced."
@@ -1270,7 +1286,7 @@ TEST_F(Editor, SpecialFilesReadOnlyTargetsAndLinks) {
   fs::create_symlink(target, link);
   ChooseFile(link, VAL_EXISTING_FILE_SELECTED);
   gButtonAnswers = {1};
-  MenjuSaveSignal(1, 4, nullptr, 0);
+  ChooseFileItem(MENUBAR_FILE_SOXR_FILE);
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(DoubleAt(ReadBytes(target), 48), 0.5);
 }
@@ -1338,7 +1354,7 @@ TEST_F(Editor, ShortWriteIsReportedAsAFailure) {
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
   const fs::path path = gDir / "cut.wfm";
   ChooseFile(path, VAL_NEW_FILE_SELECTED);
-  MenjuSaveSignal(1, 4, nullptr, 0);
+  ChooseFileItem(MENUBAR_FILE_SOXR_FILE);
   setrlimit(RLIMIT_FSIZE, &old);
   signal(SIGXFSZ, oldHandler);
   ASSERT_EQ(Messages().size(), 1u);

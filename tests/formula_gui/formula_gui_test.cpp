@@ -600,8 +600,11 @@ TEST_F(FormulaPanel, TypingMovesTheInsertionPoint) {
 }
 
 TEST_F(FormulaPanel, ComponentKeysInsertTheirNames) {
+  // The name buttons of a list holding K7 and K12 (shown only while their slot holds one).
   SetCtrlAttribute(panelPR, PR_C[0], ATTR_LABEL_TEXT, "K7");
   SetCtrlAttribute(panelPR, PR_C[1], ATTR_LABEL_TEXT, "K12");
+  SetCtrlAttribute(panelPR, PR_C[0], ATTR_VISIBLE, 1);
+  SetCtrlAttribute(panelPR, PR_C[1], ATTR_VISIBLE, 1);
   SetBox("+");
   FormulaPos = 0;
   Press(panelPR, PR_C[1]);
@@ -627,13 +630,13 @@ TEST_F(FormulaPanel, ShiftDialogAppendsWhateverTheInsertionPoint) {
   EXPECT_EQ(FormulaPos, 1);
   EXPECT_FALSE(PanelVisible(panelPAN1));
 
-  DisplayPanel(panelPAN1);
+  Press(panelPR, PR_C_119);
   SetCtrlVal(panelPAN1, PAN1_RING, 31);
   SetCtrlVal(panelPAN1, PAN1_RING2, 0);
   Press(panelPAN1, PAN1_ADDformula);
   EXPECT_EQ(Box(), "x+D(K2;-5)D(K31;5)");
 
-  DisplayPanel(panelPAN1);
+  Press(panelPR, PR_C_119);
   Press(panelPAN1, PAN1_VYXOD);
   EXPECT_FALSE(PanelVisible(panelPAN1));
   EXPECT_EQ(Box(), "x+D(K2;-5)D(K31;5)");
@@ -641,6 +644,7 @@ TEST_F(FormulaPanel, ShiftDialogAppendsWhateverTheInsertionPoint) {
 
 TEST_F(FormulaPanel, ShiftFieldsFollowEachOther) {
   DateSignal.dt = 8e-10;
+  Press(panelPR, PR_C_119);
   OperateCtrl(panelPAN1, PAN1_SDVIG2, 10.0);
   double seconds = 0;
   GetCtrlVal(panelPAN1, PAN1_SDVIG1, &seconds);
@@ -664,6 +668,7 @@ TEST_F(FormulaPanel, FunctionDialogInsertsAtThePoint) {
   EXPECT_EQ(Box(), "x*FIX(2");
   EXPECT_EQ(FormulaPos, 6);
   EXPECT_FALSE(PanelVisible(panelPAN3));
+  Press(panelPR, PR_C_120);
   FormulaPos = 999;
   SetCtrlVal(panelPAN3, PAN3_FUNCTIJA, 1);
   Press(panelPAN3, PAN3_ADDformula);

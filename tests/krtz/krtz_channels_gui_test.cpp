@@ -30,6 +30,7 @@
 #include "front_state.h"
 #include "krtz.h"
 #include "krtz_fixture.h"
+#include "../common/operator_only.h"
 #include "sys/process.h"
 #include "sys/sysfolders.h"
 #include "uikit/easytab.h"
@@ -130,9 +131,17 @@ TEST_F(Channels, TableFileRebuildsItsTabsAndRemovingPicksTheLowerTab) {
 TEST_F(Channels, FullChannelHidesTheAddButton) {
   Session([&] {
     OpenAwg();
-    for (int i = 0; i < 14; ++i) SendCtrlEvent(panelCH_AWG, CH_AWG_AddGraf, EVENT_COMMIT, 0, 0);
+    // The operator adds while the button is there: it goes when the channel is full.
+    for (int i = 0; i < 14 && Visible(panelCH_AWG, CH_AWG_AddGraf) == 1; ++i)
+      SendCtrlEvent(panelCH_AWG, CH_AWG_AddGraf, EVENT_COMMIT, 0, 0);
     EXPECT_EQ(TabCountAWG, 13);
     EXPECT_EQ(Visible(panelCH_AWG, CH_AWG_AddGraf), 0);
+    {
+      suite_test::ExpectRefusals refusals;
+      SendCtrlEvent(panelCH_AWG, CH_AWG_AddGraf, EVENT_COMMIT, 0, 0);
+      EXPECT_EQ(refusals.refused.size(), 1u);
+    }
+    EXPECT_EQ(TabCountAWG, 13);
     EXPECT_EQ(Label(panelCH_AWG, CH_AWG_AddGraf), "+ S1");
     SendCtrlEvent(panelCH_AWG, CH_AWG_SubGraf, EVENT_COMMIT, 0, 0);
     EXPECT_EQ(TabCountAWG, 12);
@@ -636,6 +645,8 @@ TEST_F(EditorStart, PathWithBlanksAndShellCharactersIsOneArgument) {
   AwgFilePath = "/data/my signal;touch " + planted.string() + ";.wfe";
   Session([&] {
     OpenAwg();
+    Commit(panelCH_AWG, CH_AWG_AddGraf);
+    ChooseFileKind();   // the editor button is on the panel of a waveform-file tab
     SendCtrlEvent(panelAWG_File, AWG_File_DisplayFile, EVENT_COMMIT, 0, 0);
     ASSERT_NE(EditorProcess, kNoEditor);
     WaitLog(3);
@@ -662,6 +673,8 @@ TEST_F(EditorStart, BlankPathStartsTheEditorAloneAndAFailedStartIsReported) {
   AwgFilePath = " ";
   Session([&] {
     OpenAwg();
+    Commit(panelCH_AWG, CH_AWG_AddGraf);
+    ChooseFileKind();   // the editor button is on the panel of a waveform-file tab
     SendCtrlEvent(panelAWG_File, AWG_File_DisplayFile, EVENT_COMMIT, 0, 0);
     EXPECT_NE(EditorProcess, kNoEditor);
     WaitLog(2);

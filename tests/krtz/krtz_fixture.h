@@ -225,6 +225,10 @@ class PanelTest : public ::testing::Test {
   }
   static void AddAwg(int type) {
     Commit(krtz::panelCH_AWG, krtz::CH_AWG_AddGraf);
+    // After a file tab the new tab offers the file kind: the computed kind is chosen first.
+    int shown = 0;
+    GetCtrlAttribute(krtz::panelCH_AWG, krtz::CH_AWG_TYPE_SignalAWG_AFG, ATTR_VISIBLE, &shown);
+    if (shown == 0) Choose(krtz::panelCH_AWG, krtz::CH_AWG_TypeSignalAWG, 0);
     Choose(krtz::panelCH_AWG, krtz::CH_AWG_TYPE_SignalAWG_AFG, type);
   }
   static void ChooseFileKind() {

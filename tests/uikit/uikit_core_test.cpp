@@ -1,5 +1,6 @@
 // uikit core: panels, controls, values, callbacks, deferred calls, timers, geometry, mouse, keys.
 #include "uikit/uikit.h"
+#include "../common/operator_only.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -174,6 +175,9 @@ void IntruderMenu(int, int, void *, int) { ++g_intruderCalls; }
 
 TEST_F(Core, ACallbackNameTakenByAnotherFunctionIsRefusedLoudly)
 {
+    DisplayPanel(panel);   // operated as an operator does, on a shown panel
+    ProcessSystemEvents();
+    g_events.clear();
     // The same binding again (a part registering twice) is accepted.
     EXPECT_EQ(RegisterCtrlCallback("Record", Record), 0);
     EXPECT_EQ(RegisterPanelCallback("RecordPanel", RecordPanel), 0);
@@ -199,6 +203,7 @@ TEST_F(Core, ACallbackNameTakenByAnotherFunctionIsRefusedLoudly)
     // A panel loaded afterwards still calls the first functions.
     const int again = LoadPanelEx(0, "core_test.uir", P_MAIN);
     ASSERT_GT(again, 0);
+    DisplayPanel(again);
     g_events.clear();
     g_intruderCalls = 0;
     ASSERT_EQ(OperateCtrl(again, C_NUM, 4.5), 0);
@@ -243,8 +248,68 @@ TEST_F(Core, SetCtrlValNeverCallsTheCallback)
     EXPECT_EQ(lines, 2);
 }
 
+// What an operator cannot reach is refused, and its callback never runs: a hidden or dimmed
+// control, a control of a hidden panel or of a shown child of a hidden panel. Time's own events
+// (timer ticks) still reach their controls.
+TEST_F(Core, OperatorOnlyRefusesWhatAnOperatorCannotReach)
+{
+    DisplayPanel(panel);   // operated as an operator does, on a shown panel
+    ProcessSystemEvents();
+    g_events.clear();
+    const int child = LoadPanelEx(panel, "core_test.uir", P_CHILD);
+    ASSERT_GT(child, 0);
+    const int copy = DuplicateCtrl(panel, C_NUM, child, "Копия", 5, 6);
+    ASSERT_GT(copy, 0);
+    struct Case {
+        const char *name;
+        std::function<void()> hide, show;
+        int panelOf;   // 0: the main panel, 1: the child
+        int control;
+        const char *why;
+    } cases[] = {
+        {"hidden control", [&] { SetCtrlAttribute(panel, C_NUM, ATTR_VISIBLE, 0); },
+         [&] { SetCtrlAttribute(panel, C_NUM, ATTR_VISIBLE, 1); }, 0, C_NUM, "is hidden"},
+        {"dimmed control", [&] { SetCtrlAttribute(panel, C_BTN, ATTR_DIMMED, 1); },
+         [&] { SetCtrlAttribute(panel, C_BTN, ATTR_DIMMED, 0); }, 0, C_BTN, "is dimmed"},
+        {"hidden panel", [&] { HidePanel(panel); }, [&] { DisplayPanel(panel); }, 0, C_RING, "is not shown"},
+        {"child of a hidden panel", [&] { DisplayPanel(child); HidePanel(panel); },
+         [&] { DisplayPanel(panel); }, 1, copy, "is not shown"},
+    };
+    for (const Case &c : cases) {
+        c.hide();
+        ProcessSystemEvents();
+        g_events.clear();
+        const int on = c.panelOf == 0 ? panel : child;
+        std::vector<std::string> refused;
+        {
+            suite_test::ExpectRefusals refusals;
+            EXPECT_EQ(OperateCtrl(on, c.control, 1.0), UIE_NOT_OPERABLE) << c.name;
+            EXPECT_EQ(SendCtrlEvent(on, c.control, EVENT_LEFT_CLICK, 0, 0), UIE_NOT_OPERABLE) << c.name;
+            refused = refusals.refused;
+        }
+        EXPECT_TRUE(g_events.empty()) << c.name << ": a callback ran";
+        ASSERT_EQ(refused.size(), 2u) << c.name;
+        EXPECT_NE(refused[0].find(c.why), std::string::npos) << c.name << ": " << refused[0];
+        EXPECT_NE(SendCtrlEvent(on, c.control, EVENT_TIMER_TICK, 0, 0), UIE_NOT_OPERABLE) << c.name;
+        c.show();
+        ProcessSystemEvents();
+        EXPECT_EQ(OperateCtrl(on, c.control, 1.0), 0) << c.name << " once reachable again";
+    }
+    HidePanel(panel);
+    {
+        suite_test::ExpectRefusals refusals;
+        EXPECT_EQ(SendPanelEvent(panel, EVENT_CLOSE, 0, 0), UIE_NOT_OPERABLE);
+        EXPECT_EQ(refusals.refused.size(), 1u);
+    }
+    DisplayPanel(panel);
+    DiscardPanel(child);
+}
+
 TEST_F(Core, OperateCtrlFiresValueChangedThenCommit)
 {
+    DisplayPanel(panel);   // operated as an operator does, on a shown panel
+    ProcessSystemEvents();
+    g_events.clear();
     struct Case {
         int control;
         double value;
@@ -367,6 +432,9 @@ int PostingCallback(int, int, int event, void *, int, int)
 
 TEST_F(Core, DeferredCallRunsAfterTheCallbackNotInsideIt)
 {
+    DisplayPanel(panel);   // operated as an operator does, on a shown panel
+    ProcessSystemEvents();
+    g_events.clear();
     InstallCtrlCallback(panel, C_BTN, PostingCallback, nullptr);
     OperateCtrl(panel, C_BTN, 0.0);
     EXPECT_EQ(g_order, (std::vector<std::string>{"callback end"}));
@@ -473,12 +541,16 @@ TEST_F(Core, TimerTicksOnlyWhileEnabledAndOnlyFromEventProcessing)
 // ---------------------------------------------------------------------------------------------
 TEST_F(Core, DuplicateCtrlKeepsKindValueRangePrecisionImageAndCallback)
 {
+    DisplayPanel(panel);   // operated as an operator does, on a shown panel
+    ProcessSystemEvents();
+    g_events.clear();
     SetCtrlAttribute(panel, C_NUM, ATTR_PRECISION, 4);
     SetCtrlVal(panel, C_NUM, 3.14159265);
     int data = 42;
     SetCtrlAttribute(panel, C_NUM, ATTR_CALLBACK_DATA, static_cast<void *>(&data));
     int child = LoadPanelEx(panel, "core_test.uir", P_CHILD);
     ASSERT_GT(child, 0);
+    DisplayPanel(child);
     int copy = DuplicateCtrl(panel, C_NUM, child, "Копия", 5, 6);
     ASSERT_GT(copy, 0);
     double v = 0, mn = 0, mx = 0, inc = 0;

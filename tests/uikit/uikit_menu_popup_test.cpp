@@ -1,5 +1,6 @@
 // uikit menus, pop-up menus, the popup responder and localisation.
 #include "uikit/uikit.h"
+#include "../common/operator_only.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -78,6 +80,7 @@ protected:
         ASSERT_GT(panel, 0);
         bar = LoadMenuBar(panel, "menu_test.uir", BAR);
         ASSERT_GT(bar, 0);
+        DisplayPanel(panel);   // items are chosen as an operator does, on a shown panel
         g_menuCalls.clear();
     }
     void TearDown() override
@@ -104,11 +107,38 @@ TEST_F(MenuPopup, MenuItemsCallBackWithBarItemDataAndPanel)
     EXPECT_EQ(GetPanelMenuBar(panel), bar);
 
     // Dimmed items do nothing until undimmed.
-    EXPECT_EQ(OperateMenuItem(bar, I_PASTE), UIE_BAD_VALUE);
+    {
+        suite_test::ExpectRefusals refusals;
+        EXPECT_EQ(OperateMenuItem(bar, I_PASTE), UIE_NOT_OPERABLE);
+        EXPECT_EQ(refusals.refused.size(), 1u);
+    }
+    EXPECT_TRUE(g_menuCalls.size() == 1u);
     SetMenuBarAttribute(bar, I_PASTE, ATTR_DIMMED, 0);
     EXPECT_EQ(OperateMenuItem(bar, I_PASTE), 0);
     EXPECT_EQ(g_menuCalls.back().item, I_PASTE);
     EXPECT_EQ(OperateMenuItem(bar, 99), UIE_BAD_MENU);
+
+    // An item of a dimmed menu, or of the bar of a hidden panel, is out of reach too.
+    struct Unreachable {
+        const char *name;
+        std::function<void()> make, undo;
+    } unreachable[] = {
+        {"dimmed menu", [&] { SetMenuBarAttribute(bar, M_ZONE, ATTR_DIMMED, 1); },
+         [&] { SetMenuBarAttribute(bar, M_ZONE, ATTR_DIMMED, 0); }},
+        {"hidden panel", [&] { HidePanel(panel); }, [&] { DisplayPanel(panel); }},
+    };
+    for (const Unreachable &u : unreachable) {
+        u.make();
+        const std::size_t calls = g_menuCalls.size();
+        {
+            suite_test::ExpectRefusals refusals;
+            EXPECT_EQ(OperateMenuItem(bar, I_COPY), UIE_NOT_OPERABLE) << u.name;
+            EXPECT_EQ(refusals.refused.size(), 1u) << u.name;
+        }
+        EXPECT_EQ(g_menuCalls.size(), calls) << u.name;
+        u.undo();
+        EXPECT_EQ(OperateMenuItem(bar, I_COPY), 0) << u.name;
+    }
 
     // Check marks are the program's: triggering an item does not flip them.
     SetMenuBarAttribute(bar, I_ENGLISH, ATTR_CHECKED, 1);

@@ -68,6 +68,7 @@ protected:
         (void)once;
         panel = LoadPanel(0, "graph_api_test.uir", PANEL);
         ASSERT_GT(panel, 0);
+        DisplayPanel(panel);   // the graph is operated as an operator does, on a shown panel
         g_seen.clear();
         g_cursorOnClick = 0;
     }
@@ -214,6 +215,7 @@ TEST_F(GraphApiTest, ClicksOnGraphsAndPlainControlsShareThePanelFrame) {
     }
 
     const int other = LoadPanel(0, "graph_api_test.uir", PANEL);
+    DisplayPanel(other);
     ASSERT_GT(other, 0);
     const int copy = DuplicateCtrl(panel, GRAPH, other, "copy", 100, 200);
     ASSERT_GT(copy, 0);

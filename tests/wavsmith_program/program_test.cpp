@@ -162,6 +162,7 @@ int main(int argc, char **argv) {
     static char name[] = "wavsmith";
     static char *qtArgv[] = {name, nullptr};
     QApplication app(qtArgc, qtArgv);
+    SetOperatorOnly(true, [](const std::string &why) { Fail("an operator cannot do this: " + why); });
     QTimer::singleShot(30000, [] { Fail("the editor did not end"); });
     return std::strcmp(argv[1], "--compose") == 0 ? ComposeAndSave(argv[3], argv[4]) : Reopen(argv[3], argv[4]);
   }

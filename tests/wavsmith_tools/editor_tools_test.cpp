@@ -121,10 +121,10 @@ void Tick() {
   SendCtrlEvent(panelMP, MP_TIMER, EVENT_TIMER_TICK, 0, 0);
 }
 
-// A menu of the main menu bar without items acts when chosen. Until the menu bar runs such menus
-// itself, the test runs what choosing one runs: the menu callback with its id.
+// Chooses an item of the main menu bar (a menu without items acts when chosen) as the operator
+// does: only what is shown and not dimmed can be chosen.
 void ChooseMainMenu(int item) {
-  if (OperateMenuItem(menubar1, item) == UIE_BAD_MENU) MenuCallback(menubar1, item, nullptr, panelMP);
+  EXPECT_EQ(OperateMenuItem(menubar1, item), 0) << "menu item " << item;
   Pump();
 }
 

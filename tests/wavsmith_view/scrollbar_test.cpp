@@ -52,6 +52,7 @@ class ScrollBar : public ::testing::Test {
     }
     panel = LoadPanel(0, "scrollbar_test.uir", kPanelId);
     ASSERT_GT(panel, 0);
+    DisplayPanel(panel);   // the bar is operated as an operator does, on a shown panel
     gHeard.clear();
     gVetoCode = 0;
     gEndValue = -1;
