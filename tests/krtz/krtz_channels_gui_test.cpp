@@ -719,6 +719,8 @@ TEST_F(EditorStart, EscapeKeepsTheRunningEditorAndEnterEndsIt) {
   });
   Session([&] {
     OpenAwg();
+    Commit(panelCH_AWG, CH_AWG_AddGraf);
+    ChooseFileKind();   // the editor button is on the panel of a waveform-file tab
     SendCtrlEvent(panelAWG_File, AWG_File_DisplayFile, EVENT_COMMIT, 0, 0);
     const int first = EditorProcess;
     ASSERT_NE(first, kNoEditor);
@@ -770,6 +772,8 @@ TEST_F(EditorStart, AnEndedEditorIsReapedAndOtherChildrenKeepTheirStatus) {
   Display(vg, {{50,
                 [&] {
                   OpenAwg();
+                  Commit(panelCH_AWG, CH_AWG_AddGraf);
+                  ChooseFileKind();   // the editor button is on the panel of a waveform-file tab
                   SendCtrlEvent(panelAWG_File, AWG_File_DisplayFile, EVENT_COMMIT, 0, 0);
                   editor = EditorProcess;
                 }},
