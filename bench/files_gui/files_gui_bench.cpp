@@ -20,6 +20,7 @@
 
 #include "../../tests/common/temp_dir.h"
 #include "../common/interleaved.h"
+#include "composer/undo_hook.h"
 #include "files/gui_files.h"
 #include "files/signal_files.h"
 #include "shell/callbacks.h"
@@ -133,16 +134,26 @@ double Resident(const char *field) {
   return 0;
 }
 
+// The resident memory of the editor as it starts, with its window painted once, as the operator
+// sees it before choosing a file: taken once, before the first load of the process.
+double EditorAsItStarts() {
+  static const double start = [] {
+    Start();
+    if (QWidget *w = PanelWidget(panelMP)) w->show();
+    for (int i = 0; i < 4; ++i) ProcessSystemEvents();
+    return Resident("VmRSS:");
+  }();
+  return start;
+}
+
 // The editor's memory for a loaded 5,000,009-sample signal with both tracks, over the editor as
 // it starts: the peak while the load runs and what stays after it, in bytes per sample. Runs
 // first, in a process that has loaded nothing yet.
 void BM_MemoryPerSampleOfALoad(benchmark::State &state) {
-  Start();
-  // The window painted once, as the operator sees it before choosing the file.
-  if (QWidget *w = PanelWidget(panelMP)) w->show();
-  for (int i = 0; i < 4; ++i) ProcessSystemEvents();
+  const double start = EditorAsItStarts();
   for (auto _ : state) {
     const double before = Resident("VmRSS:");
+    if (before > start + kN) state.SkipWithError("a signal was loaded before this benchmark");
     std::ofstream("/proc/self/clear_refs") << "5";   // the peak starts again from here
     const auto a = std::chrono::steady_clock::now();
     EditorLoad();
@@ -158,6 +169,38 @@ void BM_MemoryPerSampleOfALoad(benchmark::State &state) {
 }
 BENCHMARK(BM_MemoryPerSampleOfALoad)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// What stays of the editor's memory over the editor as it starts, after each of the 2nd to the
+// 10th load of the same 5,000,009-sample signal with both tracks, each load followed by a save
+// and a step back and forward in the composer's history: the largest and the last figure, in
+// bytes per sample. Storage a load frees must not stay with the process.
+void BM_MemoryAfterRepeatedLoads(benchmark::State &state) {
+  const double base = EditorAsItStarts();
+  double worst = 0, last = 0;
+  for (auto _ : state) {
+    const auto a = std::chrono::steady_clock::now();
+    for (int load = 1; load <= 10; ++load) {
+      EditorLoad();
+      ProcessSystemEvents();
+      std::filesystem::remove(Path("saved.wfe"));
+      MenjuSaveSignal(1, 4, nullptr, 0);
+      SaveUndoState();
+      CollbakSchagNazad(0, 0, EVENT_COMMIT, nullptr, 0, 0);
+      CollbakSchagVpered(0, 0, EVENT_COMMIT, nullptr, 0, 0);
+      ProcessSystemEvents();
+      last = (Resident("VmRSS:") - base) / kN;
+      if (load >= 2) worst = std::max(worst, last);
+    }
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count());
+  }
+  state.counters["worst_kept_bytes_per_sample"] = worst;
+  state.counters["last_kept_bytes_per_sample"] = last;
+  state.SetLabel("over the editor as it starts");
+  if (worst > 9.0)
+    state.SkipWithError(("a later load left " + std::to_string(worst) +
+                         " bytes per sample over the editor as it starts, more than 9").c_str());
+}
+BENCHMARK(BM_MemoryAfterRepeatedLoads)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
 void BM_LoadCommand(benchmark::State &state) {
   Start();
   static const double baseline = Median(CodecRead);
@@ -166,13 +209,19 @@ void BM_LoadCommand(benchmark::State &state) {
 BENCHMARK(BM_LoadCommand)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The load command on the file with both tracks, interleaved with the same command on the same
-// signal saved without markers (bench/common/interleaved.h).
+// signal saved without markers (bench/common/interleaved.h). Goal: at most 1.2 times the floor.
+// The check fails well above it, at 1.75: a median of 21 pairs spreads from 1.1 to 1.55 on a
+// machine whose cores are all busy, where the helper threads of both loads wait for a core.
 void BM_LoadCommand_MarkersVsPlain(benchmark::State &state) {
   Start();
   suite_bench::Interleaved(
       state, "the load command on the same signal without markers", [] { EditorLoadOf("plain.wfe"); }, EditorLoad);
+  if (state.counters["vs_floor"] > 1.75)
+    state.SkipWithError(("the load with markers took " + std::to_string(state.counters["vs_floor"].value) +
+                         " times the load without them, more than 1.75")
+                            .c_str());
 }
-BENCHMARK(BM_LoadCommand_MarkersVsPlain)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadCommand_MarkersVsPlain)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
 
 void BM_SaveCommand(benchmark::State &state) {
   Start();

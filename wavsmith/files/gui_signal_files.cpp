@@ -24,6 +24,7 @@
 #include "shell/signal_view.h"
 #include "shell/toolbar_tables.h"
 #include "shell/view_math.h"
+#include "sys/memory_pages.h"
 #include "ui/wavsmith_uir.h"
 #include "uikit/graph.h"
 #include "uikit/uikit.h"
@@ -322,14 +323,19 @@ int LoadSignalFile() {
   return 0;
 }
 
+// Loads FilePath (LoadSignalFile), then hands the storage the load freed (the replaced samples,
+// or the temporaries of a refused file) back to the system: the editor holds one signal's
+// memory, whatever it loaded before.
 int LoadSignal() {
+  int r = -1;
   try {
-    return LoadSignalFile();
+    r = LoadSignalFile();
   } catch (const std::bad_alloc &) {
     // Only the small summaries of the taken-over signal are left to fail here.
     ShowNoMemory(FilePath);
-    return -1;
   }
+  sys::ReleaseFreedMemory();
+  return r;
 }
 
 // A ".wfe" with markers carries each sample's marker bits in its integer part and gives back
@@ -399,6 +405,8 @@ bool SaveSignal() {
     WaitPanel wait(Pick(LangFlag, "Wait, loading data into the file!", "Ждите, идёт загрузка данных в файл!"));
     result = files::WriteSignalFile(FilePath, view);
   }
+  // The writer's block buffer goes back to the system with the rest.
+  sys::ReleaseFreedMemory();
   if (!result) {
     ShowResult(result);
     return false;

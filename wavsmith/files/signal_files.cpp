@@ -18,6 +18,7 @@
 #endif
 
 #include "sys/cp1251.h"
+#include "sys/memory_pages.h"
 #include "sys/safe_file.h"
 
 namespace wavsmith::files {
@@ -499,6 +500,7 @@ FileResult ReadWfmSamples(ByteInput &in, std::string_view name, const ReadOption
     left -= k;
   }
   std::vector<float> samples = SampleVector(n);
+  const sys::PagesAhead ahead(samples.data(), (std::size_t(n) + 1) * sizeof(float));
   if (FileResult r = ReadSampleBlocks(in, name, n, pos, buf.get(),
                                       [&](uint64_t, const double *b, std::size_t k) { AppendNarrowed(samples, b, k); });
       !r)
@@ -529,6 +531,7 @@ FileResult ReadWfeSamples(ByteInput &in, std::string_view name, const ReadOption
   }
   const bool markers = h.markersFlag != 0;
   std::vector<float> samples = SampleVector(n);
+  const sys::PagesAhead ahead(samples.data(), (std::size_t(n) + 1) * sizeof(float));
   // The flags are decoded into packed tracks; flags one to a sample are unpacked from them
   // block by block, while the block is in the cache, unless the caller takes the packed tracks.
   std::vector<uint8_t> bits1, bits2;
@@ -599,6 +602,7 @@ FileResult ReadCsvSamples(ByteInput &in, std::string_view name, const ReadOption
   if (p != Problem::None) return HeaderFail(name, got, kCsvHeaderRecords * kCsvRecordSize);
 
   std::vector<float> samples = SampleVector(n);
+  const sys::PagesAhead ahead(samples.data(), (std::size_t(n) + 1) * sizeof(float));
   for (uint64_t i = 0; i < n;) {
     const std::size_t k = std::size_t(std::min<uint64_t>(kBlockRecords, n - i));
     p = ReadExact(in, buf.get(), k * kCsvRecordSize, pos, &got);

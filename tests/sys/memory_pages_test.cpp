@@ -1,0 +1,119 @@
+// Large arrays' memory: pages given ahead never change what the owner writes or what lies
+// around the array, and freed memory goes back to the system.
+#include "sys/memory_pages.h"
+
+#include <gtest/gtest.h>
+#include <sched.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Resident memory of this process in bytes.
+double Resident() {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::atof(line.c_str() + 6) * 1024.0;
+  return 0;
+}
+
+uint8_t Pattern(std::size_t i) { return static_cast<uint8_t>((i * 2654435761u) >> 13); }
+
+// Runs f with this thread allowed on one processor only.
+template <class F>
+void OnOneProcessor(F &&f) {
+  cpu_set_t all, one;
+  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+  CPU_ZERO(&one);
+  for (int c = 0; c < CPU_SETSIZE; ++c)
+    if (CPU_ISSET(c, &all)) {
+      CPU_SET(c, &one);
+      break;
+    }
+  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+  f();
+  sched_setaffinity(0, sizeof all, &all);
+}
+
+TEST(PagesAhead, TheOwnersBytesAndTheirNeighboursStayAsWritten) {
+  constexpr std::size_t kMiB = std::size_t(1) << 20;
+  const struct {
+    std::size_t offset, bytes;
+    bool threaded;  // with several processors
+  } cases[] = {
+      {0, 0, false},                  // nothing
+      {3, 1000, false},               // a small array: left alone
+      {0, 4 * kMiB - 1, false},       // just below two large pages
+      {12, 4 * kMiB + 12, true},      // starts and ends inside pages
+      {4096, 33 * kMiB + 4, true},    // starts at a page, ends inside one
+      {100, 64 * kMiB, true},
+  };
+  for (const auto &c : cases) {
+    for (bool onePro : {false, true}) {
+      SCOPED_TRACE("offset " + std::to_string(c.offset) + ", " + std::to_string(c.bytes) + " bytes" +
+                   (onePro ? ", one processor" : ""));
+      // Guards of 64 KiB before and after the array, in the same block.
+      constexpr std::size_t kGuard = 64 * 1024;
+      std::vector<uint8_t> block(c.offset + c.bytes + 2 * kGuard);
+      for (std::size_t i = 0; i < block.size(); ++i) block[i] = Pattern(i);
+      uint8_t *array = block.data() + kGuard + c.offset;
+      const auto run = [&] {
+        // The array's first half is written before the pages are asked for, the rest after,
+        // front to back as the readers do, while the thread takes pages in.
+        const std::size_t half = c.bytes / 2;
+        std::memset(array, 0x5a, half);
+        sys::PagesAhead ahead(c.bytes ? array : nullptr, c.bytes);
+        EXPECT_EQ(ahead.Threaded(), c.threaded && !onePro);
+        for (std::size_t i = half; i < c.bytes; i += 4096)
+          std::memset(array + i, 0xa5, std::min<std::size_t>(4096, c.bytes - i));
+      };
+      if (onePro)
+        OnOneProcessor(run);
+      else
+        run();
+      std::size_t wrong = 0;
+      for (std::size_t i = 0; i < block.size(); ++i) {
+        const std::size_t j = i - kGuard - c.offset;  // index in the array when inside it
+        const bool inside = i >= kGuard + c.offset && j < c.bytes;
+        const uint8_t want = !inside ? Pattern(i) : j < c.bytes / 2 ? 0x5a : 0xa5;
+        wrong += block[i] != want;
+      }
+      EXPECT_EQ(wrong, 0u);
+    }
+  }
+}
+
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+TEST(ReleaseFreedMemory, AFreedLargeBlockLeavesTheProcess) {
+  // Once a large block of its own pages was freed, the C library serves the next one of that
+  // size from its heap and keeps it when freed: the case of a signal replaced by a load.
+  constexpr std::size_t kBytes = std::size_t(24) << 20;
+  const double start = Resident();
+  // Written through a volatile pointer: the compiler may not leave out a block nobody reads.
+  const auto fill = [](char *b) {
+    for (std::size_t i = 0; i < kBytes; i += 4096) static_cast<volatile char *>(b)[i] = 1;
+  };
+  char *block = static_cast<char *>(std::malloc(kBytes));
+  ASSERT_NE(block, nullptr);
+  fill(block);
+  std::free(block);
+  block = static_cast<char *>(std::malloc(kBytes));
+  ASSERT_NE(block, nullptr);
+  fill(block);
+  const double used = Resident();
+  ASSERT_GT(used, start + kBytes / 2);
+  std::free(block);
+  const double freed = Resident();
+  if (used - freed > kBytes / 2) GTEST_SKIP() << "this C library handed the block back by itself";
+  sys::ReleaseFreedMemory();
+  EXPECT_LT(Resident(), freed - kBytes / 2) << "resident before " << freed << ", after " << Resident();
+}
+#endif
+
+}  // namespace
