@@ -59,4 +59,49 @@ void Interleaved(benchmark::State &state, const std::string &floorName, Floor &&
   state.SetLabel("floor: " + floorName);
 }
 
+// Interleaved with an older floor kept beside the benchmark's own: each iteration times the
+// floor, the older floor and the subject, in an order that turns by one every iteration. Reports
+// what Interleaved does, and besides it the subject against the older floor ("vs_old_floor"), its
+// spread ("old_spread_pct") and the older floor's median time ("old_floor_ms"), and the ratio of
+// the subject's fastest tenth to the floor's ("best_vs_floor"): time another process takes from
+// the core only lengthens single runs, so this one stays near the quiet figure on a loaded machine.
+template <class Floor, class OldFloor, class Subject>
+void InterleavedWithOld(benchmark::State &state, const std::string &floorName, Floor &&floor,
+                        const std::string &oldFloorName, OldFloor &&oldFloor, Subject &&subject) {
+  std::vector<double> f, o, s, r, ro;
+  int turn = 0;
+  for (auto _ : state) {
+    double t[3] = {0, 0, 0};
+    for (int k = 0; k < 3; ++k) {
+      const int which = (turn + k) % 3;
+      const auto a = std::chrono::steady_clock::now();
+      if (which == 0)
+        floor();
+      else if (which == 1)
+        oldFloor();
+      else
+        subject();
+      t[which] = Seconds(a, std::chrono::steady_clock::now());
+    }
+    turn = (turn + 1) % 3;
+    state.SetIterationTime(t[2]);
+    f.push_back(t[0]);
+    o.push_back(t[1]);
+    s.push_back(t[2]);
+    r.push_back(t[0] > 0 ? t[2] / t[0] : 0);
+    ro.push_back(t[1] > 0 ? t[2] / t[1] : 0);
+  }
+  const double ratio = Quantile(r, 0.5), oldRatio = Quantile(ro, 0.5);
+  state.counters["ms"] = Quantile(s, 0.5) * 1e3;
+  state.counters["floor_ms"] = Quantile(f, 0.5) * 1e3;
+  state.counters["vs_floor"] = ratio;
+  state.counters["spread_pct"] = ratio > 0 ? (Quantile(r, 0.9) - Quantile(r, 0.1)) / ratio * 100 : 0;
+  state.counters["old_floor_ms"] = Quantile(o, 0.5) * 1e3;
+  state.counters["vs_old_floor"] = oldRatio;
+  state.counters["old_spread_pct"] = oldRatio > 0 ? (Quantile(ro, 0.9) - Quantile(ro, 0.1)) / oldRatio * 100 : 0;
+  const double bestFloor = Quantile(f, 0.1);
+  state.counters["best_vs_floor"] = bestFloor > 0 ? Quantile(s, 0.1) / bestFloor : 0;
+  state.SetLabel("floor: " + floorName + "; old floor: " + oldFloorName);
+}
+
 }  // namespace suite_bench

@@ -1,6 +1,7 @@
 // Graph control at 5,000,009 float samples, each figure interleaved with its floor in the same
-// run, after Qt has started (bench/common/interleaved.h): one vectorised min/max pass over the
-// same samples. "composed" 1: the graph composes its picture (kept background, spans written
+// run, after Qt has started (bench/common/interleaved.h): one min/max pass over the same samples
+// compiled for this processor (bench/common/native_pass.h), with the project's own vectorised
+// scan beside it as the old floor. "composed" 1: the graph composes its picture (kept background, spans written
 // into the picture); 0: every part drawn with QPainter.
 #include "uikit/graph_widget.h"
 
@@ -10,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include "../common/interleaved.h"
+#include "../common/native_pass.h"
 #include "uikit/plain_graph_decimate.h"
 
 #include <algorithm>
@@ -41,14 +43,28 @@ const std::vector<float> &Samples() {
     return v;
 }
 
-// The floor: one vectorised min/max pass over the samples.
+// The floor: one min/max pass over the samples, compiled for this processor.
+void NativePass() {
+    float lo = 0, hi = 0;
+    suite_bench::NativeMinMaxPass(Samples().data(), Samples().size(), &lo, &hi);
+    benchmark::DoNotOptimize(lo);
+    benchmark::DoNotOptimize(hi);
+}
+
+// The old floor: the project's own vectorised scan over the samples.
 void VectorPass() {
     graphplain::Reduced<float> acc = graphplain::MinMaxOp<float>::Identity();
     graphplain::ScanMinMax(Samples().data(), Samples().size(), acc);
     benchmark::DoNotOptimize(acc);
 }
 
-const char *const kPassFloor = "one vectorised min/max pass over 5,000,009 floats";
+const char *const kPassFloor = "one AVX2 min/max pass over 5,000,009 floats, -O3 -march=native, vzeroupper first";
+const char *const kOldPassFloor = "the project's vectorised min/max scan over 5,000,009 floats";
+
+template <class Subject>
+void AgainstPass(benchmark::State &state, Subject &&subject) {
+    suite_bench::InterleavedWithOld(state, kPassFloor, NativePass, kOldPassFloor, VectorPass, subject);
+}
 
 void Setup(GraphWidget &g) {
     g.resize(kWidth, kHeight);
@@ -61,7 +77,7 @@ void Setup(GraphWidget &g) {
 // The floor against itself: the spread of the measurement.
 static void BM_VectorPass(benchmark::State &state) {
     Samples();
-    suite_bench::Interleaved(state, kPassFloor, VectorPass, VectorPass);
+    suite_bench::Interleaved(state, kPassFloor, NativePass, NativePass);
 }
 BENCHMARK(BM_VectorPass)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -72,7 +88,7 @@ static void BM_PlotAndFullRepaint(benchmark::State &state) {
     Setup(g);
     g.SetComposedPaint(state.range(0) != 0);
     QImage img(kWidth, kHeight, QImage::Format_RGB32);
-    suite_bench::Interleaved(state, kPassFloor, VectorPass, [&] {
+    AgainstPass(state, [&] {
         g.DeletePlot(VAL_ALL_PLOTS, VAL_DELAYED_DRAW);
         g.PlotWaveform(v.data(), v.size(), VAL_FLOAT, 1, 0, 0, 1e-6, VAL_THIN_LINE, 0, VAL_SOLID, 0xFFFFFF);
         g.render(&img);
@@ -87,7 +103,7 @@ static void BM_FirstPlotAndRepaint(benchmark::State &state) {
     QImage img(kWidth, kHeight, QImage::Format_RGB32);
     // The graph is made and destroyed outside the timed part of each iteration.
     std::unique_ptr<GraphWidget> g;
-    suite_bench::Interleaved(state, kPassFloor, VectorPass, [&] {
+    AgainstPass(state, [&] {
         state.PauseTiming();
         g = std::make_unique<GraphWidget>();
         Setup(*g);
@@ -108,7 +124,7 @@ static void BM_RepaintUnchanged(benchmark::State &state) {
     QImage img(kWidth, kHeight, QImage::Format_RGB32);
     g.render(&img);
     int k = 0;
-    suite_bench::Interleaved(state, kPassFloor, VectorPass, [&] {
+    AgainstPass(state, [&] {
         g.SetCursor(1, (k++ % 100) * 0.05, 0.1);
         const int r = g.PlotRectangle(1.0, -0.2, 2.0, 0.2, 0x00CCFF, VAL_TRANSPARENT);
         g.render(&img);
@@ -127,7 +143,7 @@ static void BM_RepaintNewRange(benchmark::State &state) {
     g.PlotWaveform(v.data(), v.size(), VAL_FLOAT, 1, 0, 0, 1e-6, VAL_THIN_LINE, 0, VAL_SOLID, 0xFFFFFF);
     QImage img(kWidth, kHeight, QImage::Format_RGB32);
     int k = 0;
-    suite_bench::Interleaved(state, kPassFloor, VectorPass, [&] {
+    AgainstPass(state, [&] {
         const double start = (k++ % 50) * 0.05;
         g.SetAxisScaling(VAL_XAXIS, VAL_MANUAL, start, start + 2.5);
         g.render(&img);

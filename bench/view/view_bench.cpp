@@ -1,8 +1,9 @@
 // The editor's signal view at 5,000,009 samples, started as the program starts (offscreen).
 // Every figure is interleaved with its floor, measured in the same run after Qt has started
-// (see bench/common/interleaved.h); the floor of the redraws is one vectorised min/max pass over
-// the signal, the work any redraw that may see a changed signal cannot avoid. Redraws include
-// the paint of the main window.
+// (see bench/common/interleaved.h); the floor of the redraws is one min/max pass over the signal,
+// the work any redraw that may see a changed signal cannot avoid, compiled for this processor
+// (bench/common/native_pass.h). The project's own vectorised scan over the same samples is kept
+// beside it as the old floor. Redraws include the paint of the main window.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <vector>
 
 #if defined(__x86_64__)
@@ -21,6 +23,7 @@
 
 #include "../../tests/common/temp_dir.h"
 #include "../common/interleaved.h"
+#include "../common/native_pass.h"
 #include "shell/callbacks.h"
 #include "shell/handles.h"
 #include "shell/shell.h"
@@ -36,7 +39,8 @@ using namespace wavsmith;
 namespace {
 
 constexpr uint32_t kN = 5000009;
-const char *const kPassFloor = "one vectorised min/max pass over 5,000,009 floats";
+const char *const kPassFloor = "one AVX2 min/max pass over 5,000,009 floats, -O3 -march=native, vzeroupper first";
+const char *const kOldPassFloor = "the project's vectorised min/max scan over 5,000,009 floats";
 
 // Starts the editor once with a 5,000,009-sample signal on its main window and two marker
 // tracks as long as the signal (shown only while MarkersPresent is set).
@@ -66,11 +70,37 @@ void Start() {
   PlotSignalView();
 }
 
-// The floor: one vectorised min/max pass over the signal.
+// The floor: one min/max pass over the signal, compiled for this processor.
+void NativePass() {
+  float lo = 0, hi = 0;
+  suite_bench::NativeMinMaxPass(MasSignal.data(), kN, &lo, &hi);
+  benchmark::DoNotOptimize(lo);
+  benchmark::DoNotOptimize(hi);
+}
+
+// The old floor: the project's own vectorised scan over the signal.
 void VectorPass() {
   graphplain::Reduced<float> acc = graphplain::MinMaxOp<float>::Identity();
   graphplain::ScanMinMax(MasSignal.data(), kN, acc);
   benchmark::DoNotOptimize(acc);
+}
+
+// A redraw benchmark interleaved with both floors.
+template <class Subject>
+void AgainstPass(benchmark::State &state, Subject &&subject) {
+  suite_bench::InterleavedWithOld(state, kPassFloor, NativePass, kOldPassFloor, VectorPass, subject);
+}
+
+// Fails the smoke run when the redraw took more than `failAbove` times the floor, both as the
+// median of the interleaved pairs and as the ratio of the fastest tenths. The goal lies well below
+// that line, and a loaded machine that takes the core away for a while lifts the median alone.
+void CheckAgainstFloor(benchmark::State &state, double goal, double failAbove) {
+  state.counters["goal"] = goal;
+  const double ratio = state.counters["vs_floor"];
+  if (ratio > failAbove && state.counters["best_vs_floor"] > failAbove) {
+    const std::string text = "the redraw took " + std::to_string(ratio) + " times one min/max pass, far above its goal";
+    state.SkipWithError(text.c_str());
+  }
 }
 
 // The plot and the paint of the main window that follow a redraw: the graphs the plot changed
@@ -118,9 +148,17 @@ void ZoomToMiddle(int times) {
 // The floor against itself: the spread of the measurement.
 static void BM_VectorPass(benchmark::State &state) {
   Start();
-  suite_bench::Interleaved(state, kPassFloor, VectorPass, VectorPass);
+  suite_bench::Interleaved(state, kPassFloor, NativePass, NativePass);
 }
 BENCHMARK(BM_VectorPass)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The project's own scan over the signal (the old floor) against the floor.
+static void BM_ProjectScan(benchmark::State &state) {
+  Start();
+  suite_bench::Interleaved(state, kPassFloor, NativePass, VectorPass);
+  state.counters["native_avx2"] = suite_bench::NativeMinMaxPassUsesAvx2() ? 1 : 0;
+}
+BENCHMARK(BM_ProjectScan)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A sample changed, then `posts` redraws posted in the same event that count the whole signal as
 // changed; the whole signal visible: summary, window, overview, cursors, paint.
@@ -130,13 +168,14 @@ static void BM_RedrawAfterEdit(benchmark::State &state) {
   ComposedPaint(state.range(1) != 0);
   const int posts = static_cast<int>(state.range(0));
   long n = 0;
-  suite_bench::Interleaved(state, kPassFloor, VectorPass, [&] {
+  AgainstPass(state, [&] {
     MasSignal[1234567] = static_cast<float>(++n % 7) * 0.01f;
     for (int p = 0; p < posts; ++p) RedrawFromScroll(&ResultCode);
     FlushAndPaint();
   });
   ComposedPaint(true);
   ReportPlot(state);
+  if (state.range(1) != 0) CheckAgainstFloor(state, 1.5, 2.25);
 }
 BENCHMARK(BM_RedrawAfterEdit)
     ->ArgNames({"posts", "composed"})
@@ -152,7 +191,7 @@ static void BM_RedrawAfterWholeChange(benchmark::State &state) {
   std::vector<float> other(MasSignal.size());
   for (std::size_t i = 0; i < other.size(); ++i) other[i] = 0.1f - MasSignal[i];
   long swaps = 0;
-  suite_bench::Interleaved(state, kPassFloor, VectorPass, [&] {
+  AgainstPass(state, [&] {
     MasSignal.swap(other);
     ++swaps;
     RedrawFromScroll(&ResultCode);
@@ -160,6 +199,7 @@ static void BM_RedrawAfterWholeChange(benchmark::State &state) {
   });
   if (swaps % 2 != 0) MasSignal.swap(other);   // the other benchmarks see the first signal
   ReportPlot(state);
+  CheckAgainstFloor(state, 1.6, 2.4);
 }
 BENCHMARK(BM_RedrawAfterWholeChange)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -170,7 +210,7 @@ static void BM_RedrawAfterEditWithMarkers(benchmark::State &state) {
   MarkersPresent = 1;
   ComposedPaint(state.range(0) != 0);
   long n = 0;
-  suite_bench::Interleaved(state, kPassFloor, VectorPass, [&] {
+  AgainstPass(state, [&] {
     MasSignal[1234567] = static_cast<float>(++n % 7) * 0.01f;
     RedrawFromScroll(&ResultCode);
     FlushAndPaint();
@@ -178,6 +218,7 @@ static void BM_RedrawAfterEditWithMarkers(benchmark::State &state) {
   MarkersPresent = 0;
   ComposedPaint(true);
   ReportPlot(state);
+  if (state.range(0) != 0) CheckAgainstFloor(state, 1.5, 2.25);
 }
 BENCHMARK(BM_RedrawAfterEditWithMarkers)
     ->ArgName("composed")
@@ -193,7 +234,7 @@ static void BM_RedrawAfterAnnouncedEdit(benchmark::State &state) {
   ResetWholeView();
   MarkersPresent = 1;
   long n = 0;
-  suite_bench::Interleaved(state, kPassFloor, VectorPass, [&] {
+  AgainstPass(state, [&] {
     std::fill(MasSignal.begin() + 1234000, MasSignal.begin() + 1235000, static_cast<float>(++n % 7) * 0.01f);
     SignalSamplesChanged(1234000, 1235000);
     RedrawFromScroll(ViewOnlyTag());
@@ -209,7 +250,7 @@ static void BM_RedrawAfterEditZoomed(benchmark::State &state) {
   Start();
   ZoomToMiddle(6);
   long n = 0;
-  suite_bench::Interleaved(state, kPassFloor, VectorPass, [&] {
+  AgainstPass(state, [&] {
     MasSignal[2500000] = static_cast<float>(++n % 7) * 0.01f;
     RedrawFromScroll(&ResultCode);
     FlushAndPaint();
@@ -223,7 +264,7 @@ static void BM_ScrollHalfWindow(benchmark::State &state) {
   Start();
   ZoomToMiddle(static_cast<int>(state.range(0)));
   long n = 0;
-  suite_bench::Interleaved(state, kPassFloor, VectorPass, [&] {
+  AgainstPass(state, [&] {
     HScrollPending = 1;
     if (n++ % 2 == 0)
       ScrollStepForward(ViewOnlyTag());

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -204,13 +205,83 @@ __attribute__((target("avx2"))) void ScanMinMaxAvx2(const std::int16_t *p, std::
     ScalarMinMax(p + i, count - i, acc);
 }
 
-// One min/max per leaf of 64 floats, for leaves [0, leaves) of p (the last may be partial,
-// ending at n).
-__attribute__((target("avx2"))) void LeavesAvx2(const float *p, std::size_t n, std::size_t leaves,
-                                                Reduced<float> *out) {
+// The minimum and maximum of one leaf of 64 floats in the lanes of lo and hi. Mode 0: q lies on
+// a 32-byte boundary; mode 1: 16 bytes past one (where the allocator leaves a large array), read
+// as a half vector at each end around seven whole ones, so that no load spans two cache lines;
+// mode 2: anywhere. Each sample meets the accumulator as first operand, so a NaN sample leaves it
+// unchanged, and the lanes never hold NaN.
+template <int kMode>
+__attribute__((target("avx2"), always_inline)) inline void LeafLanes(const float *q, __m256 &lo, __m256 &hi) {
+    __m256 v[8];
+    if constexpr (kMode == 0) {
+        for (int k = 0; k < 8; ++k) v[k] = _mm256_load_ps(q + 8 * k);
+    } else if constexpr (kMode == 1) {
+        v[0] = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_load_ps(q)), _mm_load_ps(q + 60), 1);
+        for (int k = 1; k < 8; ++k) v[k] = _mm256_load_ps(q + 8 * k - 4);
+    } else {
+        for (int k = 0; k < 8; ++k) v[k] = _mm256_loadu_ps(q + 8 * k);
+    }
     const __m256 inf = _mm256_set1_ps(std::numeric_limits<float>::infinity());
     const __m256 minf = _mm256_set1_ps(-std::numeric_limits<float>::infinity());
-    for (std::size_t b = 0; b < leaves; ++b) {
+    __m256 lo0 = inf, lo1 = inf, hi0 = minf, hi1 = minf;
+    for (int k = 0; k < 8; k += 2) {
+        lo0 = _mm256_min_ps(v[k], lo0);
+        lo1 = _mm256_min_ps(v[k + 1], lo1);
+        hi0 = _mm256_max_ps(v[k], hi0);
+        hi1 = _mm256_max_ps(v[k + 1], hi1);
+    }
+    lo = _mm256_min_ps(lo0, lo1);
+    hi = _mm256_max_ps(hi0, hi1);
+}
+
+// Leaves of eight groups of 64 floats at p: the lanes of the eight leaves are folded together,
+// two leaves a register after the first step and eight after the third, so the folding costs
+// a few instructions a leaf instead of a chain of halvings each. Writes out[0, 8) as lo/hi pairs.
+template <int kMode>
+__attribute__((target("avx2"))) void LeafGroupsAvx2(const float *p, std::size_t groups, Reduced<float> *out) {
+    static_assert(sizeof(Reduced<float>) == 2 * sizeof(float), "leaves are packed lo/hi pairs");
+    for (std::size_t g = 0; g < groups; ++g, p += 8 * 64, out += 8) {
+        __m256 lo[8], hi[8];
+        for (int j = 0; j < 8; ++j) LeafLanes<kMode>(p + 64 * j, lo[j], hi[j]);
+        // Leaves j and j + 4 share a register: four lanes each.
+        __m256 l4[4], h4[4];
+        for (int j = 0; j < 4; ++j) {
+            l4[j] = _mm256_min_ps(_mm256_permute2f128_ps(lo[j], lo[j + 4], 0x20),
+                                  _mm256_permute2f128_ps(lo[j], lo[j + 4], 0x31));
+            h4[j] = _mm256_max_ps(_mm256_permute2f128_ps(hi[j], hi[j + 4], 0x20),
+                                  _mm256_permute2f128_ps(hi[j], hi[j + 4], 0x31));
+        }
+        // Two lanes each: halves of [j, j + 2 | j + 4, j + 6] for j = 0, 1.
+        __m256 l2[2], h2[2];
+        for (int j = 0; j < 2; ++j) {
+            l2[j] = _mm256_min_ps(_mm256_shuffle_ps(l4[j], l4[j + 2], 0x44), _mm256_shuffle_ps(l4[j], l4[j + 2], 0xEE));
+            h2[j] = _mm256_max_ps(_mm256_shuffle_ps(h4[j], h4[j + 2], 0x44), _mm256_shuffle_ps(h4[j], h4[j + 2], 0xEE));
+        }
+        // One lane each, in the order 0 2 1 3 | 4 6 5 7.
+        const __m256 l1 = _mm256_min_ps(_mm256_shuffle_ps(l2[0], l2[1], 0x88), _mm256_shuffle_ps(l2[0], l2[1], 0xDD));
+        const __m256 h1 = _mm256_max_ps(_mm256_shuffle_ps(h2[0], h2[1], 0x88), _mm256_shuffle_ps(h2[0], h2[1], 0xDD));
+        // Pairs: x = l0 h0 l2 h2 | l4 h4 l6 h6, y = l1 h1 l3 h3 | l5 h5 l7 h7; then in leaf order.
+        const __m256 x = _mm256_unpacklo_ps(l1, h1), y = _mm256_unpackhi_ps(l1, h1);
+        const __m256d a = _mm256_castps_pd(_mm256_permute2f128_ps(x, y, 0x20));
+        const __m256d b = _mm256_castps_pd(_mm256_permute2f128_ps(x, y, 0x31));
+        _mm256_storeu_ps(&out[0].lo, _mm256_castpd_ps(_mm256_permute4x64_pd(a, 0xD8)));
+        _mm256_storeu_ps(&out[4].lo, _mm256_castpd_ps(_mm256_permute4x64_pd(b, 0xD8)));
+    }
+}
+
+// One min/max per leaf of 64 floats, for leaves [0, leaves) of p (the last may be partial,
+// ending at n). Whole leaves go eight at a time, with loads chosen by where p lies.
+__attribute__((target("avx2"))) void LeavesAvx2(const float *p, std::size_t n, std::size_t leaves,
+                                                Reduced<float> *out) {
+    const std::size_t groups = std::min(leaves, n / 64) / 8;
+    const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(p) % 32;
+    if (at == 0)
+        LeafGroupsAvx2<0>(p, groups, out);
+    else if (at == 16)
+        LeafGroupsAvx2<1>(p, groups, out);
+    else
+        LeafGroupsAvx2<2>(p, groups, out);
+    for (std::size_t b = groups * 8; b < leaves; ++b) {
         const float *q = p + b * 64;
         if ((b + 1) * 64 > n) {
             Reduced<float> r = MinMaxOp<float>::Identity();
@@ -218,16 +289,9 @@ __attribute__((target("avx2"))) void LeavesAvx2(const float *p, std::size_t n, s
             out[b] = r;
             continue;
         }
-        __m256 lo0 = inf, lo1 = inf, hi0 = minf, hi1 = minf;
-        for (int k = 0; k < 64; k += 16) {
-            const __m256 a = _mm256_loadu_ps(q + k), c = _mm256_loadu_ps(q + k + 8);
-            lo0 = _mm256_min_ps(a, lo0);
-            lo1 = _mm256_min_ps(c, lo1);
-            hi0 = _mm256_max_ps(a, hi0);
-            hi1 = _mm256_max_ps(c, hi1);
-        }
+        __m256 lo, hi;
+        LeafLanes<2>(q, lo, hi);
         // Halving folds; with an all-NaN leaf the infinities stay, as the scalar loop leaves them.
-        __m256 lo = _mm256_min_ps(lo0, lo1), hi = _mm256_max_ps(hi0, hi1);
         __m128 l4 = _mm_min_ps(_mm256_castps256_ps128(lo), _mm256_extractf128_ps(lo, 1));
         __m128 h4 = _mm_max_ps(_mm256_castps256_ps128(hi), _mm256_extractf128_ps(hi, 1));
         l4 = _mm_min_ps(l4, _mm_movehl_ps(l4, l4));

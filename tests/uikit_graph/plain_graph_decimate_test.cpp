@@ -365,6 +365,44 @@ TEST(GraphDecimate, UpdateAndColumnsEqualsNaiveColumnsAndFreshBuild) {
     }
 }
 
+// Each leaf's minimum and maximum equals a naive scan wherever the samples lie in memory (the
+// leaves are read eight at a time with loads chosen by the address): spikes at every position
+// of a leaf over the leaves of a group, NaN samples at every position, an all-NaN leaf, whole
+// groups, single leaves after them and a partial last leaf.
+TEST(GraphDecimate, LeavesEqualNaiveScanAtEveryAddress) {
+    constexpr std::size_t kLeaf = BlockSummary<float>::kLeaf;
+    const std::size_t n = kLeaf * (8 * 3 + 5) + 37;
+    std::vector<float> storage(n + 64);
+    float *aligned = storage.data();
+    while (reinterpret_cast<std::uintptr_t>(aligned) % 64 != 0) ++aligned;
+    std::mt19937 rng(31);
+    std::uniform_real_distribution<float> noise(-1.0f, 1.0f);
+    for (std::size_t offset = 0; offset < 9; ++offset) {
+        float *p = aligned + offset;
+        for (std::size_t i = 0; i < n; ++i) p[i] = noise(rng);
+        // Leaf k holds NaN at positions 3k .. 3k + 2: over the leaves, at every position.
+        for (std::size_t leaf = 0; leaf * kLeaf < n; ++leaf) {
+            const std::size_t at = leaf * kLeaf, len = std::min(kLeaf, n - at);
+            for (std::size_t k = 0; k < 3; ++k) p[at + (3 * leaf + k) % len] = std::numeric_limits<float>::quiet_NaN();
+            p[at + (leaf * 7 + offset) % len] = 50.0f + static_cast<float>(leaf);
+            p[at + (leaf * 13 + 5 + offset) % len] = -50.0f - static_cast<float>(leaf);
+        }
+        for (std::size_t i = 10 * kLeaf; i < 11 * kLeaf; ++i) p[i] = std::numeric_limits<float>::quiet_NaN();
+        const std::vector<float> v(p, p + n);
+        BlockSummary<float> s;
+        s.Build(p, n);
+        for (std::size_t at = 0; at < n; at += kLeaf) {
+            const Reduced<float> want = NaiveMinMax(v, at, std::min(n, at + kLeaf));
+            const Reduced<float> got = s.Range(p, at, std::min(n, at + kLeaf));
+            ASSERT_EQ(got.lo, want.lo) << "offset " << offset << ", leaf " << at / kLeaf;
+            ASSERT_EQ(got.hi, want.hi) << "offset " << offset << ", leaf " << at / kLeaf;
+        }
+        const Reduced<float> whole = s.Whole(), want = NaiveMinMax(v, 0, n);
+        ASSERT_EQ(whole.lo, want.lo) << "offset " << offset;
+        ASSERT_EQ(whole.hi, want.hi) << "offset " << offset;
+    }
+}
+
 // A summary brought up to date from the packed bits of 0/1 flags answers every block, every
 // block of blocks and the whole exactly as one built from the flags themselves. Each case
 // writes flags[first, last) with a pattern over a summary of other flags (or of another size).
