@@ -85,39 +85,52 @@ void VectorPass() {
   benchmark::DoNotOptimize(acc);
 }
 
-// A redraw benchmark interleaved with both floors.
+// A redraw benchmark interleaved with both floors. One redraw goes first, untimed: the views
+// reach the state every later redraw finds (marker views plotted, backgrounds kept).
 template <class Subject>
 void AgainstPass(benchmark::State &state, Subject &&subject) {
+  subject();
   suite_bench::InterleavedWithOld(state, kPassFloor, NativePass, kOldPassFloor, VectorPass, subject);
 }
 
 // Fails the smoke run when the redraw took more than `failAbove` times the floor, both as the
 // median of the interleaved pairs and as the ratio of the fastest tenths. The goal lies well below
 // that line, and a loaded machine that takes the core away for a while lifts the median alone.
+// The benchmark library's first run of a single iteration, which only sizes the next, is not
+// judged.
 void CheckAgainstFloor(benchmark::State &state, double goal, double failAbove) {
   state.counters["goal"] = goal;
   const double ratio = state.counters["vs_floor"];
-  if (ratio > failAbove && state.counters["best_vs_floor"] > failAbove) {
-    const std::string text = "the redraw took " + std::to_string(ratio) + " times one min/max pass, far above its goal";
+  if (state.iterations() >= 5 && ratio > failAbove && state.counters["best_vs_floor"] > failAbove) {
+    const std::string text = "the redraw took " + std::to_string(ratio) + " times one min/max pass (" +
+                             std::to_string(state.counters["ms"]) + " ms against " +
+                             std::to_string(state.counters["floor_ms"]) + " ms, the plot alone " +
+                             std::to_string(state.counters["plot_ms"]) + " ms, the paint " +
+                             std::to_string(state.counters["paint_ms"]) + " ms), far above its goal";
     state.SkipWithError(text.c_str());
   }
 }
 
 // The plot and the paint of the main window that follow a redraw: the graphs the plot changed
 // are painted as the event loop paints them.
-std::vector<double> gPlotTimes;   // the plot alone, without the paint
+std::vector<double> gPlotTimes;    // the plot alone, without the paint
+std::vector<double> gPaintTimes;   // the events that follow it, the paint among them
 
 void FlushAndPaint() {
   const auto a = std::chrono::steady_clock::now();
   FlushSignalView();
-  gPlotTimes.push_back(suite_bench::Seconds(a, std::chrono::steady_clock::now()));
+  const auto b = std::chrono::steady_clock::now();
+  gPlotTimes.push_back(suite_bench::Seconds(a, b));
   ProcessSystemEvents();
+  gPaintTimes.push_back(suite_bench::Seconds(b, std::chrono::steady_clock::now()));
 }
 
 // The median time of the plots since the last call, as a counter.
 void ReportPlot(benchmark::State &state) {
   state.counters["plot_ms"] = suite_bench::Quantile(gPlotTimes, 0.5) * 1e3;
+  state.counters["paint_ms"] = suite_bench::Quantile(gPaintTimes, 0.5) * 1e3;
   gPlotTimes.clear();
+  gPaintTimes.clear();
 }
 
 // The graphs of the main window compose their pictures (kept background, spans written into
@@ -210,11 +223,17 @@ static void BM_RedrawAfterEditWithMarkers(benchmark::State &state) {
   MarkersPresent = 1;
   ComposedPaint(state.range(0) != 0);
   long n = 0;
+  const SignalViewStats before = GetSignalViewStats();
   AgainstPass(state, [&] {
     MasSignal[1234567] = static_cast<float>(++n % 7) * 0.01f;
     RedrawFromScroll(&ResultCode);
     FlushAndPaint();
   });
+  // Edits of the signal leave the marker views alone: no plot of theirs.
+  const SignalViewStats after = GetSignalViewStats();
+  state.counters["marker_plots"] =
+      static_cast<double>(after.markerWindowPlots + after.markerTrackPlots - before.markerWindowPlots -
+                          before.markerTrackPlots);
   MarkersPresent = 0;
   ComposedPaint(true);
   ReportPlot(state);

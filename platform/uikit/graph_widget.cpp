@@ -841,21 +841,9 @@ void GraphWidget::RestoreBackground() {
         const std::ptrdiff_t stride = picture_.bytesPerLine() / 4;
         auto *to = reinterpret_cast<std::uint32_t *>(picture_.bits());
         const auto *from = reinterpret_cast<const std::uint32_t *>(background_.constBits());
-        auto column = [&](int x, int top, int bottom) {   // one pixel a row
-            std::ptrdiff_t at = static_cast<std::ptrdiff_t>(top) * stride + x;
-            for (int y = top; y <= bottom; ++y, at += stride) to[at] = from[at];
-        };
-        for (const Span &s : touchedSpans_) {
-            // Rows a span of this paint covers are left: they are overwritten anyway.
-            const std::size_t k = static_cast<std::size_t>(s.x - spans_.clip.left());
-            const Cover c = k < cover_.size() ? cover_[k] : Cover{1, 0};
-            if (c.top > c.bottom) {
-                column(s.x, s.top, s.bottom);
-            } else {
-                column(s.x, s.top, std::min(s.bottom, c.top - 1));
-                column(s.x, std::max(s.top, c.bottom + 1), s.bottom);
-            }
-        }
+        // Rows a span of this paint covers are left: they are overwritten anyway.
+        graphplain::RestoreColumnSpans(to, from, stride, touchedSpans_.data(), touchedSpans_.size(), cover_.data(),
+                                       spans_.clip.left(), cover_.size());
         for (const QRect &r : touched_) {
             std::ptrdiff_t at = r.top() * stride + r.left();
             const std::size_t bytes = static_cast<std::size_t>(r.width()) * 4;

@@ -195,9 +195,7 @@ private:
     bool shown_ = false;
     // For the paint under way: which plots are written as spans, and per column of the plot
     // area the rows their spans cover (top > bottom: none).
-    struct Cover {
-        int top, bottom;
-    };
+    using Cover = graphplain::RowRange;
     std::vector<char> direct_;
     std::vector<Cover> cover_;
 };

@@ -2,6 +2,7 @@
 #include "uikit/plain_span_fill.h"
 
 #include <algorithm>
+#include <cstring>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -17,6 +18,13 @@ constexpr int kGroup = 8;   // columns written together: one 32-byte piece of a 
 void FillColumn(std::uint32_t *bits, std::ptrdiff_t stride, const ColumnSpan &s, std::uint32_t pixel) {
     std::uint32_t *px = bits + static_cast<std::ptrdiff_t>(s.top) * stride + s.x;
     for (int y = s.top; y <= s.bottom; ++y, px += stride) *px = pixel;
+}
+
+// True when spans[0, kGroup) lie in kGroup neighbouring columns, left to right.
+bool IsGroup(const ColumnSpan *spans) {
+    for (int i = 1; i < kGroup; ++i)
+        if (spans[i].x != spans[0].x + i) return false;
+    return true;
 }
 
 #if SPAN_AVX2
@@ -44,17 +52,57 @@ __attribute__((target("avx2"))) void FillGroupAvx2(std::uint32_t *bits, std::ptr
     }
 }
 
-// True when spans[0, kGroup) lie in kGroup neighbouring columns, left to right.
-bool IsGroup(const ColumnSpan *spans) {
-    for (int i = 1; i < kGroup; ++i)
-        if (spans[i].x != spans[0].x + i) return false;
-    return true;
-}
-
 const bool kHaveAvx2 = __builtin_cpu_supports("avx2");
 #endif
 
+// Copies rows top .. bottom of the `Width` pixels from x on.
+template <int Width>
+void CopyRows(std::uint32_t *to, const std::uint32_t *from, std::ptrdiff_t stride, int x, int top, int bottom) {
+    std::ptrdiff_t at = static_cast<std::ptrdiff_t>(top) * stride + x;
+    for (int y = top; y <= bottom; ++y, at += stride) std::memcpy(to + at, from + at, Width * sizeof(std::uint32_t));
+}
+
 }  // namespace
+
+void RestoreColumnSpans(std::uint32_t *to, const std::uint32_t *from, std::ptrdiff_t stride,
+                        const ColumnSpan *spans, std::size_t count, const RowRange *covered, int coveredLeft,
+                        std::size_t coveredCount) {
+    auto cover = [&](int x) {
+        const std::ptrdiff_t k = static_cast<std::ptrdiff_t>(x) - coveredLeft;
+        return k >= 0 && static_cast<std::size_t>(k) < coveredCount ? covered[k] : RowRange{1, 0};
+    };
+    std::size_t i = 0;
+    while (i < count) {
+        if (count - i >= kGroup && IsGroup(spans + i)) {
+            // The rows any span of the group covers, less those every column writes again.
+            const ColumnSpan *g = spans + i;
+            int lo = g[0].top, hi = g[0].bottom;
+            RowRange again = cover(g[0].x);
+            for (int k = 1; k < kGroup; ++k) {
+                lo = std::min(lo, g[k].top);
+                hi = std::max(hi, g[k].bottom);
+                const RowRange c = cover(g[k].x);
+                again = {std::max(again.top, c.top), std::min(again.bottom, c.bottom)};
+            }
+            if (again.top > again.bottom) {
+                CopyRows<kGroup>(to, from, stride, g[0].x, lo, hi);
+            } else {
+                CopyRows<kGroup>(to, from, stride, g[0].x, lo, std::min(hi, again.top - 1));
+                CopyRows<kGroup>(to, from, stride, g[0].x, std::max(lo, again.bottom + 1), hi);
+            }
+            i += kGroup;
+            continue;
+        }
+        const ColumnSpan &s = spans[i++];
+        const RowRange c = cover(s.x);
+        if (c.top > c.bottom) {
+            CopyRows<1>(to, from, stride, s.x, s.top, s.bottom);
+        } else {
+            CopyRows<1>(to, from, stride, s.x, s.top, std::min(s.bottom, c.top - 1));
+            CopyRows<1>(to, from, stride, s.x, std::max(s.top, c.bottom + 1), s.bottom);
+        }
+    }
+}
 
 void FillColumnSpans(std::uint32_t *bits, std::ptrdiff_t stride, const ColumnSpan *spans, std::size_t count,
                      std::uint32_t pixel) {

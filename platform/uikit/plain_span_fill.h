@@ -2,7 +2,8 @@
 //
 // A dense trace is one span per pixel column, and neighbouring spans mostly cover the same rows.
 // Column by column, every pixel is a store of its own; spans of neighbouring columns are written
-// instead eight columns at a time, row by row, one vector store a row.
+// instead eight columns at a time, row by row, one vector store a row; and brought back from a
+// kept background the same way.
 #pragma once
 
 #include <cstddef>
@@ -19,5 +20,20 @@ struct ColumnSpan {
 // The result is the same as writing the spans one by one.
 void FillColumnSpans(std::uint32_t *bits, std::ptrdiff_t stride, const ColumnSpan *spans, std::size_t count,
                      std::uint32_t pixel);
+
+// Rows of one column, top > bottom when none.
+struct RowRange {
+    int top, bottom;
+};
+
+// Copies back from `from` into `to` (pictures of the same stride) every pixel of spans[0, count),
+// leaving out rows that are written again afterwards: covered[x - coveredLeft] for the columns
+// coveredLeft .. coveredLeft + coveredCount - 1 (other columns have none). Spans of eight
+// neighbouring columns are copied row by row, a 32-byte piece a row, over the rows any of them
+// covers: the other pixels of such a piece are copied too, which changes nothing where `to` holds
+// what `from` holds outside the spans.
+void RestoreColumnSpans(std::uint32_t *to, const std::uint32_t *from, std::ptrdiff_t stride,
+                        const ColumnSpan *spans, std::size_t count, const RowRange *covered, int coveredLeft,
+                        std::size_t coveredCount);
 
 }  // namespace graphplain

@@ -54,3 +54,62 @@ TEST(SpanFill, GroupsWriteWhatSingleColumnsWrite) {
         ASSERT_EQ(img, Naive(cases[c], pixel)) << "case " << c;
     }
 }
+
+// A picture with old spans drawn over a background: restoring the old spans and writing new ones
+// gives the background with only the new spans, pixel for pixel, whichever rows the new spans
+// cover again (each column's first new span is passed as written again). Without any cover the
+// restore alone gives the background back. Old and new traces are the cases above paired with
+// each other and with random traces: groups of eight, single columns, columns twice, gaps.
+TEST(SpanFill, RestoreBringsBackTheBackgroundUnderOldSpans) {
+    const std::uint32_t oldPixel = 0xFF0000FFu, newPixel = 0xFF00FF00u;
+    std::vector<std::vector<ColumnSpan>> traces = {
+        {},
+        {{0, 0, kHeight - 1}},
+        {{3, 5, 5}, {4, 4, 6}, {5, 0, 22}, {6, 10, 10}, {7, 1, 2}, {8, 20, 22}, {9, 7, 9}, {10, 3, 3}},
+        {{29, 2, 4}, {30, 3, 5}, {31, 4, 6}, {32, 5, 7}, {33, 6, 8}, {34, 7, 9}, {35, 8, 10}, {36, 9, 11}},
+        {{9, 1, 1}, {8, 2, 2}, {7, 3, 3}, {6, 4, 4}, {5, 5, 5}, {4, 6, 6}, {3, 7, 7}, {2, 8, 8}, {2, 0, 22}},
+    };
+    // Thick traces over the same columns, whose groups have rows every column writes again.
+    for (int k = 0; k < 3; ++k) {
+        std::vector<ColumnSpan> trace;
+        for (int x = 8; x < 26; ++x) trace.push_back({x, 2 * k + x % 3, kHeight - 1 - 2 * k - x % 2});
+        traces.push_back(trace);
+    }
+    std::mt19937 rng(7);
+    for (int k = 0; k < 12; ++k) {
+        std::vector<ColumnSpan> trace;
+        const int start = static_cast<int>(rng() % 6), length = 8 + static_cast<int>(rng() % 28);
+        for (int x = start; x < start + length && x < kWidth; ++x) {
+            const int a = static_cast<int>(rng() % kHeight), b = static_cast<int>(rng() % kHeight);
+            trace.push_back({x, std::min(a, b), std::max(a, b)});
+        }
+        traces.push_back(trace);
+    }
+    std::vector<std::uint32_t> background(kWidth * kHeight);
+    for (std::size_t i = 0; i < background.size(); ++i) background[i] = static_cast<std::uint32_t>(i);
+    auto draw = [](std::vector<std::uint32_t> img, const std::vector<ColumnSpan> &spans, std::uint32_t pixel) {
+        for (const ColumnSpan &s : spans)
+            for (int y = s.top; y <= s.bottom; ++y) img[static_cast<std::size_t>(y * kWidth + s.x)] = pixel;
+        return img;
+    };
+    const int coverLeft = 2;   // columns left of it have no cover
+    for (std::size_t o = 0; o < traces.size(); ++o) {
+        const std::vector<ColumnSpan> &old = traces[o];
+        std::vector<std::uint32_t> img = draw(background, old, oldPixel);
+        graphplain::RestoreColumnSpans(img.data(), background.data(), kWidth, old.data(), old.size(), nullptr, 0, 0);
+        ASSERT_EQ(img, background) << "old trace " << o << " without cover";
+        for (std::size_t n = 0; n < traces.size(); ++n) {
+            const std::vector<ColumnSpan> &fresh = traces[n];
+            std::vector<graphplain::RowRange> cover(kWidth - coverLeft, graphplain::RowRange{1, 0});
+            for (const ColumnSpan &s : fresh) {
+                graphplain::RowRange &c = cover[static_cast<std::size_t>(std::max(0, s.x - coverLeft))];
+                if (s.x >= coverLeft && c.top > c.bottom) c = {s.top, s.bottom};
+            }
+            img = draw(background, old, oldPixel);
+            graphplain::RestoreColumnSpans(img.data(), background.data(), kWidth, old.data(), old.size(), cover.data(),
+                                           coverLeft, cover.size());
+            graphplain::FillColumnSpans(img.data(), kWidth, fresh.data(), fresh.size(), newPixel);
+            ASSERT_EQ(img, draw(background, fresh, newPixel)) << "old trace " << o << ", new trace " << n;
+        }
+    }
+}
