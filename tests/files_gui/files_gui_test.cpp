@@ -1007,7 +1007,7 @@ TEST_F(Editor, MissingFileAndNamelessPathAreRefused) {
 TEST_F(Editor, LoadsKeepTheFilesPointCountEvenEmptyOrTiny) {
   // Whatever the count, the signal takes it: no raising to a minimum and no rounding to 16, which
   // would pad the signal with zeros that the next save writes.
-  const uint32_t counts[] = {0, 1, 2, 3, 7, 1000, 1023};
+  const uint32_t counts[] = {0, 1, 2, 3, 7, 623, 1000, 1023};
   for (const bool m16 : {false, true}) {
     for (const uint32_t n : counts) {
       for (const char *name : {"n.wfe", "n.wfm"}) {
@@ -1027,6 +1027,8 @@ TEST_F(Editor, LoadsKeepTheFilesPointCountEvenEmptyOrTiny) {
         ASSERT_EQ(DateSignal.N, n);
         EXPECT_EQ(Val(toolbar2, ctrlKOL_TOCH), n);
         EXPECT_DOUBLE_EQ(DateSignal.T, n * 8e-10);
+        // The duration field shows that length too, below the 1024 periods a typed one holds.
+        EXPECT_DOUBLE_EQ(Val(toolbar2, ctrlDLINA_SCHKALY), n * 8e-10);
         for (uint32_t i = 0; i < n; ++i) ASSERT_EQ(MasSignal[i], static_cast<float>(Ramp(i + 1))) << i;
         // The redraw, the view's scroll steps and the overview click on it divide nothing by zero.
         ProcessSystemEvents();
@@ -1038,6 +1040,12 @@ TEST_F(Editor, LoadsKeepTheFilesPointCountEvenEmptyOrTiny) {
           EXPECT_TRUE(std::isfinite(v)) << v;
         EXPECT_GE(DateSignal.windowStart, 0.0);
         EXPECT_LE(DateSignal.windowEnd, DateSignal.T);
+        if (n > 0) {  // the time axis of the main graph ends where the signal does
+          double lo = 0, hi = 0;
+          int mode = 0;
+          GetAxisScalingMode(panelMP, MP_GRAPH, VAL_XAXIS, &mode, &lo, &hi);
+          EXPECT_NEAR(hi, n * 8e-10, 1e-15);
+        }
         double kolMax = 0;
         GetCtrlAttribute(panelPR, PR_KOL, ATTR_MAX_VALUE, &kolMax);
         EXPECT_TRUE(std::isfinite(kolMax));

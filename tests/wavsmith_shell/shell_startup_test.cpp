@@ -410,14 +410,13 @@ TEST_F(Startup, TemplateCopiesCarryTheirCallbacks) {
   EXPECT_EQ(segPoints, 2048);
 
   // "Multiple of 16" from the menu, then point counts typed: remainder 8 and above goes up, below
-  // goes down; the duration field shows the new length, also below 1024 periods before any change
-  // of the rate.
+  // goes down; a typed count keeps at least 1024 points; the duration field shows the new length.
   OperateMenuItem(menubar1, MENUBAR_OPCII_KRATN);
   EXPECT_EQ(MenuChecked(menubar1, MENUBAR_OPCII_KRATN), 1);
   const struct {
     double typed;
     uint32_t N;
-  } m16[] = {{1032, 1040}, {1000, 1008}, {999, 992}, {1008, 1008}};
+  } m16[] = {{1032, 1040}, {1048, 1056}, {1047, 1040}, {1000, 1024}, {999, 1024}, {1008, 1024}};
   for (const auto &c : m16) {
     OperateCtrl(toolbar2, ctrlKOL_TOCH, c.typed);
     EXPECT_EQ(DateSignal.N, c.N) << c.typed;

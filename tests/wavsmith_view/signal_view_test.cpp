@@ -525,14 +525,54 @@ TEST_F(SignalView, RateChangePullsALongSignalBackIntoRange) {
   Pump();
 }
 
+// Whatever is typed, into the point count or into its twin, the duration, at either rate: N stays
+// within 1024 .. 5,000,009, and the point count, the duration field, the record and the time axis
+// of the main graph tell the same length.
+TEST_F(SignalView, TypedCountsAndDurationsKeepPointsDurationAndAxisAgreeing) {
+  SetMultiple16(0);
+  struct Case {
+    int rate;      // ring value: 0 1.25E9, 1 2.5E9
+    bool points;   // typed into the point count, else into the duration
+    double typed;
+    uint32_t N;
+    double T;
+  };
+  const Case cases[] = {
+      {1, true, 100, 1024, 409.6e-9},      {1, true, -500, 1024, 409.6e-9},   {0, true, 0, 1024, 819.2e-9},
+      {1, true, 6e6, 5000009, 2.0000036e-3}, {0, true, 3000, 3000, 2.4e-6},  {1, false, 1e-9, 1024, 409.6e-9},
+      {0, false, -1e-6, 1024, 819.2e-9},   {1, false, 1.0, 5000009, 2.0000036e-3}, {1, false, 1e-6, 2500, 1e-6},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::to_string(c.rate) + (c.points ? " points " : " duration ") + std::to_string(c.typed));
+    SetPoints(2048);
+    ASSERT_EQ(OperateCtrl(toolbar2, ctrlCHASTOTA_DISKR, static_cast<double>(c.rate)), 0);
+    ASSERT_EQ(OperateCtrl(toolbar2, c.points ? ctrlKOL_TOCH : ctrlDLINA_SCHKALY, c.typed), 0);
+    Pump();
+    EXPECT_EQ(DateSignal.N, c.N);
+    double shown = 0;
+    GetCtrlVal(toolbar2, ctrlKOL_TOCH, &shown);
+    EXPECT_EQ(shown, c.N);
+    EXPECT_NEAR(Duration(), c.T, c.T * 1e-12);
+    EXPECT_NEAR(DateSignal.T, c.T, c.T * 1e-12);
+    EXPECT_NEAR(DateSignal.T, DateSignal.N * DateSignal.dt, DateSignal.dt * 1e-6);
+    double lo = 0, hi = 0;
+    int mode = 0;
+    GetAxisScalingMode(panelMP, MP_GRAPH, VAL_XAXIS, &mode, &lo, &hi);
+    EXPECT_NEAR(hi - lo, c.T, DateSignal.dt);
+  }
+  ASSERT_EQ(OperateCtrl(toolbar2, ctrlCHASTOTA_DISKR, 0.0), 0);
+  SetPoints(1024);
+}
+
 TEST_F(SignalView, MultipleOf16KeepsThePointCountInRange) {
   SetMultiple16(1);
   struct Case {
     double points;
     uint32_t N;
   };
-  const Case cases[] = {{1032, 1040}, {1031, 1024}, {1040, 1040}, {1000, 1008}, {999, 992},
-                        {1008, 1008}, {5000009, 5000000}, {5000005, 5000000}};
+  // A typed count keeps at least 1024 points, so counts below it give 1024 whatever their rounding.
+  const Case cases[] = {{1032, 1040}, {1031, 1024}, {1040, 1040}, {1000, 1024}, {999, 1024},
+                        {1008, 1024}, {1048, 1056}, {1047, 1040}, {5000009, 5000000}, {5000005, 5000000}};
   for (const Case &c : cases) {
     SetPoints(c.points);
     EXPECT_EQ(DateSignal.N, c.N) << c.points;

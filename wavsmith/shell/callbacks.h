@@ -77,6 +77,9 @@ void ApplySamplingRateOfRing();
 // the marker limits, and a redraw once something is plotted. The loader gives it the file's
 // own count, which no rounding to 16 may change.
 void CommitSignalLength(const view::Length &length);
+// Shows the signal's point count and duration in the main toolbar's two fields (the duration
+// with `durationPrecision` digits; -1 keeps the field's precision).
+void ShowSignalLengthFields(int durationPrecision);
 
 using CtrlCallbackFn = int (*)(int, int, int, void *, int, int);
 // The control callback registered under a name, or nullptr.

@@ -63,7 +63,7 @@ int CollbakParamGraf(int, int control, int event, void *, int, int) {
   if (control == ctrlKOL_TOCH) {
     double n = 0;
     GetCtrlVal(toolbar2, ctrlKOL_TOCH, &n);
-    CommitSignalLength(view::LengthFromPoints(n, dt, m16 != 0));
+    CommitSignalLength(view::LengthFromTypedPoints(n, dt, m16 != 0));
   } else {
     double t = 0;
     GetCtrlVal(toolbar2, ctrlDLINA_SCHKALY, &t);
@@ -72,14 +72,20 @@ int CollbakParamGraf(int, int control, int event, void *, int, int) {
   return 0;
 }
 
+void ShowSignalLengthFields(int durationPrecision) {
+  // A typed duration holds at least 1024 periods, but a loaded signal keeps its own length: the
+  // duration field's lower limit gives way to it, so the field shows what the signal holds.
+  const double low = view::MinDuration(DateSignal.dt);
+  SetCtrlAttribute(toolbar2, ctrlDLINA_SCHKALY, ATTR_MIN_VALUE, DateSignal.T < low ? DateSignal.T : low);
+  SetCtrlVal(toolbar2, ctrlKOL_TOCH, static_cast<double>(DateSignal.N));
+  if (durationPrecision >= 0) SetCtrlAttribute(toolbar2, ctrlDLINA_SCHKALY, ATTR_PRECISION, durationPrecision);
+  SetCtrlVal(toolbar2, ctrlDLINA_SCHKALY, DateSignal.T);
+}
+
 void CommitSignalLength(const view::Length &length) {
   const double dt = DateSignal.dt;
   ApplyLength(length.N, length.T);
-  SetCtrlVal(toolbar2, ctrlKOL_TOCH, static_cast<double>(DateSignal.N));
-  if (length.durationPrecision >= 0) {
-    SetCtrlAttribute(toolbar2, ctrlDLINA_SCHKALY, ATTR_PRECISION, length.durationPrecision);
-    SetCtrlVal(toolbar2, ctrlDLINA_SCHKALY, DateSignal.T);
-  }
+  ShowSignalLengthFields(length.durationPrecision);
 
   // The view shows the whole signal.
   DateSignal.hScrollPos = 0;

@@ -183,6 +183,13 @@ Length LengthFromPoints(double n, double dt, bool multipleOf16) {
   return l;
 }
 
+Length LengthFromTypedPoints(double n, double dt, bool multipleOf16) {
+  const double bounded = n >= kMinDurationPeriods ? n : static_cast<double>(kMinDurationPeriods);
+  Length l = LengthFromPoints(bounded, dt, multipleOf16);
+  l.adjusted = l.adjusted || bounded != n;
+  return l;
+}
+
 double MinDuration(double dt) { return kMinDurationPeriods * dt; }
 double MaxDuration(double dt) { return kMaxPoints * dt; }
 

@@ -85,9 +85,13 @@ struct Length {
 // Duration typed: N from it; T keeps the typed value unless it lay outside the duration field's
 // limits, then N is the bounded count and T = N * dt.
 Length LengthFromDuration(double T, double dt, bool multipleOf16);
-// Point count typed or loaded: N (bounded, rounded); T = N * dt; precision 1 digit below 1 us,
+// Point count loaded from a file: N (bounded, rounded); T = N * dt; precision 1 digit below 1 us,
 // 4 below 1 ms, 7 from there on.
 Length LengthFromPoints(double n, double dt, bool multipleOf16);
+// Point count typed into the field: as LengthFromPoints, but N kept within kMinDurationPeriods ..
+// kMaxPoints, the range a typed duration keeps too (anything below, nonsense included, gives the
+// minimum; `adjusted` tells the value was changed).
+Length LengthFromTypedPoints(double n, double dt, bool multipleOf16);
 
 // Limits of the duration field at period dt: kMinDurationPeriods .. kMaxPoints periods.
 double MinDuration(double dt);
