@@ -619,6 +619,9 @@ TEST_F(ComponentList, ASetOfASmallerSignalSetsTheLengthTheMainWindowShows) {
   GetCtrlVal(toolbar2, ctrlKOL_TOCH, &points);
   EXPECT_EQ(points, 1000.0);
   EXPECT_NEAR(DateSignal.T, 8e-7, 1e-18);
+  double duration = 0;  // shorter than a typed duration may be, shown as it is
+  GetCtrlVal(toolbar2, ctrlDLINA_SCHKALY, &duration);
+  EXPECT_NEAR(duration, 8e-7, 1e-18);
   EXPECT_GE(MasSignal.size(), 1001u);
   EXPECT_EQ(Names(), (std::vector<std::string>{"K1", "K2"}));
   // K2 = ЛСГ3(K1*2): twice K1, smoothed over three points, so equal on the straight parts.
@@ -626,6 +629,184 @@ TEST_F(ComponentList, ASetOfASmallerSignalSetsTheLengthTheMainWindowShows) {
   EXPECT_NEAR(MasDateKOMPON.Row(0)[62], 0.5 * std::sin(2 * M_PI * 62 / 250.0), 1e-9);
   EXPECT_NEAR(MasDateKOMPON.Row(1)[125], 2 * MasDateKOMPON.Row(0)[125], 1e-3);
   ProcessSystemEvents();  // the posted redraw reads the signal at its new length
+}
+
+// ------------------------------------------------------------------ what a restore puts back
+
+// Picks a type in the chooser as the operator does: a left click on the type table opens it, a
+// left click on the type's row applies it after the click. Returns the picture of that row.
+std::string PickInChooser(int row) {
+  SendCtrlEvent(panelPR, PR_TABLE, EVENT_LEFT_CLICK, 0, 0);
+  const int chooser = panelPVF;
+  EXPECT_GT(chooser, 0);
+  if (chooser <= 0) return {};
+  char picture[64] = {};
+  GetTableCellVal(chooser, PVF_TABLE, Point{1, row}, picture, sizeof picture);
+  SetActiveTableCell(chooser, PVF_TABLE, Point{3, row});
+  SendCtrlEvent(chooser, PVF_TABLE, EVENT_LEFT_CLICK, 0, 0);
+  ProcessSystemEvents();
+  return picture;
+}
+
+struct TypeRow {
+  double code = 0;
+  std::string name, picture;
+};
+TypeRow ShownTypeRow() {
+  TypeRow t;
+  char text[512] = {};
+  GetTableCellVal(panelPR, PR_TABLE, Point{4, 1}, &t.code);
+  GetTableCellVal(panelPR, PR_TABLE, Point{3, 1}, text, sizeof text);
+  t.name = text;
+  GetTableCellVal(panelPR, PR_TABLE, Point{1, 1}, text, sizeof text);
+  t.picture = text;
+  return t;
+}
+bool RowShown(RowCtrl c) { return Visible(RowPanel(c), RowControl(c)) == 1; }
+
+// A sine (chooser row 6) and a DC voltage (row 2) in the list; then either a step back to the sine
+// alone or "Ред." on the component of the other type. The type table must then show one type
+// whole (name, picture, code, its rows), and "Добавить" must add that very type.
+TEST_F(ComponentList, TheTypeTableShowsTheTypeThatAddIsGoingToAdd) {
+  struct Case {
+    const char *what;
+    bool stepBack;    // else "Ред." on slot `edit`
+    int edit;
+    int wantCode;
+    const char *wantName;
+  };
+  const Case cases[] = {
+      {"step back after adding DC", true, 0, 2, "Синусоидальный сигнал"},
+      {"Ред. on the sine while DC is chosen", false, 0, 2, "Синусоидальный сигнал"},
+      {"Ред. on DC while the sine is chosen", false, 1, 1, "Напряжение постоянного тока"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    const std::string sinePicture = PickInChooser(6);
+    Type(RowCtrl::FREGUENC_5_0, 1e6);
+    Put(RowCtrl::AMPLITUDA2, 2.0);
+    Press(PR_COMMANDBUTTON_7);
+    const std::string dcPicture = PickInChooser(2);
+    ASSERT_NE(dcPicture, sinePicture);
+    Put(RowCtrl::UROVENI, 0.25);
+    Press(PR_COMMANDBUTTON_7);
+    ASSERT_EQ(DateSignal.segment.componentCount, 2);
+    ASSERT_EQ(DateSignal.segment.records[1].type, 1);
+    if (!c.stepBack) PickInChooser(c.edit == 1 ? 6 : 2);  // the other type is chosen
+
+    if (c.stepBack) {
+      Click(5);
+      ASSERT_EQ(Names(), std::vector<std::string>{"K1"});
+    } else {
+      OperateCtrl(panelPR, PR_RED_K[c.edit], 1.0);
+      ASSERT_EQ(RedaktMode, 1);
+    }
+    const TypeRow shown = ShownTypeRow();
+    EXPECT_EQ(shown.code, c.wantCode);
+    EXPECT_EQ(shown.name, c.wantName);
+    EXPECT_EQ(shown.picture, c.wantCode == 2 ? sinePicture : dcPicture);
+    EXPECT_EQ(RowShown(RowCtrl::AMPLITUDA2), c.wantCode == 2);
+    EXPECT_EQ(RowShown(RowCtrl::UROVENI), c.wantCode == 1);
+
+    if (!c.stepBack) OperateCtrl(panelPR, PR_RED_K[c.edit], 0.0);  // the edit ends unchanged
+    const int before = DateSignal.segment.componentCount;
+    Press(PR_COMMANDBUTTON_7);
+    ASSERT_EQ(DateSignal.segment.componentCount, before + 1);
+    const KomponentRec &added = DateSignal.segment.records[before];
+    EXPECT_EQ(added.type, c.wantCode);
+    EXPECT_STREQ(added.typeName, c.wantName);
+  }
+}
+
+// A step back across a change of the segment length puts back the points and the duration, in
+// the record, in both fields and in the rows; a step forward the new ones. The last case shortens
+// the signal between the change and the steps, so the longer state no longer fits the fields'
+// limits as the signal sets them.
+TEST_F(ComponentList, StepsAcrossASegmentLengthChangeRestorePointsAndDuration) {
+  struct Case {
+    int control;
+    double typed;
+    double signalPoints;  // typed into the main toolbar before the steps; 0: none
+  };
+  const Case cases[] = {{PR_DLINA_SCHKALY, 2e-5, 0}, {PR_KOL_TOCH, 25000, 0}, {PR_DLINA_SCHKALY, 2e-5, 20000}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.control == PR_KOL_TOCH ? "points typed" : "duration typed");
+    SCOPED_TRACE(c.signalPoints);
+    SetUp();
+    AddSine(1e6);
+    OperateCtrl(panelPR, c.control, c.typed);
+    ASSERT_EQ(DateSignal.segment.Nseg, 25000);
+    if (c.signalPoints > 0) OperateCtrl(toolbar2, ctrlKOL_TOCH, c.signalPoints);
+
+    struct Want {
+      int item;
+      int32_t Nseg;
+      double duration, cycles;
+    };
+    for (const Want &w : {Want{5, 12500, 1e-5, 10.0}, Want{7, 25000, 2e-5, 20.0}}) {
+      SCOPED_TRACE(w.item);
+      Click(w.item);
+      const SegmentState &seg = DateSignal.segment;
+      EXPECT_EQ(seg.Nseg, w.Nseg);
+      EXPECT_NEAR(seg.segmentDuration, w.duration, 1e-18);
+      double points = 0, duration = 0;
+      GetCtrlVal(panelPR, PR_KOL_TOCH, &points);
+      GetCtrlVal(panelPR, PR_DLINA_SCHKALY, &duration);
+      EXPECT_EQ(points, w.Nseg);
+      EXPECT_NEAR(duration, w.duration, 1e-18);
+      EXPECT_EQ(MasDateKOMPON.Samples(0), static_cast<std::size_t>(w.Nseg) + 1);
+      EXPECT_DOUBLE_EQ(seg.records[0].cycles, w.cycles);
+    }
+  }
+  OperateCtrl(toolbar2, ctrlKOL_TOCH, 100000.0);
+}
+
+// Turning one edit toggle on turns off the one that was on and leaves the look of the others.
+TEST_F(ComponentList, TurningAnEditToggleOnLeavesTheOtherTogglesAsTheyLook) {
+  AddSine();
+  AddSine(2e6);
+  AddSine(3e6);
+  auto colour = [](int k) {
+    int c = -2;
+    GetCtrlAttribute(panelPR, PR_RED_K[k], ATTR_BACKCOLOR, &c);
+    return c;
+  };
+  const int untouched = colour(2);
+  SendCtrlEvent(panelPR, PR_RED_K[0], EVENT_RIGHT_CLICK, 0, 0);  // sticky: cyan
+  ASSERT_EQ(colour(0), 0x00FFFF);
+  OperateCtrl(panelPR, PR_RED_K[1], 1.0);
+  int on0 = -1, on1 = -1;
+  GetCtrlVal(panelPR, PR_RED_K[0], &on0);
+  GetCtrlVal(panelPR, PR_RED_K[1], &on1);
+  EXPECT_EQ(on0, 0);
+  EXPECT_EQ(on1, 1);
+  EXPECT_EQ(colour(2), untouched);
+  EXPECT_EQ(colour(0), untouched);  // off again, it looks like the others
+  OperateCtrl(panelPR, PR_RED_K[1], 0.0);
+  // ... and like the toggles of a window as it is loaded, before the list ever touched them.
+  const int fresh = LoadPanel(0, kResourceName, PR);
+  ASSERT_GT(fresh, 0);
+  int loaded = -2;
+  GetCtrlAttribute(fresh, PR_RED_K[2], ATTR_BACKCOLOR, &loaded);
+  EXPECT_EQ(loaded, untouched);
+  DiscardPanel(fresh);
+}
+
+// A formula that names two components is marked once, whichever of them is deleted first.
+TEST_F(ComponentList, AFormulaIsMarkedOnceWhenEveryComponentItNamesIsDeleted) {
+  AddSine();
+  AddSine(2e6);
+  AddFormula("K1+K2");
+  Press(PR_DELETE_K[0]);
+  Press(PR_DELETE_K[0]);
+  ASSERT_EQ(Names(), std::vector<std::string>{"K3"});
+  EXPECT_STREQ(DateSignal.segment.records[0].text, "K1+K2   #НССЫЛКА#   ");
+  EXPECT_EQ(TreeCell(0, 2), "K1+K2   #НССЫЛКА#   ");
+  // A step back and forward does not mark it again either.
+  Click(5);
+  Click(7);
+  EXPECT_STREQ(DateSignal.segment.records[0].text, "K1+K2   #НССЫЛКА#   ");
 }
 
 }  // namespace

@@ -164,6 +164,119 @@ TEST_F(ComponentSet, DamagedImagesAreRefusedAndChangeNothing) {
   }
 }
 
+// A component made from a zone of the signal (type -2, its key in the record's word at offset 20)
+// has its samples after the record: "ZONEROWS", the block count, then per block the key, the
+// sample count and the float32 samples.
+std::string U32(uint32_t v) { return std::string(reinterpret_cast<const char *>(&v), 4); }
+std::string F32(float v) { return std::string(reinterpret_cast<const char *>(&v), 4); }
+std::string ZoneBlockBytes(uint32_t key, const std::vector<float> &samples) {
+  std::string b = U32(key) + U32(static_cast<uint32_t>(samples.size()));
+  for (float v : samples) b += F32(v);
+  return b;
+}
+// The fixture with its first component turned into a zone component of key 7 and three samples.
+std::string ZoneImage() {
+  std::string b = Slurp(kFixture);
+  Poke<int32_t>(b, Rec(kCurrent, 0), -2);
+  Poke<int32_t>(b, Rec(kCurrent, 0) + 20, 7);
+  return b + "ZONEROWS" + U32(1) + ZoneBlockBytes(7, {0.25f, -0.5f, 1.5f});
+}
+
+TEST_F(ComponentSet, ZoneSamplesTravelAfterTheRecordAndOlderSetsStillRead) {
+  const std::string image = ZoneImage();
+  ASSERT_EQ(image.size(), 76736u + 12 + 8 + 12);
+  auto rec = Fresh();
+  std::vector<ZoneBlock> blocks;
+  Spit(Path("zone.cmn"), image);
+  ASSERT_TRUE(ReadComponentSetFile(Path("zone.cmn").string(), *rec, &blocks));
+  EXPECT_EQ(rec->segment.records[0].type, -2);
+  EXPECT_EQ(rec->segment.records[0].reserved, 7);
+  ASSERT_EQ(blocks.size(), 1u);
+  EXPECT_EQ(blocks[0].key, 7u);
+  EXPECT_EQ(blocks[0].samples, (std::vector<float>{0.25f, -0.5f, 1.5f}));
+
+  // Written again from a store that keeps the samples under a key of its own: the same bytes,
+  // with that key in the record and in the block.
+  ZoneSamples store;
+  store.Add({9.0f});  // another zone no state names: not written
+  const uint32_t key = store.Add(blocks[0].samples);
+  rec->segment.records[0].reserved = static_cast<int32_t>(key);
+  std::vector<unsigned char> out;
+  ASSERT_TRUE(EncodeComponentSet(*rec, "zone.cmn", out, &store));
+  std::string want = image;
+  Poke<int32_t>(want, Rec(kCurrent, 0) + 20, static_cast<int32_t>(key));
+  want.replace(76736 + 12, 4, U32(key));
+  ASSERT_EQ(out.size(), want.size());
+  EXPECT_EQ(std::memcmp(out.data(), want.data(), want.size()), 0);
+
+  // Without the samples at hand the set is not written.
+  ZoneSamples empty;
+  const FileResult refused = EncodeComponentSet(*rec, "zone.cmn", out, &empty);
+  EXPECT_FALSE(refused);
+  EXPECT_NE(refused.Text(0).find("Ошибка записи в файл!"), std::string::npos) << refused.Text(0);
+
+  // A set with no zone component is the record alone, as older sets are, and reads as before.
+  blocks.clear();
+  ASSERT_TRUE(ReadComponentSetFile(kFixture.string(), *rec, &blocks));
+  EXPECT_TRUE(blocks.empty());
+  ASSERT_TRUE(EncodeComponentSet(*rec, "set.cmn", out, &store));
+  EXPECT_EQ(out.size(), 76736u);
+}
+
+TEST_F(ComponentSet, DamagedZoneSamplesAreRefusedAndChangeNothing) {
+  const std::string good = ZoneImage();
+  const std::size_t trailer = 76736;
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char *what;
+    std::function<void(std::string &)> damage;
+  };
+  const Case cases[] = {
+      {"no samples after the record", [](std::string &b) { b.resize(76736); }},
+      {"other bytes after the record", [=](std::string &b) { b[trailer] = 'X'; }},
+      {"block count 0", [=](std::string &b) { b.replace(trailer + 8, 4, U32(0)); }},
+      {"block count 7", [=](std::string &b) { b.replace(trailer + 8, 4, U32(7)); }},
+      {"key 0", [=](std::string &b) { b.replace(trailer + 12, 4, U32(0)); }},
+      {"record names another key", [](std::string &b) { Poke<int32_t>(b, Rec(kCurrent, 0) + 20, 8); }},
+      {"zone record in an undo copy without samples",
+       [](std::string &b) {
+         Poke<int32_t>(b, Rec(History(0), 0), -2);
+         Poke<int32_t>(b, Rec(History(0), 0) + 20, 5);
+       }},
+      {"sample count 0", [=](std::string &b) { b.replace(trailer + 16, 4, U32(0)); }},
+      {"sample count 5000011", [=](std::string &b) { b.replace(trailer + 16, 4, U32(5000011)); }},
+      {"sample count past the end", [=](std::string &b) { b.replace(trailer + 16, 4, U32(4)); }},
+      {"NaN sample", [=](std::string &b) { b.replace(trailer + 24, 4, F32(nan)); }},
+      {"infinite sample", [=](std::string &b) { b.replace(trailer + 28, 4, F32(-inf)); }},
+      {"cut in a sample", [](std::string &b) { b.pop_back(); }},
+      {"one byte after the last block", [](std::string &b) { b.push_back('\0'); }},
+      {"the same key twice",
+       [=](std::string &b) {
+         b.replace(trailer + 8, 4, U32(2));
+         b += ZoneBlockBytes(7, {1.0f});
+       }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string bad = good;
+    c.damage(bad);
+    auto rec = Fresh();
+    rec->N = 4242;
+    const auto before = *rec;
+    std::vector<ZoneBlock> blocks{ZoneBlock{3, {1.0f}}};
+    const FileResult r = DecodeComponentSet(reinterpret_cast<const unsigned char *>(bad.data()), bad.size(),
+                                            "bad.cmn", *rec, &blocks);
+    EXPECT_FALSE(r);
+    EXPECT_EQ(std::memcmp(&before, rec.get(), sizeof before), 0);
+    ASSERT_EQ(blocks.size(), 1u);
+    EXPECT_EQ(blocks[0].key, 3u);
+    EXPECT_EQ(r.Text(0).rfind("Ошибка чтения файла!\nbad.cmn: ", 0), 0u) << r.Text(0);
+    Spit(Path("bad.cmn"), bad);
+    EXPECT_FALSE(ReadComponentSetFile(Path("bad.cmn").string(), *rec, &blocks));
+    EXPECT_EQ(rec->N, 4242u);
+  }
+}
+
 TEST_F(ComponentSet, SpecialFilesAreRefusedWithoutBlocking) {
   auto rec = Fresh();
   ASSERT_EQ(mkfifo(Path("fifo.cmn").c_str(), 0600), 0);

@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "../common/temp_dir.h"
+#include "composer/composer_state.h"
+#include "composer/gui_composer.h"
 #include "composer/segment_state.h"
 #include "files/signal_files.h"
 #include "shell/callbacks.h"
@@ -533,6 +535,103 @@ TEST_F(EditorTools, ZoneBecomesTheSingleComponentOfANewSegment) {
   EXPECT_EQ(visible, 1);
   HidePanel(panelPR);
   Tool(toolbar8Items, 0, 0);
+}
+
+// An item of the composer's toolbar clicked: 1 open a set, 3 save it, 5 step back, 7 step forward.
+// A dimmed item cannot be clicked.
+void ComposerItem(int item) {
+  const ToolbarItemRec &r = toolbar11Items[item - 1];
+  int dimmed = -1;
+  Toolbar_GetItemAttribute(toolbar11, item, TOOLBAR_ATTR_ITEM_DIMMED, &dimmed);
+  ASSERT_EQ(dimmed, 0) << "item " << item;
+  ASSERT_EQ(OperateCtrl(r.panel, r.control, 1.0), 0);
+  Pump();
+}
+
+std::vector<double> SlotRow(int slot) {
+  const double *row = MasDateKOMPON.Row(slot);
+  const std::size_t n = static_cast<std::size_t>(DateSignal.segment.Nseg) + 1;
+  if (row == nullptr || MasDateKOMPON.Samples(slot) < n) return {};
+  return std::vector<double>(row, row + n);
+}
+
+std::string TreeText(int item, int column) {
+  char text[512] = {};
+  GetTreeCellAttribute(panelPR, PR_TREE, item, column, ATTR_LABEL_TEXT_CELL, text, sizeof text);
+  return text;
+}
+
+// A zone made into a component, a sine added to it, then the state taken away and brought back
+// in each way the operator has: steps back and forward, a component set saved and opened, an
+// edit applied to the zone. Every time the zone component holds the zone's samples.
+TEST_F(EditorTools, AZoneComponentKeepsItsSamplesThroughUndoFilesAndEdits) {
+  FreshSignal();
+  for (int i = 0; i < 1024; ++i) MasSignal[i] = static_cast<float>(i) / 2048.0f;
+  SignalSamplesChanged(0, 1024);
+  ZoomToFirstQuarter();
+  Tool(toolbar8Items, 0, 1);
+  Drag(XZone(100), 200, XZone(199), 200);
+  ZoneMenu(MENUBAR2_ZONA_WAVSMITH);
+  Tool(toolbar8Items, 0, 0);
+  ASSERT_EQ(DateSignal.segment.componentCount, 1);
+  const std::vector<double> zone = SlotRow(0);
+  ASSERT_EQ(zone.size(), 100u);
+  EXPECT_DOUBLE_EQ(zone[0], 100 / 2048.0);
+  EXPECT_DOUBLE_EQ(zone[99], 199 / 2048.0);
+  EXPECT_EQ(TreeText(0, 1), "Редактирование сигнала");
+
+  // The type table shows the sine: "Добавить" adds one beside the zone.
+  SetCtrlVal(RowPanel(RowCtrl::AMPLITUDA2), RowControl(RowCtrl::AMPLITUDA2), 0.5);
+  ASSERT_EQ(OperateCtrl(panelPR, PR_COMMANDBUTTON_7, 1.0), 0);
+  ASSERT_EQ(DateSignal.segment.componentCount, 2);
+  ASSERT_EQ(DateSignal.segment.records[1].type, 2);
+  const std::vector<double> sine = SlotRow(1);
+
+  const fs::path set = gDir / "zone.cmn";
+  fs::remove(set);
+  struct Step {
+    const char *what;
+    std::function<void()> act;
+    int components;
+  };
+  const Step steps[] = {
+      {"step back", [] { ComposerItem(5); }, 1},
+      {"step forward", [] { ComposerItem(7); }, 2},
+      {"save the set, empty the list, open the set",
+       [&] {
+         gAnswers.push_back(Answer(VAL_NEW_FILE_SELECTED, set.string()));
+         ComposerItem(3);
+         ASSERT_GT(fs::file_size(set), 76736u);  // the record and the zone's samples
+         ASSERT_EQ(OperateCtrl(panelPR, PR_DELET_K_0, 1.0), 0);
+         ASSERT_EQ(DateSignal.segment.componentCount, 0);
+         gAnswers.push_back(Answer(VAL_EXISTING_FILE_SELECTED, set.string()));
+         ComposerItem(1);
+       },
+       2},
+      {"step back after the set was opened", [] { ComposerItem(5); }, 2},
+      {"step back to the zone alone", [] { ComposerItem(5); }, 1},
+      {"an edit of the zone applied with \"Добавить\"",
+       [] {
+         ASSERT_EQ(OperateCtrl(panelPR, PR_RED_K[0], 1.0), 0);
+         ASSERT_EQ(OperateCtrl(panelPR, PR_COMMANDBUTTON_7, 1.0), 0);
+       },
+       1},
+  };
+  for (const Step &step : steps) {
+    SCOPED_TRACE(step.what);
+    step.act();
+    ASSERT_EQ(DateSignal.segment.componentCount, step.components);
+    EXPECT_EQ(SlotRow(0), zone);
+    EXPECT_EQ(TreeText(0, 0), "K1");
+    EXPECT_EQ(TreeText(0, 1), "Редактирование сигнала");
+    if (step.components == 2) {
+      EXPECT_EQ(SlotRow(1), sine);
+    }
+  }
+  int messages = 0;
+  for (const PopupRequest &r : gShown) messages += r.kind == PopupRequest::Message;
+  EXPECT_EQ(messages, 0);
+  HidePanel(panelPR);
 }
 
 // The last sample of the data correction can reach the end of a signal made longer after start-up.

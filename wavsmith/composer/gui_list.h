@@ -24,6 +24,9 @@ enum class RebuildKind {
 // kept marked, and the component counter goes on after the highest K number present.
 void RebuildKomponents(RebuildKind kind);
 
+// Frees the samples of zone components that neither the current state nor an undo copy names.
+void KeepZoneRowsInUse();
+
 // Shows the segment length of the current state in the segment panel's fields and graph axis.
 void ShowSegmentState();
 

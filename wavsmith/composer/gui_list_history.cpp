@@ -1,9 +1,12 @@
 // The undo history of the segment composer: the push after every change of the list, and the
 // two toolbar steps that put an earlier or a later state back and compute its components again.
+#include <iterator>
+
 #include "composer/composer_state.h"
 #include "composer/gui_list.h"
 #include "composer/komponent_list.h"
 #include "composer/undo_hook.h"
+#include "composer/zone_samples.h"
 #include "shell/callbacks.h"
 #include "shell/handles.h"
 #include "shell/signal_state.h"
@@ -38,12 +41,20 @@ void Restore(int j) {
 
 }  // namespace
 
+void KeepZoneRowsInUse() {
+  const SegmentState *states[1 + MAX_HISTORY] = {&DateSignal.segment};
+  for (int h = 0; h < MAX_HISTORY; ++h) states[1 + h] = &DateSignal.history[h];
+  ZoneRows.KeepOnly(states, std::size(states));
+}
+
 int SaveUndoState() {
   HistoryPosition pos = Position();
   PushHistory(DateSignal.history, pos, DateSignal.segment);
   HistoryCount = pos.count;
   HistoryNewest = pos.newest;
   DimSteps();
+  // A zone's samples are kept as long as a state of the history names them.
+  KeepZoneRowsInUse();
   return 0;
 }
 

@@ -4,6 +4,7 @@
 // (after a new segment length, a step in the history or a component-set file).
 #include <algorithm>
 #include <cstdio>
+#include <new>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "composer/gui_list.h"
 #include "composer/komponent_list.h"
 #include "composer/undo_hook.h"
+#include "composer/zone_samples.h"
 #include "files/gui_files.h"
 #include "formula/formula_component.h"
 #include "shell/callbacks.h"
@@ -86,7 +88,9 @@ int FrameHeight(int frame) {
 // with the tree columns its record gives. The component count is the caller's.
 void RegisterOnPanel(int slot) {
   const KomponentRec &rec = DateSignal.segment.records[slot];
-  if (rec.type >= 0) {
+  if (IsZoneKomponent(rec)) {
+    ShowNewComponent(slot, ZoneKomponentName(LangFlag), "");
+  } else if (rec.type >= 0) {
     ShowNewComponent(slot, KomponentTypeName(rec.type, LangFlag), rec.text);
   } else {
     const FormulaRegistration g = MakeFormulaRegistration(rec.number, KomponCounter,
@@ -114,9 +118,38 @@ bool EvaluateOrMark(int slot, RebuildKind kind) {
   return false;
 }
 
+// A component made from a zone of the signal takes its samples from where they are kept, cut to
+// the segment or followed by zeros when the segment is longer than the zone.
+void FillZoneSlot(int slot) {
+  const SegmentState &seg = DateSignal.segment;
+  double *row = nullptr;
+  try {
+    row = MasDateKOMPON.Prepare(slot, seg.Nseg);
+  } catch (const std::bad_alloc &) {
+    row = nullptr;
+  }
+  if (row != nullptr) FillZoneRow(ZoneRows, seg.records[slot], seg.Nseg, row);
+}
+
+// The type table shows one type whole: its picture, its name and its code, so that the name and
+// picture the operator sees are those of the type "Добавить" adds.
+void ShowTypeRow(int type, const char *name) {
+  EnsureTypeTable();
+  SetTableCellVal(panelPR, PR_TABLE, Point{1, 1}, CataloguePicture(type));
+  SetTableCellVal(panelPR, PR_TABLE, Point{3, 1}, name != nullptr && name[0] != '\0' ? name : CatalogueName(type, LangFlag));
+  SetTableCellVal(panelPR, PR_TABLE, Point{4, 1}, static_cast<double>(type));
+}
+
 // Writes the segment settings into the segment panel's fields, axis and cursor range.
 void ShowSegmentLength() {
   const SegmentState &seg = DateSignal.segment;
+  // A state put back may be longer than the fields now allow (the signal was shortened since):
+  // their upper limits make room, so they show the length the state holds.
+  double maxPoints = 0.0, maxDuration = 0.0;
+  GetCtrlAttribute(panelPR, PR_KOL_TOCH, ATTR_MAX_VALUE, &maxPoints);
+  GetCtrlAttribute(panelPR, PR_DLINA_SCHKALY, ATTR_MAX_VALUE, &maxDuration);
+  if (seg.Nseg > maxPoints) SetCtrlAttribute(panelPR, PR_KOL_TOCH, ATTR_MAX_VALUE, static_cast<double>(seg.Nseg));
+  if (seg.segmentDuration > maxDuration) SetCtrlAttribute(panelPR, PR_DLINA_SCHKALY, ATTR_MAX_VALUE, seg.segmentDuration);
   SetCtrlVal(panelPR, PR_KOL_TOCH, static_cast<double>(seg.Nseg));
   SetCtrlVal(panelPR, PR_DLINA_SCHKALY, seg.segmentDuration);
   SetAxisScalingMode(panelPR, PR_GRAPH, VAL_XAXIS, VAL_MANUAL, 0.0, seg.segmentDuration);
@@ -137,8 +170,10 @@ const UserMessage kSegmentLengthMessage{
 int ShowComponParam(int slot) {
   if (slot < 0 || slot >= MAX_KOMPON || panelPR <= 0) return 0;
   const KomponentRec &rec = DateSignal.segment.records[slot];
-  EnsureTypeTable();
-  SetTableCellVal(panelPR, PR_TABLE, Point{4, 1}, static_cast<double>(rec.type));
+  // Only a standard type goes into the type table: "Добавить" adds what the table shows, and it
+  // adds standard types only.
+  if (TypeLayoutOf(rec.type) == nullptr) return 0;
+  ShowTypeRow(rec.type, rec.typeName);
   const ShownParams shown = ParamsOfRecord(rec);
   if (shown.periodPrecision >= 0)
     SetCtrlAttribute(RowPanel(RowCtrl::PERIOD_KOMP_5_1), RowControl(RowCtrl::PERIOD_KOMP_5_1), ATTR_PRECISION,
@@ -198,7 +233,10 @@ void RebuildKomponents(RebuildKind kind) {
     KomponIndex = i;
     RedaktIndex = i;
     if (kind == RebuildKind::Restore) KomponCounter = rec.creationCounter;
-    if (rebuilt[std::size_t(i)].standard) {
+    if (IsZoneKomponent(rec)) {
+      FillZoneSlot(i);
+      if (kind != RebuildKind::Segment) RegisterOnPanel(i);
+    } else if (rebuilt[std::size_t(i)].standard) {
       lastStandard = i;
       const SynthResult &r = rebuilt[std::size_t(i)].result;
       if (!r.ok) ShowComposerMessage(r.error);
@@ -213,9 +251,10 @@ void RebuildKomponents(RebuildKind kind) {
   }
   // Numbers go on after the highest in use.
   if (kind != RebuildKind::Segment) KomponCounter = CounterAfterNumbers(seg);
-  // The rows show the last standard component, as computing the list one by one leaves them.
+  // The rows show the last standard component, as computing the list one by one leaves them,
+  // laid out for its type, which the type table then shows whole.
   if (lastStandard >= 0) {
-    if (kind == RebuildKind::Segment) SetParamRows(seg.records[lastStandard].type);
+    SetParamRows(seg.records[lastStandard].type);
     ShowComponParam(lastStandard);
   }
   RedaktMode = 0;
@@ -422,16 +461,20 @@ int CollbakRedakt(int, int control, int event, void *, int, int) {
     return 0;
   }
   RedaktIndex = k;
-  for (int i = 0; i < kKomponRows; ++i)
-    if (i != k) SetEditToggle(i, 0);
+  // Another edit that was open ends; toggles that were off keep their look.
+  for (int i = 0; i < kKomponRows; ++i) {
+    int other = 0;
+    if (i != k && GetCtrlVal(panelPR, PR_RED_K[i], &other) == 0 && other != 0) SetEditToggle(i, 0);
+  }
   RedaktMode = 1;
   HideCover();
   const KomponentRec &rec = DateSignal.segment.records[k];
-  if (rec.type >= 0) {
+  if (IsZoneKomponent(rec)) {
+    // A zone's samples have no parameters: the type table and its rows stay as they are, and
+    // the apply leaves the samples alone.
     ShowCover(PR_DECORATION_5, FrameHeight(PR_DECORATION_5) + 22);
-    EnsureTypeTable();
-    SetTableCellVal(panelPR, PR_TABLE, Point{3, 1}, rec.typeName);
-    SetTableCellVal(panelPR, PR_TABLE, Point{4, 1}, static_cast<double>(rec.type));
+  } else if (rec.type >= 0) {
+    ShowCover(PR_DECORATION_5, FrameHeight(PR_DECORATION_5) + 22);
     SetParamRows(rec.type);
     ShowComponParam(k);
   } else {

@@ -3,9 +3,15 @@
 // position is the zone's start, so the write-back puts the edited samples over the zone.
 #include <algorithm>
 #include <cstdio>
+#include <new>
+#include <utility>
+#include <vector>
 
 #include "composer/composer_state.h"
 #include "composer/gui_composer.h"
+#include "composer/gui_list.h"
+#include "composer/undo_hook.h"
+#include "composer/zone_samples.h"
 #include "composer/segment_state.h"
 #include "shell/callbacks.h"
 #include "shell/handles.h"
@@ -24,6 +30,15 @@ int ZoneToComponent(const double *samples, int nseg, int64_t start, double span)
     ShowUserMessage(KomponNumberLimitMessage());
     return -1;
   }
+  // The zone's samples are taken before anything changes: without room for them the list stays.
+  std::vector<float> kept;
+  try {
+    kept.assign(samples, samples + nseg + 1);
+  } catch (const std::bad_alloc &) {
+    ShowComposerMessage(UserMessage{"Signal editor", "There is not enough memory for the zone's samples.",
+                                    "Редактор сигналов", "Не хватает памяти для отсчётов зоны."});
+    return -1;
+  }
   ZonaEditMode = 1;
   SetCtrlAttribute(panelPR, PR_COMMANDBUTTON, ATTR_DIMMED, 1);
   SetCtrlVal(panelPR, PR_KOL, 1.0);
@@ -35,6 +50,10 @@ int ZoneToComponent(const double *samples, int nseg, int64_t start, double span)
   const int slot = std::clamp<int32_t>(seg.componentCount, 0, MAX_KOMPON - 1);
   KomponIndex = slot;
   KomponentRec &rec = seg.records[slot];
+  // A record of its own kind: nothing of a component that held the slot before stays in it, so
+  // no later rebuild can compute it as that component.
+  rec = KomponentRec{};
+  rec.type = kZoneKomponType;
   if (seg.segmentDuration > 0) rec.frequency = 1.0 / seg.segmentDuration;
   if (toolbar5Items[0].panel > 0) SetCtrlVal(toolbar5Items[0].panel, ctrlFREGUENC_5_0, rec.frequency);
 
@@ -62,14 +81,17 @@ int ZoneToComponent(const double *samples, int nseg, int64_t start, double span)
   std::snprintf(name, sizeof name, "K%d", KomponCounter + 1);
   rec.number = KomponCounter + 1;
   rec.creationCounter = KomponCounter;
+  CopyUtf8Field(rec.typeName, ZoneKomponentName(LangFlag));
   DateSignal.KomponMap[KomponCounter] = slot + 1;
   InsertTreeItem(panelPR, PR_TREE, VAL_SIBLING, 0, VAL_LAST, name, "1", nullptr, -1);
-  SetTreeCellAttribute(panelPR, PR_TREE, slot, 1, ATTR_LABEL_TEXT_CELL,
-                       LangFlag ? "Editing signal" : "Редактирование сигнала");
+  SetTreeCellAttribute(panelPR, PR_TREE, slot, 1, ATTR_LABEL_TEXT_CELL, ZoneKomponentName(LangFlag));
   SetCtrlAttribute(panelPR, PR_C[slot], ATTR_LABEL_TEXT, name);
 
+  // The samples are kept apart from the row, under the record's key: the undo history and the
+  // component-set files carry the record, and a restore takes the samples back from there.
+  rec.reserved = static_cast<int32_t>(ZoneRows.Add(std::move(kept)));
   double *row = MasDateKOMPON.Prepare(slot, nseg);
-  if (row != nullptr) std::copy(samples, samples + nseg + 1, row);
+  if (row != nullptr) FillZoneRow(ZoneRows, rec, nseg, row);
 
   DeleteGraphPlot(panelPR, PR_GRAPH, VAL_ALL_PLOTS, VAL_IMMEDIATE_DRAW);
   for (int c : {PR_C[slot], PR_DELETE_K[slot], PR_COLOR_K[slot], PR_RED_K[slot], static_cast<int>(PR_DELET_K_0)})
@@ -85,6 +107,8 @@ int ZoneToComponent(const double *samples, int nseg, int64_t start, double span)
   ++seg.treeItemCount;
   ++KomponCounter;
   SetMouseCursor(VAL_DEFAULT_CURSOR);
+  // Made like an added component, it is a state of the history of its own.
+  SaveUndoState();
   return 0;
 }
 

@@ -13,12 +13,12 @@ namespace wavsmith {
 // One component: its type, identity, plot colour and the parameter values the
 // synthesis used. Types 1..20 are standard shapes, -1 a formula component.
 struct KomponentRec {
-  int32_t type;              // 1..20 standard, -1 formula
+  int32_t type;              // 1..20 standard, -1 formula, -2 a zone of the signal
   int32_t number;            // K number, 1..31
   int32_t shown;             // 0/1: the tree item is marked
   int32_t brokenRef;         // 0/1: formula names a deleted component
   int32_t creationCounter;   // KomponCounter at registration
-  int32_t reserved;          // zero as written, never read
+  int32_t reserved;          // a zone component (type -2): key of its samples; else zero
   int32_t toggle;            // two-state toggle of types 7, 8, 10, 11, 15
   int32_t colour;            // 0xRRGGBB
   double amplitude;          // V

@@ -1,10 +1,13 @@
 #include "files/component_set.h"
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <memory>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -110,7 +113,7 @@ Bad CheckState(const SegmentState &s) {
   for (int k = 0; k < s.componentCount; ++k) {
     const KomponentRec &r = s.records[k];
     const std::string at = "K slot " + Num(k + 1) + ": ", atRu = "ячейка " + Num(k + 1) + ": ";
-    if (!(r.type == -1 || (r.type >= 1 && r.type <= 20)))
+    if (!(r.type == -1 || r.type == kZoneKomponType || (r.type >= 1 && r.type <= 20)))
       return {at + "type " + Num(r.type) + ".", atRu + "тип " + Num(r.type) + "."};
     if (r.number < 1 || r.number > MAX_KOMPON_NUMBERS)
       return {at + "component number " + Num(r.number) + ".", atRu + "номер компоненты " + Num(r.number) + "."};
@@ -133,16 +136,81 @@ bool FieldToUtf8(char *field, std::size_t size) {
   return true;
 }
 
+// Keys of the zone samples that the components in use of every state name, each once.
+std::vector<uint32_t> ZoneKeysInUse(DateSignalRecord &rec) {
+  std::vector<uint32_t> keys;
+  ForEachState(rec, [&](int, SegmentState &seg) {
+    const int n = std::clamp(seg.componentCount, 0, MAX_KOMPON);
+    for (int k = 0; k < n; ++k) {
+      const KomponentRec &r = seg.records[k];
+      if (IsZoneKomponent(r) && std::find(keys.begin(), keys.end(), ZoneKey(r)) == keys.end())
+        keys.push_back(ZoneKey(r));
+    }
+  });
+  return keys;
+}
+
+void PutU32(std::vector<unsigned char> &out, uint32_t v) {
+  for (int b = 0; b < 4; ++b) out.push_back(static_cast<unsigned char>(v >> (8 * b)));
+}
+
+uint32_t GetU32(const unsigned char *p) {
+  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+// Parses the zone blocks after the record; "" when they are good.
+Bad ParseZoneBlocks(const unsigned char *p, std::size_t size, std::vector<ZoneBlock> &blocks) {
+  const Bad cut{"the zone samples after the record are cut short.", "отсчёты зоны после записи обрезаны."};
+  if (size < 12) return cut;
+  if (std::memcmp(p, kZoneRowsMagic, sizeof kZoneRowsMagic) != 0)
+    return {"there are bytes after the record that are no zone samples.",
+            "после записи есть байты, которые не являются отсчётами зоны."};
+  const uint32_t count = GetU32(p + 8);
+  if (count < 1 || count > kMaxZoneBlocks)
+    return {"the number of zone sample blocks is " + Num(count) + " (1 to 6 allowed).",
+            "число блоков отсчётов зоны " + Num(count) + " (допустимо от 1 до 6)."};
+  std::size_t at = 12;
+  for (uint32_t b = 0; b < count; ++b) {
+    if (size - at < 8) return cut;
+    ZoneBlock block;
+    block.key = GetU32(p + at);
+    const uint32_t n = GetU32(p + at + 4);
+    at += 8;
+    const std::string which = "zone sample block " + Num(b + 1), whichRu = "блок отсчётов зоны " + Num(b + 1);
+    if (block.key == 0 || std::any_of(blocks.begin(), blocks.end(), [&](const ZoneBlock &z) { return z.key == block.key; }))
+      return {which + ": its key " + Num(block.key) + " is 0 or repeated.",
+              whichRu + ": его ключ " + Num(block.key) + " равен 0 или повторяется."};
+    if (n < 1 || n > static_cast<uint32_t>(MAX_POINTS) + 1)
+      return {which + ": sample count " + Num(n) + " (1 to 5000010 allowed).",
+              whichRu + ": число отсчётов " + Num(n) + " (допустимо от 1 до 5000010)."};
+    if ((size - at) / 4 < n) return cut;
+    block.samples.resize(n);
+    std::memcpy(block.samples.data(), p + at, std::size_t(n) * 4);
+    at += std::size_t(n) * 4;
+    for (uint32_t i = 0; i < n; ++i)
+      if (!std::isfinite(block.samples[i]))
+        return {which + ": sample " + Num(i) + " is not a finite number.",
+                whichRu + ": отсчёт " + Num(i) + " не является конечным числом."};
+    blocks.push_back(std::move(block));
+  }
+  if (at != size)
+    return {"there are bytes after the last zone sample block.", "после последнего блока отсчётов зоны есть лишние байты."};
+  return {};
+}
+
 }  // namespace
 
-FileResult EncodeComponentSet(const DateSignalRecord &rec, std::string_view name, std::vector<unsigned char> &out) {
+FileResult EncodeComponentSet(const DateSignalRecord &rec, std::string_view name, std::vector<unsigned char> &out,
+                              const ZoneSamples *zones) {
   auto image = std::make_unique<DateSignalRecord>(rec);
   image->reserved0 = 0;
   std::memset(&image->reserved1, 0, sizeof image->reserved1);
   std::string badEn, badRu;
   ForEachState(*image, [&](int state, SegmentState &seg) {
     seg.reserved = 0;
-    for (KomponentRec &r : seg.records) r.reserved = 0;
+    // A zone component in use keeps the key of its samples; every other reserved word is zero.
+    for (int k = 0; k < MAX_KOMPON; ++k)
+      if (!(IsZoneKomponent(seg.records[k]) && k < seg.componentCount)) seg.records[k].reserved = 0;
     ForEachText(seg, [&](int k, char *field, std::size_t size) {
       bool lossless = true;
       const std::string cp = sys::Utf8ToCp1251(std::string_view(field, strnlen(field, size)), '?', &lossless);
@@ -159,16 +227,49 @@ FileResult EncodeComponentSet(const DateSignalRecord &rec, std::string_view name
     });
   });
   if (!badEn.empty()) return SetFail(Problem::BadArgument, Base::Write, name, badEn, badRu);
+  // The samples of every zone component follow the record.
+  const std::vector<uint32_t> keys = ZoneKeysInUse(*image);
+  std::vector<ZoneSampleRow> rows;
+  for (uint32_t key : keys) {
+    ZoneSampleRow row = zones != nullptr ? zones->Find(key) : nullptr;
+    if (row == nullptr || row->empty() || row->size() > static_cast<std::size_t>(MAX_POINTS) + 1 ||
+        keys.size() > kMaxZoneBlocks)
+      return SetFail(Problem::BadArgument, Base::Write, name,
+                     "the samples of a component made from a zone of the signal are not at hand.",
+                     "отсчёты компоненты, полученной из зоны сигнала, недоступны.");
+    rows.push_back(std::move(row));
+  }
+  std::size_t total = kComponentSetSize;
+  if (!rows.empty()) {
+    total += 12;
+    for (const ZoneSampleRow &row : rows) total += 8 + 4 * row->size();
+  }
+  out.clear();
+  out.reserve(total);
   out.resize(kComponentSetSize);
   std::memcpy(out.data(), image.get(), kComponentSetSize);
+  if (!rows.empty()) {
+    out.insert(out.end(), std::begin(kZoneRowsMagic), std::end(kZoneRowsMagic));
+    PutU32(out, static_cast<uint32_t>(rows.size()));
+    for (std::size_t b = 0; b < rows.size(); ++b) {
+      PutU32(out, keys[b]);
+      PutU32(out, static_cast<uint32_t>(rows[b]->size()));
+      const auto *bytes = reinterpret_cast<const unsigned char *>(rows[b]->data());
+      out.insert(out.end(), bytes, bytes + 4 * rows[b]->size());
+    }
+  }
   return {};
 }
 
 FileResult DecodeComponentSet(const unsigned char *bytes, std::size_t size, std::string_view name,
-                              DateSignalRecord &out) {
-  if (size != kComponentSetSize)
+                              DateSignalRecord &out, std::vector<ZoneBlock> *zones) {
+  if (size < kComponentSetSize)
     return Damaged(name, "it is " + Num(int64_t(size)) + " bytes long; a component set is 76736 bytes.",
                    "его длина " + Num(int64_t(size)) + " байт, а файл компонент занимает 76736 байт.");
+  std::vector<ZoneBlock> blocks;
+  if (size > kComponentSetSize) {
+    if (Bad b = ParseZoneBlocks(bytes + kComponentSetSize, size - kComponentSetSize, blocks)) return Damaged(name, b.en, b.ru);
+  }
   auto tmp = std::make_unique<DateSignalRecord>();
   std::memcpy(tmp.get(), bytes, kComponentSetSize);
   // A loaded signal keeps its own point count, none included.
@@ -188,6 +289,18 @@ FileResult DecodeComponentSet(const unsigned char *bytes, std::size_t size, std:
     if (Bad b = CheckState(seg)) bad = {StateEn(state) + ": " + b.en, StateRu(state) + ": " + b.ru};
   });
   if (bad) return Damaged(name, bad.en, bad.ru);
+  // Every zone component in use names samples that the file carries.
+  ForEachState(*tmp, [&](int state, SegmentState &seg) {
+    const int n = std::clamp(seg.componentCount, 0, MAX_KOMPON);
+    for (int k = 0; k < n && !bad; ++k) {
+      const KomponentRec &r = seg.records[k];
+      if (IsZoneKomponent(r) &&
+          std::none_of(blocks.begin(), blocks.end(), [&](const ZoneBlock &z) { return z.key == ZoneKey(r); }))
+        bad = {StateEn(state) + ", slot " + Num(k + 1) + ": the samples of the zone component are missing.",
+               StateRu(state) + ", ячейка " + Num(k + 1) + ": нет отсчётов компоненты из зоны сигнала."};
+    }
+  });
+  if (bad) return Damaged(name, bad.en, bad.ru);
   // Texts into UTF-8; the records in use must keep theirs whole.
   ForEachState(*tmp, [&](int state, SegmentState &seg) {
     ForEachText(seg, [&](int k, char *field, std::size_t size) {
@@ -204,15 +317,22 @@ FileResult DecodeComponentSet(const unsigned char *bytes, std::size_t size, std:
   std::memset(&tmp->reserved1, 0, sizeof tmp->reserved1);
   ForEachState(*tmp, [](int, SegmentState &seg) {
     seg.reserved = 0;
-    for (KomponentRec &r : seg.records) r.reserved = 0;
+    for (int k = 0; k < MAX_KOMPON; ++k)
+      if (!(IsZoneKomponent(seg.records[k]) && k < seg.componentCount)) seg.records[k].reserved = 0;
   });
   out = *tmp;
+  if (zones != nullptr) *zones = std::move(blocks);
   return {};
 }
 
-FileResult WriteComponentSetFile(const std::string &path, const DateSignalRecord &rec) {
+FileResult WriteComponentSetFile(const std::string &path, const DateSignalRecord &rec, const ZoneSamples *zones) {
   std::vector<unsigned char> image;
-  if (FileResult r = EncodeComponentSet(rec, path, image); !r) return r;
+  try {
+    if (FileResult r = EncodeComponentSet(rec, path, image, zones); !r) return r;
+  } catch (const std::bad_alloc &) {
+    return SetFail(Problem::WriteFailed, Base::Write, path, "there is not enough memory to prepare the file.",
+                   "не хватает памяти, чтобы подготовить файл.");
+  }
   // The image goes into a temporary beside the file, which replaces it only once complete.
   std::size_t written = 0;
   const sys::FileStatus status = sys::WriteFileSafely(path, [&](int fd, std::string *reason) {
@@ -226,9 +346,9 @@ FileResult WriteComponentSetFile(const std::string &path, const DateSignalRecord
     case sys::FileProblem::Failed:
       return SetFail(Problem::WriteFailed, Base::Write, path,
                      written == image.size() ? "the file cannot be written (" + why + ")."
-                                             : "the 76736 bytes were not all written (" + why + ").",
+                                             : "the " + Num(int64_t(image.size())) + " bytes were not all written (" + why + ").",
                      written == image.size() ? "файл не удаётся записать (" + why + ")."
-                                             : "записаны не все 76736 байт (" + why + ").");
+                                             : "записаны не все " + Num(int64_t(image.size())) + " байт (" + why + ").");
     case sys::FileProblem::ReadOnly:
       return SetFail(Problem::OpenFailed, Base::Open, path, "the file is read-only; it was not replaced.",
                      "файл только для чтения, он не заменён.");
@@ -241,7 +361,7 @@ FileResult WriteComponentSetFile(const std::string &path, const DateSignalRecord
   }
 }
 
-FileResult ReadComponentSetFile(const std::string &path, DateSignalRecord &out) {
+FileResult ReadComponentSetFile(const std::string &path, DateSignalRecord &out, std::vector<ZoneBlock> *zones) {
   sys::FileStatus status;
   const int fd = sys::OpenForReading(path, &status);
   if (fd < 0)
@@ -252,11 +372,22 @@ FileResult ReadComponentSetFile(const std::string &path, DateSignalRecord &out) 
     ~Closer() { ::close(fd); }
   } closer{fd};
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && st.st_size != static_cast<off_t>(kComponentSetSize))
-    return Damaged(path, "it is " + Num(int64_t(st.st_size)) + " bytes long; a component set is 76736 bytes.",
-                   "его длина " + Num(int64_t(st.st_size)) + " байт, а файл компонент занимает 76736 байт.");
+  std::size_t expected = kComponentSetSize;
+  if (::fstat(fd, &st) == 0) {
+    if (st.st_size < static_cast<off_t>(kComponentSetSize) ||
+        st.st_size > static_cast<off_t>(kMaxComponentSetFileSize))
+      return Damaged(path, "it is " + Num(int64_t(st.st_size)) + " bytes long; a component set is 76736 bytes.",
+                     "его длина " + Num(int64_t(st.st_size)) + " байт, а файл компонент занимает 76736 байт.");
+    expected = static_cast<std::size_t>(st.st_size);
+  }
   // One byte more is asked for, so a file that grew since its size was taken is seen too.
-  std::vector<unsigned char> image(kComponentSetSize + 1);
+  std::vector<unsigned char> image;
+  try {
+    image.resize(expected + 1);
+  } catch (const std::bad_alloc &) {
+    return SetFail(Problem::ReadFailed, Base::Read, path, "there is not enough memory to read the file.",
+                   "не хватает памяти, чтобы прочитать файл.");
+  }
   std::size_t got = 0;
   while (got < image.size()) {
     const ssize_t r = ::read(fd, image.data() + got, image.size() - got);
@@ -270,7 +401,12 @@ FileResult ReadComponentSetFile(const std::string &path, DateSignalRecord &out) 
     if (r == 0) break;
     got += std::size_t(r);
   }
-  return DecodeComponentSet(image.data(), got, path, out);
+  try {
+    return DecodeComponentSet(image.data(), got, path, out, zones);
+  } catch (const std::bad_alloc &) {
+    return SetFail(Problem::ReadFailed, Base::Read, path, "there is not enough memory to read the file.",
+                   "не хватает памяти, чтобы прочитать файл.");
+  }
 }
 
 }  // namespace wavsmith::files

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "composer/zone_samples.h"
 #include "files/signal_files.h"
 #include "shell/signal_state.h"
 
@@ -17,27 +18,54 @@ namespace wavsmith::files {
 inline constexpr std::size_t kComponentSetSize = sizeof(DateSignalRecord);
 static_assert(kComponentSetSize == 76736);
 
+// A set whose states hold components made from a zone of the signal carries their samples after
+// the record, since no parameters can compute them again; a set without such components is the
+// record alone, as before. The part after the record:
+//   offset 0: the 8 bytes "ZONEROWS"; offset 8: uint32 number of blocks, 1 .. kMaxZoneBlocks;
+//   then per block: uint32 key (as the zone records' reserved field holds it, not 0), uint32
+//   sample count n (1 .. MAX_POINTS + 1), n float32 samples (finite).
+// The file ends with the last block.
+inline constexpr char kZoneRowsMagic[8] = {'Z', 'O', 'N', 'E', 'R', 'O', 'W', 'S'};
+// A state holds at most one zone component (the zone becomes the only component of a new
+// segment), so the current state and the five undo copies name at most six.
+inline constexpr std::size_t kMaxZoneBlocks = 1 + MAX_HISTORY;
+inline constexpr std::size_t kMaxComponentSetFileSize =
+    kComponentSetSize + 12 + kMaxZoneBlocks * (8 + 4 * (static_cast<std::size_t>(MAX_POINTS) + 1));
+
+// The samples of one zone as the file carries them, under the key the records name.
+struct ZoneBlock {
+  uint32_t key = 0;
+  std::vector<float> samples;
+};
+
 // The file image of `rec`: texts converted to Windows-1251, reserved fields and the bytes after
 // each text's terminator zero. A text with a character the code page lacks is refused (the
 // result names it), never cut or replaced.
-FileResult EncodeComponentSet(const DateSignalRecord &rec, std::string_view name, std::vector<unsigned char> &out);
+// Zone components' samples are taken from `zones`; a zone record whose samples are not kept there
+// is refused (the result names it).
+FileResult EncodeComponentSet(const DateSignalRecord &rec, std::string_view name, std::vector<unsigned char> &out,
+                              const ZoneSamples *zones = nullptr);
 
 // Parses and checks an image: exact size; header point count 0..5,000,009 and a period of one
 // of the two sampling rates; map entries 0..15; in the current state and in every filled undo
 // copy a component count 0..15, types 1..20 or -1, K numbers 1..31 without repeats, texts
 // terminated and within the editor's text fields, points per segment 0..5,000,009 and a finite
-// segment duration, positive exactly when the segment has points. Undo copies that were never filled (all zero) pass. On success
-// `out` receives the record with texts in UTF-8; on failure `out` is untouched.
+// segment duration, positive exactly when the segment has points. Undo copies that were never
+// filled (all zero) pass. A zone component (type -2) must name a block of samples that follows
+// the record (layout above). On success `out` receives the record with texts in UTF-8 and `zones`
+// (when given) the blocks; on failure neither is touched.
 FileResult DecodeComponentSet(const unsigned char *bytes, std::size_t size, std::string_view name,
-                              DateSignalRecord &out);
+                              DateSignalRecord &out, std::vector<ZoneBlock> *zones = nullptr);
 
 // Writes the set to `path` through a temporary beside it that replaces the file only when
 // complete (a link is followed to the file it names); a failed write, a short write or a failed
 // close keeps the old file.
-FileResult WriteComponentSetFile(const std::string &path, const DateSignalRecord &rec);
+FileResult WriteComponentSetFile(const std::string &path, const DateSignalRecord &rec,
+                                 const ZoneSamples *zones = nullptr);
 
-// Reads and decodes the file. A FIFO or a device is refused without blocking; so is a file of
-// any size but 76,736 bytes.
-FileResult ReadComponentSetFile(const std::string &path, DateSignalRecord &out);
+// Reads and decodes the file. A FIFO or a device is refused without blocking; so is a file
+// shorter than 76,736 bytes or longer than the record with six zone blocks of the largest size.
+FileResult ReadComponentSetFile(const std::string &path, DateSignalRecord &out,
+                                std::vector<ZoneBlock> *zones = nullptr);
 
 }  // namespace wavsmith::files

@@ -8,11 +8,14 @@
 #include <string>
 #include <strings.h>
 #include <sys/stat.h>
+#include <utility>
+#include <vector>
 
 #include "composer/composer_state.h"
 #include "composer/gui_list.h"
 #include "composer/komponent_list.h"
 #include "composer/undo_hook.h"
+#include "composer/zone_samples.h"
 #include "files/component_set.h"
 #include "files/gui_files.h"
 #include "shell/callbacks.h"
@@ -20,6 +23,7 @@
 #include "shell/signal_state.h"
 #include "shell/signal_view.h"
 #include "shell/toolbar_tables.h"
+#include "shell/view_math.h"
 #include "ui/wavsmith_uir.h"
 #include "uikit/uikit.h"
 
@@ -72,8 +76,7 @@ void FollowSignalHeader() {
   ApplySamplingRateOfRing();
   ApplyLength(n, n * DateSignal.dt);
   EnsureMarkerCapacity(n);
-  SetCtrlVal(toolbar2, ctrlKOL_TOCH, static_cast<double>(DateSignal.N));
-  SetCtrlVal(toolbar2, ctrlDLINA_SCHKALY, DateSignal.T);
+  ShowSignalLengthFields(view::LengthFromPoints(n, DateSignal.dt, false).durationPrecision);
   const ToolbarItemRec &colour = toolbar4Items[0];
   if (colour.panel > 0) SetCtrlVal(colour.panel, colour.control, DateSignal.plotColour);
   DateSignal.hScrollPos = 0;
@@ -132,6 +135,26 @@ int AskSavePath() {
   }
 }
 
+// The zone samples a set carries are kept with the editor's own, under keys of their own: the
+// records of every state are given the new keys.
+void AdoptZoneSamples(DateSignalRecord &rec, std::vector<files::ZoneBlock> &zones) {
+  std::vector<std::pair<uint32_t, uint32_t>> keys;  // the file's key, the key it is kept under
+  for (files::ZoneBlock &z : zones) keys.emplace_back(z.key, ZoneRows.Add(std::move(z.samples)));
+  auto remap = [&](SegmentState &seg) {
+    for (int k = 0; k < std::clamp(seg.componentCount, 0, MAX_KOMPON); ++k) {
+      KomponentRec &r = seg.records[k];
+      if (!IsZoneKomponent(r)) continue;
+      for (const auto &[from, to] : keys)
+        if (ZoneKey(r) == from) {
+          r.reserved = static_cast<int32_t>(to);
+          break;
+        }
+    }
+  };
+  remap(rec.segment);
+  for (SegmentState &h : rec.history) remap(h);
+}
+
 }  // namespace
 
 int WriteComponFile() {
@@ -141,7 +164,7 @@ int WriteComponFile() {
   files::FileResult result;
   {
     WaitPanel wait(Pick("Wait, loading data into the file!", "Ждите, идёт загрузка данных в файл!"));
-    result = files::WriteComponentSetFile(FilePath, DateSignal);
+    result = files::WriteComponentSetFile(FilePath, DateSignal, &ZoneRows);
   }
   if (!result) {
     ShowResult(result);
@@ -169,10 +192,12 @@ int MenjuReadCompon(int, int, int event, void *, int, int) {
   std::memcpy(FilePath, chosen, sizeof FilePath);
   WaitPanel wait(Pick("Wait, file loading is in progress!", "Ждите, идёт загрузка данных из файла!"));
   auto loaded = std::make_unique<DateSignalRecord>();
-  if (files::FileResult result = files::ReadComponentSetFile(FilePath, *loaded); !result) {
+  std::vector<files::ZoneBlock> zones;
+  if (files::FileResult result = files::ReadComponentSetFile(FilePath, *loaded, &zones); !result) {
     ShowResult(result);
     return 0;
   }
+  AdoptZoneSamples(*loaded, zones);
   // The file is good: it replaces the list, the state record and the undo copies.
   ClearKompon();
   DateSignal = *loaded;

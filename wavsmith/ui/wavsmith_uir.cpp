@@ -219,6 +219,7 @@ PanelDef MakePR() {
     c.push_back(col);
     CtrlDef e = Ctrl(PR_RED_K[k], CTRL_TOGGLE_BUTTON, kEdit[k], "Ред.", top, 994, 58, 16, "CollbakRedakt");
     e.visible = 0;
+    e.bgColor = 0xFFFFFF;  // the colour the list gives a toggle that is off
     c.push_back(e);
   }
 
