@@ -323,6 +323,37 @@ TEST_F(Limits, ModulationAndSweepTimesAreNeverZero) {
   });
 }
 
+// The linear FM's deviation at a carrier of exactly 2 MHz is held to 0.99 x 2 = 1.98 MHz; above
+// 2 MHz the control goes up to 2 MHz. ПУСК sends the deviation the field shows.
+TEST_F(Limits, LinearFmDeviationAtExactlyTwoMegahertz) {
+  struct Case {
+    double carrierMHz, typedMHz, maximumMHz, storedHz;
+  } cases[] = {{2, 2, 1.98, 1980000}, {2, 1.5, 1.98, 1500000}, {2.000001, 2, 2, 2000000}, {1, 1.5, 0.99, 990000}};
+  Session([&] {
+    OpenAfg();
+    AddAfg(2);
+    const int lfm = TypePanelsAFG[2];
+    SignalRecord &r = SignalTableAFG[TabsAFG.currentSlot];
+    for (const Case &c : cases) {
+      SCOPED_TRACE(std::to_string(c.carrierMHz) + " MHz, " + std::to_string(c.typedMHz) + " MHz typed");
+      OperateCtrl(lfm, AFG_LFM_F_Date, c.carrierMHz);
+      OperateCtrl(lfm, AFG_LFM_F_DateCtrlDevLFM, c.typedMHz);
+      double maximum = 0;
+      GetCtrlAttribute(lfm, AFG_LFM_F_DateCtrlDevLFM, ATTR_MAX_VALUE, &maximum);
+      EXPECT_DOUBLE_EQ(maximum, c.maximumMHz);
+      EXPECT_DOUBLE_EQ(r.p40, c.storedHz);
+      EXPECT_DOUBLE_EQ(Num(lfm, AFG_LFM_F_DateCtrlDevLFM) * 1e6, r.p40);
+      Toggle(panelCH_AFG, CH_AFG_StartGenAFG, 1);
+      const vexsim::AfgState afg = vexsim::Module(module_).afg;
+      ASSERT_EQ(afg.signalCall, 3);
+      ASSERT_GE(afg.signalParams.size(), 3u);
+      EXPECT_DOUBLE_EQ(afg.signalParams[1], Num(lfm, AFG_LFM_F_Date) * 1e6);
+      EXPECT_DOUBLE_EQ(afg.signalParams[2], Num(lfm, AFG_LFM_F_DateCtrlDevLFM) * 1e6);
+      Toggle(panelCH_AFG, CH_AFG_StartGenAFG, 0);
+    }
+  });
+}
+
 // Another type clears the record's offset and the offset field shows it, on both channels.
 TEST_F(Limits, AnotherTypeClearsTheOffsetField) {
   Session([&] {
