@@ -393,6 +393,39 @@ TEST_F(EditorTools, ReadoutPrecisionSlidesAndMarkerTexts) {
   EXPECT_EQ(left2 - left1, 6);
 }
 
+// Each cursor has one colour everywhere: the marker readouts give cursor 1 red and cursor 2
+// yellow, and so do the cursor panel's legend and every graph that draws the cursors; a colour the
+// operator picks on the panel reaches every graph.
+TEST_F(EditorTools, CursorColoursAgreeOnThePanelTheGraphsAndTheMarkerReadouts) {
+  FreshSignal(30000);
+  ChooseMainMenu(MENUBAR_KOORDIN);
+  auto expectColours = [](int cursor1, int cursor2, const char *when) {
+    int legend1 = -1, legend2 = -1;
+    GetCtrlVal(panelKURSORY, KURSORY_COLOR_1, &legend1);
+    GetCtrlVal(panelKURSORY, KURSORY_COLOR_2, &legend2);
+    EXPECT_EQ(legend1, cursor1) << when;
+    EXPECT_EQ(legend2, cursor2) << when;
+    for (int graph : {MP_GRAPH, MP_GRAPH_2, MP_GRAPH_4, MP_GRAPH_5, MP_GRAPH_6}) {
+      int drawn1 = -1, drawn2 = -1;
+      GetCursorAttribute(panelMP, graph, 1, ATTR_CURSOR_COLOR, &drawn1);
+      GetCursorAttribute(panelMP, graph, 2, ATTR_CURSOR_COLOR, &drawn2);
+      EXPECT_EQ(drawn1, cursor1) << when << ", graph " << graph;
+      EXPECT_EQ(drawn2, cursor2) << when << ", graph " << graph;
+    }
+  };
+  ASSERT_EQ(OperateCtrl(panelKURSORY, KURSORY_X1, 100 * DateSignal.dt), 0);
+  ASSERT_EQ(OperateCtrl(panelKURSORY, KURSORY_X2, 300 * DateSignal.dt), 0);
+  int readout1 = -1, readout2 = -1;
+  GetCtrlAttribute(panelMP, MP_TEXTMSG11, ATTR_TEXT_COLOR, &readout1);
+  GetCtrlAttribute(panelMP, MP_TEXTMSG12, ATTR_TEXT_COLOR, &readout2);
+  EXPECT_EQ(readout1, 0xFF0000);
+  EXPECT_EQ(readout2, 0xFFFF00);
+  expectColours(readout1, readout2, "at start");
+  ASSERT_EQ(OperateCtrl(panelKURSORY, KURSORY_COLOR_2, 0x00FF00), 0);
+  expectColours(0xFF0000, 0x00FF00, "cursor 2 made green");
+  ASSERT_EQ(OperateCtrl(panelKURSORY, KURSORY_COLOR_2, 0xFFFF00), 0);
+}
+
 TEST_F(EditorTools, ZoneMarkingEdgesHoverAndSwap) {
   FreshSignal();
   ZoomToFirstQuarter();

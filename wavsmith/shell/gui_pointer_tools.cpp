@@ -481,8 +481,11 @@ int CollbakColor1(int panel, int, int event, void *, int, int) {
   int c1 = 0, c2 = 0;
   GetCtrlVal(panel, KURSORY_COLOR_1, &c1);
   GetCtrlVal(panel, KURSORY_COLOR_2, &c2);
-  SetCursorAttribute(panelMP, MP_GRAPH, 1, ATTR_CURSOR_COLOR, c1);
-  SetCursorAttribute(panelMP, MP_GRAPH, 2, ATTR_CURSOR_COLOR, c2);
+  // The main graph and the graphs that mirror the cursor times draw each cursor alike.
+  for (int graph : {MP_GRAPH, MP_GRAPH_2, MP_GRAPH_4, MP_GRAPH_5, MP_GRAPH_6}) {
+    SetCursorAttribute(panelMP, graph, 1, ATTR_CURSOR_COLOR, c1);
+    SetCursorAttribute(panelMP, graph, 2, ATTR_CURSOR_COLOR, c2);
+  }
   return 0;
 }
 

@@ -122,6 +122,8 @@ int WavsmithStartup(int argc, char **argv) {
   DateSignal.plotColour = 0xFFFFFF;
   SetCursorAttribute(panelMP, MP_GRAPH, 1, ATTR_CURSOR_ENABLED, 1);
   SetCursorAttribute(panelMP, MP_GRAPH, 2, ATTR_CURSOR_ENABLED, 1);
+  // The graph cursors take the colours the cursor panel shows for them.
+  CollbakColor1(panelKURSORY, KURSORY_COLOR_1, EVENT_COMMIT, nullptr, 0, 0);
   GrafMode = kGrafCursors;
 
   // Geometry.

@@ -505,10 +505,10 @@ PanelDef MakeKURSORY(int id, const char *name, const char *panelCallback) {
   c.push_back(Indicator(Engineering(Num(KURSORY_X12, "X12", "X2 - X1, с", 116, 10, 110, 0, -1, 1, kDt, 10), 4)));
   c.push_back(Indicator(Num(KURSORY_Y12, "Y12", "Y2 - Y1, В", 116, 130, 110, 0, -20, 20, 0.001, 4)));
   CtrlDef c1 = Ctrl(KURSORY_COLOR_1, CTRL_COLOR_NUMERIC, "COLOR_1", "Курсор 1", 162, 10, 50, 20, "CollbakColor1");
-  c1.value = 0xFFFF00;
+  c1.value = 0xFF0000;   // the colours the marker readouts give each cursor: 1 red, 2 yellow
   c.push_back(c1);
   CtrlDef c2 = Ctrl(KURSORY_COLOR_2, CTRL_COLOR_NUMERIC, "COLOR_2", "Курсор 2", 162, 130, 50, 20, "CollbakColor1");
-  c2.value = 0x00FFFF;
+  c2.value = 0xFFFF00;
   c.push_back(c2);
   c.push_back(Button(KURSORY_CLOSE, "CLOSE", "Закрыть", 210, 80, 90, 24, "ClosePanel"));
   return p;
