@@ -150,10 +150,17 @@ Ctrl *CtrlOfWidget(const QObject *o)
     return nullptr;
 }
 
+std::vector<int> &ServedPanels()
+{
+    static std::vector<int> served;
+    return served;
+}
+
 int FireCtrl(Ctrl *c, int event, int d1, int d2)
 {
     if (!c || !c->cb)
         return 0;
+    ServingPanel serving(c->panel->handle);
     return c->cb(c->panel->handle, c->id, event, c->cbData, d1, d2);
 }
 
@@ -161,6 +168,7 @@ int FirePanel(Panel *p, int event, int d1, int d2)
 {
     if (!p || !p->cb)
         return 0;
+    ServingPanel serving(p->handle);
     return p->cb(p->handle, event, p->cbData, d1, d2);
 }
 

@@ -106,6 +106,16 @@ Ctrl *CtrlOfWidget(const QObject *widget);
 int FireCtrl(Ctrl *c, int event, int d1, int d2);
 int FirePanel(Panel *p, int event, int d1, int d2);
 
+// The panels whose callbacks are running, innermost last: a popup asked for by a callback is
+// placed over the window of the panel it serves. ServingPanel marks one for its lifetime.
+std::vector<int> &ServedPanels();
+struct ServingPanel {
+    explicit ServingPanel(int panel) { ServedPanels().push_back(panel); }
+    ~ServingPanel() { ServedPanels().pop_back(); }
+    ServingPanel(const ServingPanel &) = delete;
+    ServingPanel &operator=(const ServingPanel &) = delete;
+};
+
 // The operator-only switch of the test aids (SetOperatorOnly): why an operator cannot reach the
 // panel, or the control with this event; empty when they can or the switch is off.
 std::string UnreachablePanel(const Panel *p);

@@ -58,6 +58,7 @@ void FireMenu(int barHandle, int itemId)
     auto it = bar->items.find(itemId);
     if (it == bar->items.end() || !it->second.cb)
         return;
+    ServingPanel serving(bar->panel);
     it->second.cb(barHandle, itemId, it->second.cbData, bar->panel);
 }
 

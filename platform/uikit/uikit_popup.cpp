@@ -1,6 +1,8 @@
 // uikit popups: every popup goes through one replaceable responder (Qt dialogs by default).
 #include "uikit/uikit_internal.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
@@ -13,10 +15,14 @@
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTranslator>
 #include <QUrl>
 #include <QVBoxLayout>
+
+using namespace uikit_detail;
 
 namespace {
 
@@ -89,6 +95,74 @@ private:
 
 std::string FromQ(const QString &s) { return s.toStdString(); }
 
+// The window a popup belongs to: that of the panel whose callback asks for it, else the window
+// the operator is working in, else the first shown top-level panel. Every popup of a command
+// thus appears in one place, whichever way the command was started.
+QWidget *PopupParent()
+{
+    const std::vector<int> &served = ServedPanels();
+    for (auto it = served.rbegin(); it != served.rend(); ++it) {
+        const Panel *p = FindPanel(*it);
+        if (p && p->frame && p->frame->window()->isVisible())
+            return p->frame->window();
+    }
+    if (QWidget *w = QApplication::activeModalWidget())
+        return w;
+    if (QWidget *w = QApplication::activeWindow())
+        return w;
+    for (const Panel *p : AllPanels())
+        if (p->parent == 0 && p->frame && p->frame->isVisible())
+            return p->frame->window();
+    return nullptr;
+}
+
+// Places a dialog centred on its parent window (on the screen when it has none), within the
+// screen, when it is shown: by then a message box has taken its final size.
+class CentreOnParent : public QObject {
+public:
+    CentreOnParent(QWidget *dialog, QWidget *parent) : QObject(dialog), parent_(parent) { dialog->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        auto *dialog = qobject_cast<QWidget *>(watched);
+        if (!dialog || !dialog->isWindow())
+            return false;
+        // A dialog may still take its size while it is being shown (a message box does, after
+        // the show event): it is placed again at each size it takes until it is first painted.
+        if (e->type() == QEvent::Show) {
+            placing_ = true;
+            Centre(dialog);
+        } else if (e->type() == QEvent::Resize && placing_) {
+            Centre(dialog);
+        } else if (e->type() == QEvent::Paint) {
+            placing_ = false;
+        }
+        return false;
+    }
+
+private:
+    void Centre(QWidget *dialog)
+    {
+        QScreen *screen = parent_ ? parent_->screen() : dialog->screen();
+        const QRect room = screen ? screen->availableGeometry() : QRect();
+        const QPoint centre = parent_ ? parent_->frameGeometry().center() : room.center();
+        // The size the dialog takes when shown, before it is measured.
+        if (!dialog->testAttribute(Qt::WA_Resized))
+            dialog->adjustSize();
+        QRect r(QPoint(0, 0), dialog->frameGeometry().size());
+        r.moveCenter(centre);
+        if (!room.isEmpty()) {
+            r.moveLeft(std::max(room.left(), std::min(r.left(), room.right() + 1 - r.width())));
+            r.moveTop(std::max(room.top(), std::min(r.top(), room.bottom() + 1 - r.height())));
+        }
+        // move() places the frame; the frame's margins are the same before and after.
+        dialog->move(r.topLeft());
+    }
+    QPointer<QWidget> parent_;
+    bool placing_ = false;
+};
+
 // Builds a Qt name filter from a list like "*.sig;*.txt".
 QString QtFilter(const std::string &list)
 {
@@ -102,21 +176,25 @@ QString QtFilter(const std::string &list)
 PopupAnswer QtResponder(const PopupRequest &r)
 {
     PopupAnswer a;
-    QWidget *parent = QApplication::activeWindow();
+    QWidget *parent = PopupParent();
     QString title = QString::fromUtf8(r.title.c_str()), text = QString::fromUtf8(r.text.c_str());
     switch (r.kind) {
-    case PopupRequest::Message:
-        QMessageBox::information(parent, title, text);
+    case PopupRequest::Message: {
+        QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, parent);
+        new CentreOnParent(&box, parent);
+        box.exec();
         a.result = 0;
         break;
-    case PopupRequest::Confirm:
-        a.result = QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No) ==
-                           QMessageBox::Yes
-                       ? 1
-                       : 0;
+    }
+    case PopupRequest::Confirm: {
+        QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
+        new CentreOnParent(&box, parent);
+        a.result = box.exec() == QMessageBox::Yes ? 1 : 0;
         break;
+    }
     case PopupRequest::Generic: {
         GenericDialog box(parent, r);
+        new CentreOnParent(&box, parent);
         box.exec();
         a.result = box.Chosen();
         break;

@@ -402,6 +402,74 @@ TEST_F(MenuPopup, GenericPopupEnterAndEscapeChooseTheirBoundButtonsWhateverHasTh
               2);
 }
 
+// A popup appears centred on the window of the panel whose command asks for it, whichever
+// window the operator worked in last: a menu command of one window while another one is active,
+// a button of the other window, the close of a window.
+TEST_F(MenuPopup, PopupsAreCentredOnTheWindowOfTheirCommand)
+{
+    static int g_kind = 0;
+    auto ask = [] {
+        switch (g_kind) {
+        case 0: MessagePopup("Редактор сигналов", "Сообщение"); break;
+        case 1: ConfirmPopup("Редактор сигналов", "Вопрос?"); break;
+        default:
+            GenericMessagePopup("Завершение работы с Инструментом.", "Во время работы был сформирован сигнал.",
+                                "Сохранить сигнал в файле", "Без сохранения сигнала", "Отмена",
+                                VAL_GENERIC_POPUP_BTN1, VAL_GENERIC_POPUP_BTN2, VAL_GENERIC_POPUP_BTN3);
+        }
+    };
+    static std::function<void()> g_ask;
+    g_ask = ask;
+    const int other = LoadPanelEx(0, "menu_test.uir", P_MAIN);
+    ASSERT_GT(other, 0);
+    SetPanelPos(panel, 60, 200);   // both windows leave room for the popups on the screen
+    SetPanelPos(other, 330, 400);
+    DisplayPanel(other);
+    ASSERT_EQ(InstallMenuCallback(bar, I_COPY, [](int, int, void *, int) { g_ask(); }, nullptr), 0);
+    ASSERT_EQ(InstallCtrlCallback(other, C_BTN,
+                                  [](int, int, int event, void *, int, int) {
+                                      if (event == EVENT_COMMIT) g_ask();
+                                      return 0;
+                                  },
+                                  nullptr),
+              0);
+    ASSERT_EQ(InstallPanelCallback(panel,
+                                   [](int, int event, void *, int, int) {
+                                       if (event == EVENT_CLOSE) g_ask();
+                                       return 0;
+                                   },
+                                   nullptr),
+              0);
+    SetPopupResponder({});   // the program's own dialogs
+    struct Case {
+        const char *how;
+        int kind;
+        int owner;   // the panel whose window the popup belongs to
+        std::function<void()> run;
+    } cases[] = {
+        {"menu of the first window, the second active", 0, panel, [&] { OperateMenuItem(bar, I_COPY); }},
+        {"menu of the first window, a question", 1, panel, [&] { OperateMenuItem(bar, I_COPY); }},
+        {"button of the second window", 2, other, [&] { OperateCtrl(other, C_BTN, 1.0); }},
+        {"close of the first window", 2, panel, [&] { SendPanelEvent(panel, EVENT_CLOSE, 0, 0); }},
+    };
+    for (const Case &c : cases) {
+        g_kind = c.kind;
+        PanelWidget(other)->window()->activateWindow();
+        QApplication::processEvents();
+        QPoint shownAt(-1, -1);
+        OnModal([&](QWidget *dialog) {
+            shownAt = dialog->frameGeometry().center();
+            static_cast<QDialog *>(dialog)->reject();
+        });
+        c.run();
+        const QPoint want = PanelWidget(c.owner)->window()->frameGeometry().center();
+        EXPECT_LE((shownAt - want).manhattanLength(), 2)
+            << c.how << ": shown at " << shownAt.x() << "," << shownAt.y() << ", window centre " << want.x() << ","
+            << want.y();
+    }
+    DiscardPanel(other);
+}
+
 TEST_F(MenuPopup, SaveDialogLeavesTheOverwriteQuestionToTheProgram)
 {
     auto dir = std::filesystem::temp_directory_path() / ("uikit_save_" + std::to_string(::getpid()));
