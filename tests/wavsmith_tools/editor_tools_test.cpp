@@ -790,6 +790,46 @@ TEST_F(EditorTools, ClosePromptStaysUnlessLeftOrSaved) {
   DateSignal.segment.componentCount = count;
 }
 
+// The exit question in both languages, word for word: its title, text and buttons, the button
+// with the focus, and the buttons Enter (leave without saving) and Escape (cancel) choose.
+TEST_F(EditorTools, ExitQuestionTextsInBothLanguages) {
+  FreshSignal();
+  const struct {
+    int lang, formed, components;
+    const char *title, *text, *save, *leave, *cancel;
+  } cases[] = {
+      {0, 1, 0, "Завершение работы с Инструментом.", "Во время работы был сформирован сигнал.",
+       "Сохранить сигнал в файле", "Без сохранения сигнала", "Отмена"},
+      {1, 1, 0, "Process termination.", "During operation, the signal was formed.", "Save it to the file",
+       "Leave it without saving", "Cancel"},
+      {0, 0, 1, "Завершение работы с Инструментом.", "Во время работы были сформированы компоненты.",
+       "Сохранить компоненты в файле", "Без сохранения компонент", "Отмена"},
+      {1, 0, 1, "Process termination.", "During operation, the components were formed.", "Save it to the file",
+       "Leave it without saving", "Cancel"},
+  };
+  const int32_t count = DateSignal.segment.componentCount;
+  for (const auto &c : cases) {
+    LangFlag = c.lang;
+    SignalFormed = c.formed;
+    DateSignal.segment.componentCount = c.components;
+    gShown.clear();
+    gAnswers = {Answer(3)};
+    ChooseMainMenu(MENUBAR_FILE_EXIT);
+    ASSERT_EQ(gShown.size(), 1u) << c.text;
+    const PopupRequest &r = gShown[0];
+    EXPECT_EQ(r.title, c.title);
+    EXPECT_EQ(r.text, c.text);
+    EXPECT_EQ(r.buttons, (std::vector<std::string>{c.save, c.leave, c.cancel}));
+    EXPECT_EQ(r.activeButton, VAL_GENERIC_POPUP_BTN1) << c.text;
+    EXPECT_EQ(r.enterButton, VAL_GENERIC_POPUP_BTN2) << c.text;
+    EXPECT_EQ(r.escapeButton, VAL_GENERIC_POPUP_BTN3) << c.text;
+    EXPECT_EQ(QuitFlag, 0) << c.text;
+  }
+  LangFlag = 0;
+  SignalFormed = 0;
+  DateSignal.segment.componentCount = count;
+}
+
 TEST_F(EditorTools, CursorPanelDocksAndFollowsTheMainWindow) {
   ChooseMainMenu(MENUBAR_KOORDIN);
   auto attr = [](int panel, int a) {
