@@ -137,6 +137,18 @@ TEST_F(ComponentSet, DamagedImagesAreRefusedAndChangeNothing) {
       {"N 5000010", [](std::string &b) { Poke<uint32_t>(b, 80, 5000010); }},
       {"dt of no rate", [](std::string &b) { Poke<double>(b, 8, 1e-9); }},
       {"map entry 16", [](std::string &b) { Poke<int32_t>(b, 100 + 4 * 5, 16); }},
+      // Numbers no field holds: not finite, or outside the range of the field they came from.
+      {"NaN amplitude of the sine", [nan](std::string &b) { Poke<double>(b, Rec(kCurrent, 0) + 32, nan); }},
+      {"infinite shift in an undo copy",
+       [](std::string &b) { Poke<double>(b, Rec(History(0), 0) + 88, std::numeric_limits<double>::infinity()); }},
+      {"NaN level of a formula component", [nan](std::string &b) { Poke<double>(b, Rec(kCurrent, 1) + 40, nan); }},
+      {"amplitude 1e300", [](std::string &b) { Poke<double>(b, Rec(kCurrent, 0) + 32, 1e300); }},
+      {"amplitude 10.5", [](std::string &b) { Poke<double>(b, Rec(kCurrent, 0) + 32, 10.5); }},
+      {"negative frequency", [](std::string &b) { Poke<double>(b, Rec(kCurrent, 0) + 48, -1.0); }},
+      {"cycles 1e12", [](std::string &b) { Poke<double>(b, Rec(kCurrent, 0) + 80, 1e12); }},
+      {"initial phase 2e6", [](std::string &b) { Poke<double>(b, Rec(kCurrent, 0) + 168, 2e6); }},
+      {"shown flag 2", [](std::string &b) { Poke<int32_t>(b, Rec(kCurrent, 0) + 8, 2); }},
+      {"NaN window end", [nan](std::string &b) { Poke<double>(b, 56, nan); }},
       {"Cyrillic text too long in UTF-8",
        [](std::string &b) {
          std::memset(b.data() + Rec(kCurrent, 0) + 208, '\xD1', 300);  // 300 letters "С"
@@ -274,6 +286,34 @@ TEST_F(ComponentSet, DamagedZoneSamplesAreRefusedAndChangeNothing) {
     Spit(Path("bad.cmn"), bad);
     EXPECT_FALSE(ReadComponentSetFile(Path("bad.cmn").string(), *rec, &blocks));
     EXPECT_EQ(rec->N, 4242u);
+  }
+}
+
+// The ranges hold the values the editor's fields give, at their ends too, and a number a type
+// is not rebuilt from may be anything finite.
+TEST_F(ComponentSet, NumbersWithinTheirFieldsAreRead) {
+  const std::string good = Slurp(kFixture);
+  const struct {
+    const char *what;
+    std::size_t at;
+    double value;
+  } cases[] = {
+      {"amplitude 10", Rec(kCurrent, 0) + 32, 10.0},
+      {"amplitude -10", Rec(kCurrent, 0) + 32, -10.0},
+      {"frequency 1e9", Rec(kCurrent, 0) + 48, 1e9},
+      {"phase -1e6", Rec(kCurrent, 0) + 168, -1e6},
+      {"duty 250 of a sine", Rec(kCurrent, 0) + 96, 250.0},
+      {"level 99 of a formula component", Rec(kCurrent, 1) + 40, 99.0},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string image = good;
+    Poke<double>(image, c.at, c.value);
+    auto rec = Fresh();
+    ASSERT_TRUE(DecodeComponentSet(reinterpret_cast<const unsigned char *>(image.data()), image.size(), "ok.cmn", *rec));
+    double back = 0;
+    std::memcpy(&back, reinterpret_cast<const char *>(rec.get()) + c.at, sizeof back);
+    EXPECT_EQ(back, c.value);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <memory>
@@ -98,6 +99,99 @@ struct Bad {
   explicit operator bool() const { return !en.empty(); }
 };
 
+// A number of a record with the range its field on the segment panel allows.
+struct FieldRange {
+  double KomponentRec::*field;
+  const char *en, *ru;
+  double lo, hi;
+};
+
+// The numbers a standard record carries, by what the synthesis reads into them: the voltages
+// of the parameter rows take -10 .. 10 V (the amplitude is half a peak-to-peak of up to 20 V, or
+// a pulse level), frequencies up to 1 GHz, times up to 1 s (a delay or a sinc shift may be
+// negative), the cycles up to the largest segment, the duty 0 .. 100 %, phases +-1e6.
+constexpr FieldRange kAmplitude{&KomponentRec::amplitude, "amplitude", "амплитуда", -10, 10};
+constexpr FieldRange kLevel{&KomponentRec::level, "level", "уровень", -10, 10};
+constexpr FieldRange kShift{&KomponentRec::shiftVoltage, "shift voltage", "напряжение смещения", -10, 10};
+constexpr FieldRange kFrequency{&KomponentRec::frequency, "frequency", "частота", 0, 1e9};
+constexpr FieldRange kPeriod{&KomponentRec::period, "period", "период", 0, 1};
+constexpr FieldRange kCycles{&KomponentRec::cycles, "cycles", "число циклов", 0, MAX_POINTS};
+constexpr FieldRange kCarrierFrequency{&KomponentRec::carrierFrequency, "carrier frequency", "несущая частота", 0, 1e9};
+constexpr FieldRange kCarrierPeriod{&KomponentRec::carrierPeriod, "carrier period", "период несущей", 0, 1};
+constexpr FieldRange kDuty{&KomponentRec::duty, "duty", "скважность", 0, 100};
+constexpr FieldRange kPulse{&KomponentRec::pulseDuration, "pulse duration", "длительность импульса", 0, 1};
+constexpr FieldRange kRise{&KomponentRec::riseDuration, "rise duration", "длительность фронта", 0, 1};
+constexpr FieldRange kFall{&KomponentRec::fallDuration, "fall duration", "длительность среза", 0, 1};
+constexpr FieldRange kDelay{&KomponentRec::delay, "delay", "задержка", -1, 1};
+constexpr FieldRange kFrequency1{&KomponentRec::initialFrequency, "initial frequency", "начальная частота", 0, 1e9};
+constexpr FieldRange kFrequency2{&KomponentRec::finalFrequency, "final frequency", "конечная частота", 0, 1e9};
+constexpr FieldRange kAmplitude1{&KomponentRec::initialAmplitude, "initial amplitude", "начальная амплитуда", -10, 10};
+constexpr FieldRange kAmplitude2{&KomponentRec::finalAmplitude, "final amplitude", "конечная амплитуда", -10, 10};
+constexpr FieldRange kPhase1{&KomponentRec::initialPhase, "initial phase", "начальная фаза", -1e6, 1e6};
+constexpr FieldRange kPhase2{&KomponentRec::finalPhase, "final phase", "конечная фаза", -1e6, 1e6};
+constexpr FieldRange kSincShift{&KomponentRec::sincShift, "sinc shift", "сдвиг sinc", -1, 1};
+constexpr FieldRange kSincInterval{&KomponentRec::sincInterval, "sinc interval", "интервал sinc", 0, 1};
+constexpr FieldRange kTau{&KomponentRec::timeConstant, "time constant", "постоянная времени", 0, 1};
+
+// The fields a standard type's synthesis takes from its record besides the four every type gets
+// (frequency, period, cycles, amplitude): only these are rebuilt into samples.
+std::vector<FieldRange> OwnFields(int type) {
+  switch (type) {
+    case 1: return {kLevel};
+    case 2: case 4: case 5: case 6: case 16: return {kPhase1, kShift};
+    case 3: return {kSincShift, kSincInterval, kShift};
+    case 7: case 11: return {kDelay, kPulse, kShift};
+    case 8: case 9: case 12: return {kDelay, kTau, kShift};
+    case 10: return {kDelay, kPulse, kRise, kShift};
+    case 13: return {kPhase1, kShift, kDuty};
+    case 14: return {kPulse, kRise, kFall, kShift};
+    case 15: return {kPhase1, kShift, kPulse};
+    case 17: return {kAmplitude1, kAmplitude2, kShift};
+    case 18: return {kFrequency1, kFrequency2, kShift};
+    case 19: return {kCarrierFrequency, kCarrierPeriod, kPhase1, kPhase2, kShift};
+    default: return {};
+  }
+}
+
+std::string Text(double v) {
+  char b[32];
+  std::snprintf(b, sizeof b, "%g", v);
+  return b;
+}
+
+// The numbers of a record in use: none may be infinite or no number at all, and those a
+// standard type is rebuilt from lie within their fields' ranges; flags are 0 or 1.
+Bad CheckNumbers(const KomponentRec &r, const std::string &at, const std::string &atRu) {
+  const double KomponentRec::*const all[] = {
+      &KomponentRec::amplitude,      &KomponentRec::level,          &KomponentRec::frequency,
+      &KomponentRec::carrierFrequency, &KomponentRec::period,       &KomponentRec::carrierPeriod,
+      &KomponentRec::cycles,         &KomponentRec::shiftVoltage,   &KomponentRec::duty,
+      &KomponentRec::pulseDuration,  &KomponentRec::riseDuration,   &KomponentRec::fallDuration,
+      &KomponentRec::delay,          &KomponentRec::initialFrequency, &KomponentRec::finalFrequency,
+      &KomponentRec::initialAmplitude, &KomponentRec::finalAmplitude, &KomponentRec::initialPhase,
+      &KomponentRec::finalPhase,     &KomponentRec::sincShift,      &KomponentRec::sincInterval,
+      &KomponentRec::timeConstant};
+  for (const auto field : all)
+    if (!std::isfinite(r.*field))
+      return {at + "a parameter is " + Text(r.*field) + ".", atRu + "параметр равен " + Text(r.*field) + "."};
+  if (r.shown != 0 && r.shown != 1) return {at + "shown flag " + Num(r.shown) + ".", atRu + "признак показа " + Num(r.shown) + "."};
+  if (r.brokenRef != 0 && r.brokenRef != 1)
+    return {at + "broken-reference flag " + Num(r.brokenRef) + ".", atRu + "признак битой ссылки " + Num(r.brokenRef) + "."};
+  if (r.colour < 0 || r.colour > 0xFFFFFF) return {at + "colour " + Num(r.colour) + ".", atRu + "цвет " + Num(r.colour) + "."};
+  if (r.type < 1 || r.type > 20) return {};
+  std::vector<FieldRange> fields = {kFrequency, kPeriod, kCycles, kAmplitude};
+  for (const FieldRange &f : OwnFields(r.type)) fields.push_back(f);
+  for (const FieldRange &f : fields) {
+    const double v = r.*(f.field);
+    if (v < f.lo || v > f.hi)
+      return {at + "the " + std::string(f.en) + " " + Text(v) + " lies outside " + Text(f.lo) + " .. " + Text(f.hi) + ".",
+              atRu + std::string(f.ru) + " " + Text(v) + " вне пределов " + Text(f.lo) + " .. " + Text(f.hi) + "."};
+  }
+  if ((r.type == 7 || r.type == 8 || r.type == 10 || r.type == 11 || r.type == 15) && r.toggle != 0 && r.toggle != 1)
+    return {at + "toggle state " + Num(r.toggle) + ".", atRu + "состояние переключателя " + Num(r.toggle) + "."};
+  return {};
+}
+
 Bad CheckState(const SegmentState &s) {
   if (s.componentCount < 0 || s.componentCount > MAX_KOMPON)
     return {"component count " + Num(s.componentCount) + " (0 to 15 allowed).",
@@ -123,6 +217,7 @@ Bad CheckState(const SegmentState &s) {
     used[r.number - 1] = true;
     if (std::memchr(r.text, 0, sizeof r.text) == nullptr || std::memchr(r.typeName, 0, sizeof r.typeName) == nullptr)
       return {at + "a text has no end.", atRu + "текст не завершён."};
+    if (Bad b = CheckNumbers(r, at, atRu)) return b;
   }
   return {};
 }
@@ -276,6 +371,11 @@ FileResult DecodeComponentSet(const unsigned char *bytes, std::size_t size, std:
   if (tmp->N > static_cast<uint32_t>(MAX_POINTS))
     return Damaged(name, "signal point count " + Num(tmp->N) + " (0 to 5000009 allowed).",
                    "число точек сигнала " + Num(tmp->N) + " (допустимо от 0 до 5000009).");
+  for (const double v : {tmp->columnTime, tmp->rowVolts, tmp->samplingFrequency, tmp->windowStart, tmp->windowEnd,
+                         tmp->T, tmp->windowWidth})
+    if (!std::isfinite(v))
+      return Damaged(name, "a number of the signal header is " + Text(v) + ".",
+                     "число в заголовке сигнала равно " + Text(v) + ".");
   if (!KnownPeriod(tmp->dt))
     return Damaged(name, "the sampling period is neither 0.8E-9 s nor 0.4E-9 s.",
                    "период дискретизации не равен ни 0.8E-9 с, ни 0.4E-9 с.");
