@@ -5,6 +5,8 @@
 #include <cstring>
 #include <limits>
 
+#include "ui/krtz_uir.h"
+
 namespace krtz {
 
 InstrumentRow InstrumentTable[kInstrumentRows] = {};
@@ -23,8 +25,10 @@ std::string FormatInstrItem(const InstrumentRow &row) {
   char model[sizeof row.model + 1] = {};
   std::memcpy(model, row.model, sizeof row.model);
   char text[256];
-  std::snprintf(text, sizeof text, "\033fg000080\033p0l%s\033p60l%i\033p105l%i\033p145l%i\033p190l%i\033p225l%s",
-                model, row.interfaceNumber, row.mainframeAddress, row.logicalAddress, row.slot, last);
+  const int *x = kInstrListColumns;
+  std::snprintf(text, sizeof text, "\033fg000080\033p%dl%s\033p%dl%i\033p%dl%i\033p%dl%i\033p%dl%i\033p%dl%s", x[0],
+                model, x[1], row.interfaceNumber, x[2], row.mainframeAddress, x[3], row.logicalAddress, x[4],
+                row.slot, x[5], last);
   return text;
 }
 

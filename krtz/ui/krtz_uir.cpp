@@ -62,7 +62,7 @@ CtrlDef StateLabel(int id, int top, int left) {
   CtrlDef c = Ctrl(id, CTRL_STRING, "LedGen", "", top, left, 170, 20);
   c.mode = 0;
   c.text = " ";
-  c.bgColor = 0xFFFFFF;
+  c.bgColor = 0x000000;  // idle: the colour the stop and the idle state give it
   return c;
 }
 
@@ -79,13 +79,14 @@ PanelDef MakeMP() {
   c.back().visible = 0;
   c.push_back(Text(MP_VEXCASE, "VEXCASE", "vexcase", 12, 250, 80));
   c.back().visible = 0;
-  c.push_back(Indicator(Int(MP_I, "I", "Интерфейс", 30, 10, 60, 0, 0, 32767, "W1")));
-  c.push_back(Indicator(Int(MP_K, "K", "Крейт", 30, 80, 60, 0, -32768, 32767, "W1")));
-  c.push_back(Indicator(Int(MP_S, "S", "Слот", 30, 150, 60, 0, -32768, 32767, "W1")));
-  c.push_back(Indicator(Int(MP_Mez, "Mez", "Мезонин", 30, 220, 60, 0, -32768, 32767, "W1")));
-  c.push_back(Led(MP_LED, "LED", "Выбран", 30, 290, "W1"));
-  c.push_back(Indicator(Num(MP_Tc, "Tc", "Tк, °C", 30, 375, 80, 0, -100, 200, 0.1, 1)));
-  c.push_back(Indicator(Num(MP_Tp, "Tp", "Tп, °C", 30, 465, 80, 0, -100, 200, 0.1, 1)));
+  // The address captions of a VXI carrier are wider than their fields: the fields keep them apart.
+  c.push_back(Indicator(Int(MP_I, "I", "Интерфейс", 30, 10, 70, 0, 0, 32767, "W1")));
+  c.push_back(Indicator(Int(MP_K, "K", "Крейт", 30, 95, 60, 0, -32768, 32767, "W1")));
+  c.push_back(Indicator(Int(MP_S, "S", "Слот", 30, 170, 60, 0, -32768, 32767, "W1")));
+  c.push_back(Indicator(Int(MP_Mez, "Mez", "Мезонин", 30, 245, 70, 0, -32768, 32767, "W1")));
+  c.push_back(Led(MP_LED, "LED", "Выбран", 30, 330, "W1"));
+  c.push_back(Indicator(Num(MP_Tc, "Tc", "Tк, °C", 30, 415, 60, 0, -100, 200, 0.1, 1)));
+  c.push_back(Indicator(Num(MP_Tp, "Tp", "Tп, °C", 30, 485, 65, 0, -100, 200, 0.1, 1)));
   c.push_back(Ring(MP_GenerOC, "GenerOC", "Опорная частота", 80, 10, 150,
                    {{"Внутренняя", 0}, {"Внешняя", 1}}, 0, "CtrlGenOC"));
   c.push_back(Button(MP_DisplPafg, "DisplPafg", "Канал ГФ", 80, 180, 110, 26, "DisplayCHAFG"));
@@ -103,9 +104,20 @@ PanelDef MakeMP() {
 
 PanelDef MakeSI() {
   PanelDef p{SI, "SI", "Список инструментов", 120, 420, 470, 240, nullptr, {}};
-  CtrlDef list = Ctrl(SI_LIST, CTRL_LIST_BOX, "LIST", "Модуль   Интерф.  Крейт  Лог.адр.  Слот  Мезонин", 30, 10,
-                      450, 150, "SelList");
+  CtrlDef list = Ctrl(SI_LIST, CTRL_LIST_BOX, "LIST", "", 30, 10, 450, 150, "SelList");
   p.controls.push_back(list);
+  // One header over each column of the items.
+  const struct {
+    int id;
+    const char *name, *text;
+  } heads[] = {{SI_HEAD_MODEL, "HEAD_MODEL", "Модуль"}, {SI_HEAD_INTF, "HEAD_INTF", "Интерф."},
+               {SI_HEAD_CRATE, "HEAD_CRATE", "Крейт"},  {SI_HEAD_LA, "HEAD_LA", "Лог.адр."},
+               {SI_HEAD_SLOT, "HEAD_SLOT", "Слот"},     {SI_HEAD_MEZ, "HEAD_MEZ", "Мезонин"}};
+  for (int k = 0; k < 6; ++k) {
+    const int left = 10 + kInstrListTextInset + kInstrListColumns[k];
+    const int right = k < 5 ? 10 + kInstrListTextInset + kInstrListColumns[k + 1] - 4 : 10 + 450;
+    p.controls.push_back(Text(heads[k].id, heads[k].name, heads[k].text, 10, left, right - left));
+  }
   p.controls.push_back(Button(SI_OK, "OK", "Выбрать", 200, 240, 100, 26, "SI_ok"));
   p.controls.push_back(Button(SI_CLOSE, "CLOSE", "Закрыть", 200, 350, 100, 26, "ClosePanelCallback"));
   return p;
@@ -222,7 +234,7 @@ PanelDef MakeCH_AFG() {
 
 // CH_AWG: the AWG channel: tabs S0 .. S12, sampling rate, playback, markers.
 PanelDef MakeCH_AWG() {
-  PanelDef p{CH_AWG, "CH_AWG", "КАНАЛ ГСПФ", 200, 750, 526, 656, "CloseCallback", {}};
+  PanelDef p{CH_AWG, "CH_AWG", "КАНАЛ ГСПФ", 200, 750, 526, 680, "CloseCallback", {}};
   auto &c = p.controls;
   c.push_back(Led(kAwgCtrls.ActivPanelLED, "ActivPanelLED", "", 6, 6));
   c.push_back(Ring(CH_AWG_TypeSignalAWG, "TypeSignalAWG", "Вид сигнала", 20, 30, 170,
@@ -280,29 +292,30 @@ PanelDef MakeCH_AWG() {
   c.push_back(Num(kAwgCtrls.OffsetSignExtW, "OffsetSignExtW", "Уровень входа, В", 540, 230, 100, 0, -5, 5, 0.001, 3,
                   "offsetSignExt"));
   c.back().visible = 0;
-  // Markers: switch, mode, duration (ring of three lengths at the starting 2.5 GS/s), period or offset.
+  // Markers: switch, mode, duration (ring of three lengths at the starting 2.5 GS/s), period or offset; the
+  // rows leave room for the captions above the fields.
   std::vector<RingItemDef> lengths = {{"6.4", 16 * 4e-10}, {"64.0", 160 * 4e-10}, {"320.0", 800 * 4e-10}};
-  c.push_back(Toggle(CH_AWG_stMarker1, "stMarker1", "Маркер 1", 576, 10, 86, "setStCtrlMarker"));
-  c.push_back(Toggle(CH_AWG_FrequMarker1, "FrequMarker1", "Период.", 576, 100, 78, "setParamMark"));
+  c.push_back(Toggle(CH_AWG_stMarker1, "stMarker1", "Маркер 1", 580, 10, 86, "setStCtrlMarker"));
+  c.push_back(Toggle(CH_AWG_FrequMarker1, "FrequMarker1", "Период.", 580, 100, 78, "setParamMark"));
   c.back().visible = 0;
-  c.push_back(Ring(CH_AWG_Marker1_t, "Marker1_t", "Длит., нс", 576, 180, 80, lengths, 16 * 4e-10, "setParamMark"));
+  c.push_back(Ring(CH_AWG_Marker1_t, "Marker1_t", "Длит., нс", 580, 180, 80, lengths, 16 * 4e-10, "setParamMark"));
   c.back().visible = 0;
-  c.push_back(Num(CH_AWG_OffsetMarker1, "OffsetMarker1", "СМЕЩЕНИЕ,С", 576, 270, 120, 0, 0, 1, 1.28e-8, 10,
+  c.push_back(Num(CH_AWG_OffsetMarker1, "OffsetMarker1", "СМЕЩЕНИЕ,С", 580, 270, 120, 0, 0, 1, 1.28e-8, 10,
                   "setDateMark"));
   c.back().visible = 0;
-  c.push_back(Toggle(CH_AWG_stMarker2, "stMarker2", "Маркер 2", 606, 10, 86, "setStCtrlMarker"));
-  c.push_back(Toggle(CH_AWG_FrequMarker2, "FrequMarker2", "Период.", 606, 100, 78, "setParamMark"));
+  c.push_back(Toggle(CH_AWG_stMarker2, "stMarker2", "Маркер 2", 620, 10, 86, "setStCtrlMarker"));
+  c.push_back(Toggle(CH_AWG_FrequMarker2, "FrequMarker2", "Период.", 620, 100, 78, "setParamMark"));
   c.back().visible = 0;
-  c.push_back(Ring(CH_AWG_Marker2_t, "Marker2_t", "Длит., нс", 606, 180, 80, lengths, 16 * 4e-10, "setParamMark"));
+  c.push_back(Ring(CH_AWG_Marker2_t, "Marker2_t", "Длит., нс", 620, 180, 80, lengths, 16 * 4e-10, "setParamMark"));
   c.back().visible = 0;
-  c.push_back(Num(CH_AWG_OffsetMarker2, "OffsetMarker2", "СМЕЩЕНИЕ,С", 606, 270, 120, 0, 0, 1, 1.28e-8, 10,
+  c.push_back(Num(CH_AWG_OffsetMarker2, "OffsetMarker2", "СМЕЩЕНИЕ,С", 620, 270, 120, 0, 0, 1, 1.28e-8, 10,
                   "setDateMark"));
   c.back().visible = 0;
-  c.push_back(Toggle(CH_AWG_StartGenAWG, "StartGenAWG", "ПУСК", 630, 10, 80, "StartGenAWG"));
-  c.push_back(Toggle(CH_AWG_WriteDataAWG, "WriteDataAWG", "Запись", 630, 96, 70, "WriteDataAWG"));
-  c.push_back(Toggle(CH_AWG_SetParamAWG, "SetParamAWG", "Параметры", 630, 170, 100, "SetParamAWG"));
-  c.push_back(Button(CH_AWG_ERR_STOP, "ERR_STOP", "СТОП", 630, 274, 56, 22, "STOP_GEN_AWG"));
-  c.push_back(StateLabel(CH_AWG_LedGen, 630, 334));
+  c.push_back(Toggle(CH_AWG_StartGenAWG, "StartGenAWG", "ПУСК", 652, 10, 80, "StartGenAWG"));
+  c.push_back(Toggle(CH_AWG_WriteDataAWG, "WriteDataAWG", "Запись", 652, 96, 70, "WriteDataAWG"));
+  c.push_back(Toggle(CH_AWG_SetParamAWG, "SetParamAWG", "Параметры", 652, 170, 100, "SetParamAWG"));
+  c.push_back(Button(CH_AWG_ERR_STOP, "ERR_STOP", "СТОП", 652, 274, 56, 22, "STOP_GEN_AWG"));
+  c.push_back(StateLabel(CH_AWG_LedGen, 652, 334));
   c.push_back(Timer(CH_AWG_TimerGen, "TimerGenAWG", 0.1));
   return p;
 }
@@ -346,9 +359,10 @@ PanelDef MakeAFG_AM() {
                    {{"Внутренний", 0}, {"Внешний", 1}}, 0, "setSourceSextAM"));
   c.push_back(Num(AFG_AM_FamDate, "FamDate", "Частота манип., кГц", Row(1), Col(0), 110, 1, 0.1, 10000, 0.1, 1,
                   "FamDATE"));
-  c.push_back(Num(AFG_AM_PamDate, "PamDate", "Заполнение, %", Row(1), Col(1) + 16, 110, 50, 0.1, 99.9, 0.1, 1,
+  // The keying frequency's caption is wider than its field in either language.
+  c.push_back(Num(AFG_AM_PamDate, "PamDate", "Заполнение, %", Row(1), Col(1) + 36, 110, 50, 0.1, 99.9, 0.1, 1,
                   "PamDATE"));
-  c.push_back(Toggle(AFG_AM_Mean, "Mean", "Меандр", Row(1), Col(2) + 16, 80, "ctrlMean"));
+  c.push_back(Toggle(AFG_AM_Mean, "Mean", "Меандр", Row(1), Col(2) + 36, 80, "ctrlMean"));
   c.push_back(Text(AFG_AM_ParamAMT, "ParamAMT", "", Row(1) + 26, Col(0), 300));
   c.push_back(Text(AFG_AM_ParamAMt, "ParamAMt", "", Row(1) + 26, Col(2) + 66, 170));
   return p;

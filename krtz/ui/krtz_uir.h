@@ -75,7 +75,24 @@ enum {
 };
 
 // SI
-enum { SI_CLOSE = 2, SI_OK = 3, SI_LIST = 4 };
+enum {
+  SI_CLOSE = 2,
+  SI_OK = 3,
+  SI_LIST = 4,
+  SI_HEAD_MODEL = 5,  // the column headers over the list
+  SI_HEAD_INTF = 6,
+  SI_HEAD_CRATE = 7,
+  SI_HEAD_LA = 8,
+  SI_HEAD_SLOT = 9,
+  SI_HEAD_MEZ = 10,
+};
+// Columns of the instrument list, pixels from an item's left edge: model, interface number,
+// mainframe address, logical address, slot, mezzanine. The items and the headers over them use
+// the same ones, spaced so that the widest header of either language stays clear of the next.
+inline constexpr int kInstrListColumns[6] = {0, 60, 125, 175, 245, 290};
+// Where a list item's text starts, pixels right of the list box's left edge (its frame and the
+// item's margin).
+inline constexpr int kInstrListTextInset = 4;
 
 // ABOUT
 enum { ABOUT_CLOSE = 2, ABOUT_SOFT_VERSION = 3, ABOUT_DEV_VERSION = 5, ABOUT_DRVR_VERSION = 6, ABOUT_CERT_MSG = 7 };

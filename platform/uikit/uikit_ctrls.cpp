@@ -185,16 +185,21 @@ void ApplyColors(Ctrl *c)
         return;
     if (c->kind == CTRL_GRAPH || c->kind == CTRL_DIGITAL_GRAPH)
         return;
+    // The colours hold for an enabled control; a dimmed one keeps the style's dimmed colours, so
+    // that it looks dimmed.
     QPalette pal = w->palette();
-    pal.setColor(QPalette::WindowText, ToQColor(c->textColor));
-    pal.setColor(QPalette::Text, ToQColor(c->textColor));
-    pal.setColor(QPalette::ButtonText, ToQColor(c->textColor));
-    if (c->bgColor >= 0 && c->kind != CTRL_COLOR_NUMERIC) {
-        pal.setColor(QPalette::Base, ToQColor(c->bgColor));
-        pal.setColor(QPalette::Button, ToQColor(c->bgColor));
-        pal.setColor(QPalette::Window, ToQColor(c->bgColor));
-        w->setAutoFillBackground(c->kind == CTRL_TEXT_MSG || c->kind == CTRL_DECORATION);
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+        pal.setColor(g, QPalette::WindowText, ToQColor(c->textColor));
+        pal.setColor(g, QPalette::Text, ToQColor(c->textColor));
+        pal.setColor(g, QPalette::ButtonText, ToQColor(c->textColor));
+        if (c->bgColor >= 0 && c->kind != CTRL_COLOR_NUMERIC) {
+            pal.setColor(g, QPalette::Base, ToQColor(c->bgColor));
+            pal.setColor(g, QPalette::Button, ToQColor(c->bgColor));
+            pal.setColor(g, QPalette::Window, ToQColor(c->bgColor));
+        }
     }
+    if (c->bgColor >= 0 && c->kind != CTRL_COLOR_NUMERIC)
+        w->setAutoFillBackground(c->kind == CTRL_TEXT_MSG || c->kind == CTRL_DECORATION);
     w->setPalette(pal);
 }
 

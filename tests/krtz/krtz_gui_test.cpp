@@ -6,7 +6,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTimer>
 #include <algorithm>
@@ -188,7 +194,7 @@ TEST_F(FrontPanel, VxiCarrierReadsItsAddressesOrFailsCleanly) {
   EXPECT_EQ(mez, 2);
   EXPECT_EQ(vexcase, 0);
   EXPECT_EQ(usb, 0);
-  EXPECT_EQ(item.substr(item.size() - 7), "\x1bp225l2");
+  EXPECT_EQ(item.substr(item.size() - 7), "\x1bp290l2");
 
   const ViSession carrier = OpenCarrier(VI_INTF_VXI);
   vexsim::Inject("viGetAttribute:VI_ATTR_SLOT", VISA_STATUS_ATTR_NOT_SUPPORTED);
@@ -759,11 +765,67 @@ TEST_F(FrontPanel, InstrumentListFromTheMenuShowsItsColumnsInDarkBlue) {
   EXPECT_GT(ink.bluePixels, 20);
   EXPECT_EQ(ink.neutralDarkPixels, 0);
   // Model, interface, mainframe, logical address, slot, mezzanine: six columns whose left
-  // edges keep the distances 60, 105, 145, 190 and 225 from the first.
+  // edges keep the distances 60, 125, 175, 245 and 290 from the first, so that the widest
+  // header of either language clears the next column.
   ASSERT_EQ(ink.starts.size(), 6u) << raw;
   const int first = ink.starts[0];
-  const int expected[] = {0, 60, 105, 145, 190, 225};
+  const int expected[] = {0, 60, 125, 175, 245, 290};
   for (int k = 0; k < 6; ++k) EXPECT_NEAR(ink.starts[k] - first, expected[k], 2) << "column " << k;
+}
+
+// Runs of ink (columns holding a dark pixel) in a band of a picture: [start, end) pairs, split
+// where more than `gap` empty columns lie between them.
+std::vector<std::pair<int, int>> InkRuns(const QImage &image, const QRect &band, int gap) {
+  std::vector<std::pair<int, int>> runs;
+  for (int x = band.left(); x <= band.right() && x < image.width(); ++x) {
+    bool any = false;
+    for (int y = band.top(); y <= band.bottom() && y < image.height() && !any; ++y) {
+      const QRgb p = image.pixel(x, y);
+      any = std::max({qRed(p), qGreen(p), qBlue(p)}) < 140;
+    }
+    if (!any) continue;
+    if (runs.empty() || x - runs.back().second > gap)
+      runs.push_back({x, x + 1});
+    else
+      runs.back().second = x + 1;
+  }
+  return runs;
+}
+
+// On a VXI carrier, in both languages: each column header of the instrument list starts where
+// the values of its column start, and no header touches the next one.
+TEST_F(FrontPanel, InstrumentListHeadersStandOverTheirColumns) {
+  fs::create_directories(Settings());
+  fs::copy_file(fs::path(SUITE_SOURCE_DIR) / "krtz/ui/krtz_english.lwl", Settings() / "krtz_english.lwl");
+  for (const char *language : {"Russian", "English"}) {
+    SCOPED_TRACE(language);
+    std::ofstream(Settings() / "krtz.ini") << "[LANGUAGE]\nLanguage = \"" << language << "\"\n";
+    void *vg = Init(OpenCarrier(VI_INTF_VXI));
+    std::vector<std::pair<int, int>> heads, values;
+    Display(vg, {{50, [&] {
+                    Menu(MENUBAR_SELECT);
+                    QWidget *panel = PanelWidget(panelSI);
+                    auto *list = qobject_cast<QListWidget *>(CtrlWidget(panelSI, SI_LIST));
+                    ASSERT_NE(list, nullptr);
+                    ASSERT_EQ(list->count(), 1);
+                    {
+                      QSignalBlocker quiet(list);
+                      list->clearSelection();
+                      list->setCurrentItem(nullptr);
+                    }
+                    const QImage image = panel->grab().toImage();
+                    const QRect row = list->visualItemRect(list->item(0))
+                                          .translated(list->viewport()->mapTo(panel, QPoint(0, 0)))
+                                          .adjusted(2, 2, -2, -2);
+                    const QRect head = CtrlWidget(panelSI, SI_HEAD_MODEL)->geometry();
+                    heads = InkRuns(image, QRect(row.left(), head.top(), row.width(), head.height()), 5);
+                    values = InkRuns(image, row, 5);
+                    krtz_close(&vg);
+                  }}});
+    ASSERT_EQ(heads.size(), 6u) << "headers that touch run together";
+    ASSERT_EQ(values.size(), 6u);
+    for (int k = 0; k < 6; ++k) EXPECT_NEAR(heads[k].first, values[k].first, 3) << "column " << k;
+  }
 }
 
 
@@ -917,3 +979,157 @@ TEST_F(FrontPanel, DisplayLoopStaysWithinItsBudgetWhileBothChannelsGenerate) {
 }
 
 }  // namespace
+// Captions and texts of a panel that come within `gap` pixels of another caption or control
+// beside them, or lie over one, as the panel shows them: one line per pair.
+std::vector<std::string> TextsTooClose(int panel, int gap) {
+  std::vector<std::string> out;
+  QWidget *root = PanelWidget(panel);
+  if (root == nullptr) return {"no panel"};
+  struct Thing {
+    QRect rect;
+    std::string what;
+    bool text;
+  };
+  std::vector<Thing> things;
+  for (QWidget *w : root->findChildren<QWidget *>()) {
+    if (!w->isVisibleTo(root)) continue;
+    const QRect at(w->mapTo(root, QPoint(0, 0)), w->size());
+    if (auto *l = qobject_cast<QLabel *>(w)) {
+      if (l->text().trimmed().isEmpty()) continue;
+      const QRect box = l->contentsRect();
+      int width = 0;
+      for (const QString &line : l->text().split('\n')) width = std::max(width, l->fontMetrics().horizontalAdvance(line));
+      width = std::min(width, box.width());
+      int left = box.left();
+      if (l->alignment() & Qt::AlignRight) left = box.right() + 1 - width;
+      else if (l->alignment() & Qt::AlignHCenter) left = box.left() + (box.width() - width) / 2;
+      const int height = std::min(box.height(), l->fontMetrics().height());
+      const int top = box.top() + (box.height() - height) / 2;
+      things.push_back({QRect(left, top, width, height).translated(at.topLeft()), l->text().toStdString(), true});
+    } else if (qobject_cast<QAbstractSpinBox *>(w) || qobject_cast<QComboBox *>(w) ||
+               qobject_cast<QAbstractButton *>(w) || qobject_cast<QAbstractItemView *>(w) ||
+               (qobject_cast<QLineEdit *>(w) && !qobject_cast<QAbstractSpinBox *>(w->parentWidget()) &&
+                !qobject_cast<QComboBox *>(w->parentWidget()))) {
+      std::string name = w->metaObject()->className();
+      if (auto *b = qobject_cast<QAbstractButton *>(w)) name += " \"" + b->text().toStdString() + "\"";
+      things.push_back({at, name, false});
+    }
+  }
+  for (const Thing &t : things) {
+    if (!t.text) continue;
+    const QRect near = t.rect.adjusted(-gap, 0, gap, 0);
+    for (const Thing &o : things) {
+      if (&o == &t || !near.intersects(o.rect)) continue;
+      if (!o.text && o.rect.contains(t.rect)) continue;  // a text inside its own control
+      out.push_back("\"" + t.what + "\" and " + (o.text ? "\"" + o.what + "\"" : o.what));
+    }
+  }
+  return out;
+}
+
+std::string Lines(const std::vector<std::string> &lines) {
+  std::string s;
+  for (const std::string &l : lines) s += l + "\n";
+  return s;
+}
+
+// In both languages, on a VXI carrier: the captions of the main panel, the instrument list, the
+// keying panel with an external source and the AWG markers keep clear of their neighbours.
+TEST_F(FrontPanel, CaptionsKeepClearOfTheirNeighbours) {
+  fs::create_directories(Settings());
+  fs::copy_file(fs::path(SUITE_SOURCE_DIR) / "krtz/ui/krtz_english.lwl", Settings() / "krtz_english.lwl");
+  for (const char *language : {"Russian", "English"}) {
+    SCOPED_TRACE(language);
+    std::ofstream(Settings() / "krtz.ini") << "[LANGUAGE]\nLanguage = \"" << language << "\"\n";
+    void *vg = Init(OpenCarrier(VI_INTF_VXI));
+    std::vector<std::pair<std::string, std::vector<std::string>>> found;
+    Display(vg, {{50, [&] {
+                    found.push_back({"main panel", TextsTooClose(panelMP, 4)});
+                    Menu(MENUBAR_SELECT);
+                    found.push_back({"instrument list", TextsTooClose(panelSI, 4)});
+                    OpenAfg();
+                    Commit(panelCH_AFG, CH_AFG_AddGraf);
+                    Choose(panelCH_AFG, CH_AFG_TYPE_SignalAFG, 1);
+                    OperateCtrl(TypePanelsAFG[1], AFG_AM_SourceSext, 1);
+                    found.push_back({"AFG keying", TextsTooClose(panelCH_AFG, 4)});
+                    OpenAwg();
+                    Commit(panelCH_AWG, CH_AWG_AddGraf);
+                    Choose(panelCH_AWG, CH_AWG_TYPE_SignalAWG_AFG, 0);
+                    for (int control : {CH_AWG_stMarker1, CH_AWG_stMarker2, CH_AWG_FrequMarker2})
+                      OperateCtrl(panelCH_AWG, control, 1);
+                    found.push_back({"AWG markers", TextsTooClose(panelCH_AWG, 4)});
+                    krtz_close(&vg);
+                  }}});
+    ASSERT_EQ(found.size(), 4u);
+    for (const auto &[where, lines] : found) EXPECT_TRUE(lines.empty()) << where << ":\n" << Lines(lines);
+  }
+}
+
+// The darkest pixel of a control as drawn (0 black .. 255 white).
+int Darkest(int panel, int control) {
+  const QImage image = CtrlWidget(panel, control)->grab().toImage();
+  int darkest = 255;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) darkest = std::min(darkest, qGray(image.pixel(x, y)));
+  return darkest;
+}
+
+// With the keying source "Внешний" the keying frequency, the duty and "Меандр" are dimmed and
+// look it: their texts are drawn grey, not black.
+TEST_F(FrontPanel, DimmedKeyingControlsLookDimmed) {
+  void *vg = Init(OpenCarrier());
+  std::vector<int> internal, external;
+  Display(vg, {{50, [&] {
+                  OpenAfg();
+                  Commit(panelCH_AFG, CH_AFG_AddGraf);
+                  Choose(panelCH_AFG, CH_AFG_TYPE_SignalAFG, 1);
+                  const int am = TypePanelsAFG[1];
+                  for (int source : {0, 1}) {
+                    OperateCtrl(am, AFG_AM_SourceSext, source);
+                    for (int control : {AFG_AM_FamDate, AFG_AM_PamDate, AFG_AM_Mean})
+                      (source ? external : internal).push_back(Darkest(am, control));
+                  }
+                  krtz_close(&vg);
+                }}});
+  ASSERT_EQ(internal.size(), 3u);
+  ASSERT_EQ(external.size(), 3u);
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_LT(internal[k], 80) << "control " << k << " enabled";
+    EXPECT_GT(external[k], 100) << "control " << k << " dimmed";
+  }
+}
+
+// The state label of each channel looks the same whenever the channel is idle: at the first
+// display and after a start and a stop.
+TEST_F(FrontPanel, IdleStateLabelLooksTheSameBeforeAndAfterARun) {
+  void *vg = Init(OpenCarrier());
+  std::vector<std::pair<QRgb, QRgb>> colours;
+  Display(vg, {{50, [&] {
+                  auto centre = [](int panel, int control) {
+                    const QImage image = CtrlWidget(panel, control)->grab().toImage();
+                    return image.pixel(image.width() - 5, image.height() / 2) & 0xFFFFFFu;  // past the text
+                  };
+                  OpenAfg();
+                  Commit(panelCH_AFG, CH_AFG_AddGraf);
+                  Choose(panelCH_AFG, CH_AFG_TYPE_SignalAFG, 0);
+                  const QRgb afgBefore = centre(panelCH_AFG, CH_AFG_LedGen);
+                  Toggle(panelCH_AFG, CH_AFG_StartGenAFG, 1);
+                  const QRgb afgRunning = centre(panelCH_AFG, CH_AFG_LedGen);
+                  Toggle(panelCH_AFG, CH_AFG_StartGenAFG, 0);
+                  colours.push_back({afgBefore, centre(panelCH_AFG, CH_AFG_LedGen)});
+                  colours.push_back({afgRunning, 0x00FF00});
+                  OpenAwg();
+                  Commit(panelCH_AWG, CH_AWG_AddGraf);
+                  Choose(panelCH_AWG, CH_AWG_TYPE_SignalAWG_AFG, 0);
+                  const QRgb awgBefore = centre(panelCH_AWG, CH_AWG_LedGen);
+                  Toggle(panelCH_AWG, CH_AWG_StartGenAWG, 1);
+                  Toggle(panelCH_AWG, CH_AWG_StartGenAWG, 0);
+                  colours.push_back({awgBefore, centre(panelCH_AWG, CH_AWG_LedGen)});
+                  GenStateAFG = GenStateAWG = 0;
+                  krtz_close(&vg);
+                }}});
+  ASSERT_EQ(colours.size(), 3u);
+  EXPECT_EQ(colours[0].first, colours[0].second) << "AFG";
+  EXPECT_EQ(colours[1].first, colours[1].second) << "AFG running";
+  EXPECT_EQ(colours[2].first, colours[2].second) << "AWG";
+}

@@ -149,9 +149,9 @@ TEST(InstrumentList, ItemTextEndsInTheMezzanineOrTheCarrierKind) {
     row.logicalAddress = c.logical;
     row.slot = c.slot;
     row.mezzanine = c.mezzanine;
-    const std::string expected = "\x1b" "fg000080\x1bp0lКРТЗ\x1bp60l0\x1bp105l" + std::to_string(c.mainframe) +
-                                 "\x1bp145l" + std::to_string(c.logical) + "\x1bp190l" + std::to_string(c.slot) +
-                                 "\x1bp225l" + c.last;
+    const std::string expected = "\x1b" "fg000080\x1bp0lКРТЗ\x1bp60l0\x1bp125l" + std::to_string(c.mainframe) +
+                                 "\x1bp175l" + std::to_string(c.logical) + "\x1bp245l" + std::to_string(c.slot) +
+                                 "\x1bp290l" + c.last;
     EXPECT_EQ(FormatInstrItem(row), expected);
   }
 }
