@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <random>
 #include <utility>
 #include <string>
@@ -566,8 +567,9 @@ TEST_F(SignalFiles, FlaggedWfeWithHugeOrNonFiniteSamples) {
 
 // Every sample of a flagged file decodes as DecodeMarkers decodes it alone, whatever its place in
 // a block (eight at a time in vector code, the rest one by one): signs, negative zero, values
-// around the flag bits and the float grid's coarse end, fractions lost to single precision. (No
-// magnitude reaches 2^31 here: that sends the whole block through the one-sample rule.)
+// around the flag bits and the float grid's coarse end, fractions lost to single precision, and
+// magnitudes of 2^31 and more or not numbers, which send the eight around them through the
+// one-sample rule, among eights that are not sent. Tracks as flags and as packed bits alike.
 TEST_F(SignalFiles, FlaggedWfeDecodesEverySampleAsTheOneSampleRule) {
   std::vector<double> raw;
   for (double base : {0.0, 16384.0, 32768.0, 49152.0, 65536.0 + 16384.0, 8388608.0, 16777215.0, 16777216.0 + 49152.0,
@@ -575,17 +577,36 @@ TEST_F(SignalFiles, FlaggedWfeDecodesEverySampleAsTheOneSampleRule) {
     for (double frac : {0.0, 0.25, 0.5, 0.999999, 1e-9, 0.1})
       for (double sign : {1.0, -1.0}) raw.push_back(sign * (base + frac));
   raw.push_back(-0.0);
+  // At the first sample, inside and at the ends of later eights, and in the last, partial one.
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::pair<std::size_t, double> odd[] = {{0, 2147483648.0 + 16384.0}, {13, -3.0e10},  {16, std::nan("")},
+                                                {47, -inf},                  {48, 4294967296.0 + 49152.5},
+                                                {90, inf},                   {raw.size() - 1, -2147483904.0}};
+  for (const auto &[at, v] : odd) raw.insert(raw.begin() + static_cast<std::ptrdiff_t>(at), v);
   std::string bytes = Bytes<int32_t>(1) + Bytes<double>(8e-10);
   for (double v : raw) bytes += Bytes(v);
   Spit(Path("rule.wfe"), bytes);
-  LoadedSignal s;
-  ASSERT_TRUE(ReadSignalFile(Path("rule.wfe"), {}, s));
-  ASSERT_EQ(s.count, raw.size());
-  for (std::size_t i = 0; i < raw.size(); ++i) {
-    const DecodedSample d = DecodeMarkers(float(raw[i]));
-    ASSERT_EQ(std::memcmp(&s.samples[i], &d.value, sizeof(float)), 0) << i << ": " << raw[i];
-    ASSERT_EQ(s.marker1[i], d.marker1) << i << ": " << raw[i];
-    ASSERT_EQ(s.marker2[i], d.marker2) << i << ": " << raw[i];
+  for (bool packed : {false, true}) {
+    SCOPED_TRACE(packed ? "packed tracks" : "tracks of flags");
+    ReadOptions options;
+    options.packedMarkers = packed;
+    LoadedSignal s;
+    ASSERT_TRUE(ReadSignalFile(Path("rule.wfe"), options, s));
+    ASSERT_EQ(s.count, raw.size());
+    std::vector<int16_t> m1(raw.size()), m2(raw.size());
+    if (packed) {
+      UnpackMarkerBits(s.markerBits1.data(), 0, raw.size(), m1.data());
+      UnpackMarkerBits(s.markerBits2.data(), 0, raw.size(), m2.data());
+    } else {
+      m1.assign(s.marker1.begin(), s.marker1.end());
+      m2.assign(s.marker2.begin(), s.marker2.end());
+    }
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+      const DecodedSample d = DecodeMarkers(float(raw[i]));
+      ASSERT_EQ(std::memcmp(&s.samples[i], &d.value, sizeof(float)), 0) << i << ": " << raw[i];
+      ASSERT_EQ(m1[i], d.marker1) << i << ": " << raw[i];
+      ASSERT_EQ(m2[i], d.marker2) << i << ": " << raw[i];
+    }
   }
 }
 

@@ -386,32 +386,6 @@ void AppendNarrowed(std::vector<float> &samples, const double *b, std::size_t k)
   samples.insert(samples.end(), b, b + k);
 }
 
-#if defined(__x86_64__)
-// The marker decoding of DecodeBlock eight samples at a time. Returns false when a sample's
-// magnitude is 2^31 or more (or not finite); the caller then decodes the block one by one.
-__attribute__((target("avx2"))) bool DecodeBlockAvx2(const double *b, std::size_t k, float *dst, uint8_t *bits1,
-                                                     uint8_t *bits2, std::size_t *done) {
-  const __m256 signMask = _mm256_set1_ps(-0.0f);
-  __m256i big = _mm256_setzero_si256();
-  std::size_t j = 0;
-  for (; j + 8 <= k; j += 8) {
-    const __m256 v = _mm256_set_m128(_mm256_cvtpd_ps(_mm256_loadu_pd(b + j + 4)), _mm256_cvtpd_ps(_mm256_loadu_pd(b + j)));
-    // The integer part of the magnitude; 0x80000000 (the sign bit alone) for a magnitude of 2^31
-    // or more, or not a number, which sends the block through the one-sample rule.
-    const __m256i whole = _mm256_cvttps_epi32(_mm256_andnot_ps(signMask, v));
-    big = _mm256_or_si256(big, whole);
-    // v less v truncated toward zero, a truncated value of zero keeping v's sign as in Decode.
-    _mm256_storeu_ps(dst + j, _mm256_sub_ps(v, _mm256_round_ps(v, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC)));
-    // Bits 14 and 15 of the eight integer parts moved to the sign bits and gathered into one
-    // byte each.
-    bits1[j / 8] = static_cast<uint8_t>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_slli_epi32(whole, 17))));
-    bits2[j / 8] = static_cast<uint8_t>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_slli_epi32(whole, 16))));
-  }
-  *done = j;
-  return _mm256_movemask_ps(_mm256_castsi256_ps(big)) == 0;
-}
-#endif
-
 // Sets or clears flag j of a packed track (a flag at a multiple of 8 starts its byte afresh).
 inline void PutBit(uint8_t *bits, std::size_t j, unsigned flag) {
   const unsigned shift = static_cast<unsigned>(j % 8);
@@ -419,34 +393,52 @@ inline void PutBit(uint8_t *bits, std::size_t j, unsigned flag) {
   bits[j / 8] = static_cast<uint8_t>(byte | (flag << shift));
 }
 
-// Marker decoding of one block of k samples (see Decode): the values into dst, the flags of
-// the two tracks packed into bits1 and bits2 (flag j is bit j % 8 of byte j / 8).
-void DecodeBlock(const double *b, std::size_t k, float *dst, uint8_t *bits1, uint8_t *bits2) {
-  std::size_t j = 0;
-  bool big = false;
+// Samples v[first, end) decoded in place by the one-sample rule (Decode), their flags packed
+// into bits1 and bits2; first is a multiple of 8.
+void DecodeOneByOne(float *v, std::size_t first, std::size_t end, uint8_t *bits1, uint8_t *bits2) {
+  for (std::size_t j = first; j < end; ++j) {
+    const DecodedSample d = Decode(v[j]);
+    v[j] = d.value;
+    PutBit(bits1, j, unsigned(d.marker1));
+    PutBit(bits2, j, unsigned(d.marker2));
+  }
+}
+
 #if defined(__x86_64__)
-  if (kAvx2) big = !DecodeBlockAvx2(b, k, dst, bits1, bits2, &j);
-#endif
-  // Fast pass for magnitudes below 2^31 (all the editor writes); a block holding anything
-  // larger, or not finite, is decoded again sample by sample.
-  for (; j < k; ++j) {
-    const float v = float(b[j]);
-    const float a = std::fabs(v);
-    const bool small = a < 2147483648.0f;
-    big |= !small;
-    const int32_t whole = int32_t(small ? a : 0.0f);
-    dst[j] = v - std::copysign(float(whole), v);
-    PutBit(bits1, j, unsigned(whole >> 14) & 1u);
-    PutBit(bits2, j, unsigned(whole >> 15) & 1u);
-  }
-  if (big) {
-    for (j = 0; j < k; ++j) {
-      const DecodedSample d = Decode(float(b[j]));
-      dst[j] = d.value;
-      PutBit(bits1, j, unsigned(d.marker1));
-      PutBit(bits2, j, unsigned(d.marker2));
+// The marker decoding of DecodeInPlace eight samples at a time, up to the last whole eight;
+// returns where it stopped.
+__attribute__((target("avx2"))) std::size_t DecodeInPlaceAvx2(float *v, std::size_t k, uint8_t *bits1,
+                                                              uint8_t *bits2) {
+  const __m256 signMask = _mm256_set1_ps(-0.0f);
+  std::size_t j = 0;
+  for (; j + 8 <= k; j += 8) {
+    const __m256 x = _mm256_loadu_ps(v + j);
+    // The integer part of the magnitude; 0x80000000 (the sign bit alone) for a magnitude of 2^31
+    // or more, or not a number: such eight go through the one-sample rule.
+    const __m256i whole = _mm256_cvttps_epi32(_mm256_andnot_ps(signMask, x));
+    if (_mm256_movemask_ps(_mm256_castsi256_ps(whole)) != 0) {
+      DecodeOneByOne(v, j, j + 8, bits1, bits2);
+      continue;
     }
+    // x less x truncated toward zero, a truncated value of zero keeping x's sign as in Decode.
+    _mm256_storeu_ps(v + j, _mm256_sub_ps(x, _mm256_round_ps(x, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC)));
+    // Bits 14 and 15 of the eight integer parts moved to the sign bits and gathered into one
+    // byte each.
+    bits1[j / 8] = static_cast<uint8_t>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_slli_epi32(whole, 17))));
+    bits2[j / 8] = static_cast<uint8_t>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_slli_epi32(whole, 16))));
   }
+  return j;
+}
+#endif
+
+// Marker decoding of k narrowed samples in place (see Decode): v[j] becomes the value, and the
+// flags of the two tracks go into bits1 and bits2 (flag j is bit j % 8 of byte j / 8).
+void DecodeInPlace(float *v, std::size_t k, uint8_t *bits1, uint8_t *bits2) {
+  std::size_t j = 0;
+#if defined(__x86_64__)
+  if (kAvx2) j = DecodeInPlaceAvx2(v, k, bits1, bits2);
+#endif
+  DecodeOneByOne(v, j, k, bits1, bits2);
 }
 
 std::string Printable(std::string_view raw) {
@@ -545,10 +537,9 @@ FileResult ReadWfeSamples(ByteInput &in, std::string_view name, const ReadOption
     }
   }
   std::unique_ptr<double[]> buf(new double[kBlockDoubles]);
-  // Decoded values pass through a buffer that stays in the first-level cache on their way to
-  // the samples.
+  // Samples are narrowed into place and decoded there a piece at a time, while the piece is
+  // still in the first-level cache.
   constexpr std::size_t kPiece = 4096;
-  std::unique_ptr<float[]> piece(markers ? new float[kPiece] : nullptr);
   const auto take = [&](uint64_t i, const double *b, std::size_t k) {
     if (!markers) {
       AppendNarrowed(samples, b, k);
@@ -559,8 +550,8 @@ FileResult ReadWfeSamples(ByteInput &in, std::string_view name, const ReadOption
     for (std::size_t j = 0; j < k; j += kPiece) {
       const std::size_t m = std::min(kPiece, k - j);
       const std::size_t at = std::size_t(i) + j;
-      DecodeBlock(b + j, m, piece.get(), bits1.data() + at / 8, bits2.data() + at / 8);
-      samples.insert(samples.end(), piece.get(), piece.get() + m);
+      AppendNarrowed(samples, b + j, m);
+      DecodeInPlace(samples.data() + at, m, bits1.data() + at / 8, bits2.data() + at / 8);
     }
     if (!opt.packedMarkers) {
       UnpackMarkerBits(bits1.data(), std::size_t(i), std::size_t(i + k), m1.data());
