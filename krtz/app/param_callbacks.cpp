@@ -120,15 +120,15 @@ void LimitDevLFM(bool replot) {
     double maximum = 0;
     GetCtrlAttribute(panel, AFG_LFM_F_DateCtrlDevLFM, ATTR_MAX_VALUE, &maximum);
     if (maximum < 2.0) SetCtrlAttribute(panel, AFG_LFM_F_DateCtrlDevLFM, ATTR_MAX_VALUE, 2.0);
-    return;
+  } else {
+    // The maximum first: a value above the old maximum would be clipped to it.
+    SetCtrlAttribute(panel, AFG_LFM_F_DateCtrlDevLFM, ATTR_MAX_VALUE, d.maximumMHz);
+    if (d.clamp) r->p40 = d.deviationHz;
   }
-  // The maximum first: a value above the old maximum would be clipped to it.
-  SetCtrlAttribute(panel, AFG_LFM_F_DateCtrlDevLFM, ATTR_MAX_VALUE, d.maximumMHz);
-  if (d.clamp) {
-    r->p40 = d.deviationHz;
-    SetCtrlVal(panel, AFG_LFM_F_DateCtrlDevLFM, d.maximumMHz);
-    if (replot) ReplotSignal();
-  }
+  // The field shows the record's deviation under the new maximum: shown under the maximum of the
+  // tab before (a lower carrier's), it would have been cut to that.
+  SetCtrlVal(panel, AFG_LFM_F_DateCtrlDevLFM, r->p40 * 1e-6);
+  if (d.clamp && replot) ReplotSignal();
 }
 
 void ReplotSignal() {
@@ -373,24 +373,30 @@ int PowerModDATE(int panel, int control, int event, void *, int, int) {
   return r == nullptr ? 0 : StoreModAmplitude(panel, r, AmplitudeFromDbm(CtrlNumber(panel, control)));
 }
 
-int DevGr_ModPh(int panel, int control, int event, void *, int, int) {
-  if (LeftClick(panel, control, event) || event != EVENT_VAL_CHANGED) return 0;
-  SignalRecord *r = Target(panel);
-  if (r == nullptr) return 0;
-  r->p56 = CtrlNumber(panel, control);
+// Stores a phase deviation in degrees, held to the degree field's limits whichever twin was
+// typed, and shows it in both twins.
+int StorePhaseDeviation(int panel, SignalRecord *r, double degrees) {
+  double low = 0, high = 0;
+  if (GetCtrlAttribute(panel, AFG_PhMod_DateCtrlDevPhMod, ATTR_MIN_VALUE, &low) >= 0 &&
+      GetCtrlAttribute(panel, AFG_PhMod_DateCtrlDevPhMod, ATTR_MAX_VALUE, &high) >= 0)
+    degrees = std::clamp(degrees, low, high);
+  r->p56 = degrees;
+  SetCtrlVal(panel, AFG_PhMod_DateCtrlDevPhMod, r->p56);
   SetCtrlVal(panel, AFG_PhMod_DateCtrlDevPhMod_Rad, 6.28318530718 * r->p56 / 360);
   ReplotSignal();
   return 0;
 }
 
+int DevGr_ModPh(int panel, int control, int event, void *, int, int) {
+  if (LeftClick(panel, control, event) || event != EVENT_VAL_CHANGED) return 0;
+  SignalRecord *r = Target(panel);
+  return r == nullptr ? 0 : StorePhaseDeviation(panel, r, CtrlNumber(panel, control));
+}
+
 int DevRad_ModPh(int panel, int control, int event, void *, int, int) {
   if (LeftClick(panel, control, event) || event != EVENT_VAL_CHANGED) return 0;
   SignalRecord *r = Target(panel);
-  if (r == nullptr) return 0;
-  r->p56 = 360 * CtrlNumber(panel, control) / 6.28318530718;
-  SetCtrlVal(panel, AFG_PhMod_DateCtrlDevPhMod, r->p56);
-  ReplotSignal();
-  return 0;
+  return r == nullptr ? 0 : StorePhaseDeviation(panel, r, 360 * CtrlNumber(panel, control) / 6.28318530718);
 }
 
 int F_CtrlKrtz(int panel, int control, int event, void *, int, int) {

@@ -194,8 +194,14 @@ bool RecordWithinLimits(const SignalRecord &record, Channel ch, const LimitsOf &
     blocks.whole = true;
     if (!Within(r.p56, blocks)) return bad(k56);
   }
+  // The "Режим" ring of the AWG channel shows the record's mode when its tab is shown.
+  if (awg && type < kTypeWfe && !Within(r.auxMode, limits(LimitPanel::Channel, CH_AWG_KOEFFpr)))
+    return bad(offsetof(SignalRecord, auxMode));
   for (const FieldBinding &f : FieldsOfType(type))
     if (!check(f.offset, LimitPanel::Type, f.control, f.unit)) return bad(f.offset);
+  // The keying and the modulation kinds have no phase field, but the start sends the record's
+  // phase: a record given its type holds 0 there, and only 0 is what the panel shows.
+  if (!awg && (type == 1 || (type >= 6 && type <= 8)) && r.phase != 0) return bad(kPhase);
   switch (type) {
     case 1: {
       if (!check(k32, LimitPanel::Type, AFG_AM_SourceSext, U::Plain)) return bad(k32);

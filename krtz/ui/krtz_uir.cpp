@@ -460,8 +460,9 @@ PanelDef MakeAFG_PhMod() {
   c.push_back(FreqMHz(AFG_PhMod_F_Date, 3));
   c.push_back(Num(AFG_PhMod_DateCtrlDevPhMod, "DateCtrlDevPhMod", "Девиация, град", Row(1), Col(0), 110, 90, 0, 3600,
                   0.1, 1, "DevGr_ModPh"));
+  // The radian twin reaches the same ten turns as the degree field.
   c.push_back(Num(AFG_PhMod_DateCtrlDevPhMod_Rad, "DateCtrlDevPhMod_Rad", "Девиация, рад", Row(1), Col(1), 110,
-                  1.5708, 0, 62.8, 0.0001, 4, "DevRad_ModPh"));
+                  1.5708, 0, 62.8318530718, 0.0001, 4, "DevRad_ModPh"));
   c.push_back(Num(AFG_PhMod_FmodDate, "FmodDate", "Частота мод., кГц", Row(1), Col(2), 110, 1, 0.001, 10000, 0.001, 3,
                   "FmodDATE"));
   return p;

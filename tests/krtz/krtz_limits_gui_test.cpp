@@ -239,6 +239,139 @@ TEST_F(Limits, TableRecordsOutsideTheirLimitsReadAsNoSignalOnce) {
   });
 }
 
+// A loaded record may hold no value that no field of its panels shows: the keying and the three
+// modulation kinds have no phase field, yet ПУСК sends the record's phase; the AWG's "Режим" ring
+// shows only 0 and 1. Such records read as no signal; the same records without the stray value
+// show their tabs, and ПУСК sends a phase of 0.
+TEST_F(Limits, TableRecordsWithValuesNoFieldShowsReadAsNoSignal) {
+  struct AfgRow {
+    int type;
+    double phase;
+    std::vector<std::pair<std::size_t, double>> fields;  // offset, value
+  } afgRows[] = {
+      {1, 45, {{8, 0.5}, {16, 1e6}, {56, 0.5}, {64, 0.001}, {72, 0.0005}, {80, 50}}},
+      {6, 30, {{8, 1}, {16, 1e6}, {56, 50}, {64, 1000}}},
+      {7, -90, {{8, 1}, {16, 1e6}, {56, 1e5}, {64, 1000}}},
+      {8, 1e-3, {{8, 1}, {16, 1e6}, {56, 90}, {64, 1000}}},
+      {6, 0, {{8, 1}, {16, 1e6}, {56, 50}, {64, 1000}}},
+      {1, 0, {{8, 0.5}, {16, 1e6}, {56, 0.5}, {64, 0.001}, {72, 0.0005}, {80, 50}}},
+  };
+  TableBytes afg(kAfgRecords, kAfgFileBytes);
+  int slot = 1;
+  for (const AfgRow &row : afgRows) {
+    afg.Record(slot, row.type);
+    afg.Double(slot, 24, row.phase);
+    for (const auto &[at, v] : row.fields) afg.Double(slot, at, v);
+    ++slot;
+  }
+  afg.Write(Settings() / "param.afg");
+  struct AwgRow {
+    int type, auxMode;
+  } awgRows[] = {{17, 7}, {18, -1}, {17, 1}, {18, 0}};
+  TableBytes awg(kAwgRecords, kAwgFileBytes);
+  slot = 1;
+  for (const AwgRow &row : awgRows) {
+    awg.Record(slot, row.type);
+    awg.Double(slot, 8, 0.5);
+    awg.Double(slot, 16, 1e6);
+    awg.Double(slot, 72, 1);
+    awg.Double(slot, 80, 50);
+    awg.Int(slot, 96, row.auxMode);
+    ++slot;
+  }
+  awg.Write(Settings() / "param.awg");
+
+  Session([&] {
+    OpenAfg();
+    OpenAwg();
+    EXPECT_TRUE(Reported("param.afg", "S1 S2 S3 S4")) << (shown_.empty() ? "" : shown_.back().text);
+    EXPECT_FALSE(Reported("param.afg", "S5"));
+    EXPECT_TRUE(Reported("param.awg", "S1 S2"));
+    EXPECT_FALSE(Reported("param.awg", "S3"));
+    EXPECT_EQ(TabLabels(panelCH_AFG, CH_AFG_AFG_CANVAS), (std::vector<std::string>{" S0 ", " S5 ", " S6 "}));
+    EXPECT_EQ(TabLabels(panelCH_AWG, CH_AWG_AWG_CANVAS), (std::vector<std::string>{" S0 ", " S3 ", " S4 "}));
+    auto *tabs = qobject_cast<QTabWidget *>(CtrlWidget(panelCH_AFG, CH_AFG_AFG_CANVAS));
+    ASSERT_NE(tabs, nullptr);
+    struct Shown {
+      int index, slot, call;
+    } shownTabs[] = {{1, 5, 71}, {2, 6, 2}};
+    for (const Shown &t : shownTabs) {
+      Commit(panelMP, MP_DisplPafg);
+      tabs->setCurrentIndex(t.index);
+      ASSERT_EQ(TabsAFG.currentSlot, t.slot);
+      Toggle(panelCH_AFG, CH_AFG_StartGenAFG, 1);
+      const vexsim::AfgState sent = vexsim::Module(module_).afg;
+      ASSERT_EQ(sent.signalCall, t.call);
+      ASSERT_GE(sent.signalParams.size(), 3u);
+      EXPECT_EQ(sent.signalParams[2], 0) << "no phase field, no phase sent (slot " << t.slot << ")";
+      Toggle(panelCH_AFG, CH_AFG_StartGenAFG, 0);
+    }
+    Commit(panelMP, MP_DisplPawg);
+    auto *awgTabs = qobject_cast<QTabWidget *>(CtrlWidget(panelCH_AWG, CH_AWG_AWG_CANVAS));
+    ASSERT_NE(awgTabs, nullptr);
+    awgTabs->setCurrentIndex(1);
+    ASSERT_EQ(TabsAWG.currentSlot, 3);
+    EXPECT_EQ(Int(panelCH_AWG, CH_AWG_KOEFFpr), 1) << "the ring shows the record's mode";
+  });
+}
+
+// The linear FM's deviation field shows the record's deviation whichever tab was shown before:
+// a tab whose carrier held the deviation's maximum low does not cut the next tab's deviation.
+TEST_F(Limits, LinearFmDeviationShowsTheRecordAfterATabWithALowCarrier) {
+  Session([&] {
+    OpenAfg();
+    const int lfm = TypePanelsAFG[2];
+    struct Tab {
+      double carrierMHz, deviationMHz;
+    } tabsMade[] = {{10, 1.5}, {0.5, 0.2}, {1.5, 1.2}};
+    for (const Tab &t : tabsMade) {
+      AddAfg(2);
+      OperateCtrl(lfm, AFG_LFM_F_Date, t.carrierMHz);
+      OperateCtrl(lfm, AFG_LFM_F_DateCtrlDevLFM, t.deviationMHz);
+      ASSERT_DOUBLE_EQ(SignalTableAFG[TabsAFG.currentSlot].p40, t.deviationMHz * 1e6);
+    }
+    auto *tabs = qobject_cast<QTabWidget *>(CtrlWidget(panelCH_AFG, CH_AFG_AFG_CANVAS));
+    ASSERT_NE(tabs, nullptr);
+    // Each tab after the one with the 0.5 MHz carrier (deviation at most 0.495 MHz).
+    for (int index : {2, 1, 2, 3}) {
+      tabs->setCurrentIndex(index);
+      const SignalRecord &r = SignalTableAFG[TabsAFG.currentSlot];
+      SCOPED_TRACE("S" + std::to_string(TabsAFG.currentSlot));
+      EXPECT_DOUBLE_EQ(Num(lfm, AFG_LFM_F_DateCtrlDevLFM) * 1e6, r.p40);
+      Toggle(panelCH_AFG, CH_AFG_StartGenAFG, 1);
+      const vexsim::AfgState afg = vexsim::Module(module_).afg;
+      ASSERT_EQ(afg.signalCall, 3);
+      EXPECT_DOUBLE_EQ(afg.signalParams[2], Num(lfm, AFG_LFM_F_DateCtrlDevLFM) * 1e6) << "sent as shown";
+      Toggle(panelCH_AFG, CH_AFG_StartGenAFG, 0);
+    }
+  });
+}
+
+// The phase deviation's two fields, degrees and radians, show the same stored deviation at
+// either end of their range, whichever was typed, and the deviation stays within 0 .. 3600°.
+TEST_F(Limits, PhaseDeviationTwinsShowTheStoredDeviation) {
+  struct Entry {
+    int control;
+    double typed, degrees;
+  } entries[] = {{AFG_PhMod_DateCtrlDevPhMod, 3600, 3600},
+                 {AFG_PhMod_DateCtrlDevPhMod_Rad, 1.5708, 360 * 1.5708 / 6.28318530718},
+                 {AFG_PhMod_DateCtrlDevPhMod_Rad, 62.8319, 3600},
+                 {AFG_PhMod_DateCtrlDevPhMod, 0, 0}};
+  Session([&] {
+    OpenAfg();
+    AddAfg(8);
+    const int pm = TypePanelsAFG[8];
+    const SignalRecord &r = SignalTableAFG[TabsAFG.currentSlot];
+    for (const Entry &e : entries) {
+      SCOPED_TRACE(std::to_string(e.control) + " " + std::to_string(e.typed));
+      OperateCtrl(pm, e.control, e.typed);
+      EXPECT_NEAR(r.p56, e.degrees, 1e-9);
+      EXPECT_DOUBLE_EQ(Num(pm, AFG_PhMod_DateCtrlDevPhMod), r.p56);
+      EXPECT_NEAR(Num(pm, AFG_PhMod_DateCtrlDevPhMod_Rad), 6.28318530718 * r.p56 / 360, 1e-9);
+    }
+  });
+}
+
 // A file cut short: the record it cuts and those it never reaches hold no signal, not a sine of
 // zeros, when their tabs are added.
 TEST_F(Limits, RecordsAShortTableFileNeverReachesHoldNoSignal) {

@@ -340,6 +340,7 @@ TEST(TypeFields, UnitsAndPanelsOfEachType) {
 ControlLimits ResourceLimits(int type, LimitPanel where, int control) {
   if (where == LimitPanel::Channel) {
     if (control == CH_AWG_NumbKSamplDate) return {1, 65536, true};
+    if (control == CH_AWG_KOEFFpr) return {0, 1, true};
     return {-5000, 5000, false};  // the offset of either channel, mV
   }
   struct Entry {
@@ -418,6 +419,9 @@ TEST(TypeFields, RecordWithinTheLimitsOfItsControls) {
       {"keying pulse past its period", Channel::AFG, 1, offsetof(SignalRecord, p72), 0.002, false},
       {"keying duty 100", Channel::AFG, 1, offsetof(SignalRecord, p80), 100, false},
       {"keying source 2", Channel::AFG, 1, offsetof(SignalRecord, p32), 2, false},
+      {"keying phase 45 (no field shows it)", Channel::AFG, 1, offsetof(SignalRecord, phase), 45, false},
+      {"modulation phase -0.1 (no field shows it)", Channel::AFG, 6, offsetof(SignalRecord, phase), -0.1, false},
+      {"sine phase 45", Channel::AFG, 0, offsetof(SignalRecord, phase), 45, true},
       {"saw direction 1", Channel::AWG, 16, offsetof(SignalRecord, p40), 1, true},
       {"saw direction 0.5", Channel::AWG, 16, offsetof(SignalRecord, p40), 0.5, false},
       {"AWG length 1e12 blocks", Channel::AWG, 16, offsetof(SignalRecord, p56), 1e12, false},
