@@ -986,6 +986,62 @@ TEST_F(Editor, WfeWithMarkersAsksBeforeLosingTheIntegerPartOfSamples) {
   }
 }
 
+// A longer signal typed, or a component added to a long segment, when memory runs short: the
+// operator is told and the signal, its fields and the component list stay as they were.
+TEST_F(Editor, LengthAndComponentsShortOfMemoryChangeNothing) {
+  for (int lang : {0, 1}) {
+    SCOPED_TRACE(lang ? "English" : "Russian");
+    for (const bool markers : {false, true}) {
+      SetUp();
+      LangFlag = lang;
+      // The storage of a freshly started editor, not that of a longer signal loaded before.
+      MasSignal.assign(1025, 0.0f);
+      MasSignal.shrink_to_fit();
+      SignalSamplesChanged(0, 1025);
+      for (int t = 0; t < 2; ++t) {
+        MasMarker[t].flags.assign(1025, 0);
+        MasMarker[t].flags.shrink_to_fit();
+        MarkerSamplesChanged(t, 0, 1025);
+      }
+      MarkersPresent = markers ? 1 : 0;
+      MasSignal[7] = 0.25f;
+      gShortFrom = 1;
+      OperateCtrl(toolbar2, ctrlKOL_TOCH, 5000009.0);
+      gShortFrom = 0;
+      ASSERT_EQ(Messages().size(), 1u);
+      EXPECT_EQ(Messages()[0].title, lang ? "Signal editor" : "Редактор сигналов");
+      EXPECT_EQ(Messages()[0].text, lang ? "Not enough memory; the signal is unchanged." : "Недостаточно памяти; сигнал не изменён.");
+      EXPECT_EQ(DateSignal.N, 1024u);
+      EXPECT_EQ(Val(toolbar2, ctrlKOL_TOCH), 1024.0);
+      EXPECT_NEAR(Val(toolbar2, ctrlDLINA_SCHKALY), 1024 * 8e-10, 1e-18);
+      EXPECT_EQ(MasSignal[7], 0.25f);
+    }
+
+    // A segment of 5,000,000 points whose row of 40 MB cannot be had.
+    SetUp();
+    LangFlag = lang;
+    SetPoints(5000000);
+    ASSERT_TRUE(suite_test::ChooseMenu(panelMP, {"Формирование сигнала"}));
+    ASSERT_EQ(DateSignal.segment.Nseg, 5000000);
+    const int32_t count = DateSignal.segment.componentCount, counter = KomponCounter;
+    const int32_t mapEntry = DateSignal.KomponMap[counter];
+    gPopups.clear();
+    gShortFrom = 1;
+    OperateCtrl(panelPR, PR_COMMANDBUTTON_7, 0.0);
+    gShortFrom = 0;
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].text, lang ? "Not enough memory for the samples of the component; it was not computed."
+                                       : "Недостаточно памяти для отсчётов компоненты; она не рассчитана.");
+    EXPECT_EQ(DateSignal.segment.componentCount, count);
+    EXPECT_EQ(KomponCounter, counter);
+    EXPECT_EQ(DateSignal.KomponMap[counter], mapEntry);
+    int items = -1;
+    GetNumTreeItems(panelPR, PR_TREE, &items);
+    EXPECT_EQ(items, count);
+    HidePanel(panelPR);
+  }
+}
+
 TEST_F(Editor, MissingFileAndNamelessPathAreRefused) {
   const Snapshot before = Take();
   const struct {

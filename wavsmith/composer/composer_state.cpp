@@ -1,6 +1,7 @@
 #include "composer/composer_state.h"
 
 #include <algorithm>
+#include <new>
 #include <utility>
 
 namespace wavsmith {
@@ -43,7 +44,11 @@ double *KomponRows::Prepare(int slot, int32_t nseg) {
   if (slot < 0 || slot >= MAX_KOMPON || nseg < 0 || nseg > MAX_POINTS) return nullptr;
   auto &row = rows_[static_cast<std::size_t>(slot)];
   const std::size_t size = static_cast<std::size_t>(nseg) + 2;  // samples + guard
-  row.resize(size, 0.0);
+  try {
+    row.resize(size, 0.0);
+  } catch (const std::bad_alloc &) {
+    return nullptr;  // no memory for the samples: the row stays as it was
+  }
   row[size - 1] = 0.0;
   return row.data();
 }
@@ -90,6 +95,11 @@ UserMessage KomponNumberLimitMessage() {
       "Все 31 номер компонент использованы. Удалите последнюю компоненту или очистите "
       "список, чтобы добавить новую.",
   };
+}
+
+UserMessage NoMemoryForKomponentMessage() {
+  return UserMessage{"Signal editor", "Not enough memory for the samples of the component; it was not computed.",
+                     "Редактор сигналов", "Недостаточно памяти для отсчётов компоненты; она не рассчитана."};
 }
 
 }  // namespace wavsmith

@@ -37,7 +37,8 @@ class KomponRows {
  public:
   // Sizes the row of `slot` for `nseg` points (0 .. MAX_POINTS) and returns
   // it; samples kept from before stay, new ones are 0, the guard is 0.
-  // Returns nullptr for a slot or point count out of range.
+  // Returns nullptr for a slot or point count out of range, and when there is no
+  // memory for the samples (the row then stays as it was).
   double *Prepare(int slot, int32_t nseg);
 
   // Row of `slot` (nullptr when the slot is out of range or never prepared).
@@ -63,5 +64,8 @@ bool KomponNumberAvailable(int32_t komponCounter);
 
 // Message shown when an add is refused because all numbers are in use.
 UserMessage KomponNumberLimitMessage();
+
+// Message shown when the samples of a component find no memory.
+UserMessage NoMemoryForKomponentMessage();
 
 }  // namespace wavsmith

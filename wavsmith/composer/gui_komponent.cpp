@@ -86,7 +86,14 @@ bool Calc(bool registerRefused) {
   double *row = standard ? MasDateKOMPON.Prepare(slot, seg.Nseg) : MasDateKOMPON.Row(slot);
   const std::size_t rowSize =
       standard ? (row != nullptr ? static_cast<std::size_t>(seg.Nseg) + 1 : 0) : MasDateKOMPON.Samples(slot);
-  const SynthResult r = SynthesizeKomponent(type, rows, sp, LangFlag, rec, row, rowSize);
+  SynthResult r;
+  if (standard && row == nullptr && seg.Nseg >= 0 && seg.Nseg <= MAX_POINTS) {
+    // The segment's samples found no memory: refused like a parameter set, nothing changed.
+    r.ok = false;
+    r.error = NoMemoryForKomponentMessage();
+  } else {
+    r = SynthesizeKomponent(type, rows, sp, LangFlag, rec, row, rowSize);
+  }
   const int mode = RedaktMode;
   if (!r.ok) {
     ShowComposerMessage(r.error);

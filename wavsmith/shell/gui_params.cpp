@@ -1,11 +1,14 @@
 // Signal parameters on the main toolbar: the swing, the duration and the point count, the
 // sampling rate and its period. A change of length or rate resets the view to the whole signal
 // and carries the new limits into the segment window and the parameter rows.
+#include <new>
+
 #include "uikit/graph.h"
 #include "files/signal_files.h"
 #include "shell/callbacks.h"
 #include "shell/gui_scrollbar.h"
 #include "shell/handles.h"
+#include "shell/messages.h"
 #include "shell/signal_state.h"
 #include "shell/signal_view.h"
 #include "shell/toolbar_tables.h"
@@ -60,15 +63,28 @@ int CollbakParamGraf(int, int control, int event, void *, int, int) {
   int m16 = 0;
   GetMenuBarAttribute(menubar1, MENUBAR_OPCII_KRATN, ATTR_CHECKED, &m16);
   const double dt = DateSignal.dt;
+  view::Length length;
   if (control == ctrlKOL_TOCH) {
     double n = 0;
     GetCtrlVal(toolbar2, ctrlKOL_TOCH, &n);
-    CommitSignalLength(view::LengthFromTypedPoints(n, dt, m16 != 0));
+    length = view::LengthFromTypedPoints(n, dt, m16 != 0);
   } else {
     double t = 0;
     GetCtrlVal(toolbar2, ctrlDLINA_SCHKALY, &t);
-    CommitSignalLength(view::LengthFromDuration(t, dt, m16 != 0));
+    length = view::LengthFromDuration(t, dt, m16 != 0);
   }
+  // The storage of a longer signal, and of its marker tracks where the signal has them, is taken
+  // before the length changes: when memory is short the operator is told and the signal and
+  // the fields stay as they were.
+  try {
+    EnsureSignalCapacity(length.N);
+    if (MarkersPresent != 0 || !MasMarker[0].flags.empty()) EnsureMarkerCapacity(length.N);
+  } catch (const std::bad_alloc &) {
+    ShowSignalLengthFields(-1);
+    ShowEditorMessage(Msg::kNoMemory);
+    return 0;
+  }
+  CommitSignalLength(length);
   return 0;
 }
 
