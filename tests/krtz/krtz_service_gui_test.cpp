@@ -326,6 +326,82 @@ TEST_F(Service, NextDisplaySendsEveryGroupToItsModule) {
   }
 }
 
+// What the operator reads after each action, in both languages, as the panel's description
+// words it: the read-back mismatches of both channels, the state label, a tab without a signal,
+// the file dialog's title and the refusal of a file's extension.
+TEST_F(Service, TextsReadAsDescribedInBothLanguages) {
+  struct Texts {
+    const char *language;
+    const char *refSource, *delay, *channel, *offset, *rate, *running, *none, *fileTitle, *extension;
+  };
+  const Texts cases[] = {
+      {"Russian", "Ошибка установки источника ОЧ", "Ошибка установки задержки воспроизведения",
+       "Ошибка установки параметров канала", "Ошибка установки смещения выходного сигнала",
+       "Ошибка установки частоты семплирования", "Воспроизведение", "Сигнал не выбран",
+       "Выбор файла для загрузки в канал ГСПФ",
+       "Вами выбран файл с недопустимым расширением.\nДопустимые расширения файла - wfe и wfm"},
+      {"English", "RF source error", "Run delay setting error", "Channel parametrs setting error",
+       "Output shift setting error", "Sampling frequency setting error", "Run", "The signal is not selected",
+       "Select file for loadig in AWG channel",
+       "Selected file has an illegal extension.\nPermissible file extensions - wfe и wfm"},
+  };
+  fs::create_directories(Settings());
+  fs::copy_file(fs::path(SUITE_SOURCE_DIR) / "krtz/ui/krtz_english.lwl", Settings() / "krtz_english.lwl");
+  for (const Texts &c : cases) {
+    SCOPED_TRACE(c.language);
+    std::ofstream(Settings() / "krtz.ini") << "[LANGUAGE]\nLanguage = \"" << c.language << "\"\n";
+    std::vector<std::string> panelTexts;
+    std::string running, none;
+    Session([&] {
+      AddAfg(0);
+      // Each read-back differs in turn; the groups sent once are sent again until they pass.
+      const std::pair<const char *, int> perturbed[] = {{"vexnor_getSourceFreq", 0},
+                                                        {"vexnor_getDelayAFG", 0},
+                                                        {"vexnor_getConfChanAFG", 3},
+                                                        {"vexnor_getOffsetAFG", 0}};
+      for (const auto &[getter, output] : perturbed) {
+        vexsim::Perturb(getter, output, getter == std::string("vexnor_getOffsetAFG") ? 0.01 : 1.0);
+        shown_.clear();
+        Toggle(panelCH_AFG, CH_AFG_StartGenAFG, 1);
+        for (const Shown &s : shown_)
+          if (s.title == kPanelMessageTitle) panelTexts.push_back(s.text);
+        vexsim::ClearInjections();
+      }
+      Toggle(panelCH_AFG, CH_AFG_StartGenAFG, 1);
+      running = Text(panelCH_AFG, CH_AFG_LedGen);
+      Toggle(panelCH_AFG, CH_AFG_StartGenAFG, 0);
+      Commit(panelCH_AFG, CH_AFG_AddGraf);
+      Choose(panelCH_AFG, CH_AFG_TYPE_SignalAFG, kTypeNone);
+      none = Text(TabsAFG.sheets[TabsAFG.currentSlot], GrafSig_TEXT_PANEL);
+
+      SendCtrlEvent(panelMP, MP_DisplPawg, EVENT_COMMIT, 0, 0);
+      Commit(panelCH_AWG, CH_AWG_AddGraf);
+      Choose(panelCH_AWG, CH_AWG_TypeSignalAWG, 0);
+      Choose(panelCH_AWG, CH_AWG_TYPE_SignalAWG_AFG, 0);
+      vexsim::Perturb("vexnor_getFreqSampleAWG", 0, 1.0);
+      shown_.clear();
+      Toggle(panelCH_AWG, CH_AWG_SetParamAWG, 1);
+      for (const Shown &s : shown_)
+        if (s.title == kPanelMessageTitle) panelTexts.push_back(s.text);
+      vexsim::ClearInjections();
+      Choose(panelCH_AWG, CH_AWG_TypeSignalAWG, 1);
+      Choose(panelCH_AWG, CH_AWG_TYPE_SignalAWG_AWG, 0);
+      chosen_ = (home_ / "signal.WFE").string();
+      shown_.clear();
+      Commit(panelAWG_File, AWG_File_SelectFile);
+      GenStateAWG = 0;
+    });
+    EXPECT_EQ(panelTexts,
+              (std::vector<std::string>{c.refSource, c.delay, c.channel, c.offset, c.rate}));
+    EXPECT_EQ(running, c.running);
+    EXPECT_EQ(none, c.none);
+    ASSERT_EQ(shown_.size(), 2u);
+    EXPECT_EQ(shown_[0].title, c.fileTitle);
+    EXPECT_EQ(shown_[1].title, "");
+    EXPECT_EQ(shown_[1].text, c.extension);
+  }
+}
+
 TEST_F(Service, LanguageNoticeInTheCurrentLanguageThenTheSwitch) {
   Session([&] {
     Menu(MENUBAR_ENG);

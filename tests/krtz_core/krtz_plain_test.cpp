@@ -123,6 +123,57 @@ TEST(MessageTable, SlotsFollowTheLanguageFlag) {
   LanguageFlag = 0;
 }
 
+// Every pair of the operator texts, as the panel's description gives them, character for
+// character (some mix Latin and Cyrillic letters).
+TEST(MessageTable, EveryPairReadsAsDescribed) {
+  const char *const pairs[][2] = {
+      {"Сообщение оператору", "Message to the operator"},
+      {"Количество отсчётов в развёртке сигнала превышает объём памяти модуля.", "The number of counts in timebase of the signal exceeds the memory capacity of the mezzanine."},
+      {"Для развёртки сигнала требуется объём памяти, не предоставляемый системой.", "To sweep the signal requires the amount of memory is not provided by the system."},
+      {"Ошибка запроса области памяти для генерации.", "The memory area for generation request failed."},
+      {"Выбор файла для загрузки в канал ГСПФ", "Select file for loadig in AWG channel"},
+      {"Вами выбран файл с недопустимым расширением.", "Selected file has an illegal extension."},
+      {"Допустимые расширения файла", "Permissible file extensions"},
+      {"Сигнал не выбран", "The signal is not selected"},
+      {"Ошибка установки источника ОЧ", "RF source error"},
+      {"Ошибка установки источника запуска", "Trigger source setting error"},
+      {"Ошибка установки задержки воспроизведения", "Run delay setting error"},
+      {"Ошибка установки режима модулирующего сигнала", "Modulation signal regim setting error"},
+      {"Ошибка установки параметров модулирующего сигнала", "Modulation signal parametrs setting error"},
+      {"Ошибка установки параметров канала", "Channel parametrs setting error"},
+      {"Ошибка установки смещения выходного сигнала", "Output shift setting error"},
+      {"Ошибка установки обработчика прерываний", "Interruption setting error"},
+      {"Ошибка установки частоты семплирования", "Sampling frequency setting error"},
+      {"Ожид.сигнала", "Signal waiting"},
+      {"Воспроизведение", "Run"},
+      {"Ожидание", "Wait"},
+      {"Нет прерывания", "No interruption"},
+      {"Выбор КРТЗ не произведён", "KRTX not selected"},
+      {"Инструмент не найден. Управляющая панель запускается в демо-режиме", "KRTX not found. Panel loads in demo-mode"},
+      {"Запись кодов в РПЗУ и загрузка кодов в контроллер не произведена", "Writing to the FLASH-memory is not made"},
+      {"Запись кодов в РПЗУ и загрузка кодов в контроллер произведена успешно", "Writing to the FLASH-memory and loading controller is made successfully"},
+      {"Загрузка кодов в контроллер не произведена", "Loading controller is not made"},
+      {"Загрузка кодов в контроллер произведена успешно", "Controller loaded successfully"},
+      {"Коды в РПЗУ и в драйвере совпадают", "Codes in FLASH-memory and the driver is matching"},
+      {"Коды в РПЗУ и в драйвере не совпадают", "Codes in FLASH-memory and the driver is not matching"},
+      {"ПЕРИОД", "PERIOD"},
+      {"ДЛИТ", "DURATION"},
+      {"СКВАЖНОСТЬ", "PULSE RATIO"},
+      {"Смена языка произойдет при следующем запуске панели.", "Language changes after next panel load."},
+      {"tимп", "timp"},
+      {"СКВАЖ", "Pulse ratio"},
+      {"Грубо", "Coarse"},
+      {"Точно", "Exact"},
+  };
+  for (int slot = 0; slot < 37; ++slot) {
+    for (int language : {0, 1}) {
+      LanguageFlag = language;
+      EXPECT_STREQ(Msg(slot), pairs[slot][language]) << "slot " << slot << ", language " << language;
+    }
+  }
+  LanguageFlag = 0;
+}
+
 TEST(MessageTable, LongestTextsAreWhole) {
   // Slot 1 is the longest text of each language.
   EXPECT_STREQ(MessageTable[0][1], "Количество отсчётов в развёртке сигнала превышает объём памяти модуля.");
