@@ -79,10 +79,10 @@ void ReplotSignal();
 // Shows a sheet as the active tab and runs its activation (setting the active sheet from code
 // fires no tab event).
 int ActivateSheet(ChannelTabs &tabs, int sheet);
-// The frequency limits of the AWG's sine panel (0.001 .. 600 MHz, 3 decimals): set when the
-// panels are loaded, so a sine record read from the table file shows and is checked within them,
+// The limits of the AWG's sine panel (0.001 .. 600 MHz with 3 decimals, an amplitude of at most
+// 1000 mV): set when the panels are loaded, so a sine record read from the table file shows and is checked within them,
 // and again whenever the AWG's sine kind is chosen.
-void SetAwgSineFrequencyLimits();
+void SetAwgSineLimits();
 // Rebuilds a channel's tabs after its table was read at the first opening of its window.
 void RebuildTabs(ChannelTabs &tabs);
 // Checks the records read from a table file (bytesRead of them) and notes repaired ones.

@@ -243,7 +243,7 @@ int ChooseType(ChannelTabs &t, int ring, int type, int noneValue = kTypeNone) {
       SetCtrlAttribute(panelCH_AWG, CH_AWG_ModeReproductAWG, ATTR_DIMMED, 0);
       GetCtrlVal(panelCH_AWG, CH_AWG_KOEFFpr, &record.auxMode);
       if (type == 0) {
-        SetAwgSineFrequencyLimits();
+        SetAwgSineLimits();
       } else if (type == 20) {
         SetCtrlAttribute(panelCH_AWG, CH_AWG_ModeReproductAWG, ATTR_DIMMED, 1);
         SetCtrlVal(panelCH_AWG, CH_AWG_ModeReproductAWG, 0);
@@ -287,13 +287,15 @@ std::string EditorProgram() {
   return LibraryFolder() + "/" + kEditorName;
 }
 
-void SetAwgSineFrequencyLimits() {
+void SetAwgSineLimits() {
   const int sine = TypePanelsAWG[0];
   if (sine <= 0) return;
   SetCtrlAttribute(sine, AFG_SIN_F_Date, ATTR_PRECISION, 3);
   SetCtrlAttribute(sine, AFG_SIN_F_Date, ATTR_MAX_VALUE, 600.0);
   SetCtrlAttribute(sine, AFG_SIN_F_Date, ATTR_MIN_VALUE, 0.001);
   SetCtrlAttribute(sine, AFG_SIN_F_Date, ATTR_INCR_VALUE, 0.001);
+  // The AWG's sine shares the AFG's panel layout, but not its amplitude range.
+  SetCtrlAttribute(sine, AFG_SIN_A_Date, ATTR_MAX_VALUE, kAwgSwingMillivolts);
 }
 
 const char *Text2(const char *russian, const char *english) { return InLanguage(LanguageFlag, russian, english); }

@@ -139,7 +139,7 @@ int LoadAllPanels() {
     if (handle < 0) return -1;
     TypePanelsAWG[type] = handle;
   }
-  SetAwgSineFrequencyLimits();
+  SetAwgSineLimits();
   panelAWG_File = LoadChild(panelCH_AWG, AWG_File, languageFile, 272);
   if (panelAWG_File < 0) return -1;
 

@@ -331,6 +331,14 @@ PanelDef TypePanel(int id, const char *name, const char *title) {
 CtrlDef Amplitude(int id, int col, int row = 0) {
   return Num(id, "A_Date", "Амплитуда, мВ", Row(row), Col(col), 110, 500, 0, 10000, 1, 1, "ADATE");
 }
+// The AWG plays samples within -0.5 .. +0.5 of its full scale (its codes cover no more): a
+// peak-to-peak amplitude of at most 1000 mV; a level or a pulse, whose samples are their value, at
+// most 500 mV either way.
+CtrlDef AwgAmplitude(int id, int col, double maximum = kAwgSwingMillivolts) {
+  CtrlDef c = Amplitude(id, col);
+  c.maxValue = maximum;
+  return c;
+}
 CtrlDef FreqMHz(int id, int col, int row = 0, const char *callback = "FDATE", const char *name = "F_Date") {
   return Num(id, name, "Частота, МГц", Row(row), Col(col), 110, 1, 0.000001, 400, 0.000001, 6, callback);
 }
@@ -475,7 +483,8 @@ CtrlDef FreqKrtz(int id, int col) {
 
 PanelDef MakeKRTZ_LEVEL() {
   PanelDef p = TypePanel(KRTZ_LEVEL, "KRTZ_LEVEL", "Уровень");
-  p.controls.push_back(Num(KRTZ_LEVEL_A_Date, "A_Date", "Уровень, мВ", Row(0), Col(0), 110, 500, -10000, 10000, 1, 1,
+  p.controls.push_back(Num(KRTZ_LEVEL_A_Date, "A_Date", "Уровень, мВ", Row(0), Col(0), 110, 500,
+                           -kAwgSwingMillivolts / 2, kAwgSwingMillivolts / 2, 1, 1,
                            "ADATE"));
   return p;
 }
@@ -483,7 +492,7 @@ PanelDef MakeKRTZ_LEVEL() {
 PanelDef MakeKRTZ_SAW() {
   PanelDef p = TypePanel(KRTZ_SAW, "KRTZ_SAW", "Пилообразные импульсы");
   auto &c = p.controls;
-  c.push_back(Amplitude(KRTZ_SAW_A_Date, 0));
+  c.push_back(AwgAmplitude(KRTZ_SAW_A_Date, 0));
   c.push_back(FreqKrtz(KRTZ_SAW_F_DateCtrlKrtz, 1));
   c.push_back(Phase(KRTZ_SAW_Ph_Date, 2));
   c.push_back(Ring(KRTZ_SAW_Type, "Type", "Направление", Row(0), Col(3), 110, {{"Нарастание", 0}, {"Спад", 1}}, 0,
@@ -496,7 +505,7 @@ PanelDef MakeKRTZ_SAW() {
 PanelDef MakeKRTZ_SQUAR() {
   PanelDef p = TypePanel(KRTZ_SQUAR, "KRTZ_SQUAR", "Прямоугольные импульсы");
   auto &c = p.controls;
-  c.push_back(Amplitude(KRTZ_SQUAR_A_Date, 0));
+  c.push_back(AwgAmplitude(KRTZ_SQUAR_A_Date, 0));
   c.push_back(FreqKrtz(KRTZ_SQUAR_F_DateCtrlKrtz, 1));
   c.push_back(Phase(KRTZ_SQUAR_Ph_Date, 2));
   c.push_back(Num(KRTZ_SQUAR_CtrlDeptInflAWG, "CtrlDeptInflAWG", "Заполнение, %", Row(0), Col(3), 110, 50, 0.1, 99.9,
@@ -510,7 +519,7 @@ PanelDef MakeKRTZ_SQUAR() {
 PanelDef MakeKRTZ_TRIAN() {
   PanelDef p = TypePanel(KRTZ_TRIAN, "KRTZ_TRIAN", "Треугольные импульсы");
   auto &c = p.controls;
-  c.push_back(Amplitude(KRTZ_TRIAN_A_Date, 0));
+  c.push_back(AwgAmplitude(KRTZ_TRIAN_A_Date, 0));
   c.push_back(FreqKrtz(KRTZ_TRIAN_F_DateCtrlKrtz, 1));
   c.push_back(Phase(KRTZ_TRIAN_Ph_Date, 2));
   return p;
@@ -519,7 +528,7 @@ PanelDef MakeKRTZ_TRIAN() {
 PanelDef MakeKRTZ_TRAP() {
   PanelDef p = TypePanel(KRTZ_TRAP, "KRTZ_TRAP", "Трапецеидальные импульсы");
   auto &c = p.controls;
-  c.push_back(Amplitude(KRTZ_TRAP_A_Date, 0));
+  c.push_back(AwgAmplitude(KRTZ_TRAP_A_Date, 0));
   c.push_back(FreqKrtz(KRTZ_TRAP_F_DateCtrlKrtz, 1));
   c.push_back(Phase(KRTZ_TRAP_Ph_Date, 2));
   c.push_back(Num(KRTZ_TRAP_CtrlDeptInflAWG, "CtrlDeptInflAWG", "Заполнение, %", Row(0), Col(3), 110, 50, 0.1, 99.9,
@@ -531,7 +540,7 @@ PanelDef MakeKRTZ_TRAP() {
 PanelDef MakeKRTZ_PULSE() {
   PanelDef p = TypePanel(KRTZ_PULSE, "KRTZ_PULSE", "Прямоугольный импульс");
   auto &c = p.controls;
-  c.push_back(Amplitude(KRTZ_PULSE_A_Date, 0));
+  c.push_back(AwgAmplitude(KRTZ_PULSE_A_Date, 0, kAwgSwingMillivolts / 2));
   c.push_back(Num(KRTZ_PULSE_DuratPulse, "DuratPulse", "Длительность, с", Row(0), Col(1), 110, 1e-6, 0, 0.05, 8e-10,
                   10, "DuratPulse"));
   c.push_back(Num(KRTZ_PULSE_DelayBegPulse, "DelayBegPulse", "Задержка, с", Row(0), Col(2), 110, 0, 0, 0.05, 8e-10,
@@ -544,7 +553,7 @@ PanelDef MakeKRTZ_NOIS() {
   auto &c = p.controls;
   c.push_back(Ring(KRTZ_NOIS_TypeNois, "TypeNois", "Вид шума", Row(0), Col(0), 118,
                    {{"Равномерный", 0}, {"Белый", 1}, {"Гауссов", 2}}, 0, "TypeNois"));
-  c.push_back(Amplitude(KRTZ_NOIS_A_Date, 1));
+  c.push_back(AwgAmplitude(KRTZ_NOIS_A_Date, 1));
   c.back().visible = 0;
   c.push_back(Num(KRTZ_NOIS_DevNois, "DevNois", "СКО", Row(0), Col(1), 110, 0.1, 0, 0.5, 0.001, 3, "DevNois"));
   c.back().visible = 0;

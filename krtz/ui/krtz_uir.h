@@ -8,6 +8,9 @@ namespace krtz {
 
 inline constexpr const char *kResourceName = "krtz.uir";
 inline constexpr const char *kLanguageFile = "krtz_english.lwl";
+// The largest peak-to-peak amplitude of the AWG's computed signals, mV: the module's sample codes
+// cover -0.5 .. +0.5 of its full scale, and a sample's integer part carries the marker bits.
+inline constexpr double kAwgSwingMillivolts = 1000;
 
 // Panels: resource ids follow the alphabetical order of the panel names.
 enum KrtzPanel {

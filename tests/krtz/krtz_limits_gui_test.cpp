@@ -372,6 +372,51 @@ TEST_F(Limits, PhaseDeviationTwinsShowTheStoredDeviation) {
   });
 }
 
+// The AWG's amplitude fields hold what its samples can carry (-0.5 .. +0.5 of full scale; the
+// integer part of a sample is its marker bits): typed beyond, the field shows its limit, and the
+// module receives samples whose peak is the amplitude the field shows. A table record beyond reads
+// as no signal.
+TEST_F(Limits, AwgAmplitudeStaysWithinWhatItsSamplesCarry) {
+  TableBytes file(kAwgRecords, kAwgFileBytes);
+  file.Record(1, 15);  // a level of 0.8 V
+  file.Double(1, 8, 0.8);
+  file.Double(1, 56, 1);
+  file.Write(Settings() / "param.awg");
+  struct Kind {
+    int type, control;
+    double typed, shown;  // mV
+    bool level;           // the samples are the value itself, not half of it
+  } kinds[] = {{0, AFG_SIN_A_Date, 3000, 1000, false},      {15, KRTZ_LEVEL_A_Date, -3000, -500, true},
+               {16, KRTZ_SAW_A_Date, 3000, 1000, false},    {17, KRTZ_SQUAR_A_Date, 2500, 1000, false},
+               {18, KRTZ_TRIAN_A_Date, 1200, 1000, false},  {19, KRTZ_TRAP_A_Date, 5000, 1000, false},
+               {20, KRTZ_PULSE_A_Date, 900, 500, true},     {16, KRTZ_SAW_A_Date, 640, 640, false}};
+  Session([&] {
+    OpenAwg();
+    EXPECT_TRUE(Reported("param.awg", "S1"));
+    for (const Kind &k : kinds) {
+      SCOPED_TRACE(std::to_string(k.type) + ": " + std::to_string(k.typed) + " mV");
+      AddAwg(k.type);
+      const int panel = TypePanelsAWG[k.type];
+      OperateCtrl(panel, k.control, k.typed);
+      EXPECT_DOUBLE_EQ(Num(panel, k.control), k.shown);
+      const SignalRecord &r = SignalTableAWG[TabsAWG.currentSlot];
+      EXPECT_DOUBLE_EQ(r.amplitude, Num(panel, k.control) * 0.001);
+      Choose(panelCH_AWG, CH_AWG_WriteDataAWG, 1);
+      const uint32_t n = AwgSampleCount;
+      ASSERT_GT(n, 0u);
+      EXPECT_EQ(vexsim::Module(module_).awg.digest, vexsim::SampleDigest(AwgSamples.data(), n)) << "what was sent";
+      double low = 0, high = 0;
+      for (uint32_t i = 0; i < n; ++i) {
+        low = std::min(low, AwgSamples[i]);
+        high = std::max(high, AwgSamples[i]);
+      }
+      const double peak = Num(panel, k.control) * 0.001 / (k.level ? 1 : 2);
+      EXPECT_NEAR(peak < 0 ? low : high, peak, 1e-4) << "the samples peak at the amplitude shown";
+      EXPECT_LE(std::max(-low, high), 0.5 + 1e-9);
+    }
+  });
+}
+
 // A file cut short: the record it cuts and those it never reaches hold no signal, not a sine of
 // zeros, when their tabs are added.
 TEST_F(Limits, RecordsAShortTableFileNeverReachesHoldNoSignal) {
