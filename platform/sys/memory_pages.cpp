@@ -24,6 +24,9 @@ namespace {
 // soon after it was asked for.
 constexpr uintptr_t kLargePage = uintptr_t(2) << 20;
 
+// The size from which blocks have mappings of their own (OwnMappingsFrom); 0 while not set.
+std::atomic<std::size_t> gOwnMappingsFrom{0};
+
 bool SeveralProcessors() {
   cpu_set_t set;
   CPU_ZERO(&set);
@@ -38,6 +41,17 @@ void ReleaseFreedMemory() {
 #endif
 }
 
+bool OwnMappingsFrom(std::size_t bytes) {
+#if defined(__GLIBC__)
+  if (bytes > 0 && bytes <= std::size_t(INT32_MAX) && mallopt(M_MMAP_THRESHOLD, static_cast<int>(bytes)) == 1) {
+    gOwnMappingsFrom.store(bytes);
+    return true;
+  }
+#endif
+  (void)bytes;
+  return false;
+}
+
 PagesAhead::PagesAhead(void *data, std::size_t bytes) {
   const long pageSize = sysconf(_SC_PAGESIZE);
   if (data == nullptr || pageSize <= 0 || bytes < 2 * kLargePage) return;
@@ -48,7 +62,9 @@ PagesAhead::PagesAhead(void *data, std::size_t bytes) {
   const uintptr_t end = (at + bytes) / page * page;
   const uintptr_t largeFirst = (at + kLargePage - 1) / kLargePage * kLargePage;
   const uintptr_t largeEnd = (at + bytes) / kLargePage * kLargePage;
-  if (largeEnd > largeFirst) madvise(reinterpret_cast<void *>(largeFirst), largeEnd - largeFirst, MADV_HUGEPAGE);
+  const std::size_t own = gOwnMappingsFrom.load();
+  if (own != 0 && bytes >= own && largeEnd > largeFirst)
+    madvise(reinterpret_cast<void *>(largeFirst), largeEnd - largeFirst, MADV_HUGEPAGE);
   if (end <= first || !SeveralProcessors()) return;
   try {
     thread_ = std::thread([this, first, end] {

@@ -41,7 +41,9 @@ void OnOneProcessor(F &&f) {
   sched_setaffinity(0, sizeof all, &all);
 }
 
-TEST(PagesAhead, TheOwnersBytesAndTheirNeighboursStayAsWritten) {
+// Writes an array while PagesAhead takes its pages in, then checks every byte of the array and
+// of 64 KiB on either side of it.
+void CheckPagesAheadKeepsBytes() {
   constexpr std::size_t kMiB = std::size_t(1) << 20;
   const struct {
     std::size_t offset, bytes;
@@ -58,7 +60,6 @@ TEST(PagesAhead, TheOwnersBytesAndTheirNeighboursStayAsWritten) {
     for (bool onePro : {false, true}) {
       SCOPED_TRACE("offset " + std::to_string(c.offset) + ", " + std::to_string(c.bytes) + " bytes" +
                    (onePro ? ", one processor" : ""));
-      // Guards of 64 KiB before and after the array, in the same block.
       constexpr std::size_t kGuard = 64 * 1024;
       std::vector<uint8_t> block(c.offset + c.bytes + 2 * kGuard);
       for (std::size_t i = 0; i < block.size(); ++i) block[i] = Pattern(i);
@@ -89,16 +90,21 @@ TEST(PagesAhead, TheOwnersBytesAndTheirNeighboursStayAsWritten) {
   }
 }
 
+TEST(PagesAhead, TheOwnersBytesAndTheirNeighboursStayAsWritten) { CheckPagesAheadKeepsBytes(); }
+
+// Touches every page of a block of `bytes` through a volatile pointer: the compiler may not leave
+// out a block nobody reads.
+void Fill(char *b, std::size_t bytes) {
+  for (std::size_t i = 0; i < bytes; i += 4096) static_cast<volatile char *>(b)[i] = 1;
+}
+
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 TEST(ReleaseFreedMemory, AFreedLargeBlockLeavesTheProcess) {
   // Once a large block of its own pages was freed, the C library serves the next one of that
   // size from its heap and keeps it when freed: the case of a signal replaced by a load.
   constexpr std::size_t kBytes = std::size_t(24) << 20;
   const double start = Resident();
-  // Written through a volatile pointer: the compiler may not leave out a block nobody reads.
-  const auto fill = [](char *b) {
-    for (std::size_t i = 0; i < kBytes; i += 4096) static_cast<volatile char *>(b)[i] = 1;
-  };
+  const auto fill = [](char *b) { Fill(b, kBytes); };
   char *block = static_cast<char *>(std::malloc(kBytes));
   ASSERT_NE(block, nullptr);
   fill(block);
@@ -113,6 +119,28 @@ TEST(ReleaseFreedMemory, AFreedLargeBlockLeavesTheProcess) {
   if (used - freed > kBytes / 2) GTEST_SKIP() << "this C library handed the block back by itself";
   sys::ReleaseFreedMemory();
   EXPECT_LT(Resident(), freed - kBytes / 2) << "resident before " << freed << ", after " << Resident();
+}
+
+// With blocks of their own from 4 MiB on (in a process of its own, as the setting stays), a
+// large block leaves the process as it is freed, even after the C library's threshold was
+// raised; and arrays given large pages keep their bytes as they are written.
+TEST(OwnMappingsFrom, LargeBlocksLeaveTheProcessAsTheyAreFreed) {
+  EXPECT_EXIT(
+      {
+        constexpr std::size_t kBytes = std::size_t(24) << 20;
+        if (!sys::OwnMappingsFrom(std::size_t(4) << 20)) std::_Exit(2);
+        for (int round = 0; round < 3; ++round) {
+          char *block = static_cast<char *>(std::malloc(kBytes));
+          if (block == nullptr) std::_Exit(3);
+          Fill(block, kBytes);
+          const double used = Resident();
+          std::free(block);
+          if (Resident() > used - kBytes / 2) std::_Exit(4);
+        }
+        CheckPagesAheadKeepsBytes();
+        std::_Exit(::testing::Test::HasFailure() ? 5 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 #endif
 
