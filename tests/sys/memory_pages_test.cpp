@@ -14,15 +14,6 @@
 
 namespace {
 
-// Resident memory of this process in bytes.
-double Resident() {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  while (std::getline(in, line))
-    if (line.rfind("VmRSS:", 0) == 0) return std::atof(line.c_str() + 6) * 1024.0;
-  return 0;
-}
-
 uint8_t Pattern(std::size_t i) { return static_cast<uint8_t>((i * 2654435761u) >> 13); }
 
 // Runs f with this thread allowed on one processor only.
@@ -92,13 +83,23 @@ void CheckPagesAheadKeepsBytes() {
 
 TEST(PagesAhead, TheOwnersBytesAndTheirNeighboursStayAsWritten) { CheckPagesAheadKeepsBytes(); }
 
+// What memory does under a sanitizer is its own allocator's business.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// Resident memory of this process in bytes.
+double Resident() {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::atof(line.c_str() + 6) * 1024.0;
+  return 0;
+}
+
 // Touches every page of a block of `bytes` through a volatile pointer: the compiler may not leave
 // out a block nobody reads.
 void Fill(char *b, std::size_t bytes) {
   for (std::size_t i = 0; i < bytes; i += 4096) static_cast<volatile char *>(b)[i] = 1;
 }
 
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 TEST(ReleaseFreedMemory, AFreedLargeBlockLeavesTheProcess) {
   // Once a large block of its own pages was freed, the C library serves the next one of that
   // size from its heap and keeps it when freed: the case of a signal replaced by a load.
