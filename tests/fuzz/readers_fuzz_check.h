@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "files/byte_io.h"
@@ -203,11 +204,12 @@ inline std::string CheckCp1251(const uint8_t *data, std::size_t size) {
   return {};
 }
 
-// A component-set file: a good image of two components with the input's changes applied. The
-// first byte, when odd, takes the image's last byte off; then each group of four bytes writes
-// its last byte at the offset its first three give (little-endian, modulo the image size). A
-// refused image must say why in both languages and change nothing; an accepted one must keep
-// every limit the editor relies on and, written again, read back the same.
+// A component-set file: a good image of two components and a component made from a zone of the
+// signal (its samples after the record) with the input's changes applied. The first byte, when
+// odd, takes the image's last byte off; then each group of four bytes writes its last byte at the
+// offset its first three give (little-endian, modulo the image size). A refused image must say
+// why in both languages and change nothing; an accepted one must keep every limit the editor
+// relies on and, written again, read back the same, zone samples included.
 inline std::string CheckComponentSet(const uint8_t *data, std::size_t size) {
   namespace f = wavsmith::files;
   using wavsmith::DateSignalRecord;
@@ -227,22 +229,52 @@ inline std::string CheckComponentSet(const uint8_t *data, std::size_t size) {
   good->segment.records[1].number = 2;
   std::strcpy(good->segment.records[1].text, "ЛСГ3(K1*2)");
   good->history[0] = good->segment;
+  wavsmith::ZoneSamples zones;
+  good->segment.componentCount = 3;
+  good->segment.records[2].type = wavsmith::kZoneKomponType;
+  good->segment.records[2].number = 3;
+  good->segment.records[2].reserved = static_cast<int32_t>(zones.Add({0.25f, -0.5f, 0.75f, 0.0f}));
   std::vector<unsigned char> image;
-  if (!f::EncodeComponentSet(*good, "fuzz.cmn", image)) return "the good image cannot be written";
+  if (!f::EncodeComponentSet(*good, "fuzz.cmn", image, &zones)) return "the good image cannot be written";
   if (size > 0 && (data[0] & 1)) image.pop_back();
   for (std::size_t i = 1; i + 4 <= size; i += 4) {
-    const std::size_t at = (data[i] | data[i + 1] << 8 | data[i + 2] << 16) % f::kComponentSetSize;
-    if (at < image.size()) image[at] = data[i + 3];
+    const std::size_t at = (data[i] | data[i + 1] << 8 | data[i + 2] << 16) % image.size();
+    image[at] = data[i + 3];
   }
   auto out = std::make_unique<DateSignalRecord>();
   std::memset(out.get(), 0x5A, sizeof *out);
   const auto before = std::make_unique<DateSignalRecord>(*out);
-  const f::FileResult r = f::DecodeComponentSet(image.data(), image.size(), "fuzz.cmn", *out);
+  std::vector<f::ZoneBlock> blocks{f::ZoneBlock{77, {1.0f}}};
+  const f::FileResult r = f::DecodeComponentSet(image.data(), image.size(), "fuzz.cmn", *out, &blocks);
   if (!r) {
     if (r.textEn.empty() || r.textRu.empty()) return "refused without a message";
     if (std::memcmp(out.get(), before.get(), sizeof *out) != 0) return "a refused image changed the record";
+    if (blocks.size() != 1 || blocks[0].key != 77) return "a refused image changed the zone samples";
     return {};
   }
+  for (const f::ZoneBlock &b : blocks) {
+    if (b.key == 0 || b.samples.empty() || b.samples.size() > static_cast<std::size_t>(wavsmith::MAX_POINTS) + 1)
+      return "a zone sample block out of range passed";
+    for (float v : b.samples)
+      if (!std::isfinite(v)) return "a zone sample that is no finite number passed";
+  }
+  // The samples are kept as the editor keeps them, and the records name them by the new keys.
+  wavsmith::ZoneSamples kept;
+  std::vector<std::pair<uint32_t, uint32_t>> keys;
+  for (const f::ZoneBlock &b : blocks) keys.emplace_back(b.key, kept.Add(b.samples));
+  bool named = true;
+  auto remap = [&](wavsmith::SegmentState &st) {
+    for (int k = 0; k < std::clamp(st.componentCount, 0, wavsmith::MAX_KOMPON); ++k) {
+      wavsmith::KomponentRec &rec = st.records[k];
+      if (!wavsmith::IsZoneKomponent(rec)) continue;
+      const auto it = std::find_if(keys.begin(), keys.end(), [&](const auto &p) { return p.first == wavsmith::ZoneKey(rec); });
+      if (it == keys.end()) named = false;
+      else rec.reserved = static_cast<int32_t>(it->second);
+    }
+  };
+  remap(out->segment);
+  for (wavsmith::SegmentState &h : out->history) remap(h);
+  if (!named) return "a zone component without samples passed";
   const wavsmith::SegmentState &seg = out->segment;
   if (seg.componentCount < 0 || seg.componentCount > wavsmith::MAX_KOMPON) return "a count out of range passed";
   if (seg.Nseg < 0 || seg.Nseg > wavsmith::MAX_POINTS || !(seg.segmentDuration >= 0) ||
@@ -251,14 +283,21 @@ inline std::string CheckComponentSet(const uint8_t *data, std::size_t size) {
   if (out->N > static_cast<uint32_t>(wavsmith::MAX_POINTS)) return "a point count out of range passed";
   for (int k = 0; k < seg.componentCount; ++k) {
     const wavsmith::KomponentRec &rec = seg.records[k];
-    if (rec.type != -1 && (rec.type < 1 || rec.type > 20)) return "a type out of range passed";
+    if (rec.type != -1 && rec.type != wavsmith::kZoneKomponType && (rec.type < 1 || rec.type > 20))
+      return "a type out of range passed";
     if (rec.number < 1 || rec.number > wavsmith::MAX_KOMPON_NUMBERS) return "a K number out of range passed";
     if (!std::memchr(rec.text, 0, sizeof rec.text)) return "a text without its end passed";
   }
   std::vector<unsigned char> again;
-  if (!f::EncodeComponentSet(*out, "fuzz.cmn", again)) return {};  // a text the code page lacks (0x98)
+  if (!f::EncodeComponentSet(*out, "fuzz.cmn", again, &kept)) return {};  // a text the code page lacks (0x98)
   auto back = std::make_unique<DateSignalRecord>();
-  if (!f::DecodeComponentSet(again.data(), again.size(), "fuzz.cmn", *back)) return "a written set cannot be read";
+  std::vector<f::ZoneBlock> backBlocks;
+  if (!f::DecodeComponentSet(again.data(), again.size(), "fuzz.cmn", *back, &backBlocks))
+    return "a written set cannot be read";
+  for (const f::ZoneBlock &b : backBlocks) {
+    const wavsmith::ZoneSampleRow row = kept.Find(b.key);
+    if (row == nullptr || *row != b.samples) return "zone samples read back changed";
+  }
   // The header, each state's settings and the records in use read back as they were (texts of
   // slots not in use may lose characters the code page lacks).
   if (std::memcmp(back.get(), out.get(), wavsmith::kDateSignalHeaderSize) != 0) return "a written header reads back changed";
