@@ -10,16 +10,15 @@ namespace {
 
 using namespace wavsmith;
 
-TEST(Layout, RecordImageMatchesTheFileLayout) {
-  // Offsets are fixed by static_assert in the header; this checks the bytes a
-  // record really puts where the file expects them.
+TEST(Layout, RecordNumbersLieWhereTheFileHasThem) {
+  // Offsets are fixed by static_assert in the header; this checks the bytes a record really puts
+  // where the file expects them, up to its texts (the file reader converts those field by field).
   KomponentRec rec{};
   rec.type = 7;
   rec.colour = 0x6666CC;
   rec.timeConstant = 2.5;
-  std::strcpy(rec.typeName, "x");
-  unsigned char bytes[sizeof rec];
-  std::memcpy(bytes, &rec, sizeof rec);
+  std::strcpy(rec.text, "x");
+  const auto *bytes = reinterpret_cast<const unsigned char *>(&rec);
   int32_t i32;
   double f64;
   std::memcpy(&i32, bytes + 0, 4);
@@ -28,19 +27,15 @@ TEST(Layout, RecordImageMatchesTheFileLayout) {
   EXPECT_EQ(i32, 0x6666CC);
   std::memcpy(&f64, bytes + 200, 8);
   EXPECT_EQ(f64, 2.5);
-  EXPECT_EQ(bytes[720], 'x');
+  EXPECT_EQ(bytes[208], 'x');
 
   SegmentState s = MakeInitialSegmentState();
   EXPECT_EQ(s.spare, 0.5);
   EXPECT_EQ(s.Nseg, 0);
   EXPECT_EQ(s.componentCount, 0);
-  s.records[14].number = 31;
-  unsigned char sb[sizeof s];
-  std::memcpy(sb, &s, sizeof s);
-  std::memcpy(&i32, sb + 32 + 848 * 14 + 4, 4);
-  EXPECT_EQ(i32, 31);
-  EXPECT_EQ(sizeof(SegmentState), 12752u);
-  EXPECT_EQ(sizeof(KomponentRec), 848u);
+  // A text field takes the 511 characters of the file's field, each up to three bytes in UTF-8.
+  EXPECT_GE(sizeof rec.text, 511u * 3 + 1);
+  EXPECT_GE(sizeof rec.typeName, 127u * 3 + 1);
 }
 
 TEST(Layout, ColourTableHasThirtyOneDistinctColours) {

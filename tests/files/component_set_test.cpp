@@ -149,10 +149,6 @@ TEST_F(ComponentSet, DamagedImagesAreRefusedAndChangeNothing) {
       {"initial phase 2e6", [](std::string &b) { Poke<double>(b, Rec(kCurrent, 0) + 168, 2e6); }},
       {"shown flag 2", [](std::string &b) { Poke<int32_t>(b, Rec(kCurrent, 0) + 8, 2); }},
       {"NaN window end", [nan](std::string &b) { Poke<double>(b, 56, nan); }},
-      {"Cyrillic text too long in UTF-8",
-       [](std::string &b) {
-         std::memset(b.data() + Rec(kCurrent, 0) + 208, '\xD1', 300);  // 300 letters "С"
-       }},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
@@ -311,10 +307,43 @@ TEST_F(ComponentSet, NumbersWithinTheirFieldsAreRead) {
     Poke<double>(image, c.at, c.value);
     auto rec = Fresh();
     ASSERT_TRUE(DecodeComponentSet(reinterpret_cast<const unsigned char *>(image.data()), image.size(), "ok.cmn", *rec));
+    // Written again, the number is where it was.
+    std::vector<unsigned char> again;
+    ASSERT_TRUE(EncodeComponentSet(*rec, "ok.cmn", again));
     double back = 0;
-    std::memcpy(&back, reinterpret_cast<const char *>(rec.get()) + c.at, sizeof back);
+    std::memcpy(&back, again.data() + c.at, sizeof back);
     EXPECT_EQ(back, c.value);
   }
+}
+
+// Texts as long as the file's fields hold, in Cyrillic letters (two bytes each in UTF-8, one in
+// Windows-1251), are read whole and written back byte for byte.
+TEST_F(ComponentSet, TextsAsLongAsTheFieldsHoldAreReadWhole) {
+  std::string image = Slurp(kFixture);
+  std::string formula = "K1*2+";
+  formula.resize(511, '\xD1');                       // "С" after the formula
+  std::string typeName(127, '\xC6');                 // "Ж"
+  std::memcpy(image.data() + Rec(kCurrent, 1) + 208, formula.c_str(), 512);
+  std::memcpy(image.data() + Rec(History(0), 0) + 720, typeName.c_str(), 128);
+  auto rec = Fresh();
+  ASSERT_TRUE(DecodeComponentSet(reinterpret_cast<const unsigned char *>(image.data()), image.size(), "long.cmn", *rec));
+  std::string want = "K1*2+";
+  for (int i = 0; i < 506; ++i) want += "С";
+  EXPECT_EQ(std::string(rec->segment.records[1].text), want);
+  std::string wantName;
+  for (int i = 0; i < 127; ++i) wantName += "Ж";
+  EXPECT_EQ(std::string(rec->history[0].records[0].typeName), wantName);
+  std::vector<unsigned char> again;
+  ASSERT_TRUE(EncodeComponentSet(*rec, "long.cmn", again));
+  ASSERT_EQ(again.size(), image.size());
+  EXPECT_EQ(std::memcmp(again.data(), image.data(), image.size()), 0);
+
+  // A text longer than the file's field is not cut on the way out: the set is refused.
+  std::string longer = want + "С";
+  std::memcpy(rec->segment.records[1].text, longer.c_str(), longer.size() + 1);
+  const FileResult r = EncodeComponentSet(*rec, "long.cmn", again);
+  EXPECT_FALSE(r);
+  EXPECT_NE(r.Text(1).find("a text is longer than the 511 characters the file holds."), std::string::npos) << r.Text(1);
 }
 
 TEST_F(ComponentSet, SpecialFilesAreRefusedWithoutBlocking) {

@@ -96,7 +96,6 @@ TEST(SignalState, HeaderFieldsSitWhereComponentSetFilesExpectThem) {
   double spare = 0;
   std::memcpy(&spare, bytes + 224, 8);
   EXPECT_EQ(spare, 0.5);
-  EXPECT_EQ(sizeof r, 76736u);
 }
 
 TEST(SignalState, StorageGrowsToUseKeepsSamplesAndHasAZeroGuardAtTheLimit) {

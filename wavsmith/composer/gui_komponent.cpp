@@ -213,7 +213,7 @@ int ttttttttt(int, int, int event, void *, int, int) {
     char buf[4096] = {};
     GetTextBoxLine(panelPR, PR_FORMULA, 0, buf, sizeof buf);
     line.assign(buf);
-    line.resize(FitUtf8(line, sizeof seg.records[s].text - 1));
+    line.resize(FitUtf8(line, sizeof seg.records[s].text - 1, kTextChars));
   }
   std::string work = line;
   // The record's text is written before the evaluation; keep the old one so a refused

@@ -1,6 +1,7 @@
 // The composer's stored records: one component record per slot and the segment
-// state that holds them. Both are raw images of the component-set file, so
-// every size and offset is fixed and checked at compile time.
+// state that holds them. Up to the texts they are laid out as the component-set
+// file lays them out (checked at compile time); the file reader and writer
+// (files/component_set.h) carry the texts between the file's Windows-1251 and UTF-8.
 #pragma once
 
 #include <cstddef>
@@ -9,6 +10,22 @@
 #include "limits.h"
 
 namespace wavsmith {
+
+// The component-set file holds a record's text in 511 characters and its type name in 127, one
+// byte a character in Windows-1251, each with a terminator. In memory the texts are UTF-8, in
+// which a character of that code page takes up to three bytes: the fields hold as many
+// characters as the file's, so every text the file carries is read whole.
+inline constexpr std::size_t kTextChars = 511;
+inline constexpr std::size_t kTypeNameChars = 127;
+inline constexpr std::size_t kTextBytes = kTextChars * 3 + 1;
+inline constexpr std::size_t kTypeNameBytes = kTypeNameChars * 3 + 1;
+
+// Characters a text field of N bytes takes: the record's two text fields take what the file's
+// fields hold; any other field as many as its bytes allow.
+template <std::size_t N>
+constexpr std::size_t FieldChars() {
+  return N == kTextBytes ? kTextChars : N == kTypeNameBytes ? kTypeNameChars : N - 1;
+}
 
 // One component: its type, identity, plot colour and the parameter values the
 // synthesis used. Types 1..20 are standard shapes, -1 a formula component.
@@ -43,11 +60,10 @@ struct KomponentRec {
   double sincShift;          // s, type 3
   double sincInterval;       // s, type 3
   double timeConstant;       // s, types 8, 9, 12
-  char text[512];            // formula text or parameter summary
-  char typeName[128];        // type name as chosen
+  char text[kTextBytes];          // formula text or parameter summary, UTF-8
+  char typeName[kTypeNameBytes];  // type name as chosen, UTF-8
 };
 
-static_assert(sizeof(KomponentRec) == 848);
 static_assert(offsetof(KomponentRec, type) == 0);
 static_assert(offsetof(KomponentRec, number) == 4);
 static_assert(offsetof(KomponentRec, shown) == 8);
@@ -79,7 +95,6 @@ static_assert(offsetof(KomponentRec, sincShift) == 184);
 static_assert(offsetof(KomponentRec, sincInterval) == 192);
 static_assert(offsetof(KomponentRec, timeConstant) == 200);
 static_assert(offsetof(KomponentRec, text) == 208);
-static_assert(offsetof(KomponentRec, typeName) == 720);
 
 // The segment settings and the component records: the undo unit of the
 // composer. The current one follows the editor's header record; five copies
@@ -94,7 +109,6 @@ struct SegmentState {
   KomponentRec records[MAX_KOMPON];
 };
 
-static_assert(sizeof(SegmentState) == 12752);
 static_assert(offsetof(SegmentState, spare) == 0);
 static_assert(offsetof(SegmentState, segmentDuration) == 8);
 static_assert(offsetof(SegmentState, Nseg) == 16);

@@ -520,10 +520,16 @@ double SnapToSampling(double v, double dt) {
   return dt * TruncNoiseFree(q);
 }
 
-std::size_t FitUtf8(const std::string &text, std::size_t limit) {
+std::size_t FitUtf8(const std::string &text, std::size_t limit, std::size_t chars) {
   std::size_t len = std::min(text.size(), limit);
   while (len > 0 && len < text.size() && (static_cast<unsigned char>(text[len]) & 0xC0) == 0x80)
     --len;
+  // The start of the character after the first `chars` ones, when it lies before len.
+  std::size_t seen = 0;
+  for (std::size_t i = 0; i < len; ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+    if (seen++ == chars) return i;
+  }
   return len;
 }
 

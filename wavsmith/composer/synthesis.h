@@ -113,14 +113,15 @@ double SnapSinc(double v, double dt);
 int64_t RoundRealToNearestInteger(double x);
 
 // Longest prefix of a UTF-8 `text` that fits `limit` bytes without cutting a
-// character.
-std::size_t FitUtf8(const std::string &text, std::size_t limit);
+// character, and holds at most `chars` characters.
+std::size_t FitUtf8(const std::string &text, std::size_t limit, std::size_t chars = SIZE_MAX);
 
 // Copies a UTF-8 text into a fixed record field, cut at a character boundary
 // so the field always ends in a terminator; the rest of the field is zeroed.
+// A record's text and type name keep the characters the file's fields hold.
 template <std::size_t N>
 void CopyUtf8Field(char (&field)[N], const std::string &text) {
-  const std::size_t len = FitUtf8(text, N - 1);
+  const std::size_t len = FitUtf8(text, N - 1, FieldChars<N>());
   std::memcpy(field, text.data(), len);
   std::memset(field + len, 0, N - len);
 }

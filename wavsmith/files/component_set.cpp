@@ -63,12 +63,13 @@ std::string Num(int64_t v) { return std::to_string(v); }
 std::string StateEn(int s) { return s < 0 ? "the current state" : "undo copy " + Num(s + 1); }
 std::string StateRu(int s) { return s < 0 ? "текущее состояние" : "копия отмены " + Num(s + 1); }
 
-// Every text field of a state, for the conversions.
+// Every text field of a state, for the conversions: the field, its size in memory and the size
+// of its field in the file.
 template <typename State, typename Fn>
 void ForEachText(State &seg, Fn &&fn) {
   for (int k = 0; k < MAX_KOMPON; ++k) {
-    fn(k, seg.records[k].text, sizeof seg.records[k].text);
-    fn(k, seg.records[k].typeName, sizeof seg.records[k].typeName);
+    fn(k, seg.records[k].text, sizeof seg.records[k].text, kFileTextSize);
+    fn(k, seg.records[k].typeName, sizeof seg.records[k].typeName, kFileTypeNameSize);
   }
 }
 
@@ -215,11 +216,50 @@ Bad CheckState(const SegmentState &s) {
       return {at + "component number K" + Num(r.number) + " appears twice.",
               atRu + "номер компоненты K" + Num(r.number) + " встречается дважды."};
     used[r.number - 1] = true;
-    if (std::memchr(r.text, 0, sizeof r.text) == nullptr || std::memchr(r.typeName, 0, sizeof r.typeName) == nullptr)
+    // Read from the file, a text ends within the file's field.
+    if (std::memchr(r.text, 0, kFileTextSize) == nullptr || std::memchr(r.typeName, 0, kFileTypeNameSize) == nullptr)
       return {at + "a text has no end.", atRu + "текст не завершён."};
     if (Bad b = CheckNumbers(r, at, atRu)) return b;
   }
   return {};
+}
+
+// Where state j lies in the file (-1: the current state).
+std::size_t StateOffset(int j) { return kDateSignalHeaderSize + kFileStateSize * std::size_t(j + 1); }
+
+// The file image of a record whose texts are already Windows-1251 (and no longer than the
+// file's fields): the header, each state's settings and each record's numbers as they lie in
+// memory, each text in its file field.
+void Serialize(const DateSignalRecord &rec, unsigned char *image) {
+  std::memcpy(image, &rec, kDateSignalHeaderSize);
+  ForEachState(const_cast<DateSignalRecord &>(rec), [&](int j, SegmentState &seg) {
+    unsigned char *state = image + StateOffset(j);
+    std::memcpy(state, &seg, offsetof(SegmentState, records));
+    for (int k = 0; k < MAX_KOMPON; ++k) {
+      const KomponentRec &r = seg.records[k];
+      unsigned char *at = state + offsetof(SegmentState, records) + kFileRecordSize * std::size_t(k);
+      std::memcpy(at, &r, offsetof(KomponentRec, text));
+      std::memcpy(at + offsetof(KomponentRec, text), r.text, kFileTextSize);
+      std::memcpy(at + offsetof(KomponentRec, text) + kFileTextSize, r.typeName, kFileTypeNameSize);
+    }
+  });
+}
+
+// The reverse of Serialize into a zeroed record: the texts stay Windows-1251 in the first bytes
+// of their fields.
+void Deserialize(const unsigned char *image, DateSignalRecord &rec) {
+  std::memcpy(&rec, image, kDateSignalHeaderSize);
+  ForEachState(rec, [&](int j, SegmentState &seg) {
+    const unsigned char *state = image + StateOffset(j);
+    std::memcpy(&seg, state, offsetof(SegmentState, records));
+    for (int k = 0; k < MAX_KOMPON; ++k) {
+      KomponentRec &r = seg.records[k];
+      const unsigned char *at = state + offsetof(SegmentState, records) + kFileRecordSize * std::size_t(k);
+      std::memcpy(&r, at, offsetof(KomponentRec, text));
+      std::memcpy(r.text, at + offsetof(KomponentRec, text), kFileTextSize);
+      std::memcpy(r.typeName, at + offsetof(KomponentRec, text) + kFileTextSize, kFileTypeNameSize);
+    }
+  });
 }
 
 // A Windows-1251 field turned into UTF-8 in place; false when the UTF-8 does not fit the field.
@@ -306,7 +346,7 @@ FileResult EncodeComponentSet(const DateSignalRecord &rec, std::string_view name
     // A zone component in use keeps the key of its samples; every other reserved word is zero.
     for (int k = 0; k < MAX_KOMPON; ++k)
       if (!(IsZoneKomponent(seg.records[k]) && k < seg.componentCount)) seg.records[k].reserved = 0;
-    ForEachText(seg, [&](int k, char *field, std::size_t size) {
+    ForEachText(seg, [&](int k, char *field, std::size_t size, std::size_t fileSize) {
       bool lossless = true;
       const std::string cp = sys::Utf8ToCp1251(std::string_view(field, strnlen(field, size)), '?', &lossless);
       // Only the texts of components in use matter; the others are written as well as they go.
@@ -316,7 +356,13 @@ FileResult EncodeComponentSet(const DateSignalRecord &rec, std::string_view name
         badRu = StateRu(state) + ", ячейка " + Num(k + 1) + ": текст \"" + std::string(field, strnlen(field, size)) +
                 "\" содержит знак, которого нет в кодировке Windows-1251.";
       }
-      const std::size_t n = std::min(cp.size(), size - 1);
+      if (cp.size() >= fileSize && badEn.empty() && k < seg.componentCount) {
+        badEn = StateEn(state) + ", slot " + Num(k + 1) + ": a text is longer than the " + Num(int64_t(fileSize - 1)) +
+                " characters the file holds.";
+        badRu = StateRu(state) + ", ячейка " + Num(k + 1) + ": текст длиннее " + Num(int64_t(fileSize - 1)) +
+                " знаков, которые вмещает файл.";
+      }
+      const std::size_t n = std::min(cp.size(), fileSize - 1);
       std::memcpy(field, cp.data(), n);
       std::memset(field + n, 0, size - n);
     });
@@ -342,7 +388,7 @@ FileResult EncodeComponentSet(const DateSignalRecord &rec, std::string_view name
   out.clear();
   out.reserve(total);
   out.resize(kComponentSetSize);
-  std::memcpy(out.data(), image.get(), kComponentSetSize);
+  Serialize(*image, out.data());
   if (!rows.empty()) {
     out.insert(out.end(), std::begin(kZoneRowsMagic), std::end(kZoneRowsMagic));
     PutU32(out, static_cast<uint32_t>(rows.size()));
@@ -366,7 +412,7 @@ FileResult DecodeComponentSet(const unsigned char *bytes, std::size_t size, std:
     if (Bad b = ParseZoneBlocks(bytes + kComponentSetSize, size - kComponentSetSize, blocks)) return Damaged(name, b.en, b.ru);
   }
   auto tmp = std::make_unique<DateSignalRecord>();
-  std::memcpy(tmp.get(), bytes, kComponentSetSize);
+  Deserialize(bytes, *tmp);
   // A loaded signal keeps its own point count, none included.
   if (tmp->N > static_cast<uint32_t>(MAX_POINTS))
     return Damaged(name, "signal point count " + Num(tmp->N) + " (0 to 5000009 allowed).",
@@ -403,7 +449,7 @@ FileResult DecodeComponentSet(const unsigned char *bytes, std::size_t size, std:
   if (bad) return Damaged(name, bad.en, bad.ru);
   // Texts into UTF-8; the records in use must keep theirs whole.
   ForEachState(*tmp, [&](int state, SegmentState &seg) {
-    ForEachText(seg, [&](int k, char *field, std::size_t size) {
+    ForEachText(seg, [&](int k, char *field, std::size_t size, std::size_t) {
       if (bad) return;
       if (std::memchr(field, 0, size) == nullptr) field[size - 1] = '\0';  // a slot not in use
       if (!FieldToUtf8(field, size) && k < seg.componentCount)

@@ -15,8 +15,18 @@
 
 namespace wavsmith::files {
 
-inline constexpr std::size_t kComponentSetSize = sizeof(DateSignalRecord);
-static_assert(kComponentSetSize == 76736);
+// The file's layout of the state record: the 224-byte header, the current segment state at
+// 224 and the five undo copies after it, 12,752 bytes a state: 32 bytes of settings, then 15
+// records of 848 bytes, each its numbers (208 bytes), a text of 512 and a type name of 128.
+inline constexpr std::size_t kComponentSetSize = 76736;
+inline constexpr std::size_t kFileStateSize = 12752;
+inline constexpr std::size_t kFileRecordSize = 848;
+inline constexpr std::size_t kFileTextSize = 512;
+inline constexpr std::size_t kFileTypeNameSize = 128;
+static_assert(kDateSignalHeaderSize + (1 + MAX_HISTORY) * kFileStateSize == kComponentSetSize);
+static_assert(32 + MAX_KOMPON * kFileRecordSize == kFileStateSize);
+static_assert(offsetof(KomponentRec, text) + kFileTextSize + kFileTypeNameSize == kFileRecordSize);
+static_assert(kFileTextSize == kTextChars + 1 && kFileTypeNameSize == kTypeNameChars + 1);
 
 // A set whose states hold components made from a zone of the signal carries their samples after
 // the record, since no parameters can compute them again; a set without such components is the

@@ -56,8 +56,6 @@ static_assert(offsetof(DateSignalRecord, hScrollPos) == 92);
 static_assert(offsetof(DateSignalRecord, vScrollPos) == 96);
 static_assert(offsetof(DateSignalRecord, KomponMap) == 100);
 static_assert(offsetof(DateSignalRecord, segment) == 224);
-static_assert(offsetof(DateSignalRecord, history) == 12976);
-static_assert(sizeof(DateSignalRecord) == 76736);
 
 inline constexpr std::size_t kDateSignalHeaderSize = 224;
 
