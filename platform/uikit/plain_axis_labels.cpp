@@ -23,6 +23,10 @@ std::vector<double> AxisTicks(double first, double last, int divisions) {
 namespace {
 
 std::string Text(double v, int digits) {
+    // A whole part of up to 6 digits is written out ("10", not "1e+01"), as printf's %g does.
+    const double magnitude = std::fabs(v);
+    if (magnitude >= 1 && magnitude < 1e6)
+        digits = std::max(digits, static_cast<int>(std::floor(std::log10(magnitude))) + 1);
     char buf[64];
     const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, digits);
     return std::string(buf, r.ptr);

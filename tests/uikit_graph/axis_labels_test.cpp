@@ -109,6 +109,9 @@ TEST(AxisLabels, RoundingNoiseOfTheRangeIsNotShown) {
         {"AFG preview, 2 keying periods of 0.4 ms", 0.0, 7200 * (0.0004 / 3600),
          {"0", "0.00016", "0.00032", "0.00048", "0.00064", "0.0008"}},
         {"default view", 0.0, 8.192e-6, {"0", "1.638e-06", "3.277e-06", "4.915e-06", "6.554e-06", "8.192e-06"}},
+        {"whole numbers", 0.0, 10.0, {"0", "2", "4", "6", "8", "10"}},
+        {"whole numbers, a hair off", 0.0, 250.0000001, {"0", "50", "100", "150", "200", "250"}},
+        {"a million", 0.0, 1e6, {"0", "200000", "400000", "600000", "800000", "1e+06"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
