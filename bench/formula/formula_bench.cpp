@@ -1,10 +1,12 @@
 // A formula evaluated over a full segment of 5,000,009 samples. Each figure is interleaved with
-// its floor in the same run (bench/common/interleaved.h): the same expression written by hand
-// over blocks of running times, with the same vector library calls the engine makes. The hand
-// loop with scalar libm calls, muparser and the threaded engine are measured against the same
-// floor. Before any timing counts the engine's samples must equal the vector hand loop's bit for
-// bit, and lie within 4 units in the last place of the scalar hand loop for F1 (one library
-// call, the last operation); "ulp_vs_libm" is the largest distance seen for each formula.
+// its floor in the same run (bench/common/interleaved.h): the same expression written by hand as
+// one direct loop over the samples, four at a time, with the same glibc vector calls the engine
+// makes (libmvec, AVX2) and the same skip of exp where it is +0. The older floor, the hand loop
+// over blocks of 512 running times with a loop per operation, the hand loop with scalar libm
+// calls, muparser and the threaded engine are measured against the same floor. Before any timing
+// counts the engine's samples must equal the floor's bit for bit, and lie within 4 units in the
+// last place of the scalar hand loop for F1 (one library call, the last operation);
+// "ulp_vs_libm" is the largest distance seen for each formula.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,6 +17,10 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "../common/interleaved.h"
 #include "formula/formula_compiler.h"
@@ -95,6 +101,62 @@ void VectorHandLoop(double *out, std::size_t n) {
   }
 }
 
+#if defined(__x86_64__)
+// The floor: one direct pass over the samples, four at a time, with the same glibc vector calls
+// (libmvec, AVX2) and the same skip of exp where every lane's argument lies below -746 (exp is
+// +0 there); the running time is the same chain of additions. Its samples equal the engine's
+// bit for bit: the same operations in the same order on every sample.
+#pragma GCC push_options
+#pragma GCC target("avx2")
+extern "C" {
+__m256d _ZGVdN4v_sin(__m256d);
+__m256d _ZGVdN4v_cos(__m256d);
+__m256d _ZGVdN4v_exp(__m256d);
+}
+
+inline __m256d Exp4(__m256d v) {
+  if (_mm256_movemask_pd(_mm256_cmp_pd(v, _mm256_set1_pd(-746.0), _CMP_LT_OQ)) == 0xF) return _mm256_setzero_pd();
+  return _ZGVdN4v_exp(v);
+}
+
+inline __m256d k(double v) { return _mm256_set1_pd(v); }
+
+template <int F>
+inline __m256d Direct4(__m256d x) {
+  if constexpr (F == 0) {
+    return _ZGVdN4v_sin(_mm256_mul_pd(k(2 * kPi * 1e6), x));
+  } else if constexpr (F == 1) {
+    const __m256d s = _ZGVdN4v_sin(_mm256_mul_pd(k(2 * kPi * 1e6), x));
+    const __m256d e = Exp4(_mm256_div_pd(_mm256_xor_pd(x, k(-0.0)), k(1e-6)));
+    return _mm256_add_pd(_mm256_mul_pd(s, e), k(0.5));
+  } else {
+    const __m256d s = _ZGVdN4v_sin(_mm256_mul_pd(k(2 * kPi * 5e6), x));
+    const __m256d c = _ZGVdN4v_cos(_mm256_mul_pd(k(2 * kPi * 7e6), x));
+    const __m256d m = _mm256_andnot_pd(k(-0.0), _mm256_sub_pd(x, k(2e-3)));
+    return _mm256_sub_pd(_mm256_add_pd(_mm256_mul_pd(k(0.3), s), _mm256_mul_pd(k(0.2), _mm256_mul_pd(c, c))),
+                         _mm256_mul_pd(k(0.1), m));
+  }
+}
+
+template <int F>
+void DirectLoop(double *out, std::size_t n) {
+  double t = 0;
+  std::size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const double t0 = t, t1 = t0 + kDt, t2 = t1 + kDt, t3 = t2 + kDt;
+    t = t3 + kDt;
+    _mm256_storeu_pd(out + i, Direct4<F>(_mm256_setr_pd(t0, t1, t2, t3)));
+  }
+  if (i < n) {
+    alignas(32) double x[4] = {0, 0, 0, 0}, r[4];
+    for (std::size_t k = i; k < n; ++k, t += kDt) x[k - i] = t;
+    _mm256_store_pd(r, Direct4<F>(_mm256_load_pd(x)));
+    for (std::size_t k = i; k < n; ++k) out[k] = r[k - i];
+  }
+}
+#pragma GCC pop_options
+#endif
+
 template <int F>
 void HandLoopThreads(double *out, std::size_t n) {
   // The running time cannot be split: each share starts where the sum
@@ -126,6 +188,25 @@ std::vector<double> &FloorRow() {
   return row;
 }
 
+// The direct loop where the processor has AVX2; elsewhere the library functions are the scalar
+// ones and the block hand loop stands in.
+bool DirectFloor() {
+#if defined(__x86_64__)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  return avx2;
+#else
+  return false;
+#endif
+}
+
+template <int F>
+void FloorLoop(double *out, std::size_t n) {
+#if defined(__x86_64__)
+  if (DirectFloor()) return DirectLoop<F>(out, n);
+#endif
+  VectorHandLoop<F>(out, n);
+}
+
 uint64_t UlpDistance(double a, double b) {
   if (a == b) return 0;
   auto ordered = [](double v) {
@@ -142,13 +223,13 @@ void Compile(int f, wavsmith::CompiledFormula &compiled) {
   wavsmith::CompileFormula(kFormula[f], none, true, compiled);
 }
 
-// The engine's samples against the vector hand loop (bit for bit) and the scalar hand loop
+// The engine's samples against the floor (bit for bit) and the scalar hand loop
 // (the largest distance in ulp, returned; UINT64_MAX when the engine differs from the floor).
 template <int F>
 uint64_t CheckEngine(unsigned threads) {
   static std::vector<double> hand(kNseg + 1), floor(kNseg + 1);
   HandLoop<F>(hand.data(), hand.size());
-  VectorHandLoop<F>(floor.data(), floor.size());
+  FloorLoop<F>(floor.data(), floor.size());
   auto compiled = std::make_unique<wavsmith::CompiledFormula>();
   Compile(F, *compiled);
   std::vector<double> &row = Row();
@@ -161,13 +242,15 @@ uint64_t CheckEngine(unsigned threads) {
 
 template <int F>
 const char *FloorName() {
-  static const std::string name = std::string("the hand loop of ") + kFormula[F] + " with the same vector calls";
+  static const std::string name =
+      std::string(DirectFloor() ? "the direct loop of " : "the hand loop over blocks of ") + kFormula[F] +
+      " with the same vector calls";
   return name.c_str();
 }
 
 template <int F>
 void Floor() {
-  VectorHandLoop<F>(FloorRow().data(), FloorRow().size());
+  FloorLoop<F>(FloorRow().data(), FloorRow().size());
   benchmark::DoNotOptimize(FloorRow().data());
 }
 
@@ -186,12 +269,23 @@ void BM_HandLibm(benchmark::State &state) {
   });
 }
 
+// The floor before: the expression over blocks of 512 running times, a loop per operation and a
+// call per library function on each block.
+template <int F>
+void BM_BlockHandLoop(benchmark::State &state) {
+  std::vector<double> &row = Row();
+  suite_bench::Interleaved(state, FloorName<F>(), Floor<F>, [&] {
+    VectorHandLoop<F>(row.data(), row.size());
+    benchmark::DoNotOptimize(row.data());
+  });
+}
+
 template <int F>
 void BM_Engine(benchmark::State &state) {
   const unsigned threads = static_cast<unsigned>(state.range(0));
   const uint64_t ulp = CheckEngine<F>(threads);
   if (ulp == UINT64_MAX) {
-    state.SkipWithError("engine samples differ from the vector hand loop");
+    state.SkipWithError("engine samples differ from the floor's");
     return;
   }
   if (F == 0 && ulp > 4) {
@@ -281,6 +375,7 @@ void BM_MuParser(benchmark::State &state) {
 
 #define FORMULA_BENCH(F, L)                                                                              \
   BENCHMARK(BM_Floor<F>)->Name(L "/a_floor")->UseManualTime()->Unit(benchmark::kMillisecond);           \
+  BENCHMARK(BM_BlockHandLoop<F>)->Name(L "/b_block_hand_loop")->UseManualTime()->Unit(benchmark::kMillisecond); \
   BENCHMARK(BM_HandLibm<F>)->Name(L "/b_hand_loop_libm")->UseManualTime()->Unit(benchmark::kMillisecond); \
   BENCHMARK(BM_Engine<F>)->Name(L "/engine")->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);   \
   BENCHMARK(BM_HandThreads<F>)                                                                         \
