@@ -58,7 +58,7 @@ TEST(FormulaEvaluation, ThreadsGiveTheSameSamplesOverALongSegment) {
   auto compiled = std::make_unique<wavsmith::CompiledFormula>();
   const wavsmith::FormulaComponents none;
   ASSERT_EQ(wavsmith::CompileFormula(text, none, true, *compiled).result, 0);
-  const int32_t nseg = 200003;
+  const int32_t nseg = 300007;  // long enough for four threads to be started
   std::vector<double> one(nseg + 1), many(nseg + 1), all(nseg + 1);
   wavsmith::EvaluateFormula(*compiled, none, 8e-10, one, 1);
   wavsmith::EvaluateFormula(*compiled, none, 8e-10, many, 7);
@@ -102,6 +102,29 @@ TEST(FormulaEvaluation, ConstantRunsAreFoldedOnceNotPerSample) {
     const wavsmith::FormulaComponents none;
     ASSERT_EQ(wavsmith::CompileFormula(s.text, none, true, *compiled).result, 0);
     EXPECT_EQ(wavsmith::FormulaProgram(*compiled, none, 1e-9).Operations(), s.operations);
+  }
+}
+
+// A segment too short to be worth a thread is evaluated on the calling thread alone, whatever
+// the thread count asked for; longer ones get a thread per share of some 65,536 samples, up to
+// the count asked for. The samples are the same either way.
+TEST(FormulaEvaluation, ShortSegmentsStartNoThreads) {
+  auto compiled = std::make_unique<wavsmith::CompiledFormula>();
+  const wavsmith::FormulaComponents none;
+  ASSERT_EQ(wavsmith::CompileFormula("sin(2*pi*1e6*x)*exp(-x/1e-6)+0.5", none, true, *compiled).result, 0);
+  const wavsmith::FormulaProgram program(*compiled, none, 8e-10);
+  const struct {
+    std::size_t samples;
+    unsigned threads, used;
+  } cases[] = {{10001, 4, 1}, {10001, 0, 1}, {65535, 8, 1}, {131072, 4, 2}, {300008, 4, 4}, {300008, 2, 2}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.samples << " samples, " << c.threads << " threads");
+    std::vector<double> one(c.samples), many(c.samples);
+    program.Evaluate(one, 1);
+    wavsmith::FormulaProgram::Balance balance;
+    program.Evaluate(many, c.threads, &balance);
+    EXPECT_EQ(balance.busy.size(), c.used);
+    EXPECT_TRUE(formula_fuzz::SameBits(one, many));
   }
 }
 

@@ -31,10 +31,15 @@ namespace {
 
 // Samples per block: every register is one block of doubles.
 constexpr std::size_t kBlock = 512;
+// Samples per group: a block goes through the whole program a group at a time.
+constexpr std::size_t kGroup = 128;
 // Blocks per chunk handed to a thread: at most (while much work is left) and at least (the last
 // ones).
 constexpr std::size_t kChunkBlocks = 32;
 constexpr std::size_t kLastChunkBlocks = 2;
+// Samples per thread at least: their evaluation takes some hundred microseconds, many times
+// what starting a thread costs.
+constexpr std::size_t kSamplesPerThread = 65536;
 // Distance of registers in the work area: a little more than a block, so that
 // loads and stores of neighbouring registers do not alias on 4 KiB pages.
 constexpr std::size_t kStride = kBlock + 8;
@@ -53,40 +58,51 @@ double *AlignedToLine(double *p) {
 
 }  // namespace
 
+namespace {
+
+// The additions of dt from t on that each add the same exact amount: how many (0 when the next
+// one must be made alone) and the amount.
+struct UniformAdditions {
+  std::size_t count = 0;
+  double step = 0.0;
+};
+
 // The sum is the chain of additions t += dt, but the chain need not be walked one addition at a
 // time: while t stays within one binade [2^e, 2^(e+1)), whose numbers are the multiples of its
 // ulp u, every addition adds the same amount, dt rounded to a multiple of u (unless dt / u is
 // exactly halfway, when the rounding depends on t's last bit). So the additions that keep t in
-// its binade are taken at once, exactly, and only the ones that cross into the next binade (and
-// halfway cases) are made one by one. The result is the chain's, bit for bit.
+// its binade can be taken at once, exactly, and only the ones that cross into the next binade
+// (and halfway cases) are made one by one.
+UniformAdditions UniformFrom(double t, double dt) {
+  if (!(t > 0.0) || !(dt > 0.0) || !std::isfinite(t) || !std::isfinite(dt) || t < 0x1p-1000) return {};
+  int e = 0;
+  std::frexp(t, &e);                                       // t in [2^(e-1), 2^e)
+  const double limit = std::ldexp(1.0, e);
+  const double u = std::ldexp(1.0, e - 53);                // ulp of t
+  const double q = dt / u;                                 // exact: u is a power of two
+  const double steps = std::nearbyint(q);
+  if (q - std::floor(q) == 0.5 || steps < 1.0 || q >= 0x1p52) return {};
+  // Additions that land strictly below limit - u stay on this binade's grid.
+  const double room = (limit - t) / u;                     // whole ulps up to the limit (exact)
+  const double k = std::floor((room - 1.0) / steps);
+  if (k < 1.0) return {};
+  // k * steps < 2^53 ulps: every multiple of the step up to k is exact, and so is t plus it.
+  return {static_cast<std::size_t>(k), steps * u};
+}
+
+}  // namespace
+
+// The result is the chain's, bit for bit.
 double RunningTime(double t, double dt, std::size_t index) {
   while (index > 0) {
-    if (!(t > 0.0) || !(dt > 0.0) || !std::isfinite(t) || !std::isfinite(dt) || t < 0x1p-1000) {
+    const UniformAdditions run = UniformFrom(t, dt);
+    if (run.count == 0) {
       t += dt;
       --index;
       continue;
     }
-    int e = 0;
-    std::frexp(t, &e);                                       // t in [2^(e-1), 2^e)
-    const double limit = std::ldexp(1.0, e);
-    const double u = std::ldexp(1.0, e - 53);                // ulp of t
-    const double q = dt / u;                                 // exact: u is a power of two
-    const double steps = std::nearbyint(q);
-    if (q - std::floor(q) == 0.5 || steps < 1.0 || q >= 0x1p52) {
-      t += dt;
-      --index;
-      continue;
-    }
-    // Additions that land strictly below limit - u stay on this binade's grid.
-    const double room = (limit - t) / u;                     // whole ulps up to the limit (exact)
-    const double k = std::floor((room - 1.0) / steps);
-    if (k < 1.0) {
-      t += dt;
-      --index;
-      continue;
-    }
-    const std::size_t take = std::min<std::size_t>(index, static_cast<std::size_t>(k));
-    t += static_cast<double>(take) * steps * u;              // a multiple of u within the binade: exact
+    const std::size_t take = std::min(index, run.count);
+    t += static_cast<double>(take) * run.step;               // a multiple of u within the binade: exact
     index -= take;
   }
   return t;
@@ -328,52 +344,33 @@ constexpr bool IsLibraryFunction(int f) {
          f == kFnLog10;
 }
 
-// d = f(a) over a block; with `next`, the sample times of the next block are
-// formed in the same loop, so the running sum's chain of additions overlaps
-// the function's work instead of waiting in a loop of its own.
-template <int F>
-void FunctionLoop(double *d, const double *a, std::size_t n, double halfDt, double *next,
-                  std::size_t nextCount, double &t, double dt, const ArgumentScale *scale) {
-  if constexpr (IsLibraryFunction(F)) {
-    // The library functions on vectors; the same values Apply gives one at a time.
-    constexpr LibraryFn fn = F == kFnSin   ? LibraryFn::Sin
-                             : F == kFnCos ? LibraryFn::Cos
-                             : F == kFnExp ? LibraryFn::Exp
-                             : F == kFnLn  ? LibraryFn::Log
-                             : F == kFnLog10 ? LibraryFn::Log10
-                                             : LibraryFn::Tan;
-    LibraryFunction(fn, a, d, n, next, next != nullptr ? nextCount : 0, &t, dt, scale);
-    if constexpr (F == kFnCtg) {
-      for (std::size_t j = 0; j < n; ++j) d[j] = 1.0 / d[j];
-    } else if constexpr (F == kFnLn || F == kFnLog10) {
-      // Only a zero gives minus infinity (d may be the argument's own block, so the value
-      // is what tells).
-      for (std::size_t j = 0; j < n; ++j)
-        if (d[j] == -std::numeric_limits<double>::infinity()) d[j] = kLogOfZero;
-    }
-    return;
-  }
-  std::size_t j = 0;
-  if (next != nullptr) {
-    const std::size_t both = std::min(n, nextCount);
-    for (; j < both; ++j) {
-      d[j] = Apply(F, a[j], halfDt);
-      next[j] = t;
-      t += dt;
-    }
-    for (std::size_t k = both; k < nextCount; ++k) {
-      next[k] = t;
-      t += dt;
-    }
-  }
-  for (; j < n; ++j) d[j] = Apply(F, a[j], halfDt);
+// The library function of a function code.
+constexpr LibraryFn LibraryFnOf(int f) {
+  return f == kFnSin     ? LibraryFn::Sin
+         : f == kFnCos   ? LibraryFn::Cos
+         : f == kFnExp   ? LibraryFn::Exp
+         : f == kFnLn    ? LibraryFn::Log
+         : f == kFnLog10 ? LibraryFn::Log10
+                         : LibraryFn::Tan;
 }
 
-void FillTimes(double *times, std::size_t n, double &t, double dt) {
-  for (std::size_t j = 0; j < n; ++j) {
-    times[j] = t;
-    t += dt;
+// What a function code does to the library function's values over n samples, as Apply does one
+// at a time.
+void FinishLibraryValues(int f, double *d, std::size_t n) {
+  if (f == kFnCtg) {
+    for (std::size_t j = 0; j < n; ++j) d[j] = 1.0 / d[j];
+  } else if (f == kFnLn || f == kFnLog10) {
+    // Only a zero gives minus infinity (d may be the argument's own block, so the value is what
+    // tells).
+    for (std::size_t j = 0; j < n; ++j)
+      if (d[j] == -std::numeric_limits<double>::infinity()) d[j] = kLogOfZero;
   }
+}
+
+// d = f(a) over n samples, for the functions other than the library's.
+template <int F>
+void FunctionLoop(double *d, const double *a, std::size_t n, double halfDt) {
+  for (std::size_t j = 0; j < n; ++j) d[j] = Apply(F, a[j], halfDt);
 }
 
 // A chain step with its operand found for the block at hand.
@@ -401,7 +398,7 @@ int Code(const FormulaProgram::ChainStep &step) {
   return op + (step.kind == Step::Left ? 4 : 0) + (step.reg == FormulaProgram::kScalarOperand ? 8 : 0);
 }
 
-// Sixteen samples in four vector values, or one sample: the same steps serve both, and each
+// Thirty-two samples in eight vector values, or one sample: the same steps serve both, and each
 // lane goes through the same operations as a sample taken alone. Vector values pass by reference
 // only, and everything here is inlined into the block loops (built for AVX2 and for the
 // baseline), where the running values stay in registers.
@@ -418,42 +415,71 @@ FORMULA_INLINE void Magnitude(Lanes &v) {
 }
 FORMULA_INLINE void Magnitude(double &v) { v = std::fabs(v); }
 
-struct SixteenSamples {
+// times[j] = the running time j additions of dt after t, for j in [0, n); t is left n additions
+// on. Where the additions add one exact amount (UniformFrom), time j is t plus j times it, which
+// the processor forms several lanes at a time with no chain of additions to wait on; the same
+// sums, bit for bit.
+FORMULA_INLINE void FillTimes(double *times, std::size_t n, double &t, double dt) {
+  std::size_t j = 0;
+  while (j < n) {
+    const UniformAdditions run = UniformFrom(t, dt);
+    if (run.count == 0) {
+      times[j++] = t;
+      t += dt;
+      continue;
+    }
+    const std::size_t m = std::min(run.count, n - j);
+    double *at = times + j;
+    std::size_t k = 0;
+    // Lane k holds t + k * step; eight lanes on, each lane is still such a sum, exact (any lane
+    // past m is never stored).
+    const double s = run.step;
+    Lanes v0 = Lanes{t, t + s, t + 2 * s, t + 3 * s}, v1 = Lanes{t + 4 * s, t + 5 * s, t + 6 * s, t + 7 * s};
+    const Lanes eight = Lanes{8 * s, 8 * s, 8 * s, 8 * s};
+    for (; k + 8 <= m; k += 8) {
+      std::memcpy(at + k, &v0, sizeof v0);
+      std::memcpy(at + k + 4, &v1, sizeof v1);
+      v0 += eight;
+      v1 += eight;
+    }
+    for (; k < m; ++k) at[k] = t + static_cast<double>(k) * s;
+    t += static_cast<double>(m) * s;
+    j += m;
+  }
+}
+
+// V vectors of four samples held in registers.
+template <int V>
+struct VectorSamples {
   using Value = Lanes;
-  static constexpr std::size_t kCount = 16;
-  Lanes v0, v1, v2, v3;
+  static constexpr std::size_t kCount = 4 * V;
+  Lanes v[V];
   FORMULA_INLINE void Load(const double *p) {
-    LoadAt(v0, p);
-    LoadAt(v1, p + 4);
-    LoadAt(v2, p + 8);
-    LoadAt(v3, p + 12);
+#pragma GCC unroll 16
+    for (int k = 0; k < V; ++k) LoadAt(v[k], p + 4 * k);
   }
   FORMULA_INLINE void Store(double *p) const {
-    std::memcpy(p, &v0, sizeof v0);
-    std::memcpy(p + 4, &v1, sizeof v1);
-    std::memcpy(p + 8, &v2, sizeof v2);
-    std::memcpy(p + 12, &v3, sizeof v3);
+#pragma GCC unroll 16
+    for (int k = 0; k < V; ++k) std::memcpy(p + 4 * k, &v[k], sizeof v[k]);
   }
   template <class F>
   FORMULA_INLINE void With(const double *p, F f) {
-    Lanes x;
-    LoadAt(x, p);
-    f(v0, x);
-    LoadAt(x, p + 4);
-    f(v1, x);
-    LoadAt(x, p + 8);
-    f(v2, x);
-    LoadAt(x, p + 12);
-    f(v3, x);
+#pragma GCC unroll 16
+    for (int k = 0; k < V; ++k) {
+      Lanes x;
+      LoadAt(x, p + 4 * k);
+      f(v[k], x);
+    }
   }
   template <class F>
   FORMULA_INLINE void With(const Lanes &x, F f) {
-    f(v0, x);
-    f(v1, x);
-    f(v2, x);
-    f(v3, x);
+#pragma GCC unroll 16
+    for (int k = 0; k < V; ++k) f(v[k], x);
   }
 };
+// Eight vectors: each step chosen serves 32 samples, and the values and an operand still fit the
+// processor's sixteen vector registers.
+using ChainSamples = VectorSamples<8>;
 
 struct OneSample {
   using Value = double;
@@ -488,7 +514,9 @@ FORMULA_INLINE void ChainSteps(const ChainOp *ops, std::size_t count, Q &q, std:
   auto magnitude = [](auto &v, const auto &) __attribute__((always_inline)) { Magnitude(v); };
   for (std::size_t k = 0; k < count; ++k) {
     const ChainOp &o = ops[k];
-    const double *p = o.p != nullptr ? o.p + j : nullptr;
+    // Every step has an operand block (the source for those that read none), so the address
+    // needs no test.
+    const double *p = o.p + j;
     typename Q::Value s;
     Splat(s, o.s);
     switch (o.code) {
@@ -511,22 +539,23 @@ FORMULA_INLINE void ChainSteps(const ChainOp *ops, std::size_t count, Q &q, std:
       case kSquareCode: q.With(s, square); break;
       case kNegateCode: q.With(s, negate); break;
       case kAbsCode: q.With(s, magnitude); break;
+      default: __builtin_unreachable();
     }
   }
 }
 
-// d = the chain over n samples starting from `source`: sixteen samples at a time, the rest one
-// by one.
+// d = the chain over samples [from, to) of the block `source`: 32 samples at a time, the
+// rest one by one.
 FORMULA_INLINE void RunChain(const ChainOp *ops, std::size_t count, const double *source, double *d,
-                             std::size_t n) {
-  std::size_t j = 0;
-  for (; j + SixteenSamples::kCount <= n; j += SixteenSamples::kCount) {
-    SixteenSamples q;
+                             std::size_t from, std::size_t to) {
+  std::size_t j = from;
+  for (; j + ChainSamples::kCount <= to; j += ChainSamples::kCount) {
+    ChainSamples q;
     q.Load(source + j);
     ChainSteps(ops, count, q, j);
     q.Store(d + j);
   }
-  for (; j < n; ++j) {
+  for (; j < to; ++j) {
     OneSample q;
     q.Load(source + j);
     ChainSteps(ops, count, q, j);
@@ -543,15 +572,6 @@ FormulaProgram::FormulaProgram(const CompiledFormula &formula,
   Builder builder(formula, components, dt, code_);
   result_ = builder.Build();
   registers_ = builder.Registers();
-  // The next block's times are formed inside the first library function's loop: its vector
-  // routine leaves the processor room for the chain of additions. Without one they are formed in
-  // a loop of their own after the block.
-  for (std::size_t i = 0; i < code_.size(); ++i) {
-    if (code_[i].kind == Instr::Function && IsLibraryFunction(code_[i].function)) {
-      fuseAt_ = static_cast<int>(i);
-      break;
-    }
-  }
   // The last operation forms the result when it writes the result's register; nothing reads
   // that register after it within a block.
   if (result_.vector && !code_.empty() && code_.back().dst == result_.reg) directAt_ = code_.size() - 1;
@@ -689,17 +709,57 @@ std::size_t FormulaProgram::Passes() const {
 
 // Built twice, for AVX2 and for the baseline, and chosen by the processor when the program
 // starts: the block loops do twice the work per instruction with AVX2.
+//
+// A block's samples go through the whole program a group at a time: every operation on the
+// first group, then every operation on the next. The operations of one group lie close enough
+// together for the processor to overlap them (a division with a library function's work, a
+// function with the next group's), as in a loop written by hand for the one formula; a group is
+// large enough that choosing each operation costs little beside its work.
 __attribute__((target_clones("avx2", "default"))) void FormulaProgram::RunRange(std::size_t from, std::size_t to,
                                                                                double t, std::span<double> out,
                                                                                std::vector<double> &storage) const {
   const int64_t nseg = static_cast<int64_t>(out.size()) - 1;
-  // Registers, then two blocks of sample times: this block's and the next.
-  // The work area starts on a cache line, and so does every register (kStride is a whole number
-  // of lines): full-width loads and stores never straddle two lines.
-  storage.resize((static_cast<std::size_t>(registers_) + 2) * kStride + kLineDoubles);
+  // Registers, then the block of sample times. The work area starts on a cache line, and so does
+  // every register (kStride is a whole number of lines): full-width loads and stores never
+  // straddle two lines.
+  storage.resize((static_cast<std::size_t>(registers_) + 1) * kStride + kLineDoubles);
   double *const arena = AlignedToLine(storage.data());
-  double *times = arena + static_cast<std::size_t>(registers_) * kStride;
-  double *nextTimes = times + kStride;
+  double *const times = arena + static_cast<std::size_t>(registers_) * kStride;
+  auto reg = [&](int r) -> double * { return r == kTimeReg ? times : arena + static_cast<std::size_t>(r) * kStride; };
+  // The chains' steps with their operands: the registers stay in place from block to block.
+  std::vector<ChainOp> ops;
+  std::vector<std::size_t> opsAt{0};
+  for (const Chain &chain : chains_) {
+    for (const ChainStep &step : chain.steps) {
+      const bool operand =
+          (step.kind == ChainStep::Right || step.kind == ChainStep::Left) && step.reg != kScalarOperand;
+      ops.push_back(ChainOp{Code(step), operand ? reg(step.reg) : reg(chain.source), step.scalar});
+    }
+    opsAt.push_back(ops.size());
+  }
+  // The library functions' loops, chosen once, with their arguments: a product folded into the
+  // function reads its operand and scales it in the loop.
+  struct Call {
+    LibraryRoutine routine = nullptr;
+    const double *a = nullptr;
+    double s = 1.0;
+  };
+  std::vector<Call> calls(code_.size());
+  for (std::size_t pc = 0; pc < code_.size(); ++pc) {
+    const Instr &in = code_[pc];
+    if (in.kind != Instr::Function || !IsLibraryFunction(in.function)) continue;
+    ArgumentScale folded;
+    const ArgumentScale *scale = nullptr;
+    calls[pc].a = reg(in.a);
+    if (const int product = argumentOf_[pc]; product >= 0) {
+      const Instr &p = code_[static_cast<std::size_t>(product)];
+      folded = ArgumentScale{p.scalar, p.mode == 2};
+      scale = &folded;
+      calls[pc].a = reg(p.mode == 2 ? p.b : p.a);
+      calls[pc].s = p.scalar;
+    }
+    calls[pc].routine = LibraryRoutineOf(LibraryFnOf(in.function), scale);
+  }
   // Blocks end where the output is aligned to a cache line (the first one may be a little
   // shorter), for the same reason: the result is stored straight into the output.
   auto blockEnd = [&](std::size_t s) {
@@ -710,103 +770,80 @@ __attribute__((target_clones("avx2", "default"))) void FormulaProgram::RunRange(
     if (e - past > s) e -= past;
     return std::min(e, to);
   };
-  std::size_t end = from < to ? blockEnd(from) : to;
-  FillTimes(times, end - from, t, dt_);
-  std::vector<ChainOp> ops;
-  ops.reserve(code_.size());
-  for (std::size_t start = from, n = end - from; start < to; start += n, n = end - start) {
-    end = end < to ? blockEnd(end) : to;
-    const std::size_t nextCount = end - start - n;
-    auto reg = [&](int r) -> const double * {
-      return r == kTimeReg ? times : arena + static_cast<std::size_t>(r) * kStride;
-    };
-    for (std::size_t pc = 0; pc < code_.size(); ++pc) {
-      const Instr &in = code_[pc];
-      // The operation that forms the result writes it straight into the output.
-      double *d = pc == directAt_ ? out.data() + start : arena + static_cast<std::size_t>(in.dst) * kStride;
-      if (chainOf_[pc] == kInArgument) continue;
-      if (const int c = chainOf_[pc]; c >= 0) {
-        if (chainEnd_[static_cast<std::size_t>(c)] != pc) continue;
-        const Chain &chain = chains_[static_cast<std::size_t>(c)];
-        ops.clear();
-        for (const ChainStep &step : chain.steps) {
-          const bool operand = (step.kind == ChainStep::Right || step.kind == ChainStep::Left) &&
-                               step.reg != kScalarOperand;
-          ops.push_back(ChainOp{Code(step), operand ? reg(step.reg) : nullptr, step.scalar});
+  for (std::size_t start = from, end; start < to; start = end) {
+    end = blockEnd(start);
+    const std::size_t n = end - start;
+    FillTimes(times, n, t, dt_);
+    for (std::size_t g = 0; g < n; g += kGroup) {
+      const std::size_t ge = std::min(n, g + kGroup), m = ge - g;
+      // The output lines the next group writes are fetched while this one computes: a group's
+      // stores would otherwise wait for them all at its end, where no other work hides them.
+      for (std::size_t k = start + ge, ahead = std::min(to, k + kGroup); k < ahead; k += kLineDoubles)
+        __builtin_prefetch(out.data() + k, 1, 3);
+      for (std::size_t pc = 0; pc < code_.size(); ++pc) {
+        const Instr &in = code_[pc];
+        // The operation that forms the result writes it straight into the output.
+        double *const block = pc == directAt_ ? out.data() + start : reg(in.dst);
+        double *const d = block + g;
+        if (chainOf_[pc] == kInArgument) continue;
+        if (const int c = chainOf_[pc]; c >= 0) {
+          if (chainEnd_[static_cast<std::size_t>(c)] != pc) continue;
+          const std::size_t at = opsAt[static_cast<std::size_t>(c)];
+          RunChain(ops.data() + at, opsAt[static_cast<std::size_t>(c) + 1] - at,
+                   reg(chains_[static_cast<std::size_t>(c)].source), block, g, ge);
+          continue;
         }
-        RunChain(ops.data(), ops.size(), reg(chain.source), d, n);
-        continue;
-      }
-      switch (in.kind) {
-        case Instr::Gather:
-          for (std::size_t j = 0; j < n; ++j) {
-            d[j] = ComponentAt(in.row, in.rowLen, times[j], in.scalar);
+        switch (in.kind) {
+          case Instr::Gather:
+            for (std::size_t j = g; j < ge; ++j) block[j] = ComponentAt(in.row, in.rowLen, times[j], in.scalar);
+            break;
+          case Instr::Shift:
+            for (std::size_t j = g; j < ge; ++j) {
+              block[j] = ShiftedAt(in.row, in.rowLen, static_cast<int64_t>(start + j), in.shift, in.advance, nseg);
+            }
+            break;
+          case Instr::Negate: {
+            const double *a = reg(in.a) + g;
+            for (std::size_t j = 0; j < m; ++j) d[j] = -a[j];
+            break;
           }
-          break;
-        case Instr::Shift:
-          for (std::size_t j = 0; j < n; ++j) {
-            d[j] = ShiftedAt(in.row, in.rowLen, static_cast<int64_t>(start + j), in.shift,
-                             in.advance, nseg);
+          case Instr::Binary: {
+            const double *a = in.mode == 2 ? nullptr : reg(in.a) + g;
+            const double *b = in.mode == 1 ? nullptr : reg(in.b) + g;
+            switch (in.op) {
+              case '+': BinaryLoop(in, d, a, b, m, [](double x, double y) { return x + y; }); break;
+              case '-': BinaryLoop(in, d, a, b, m, [](double x, double y) { return x - y; }); break;
+              case '*': BinaryLoop(in, d, a, b, m, [](double x, double y) { return x * y; }); break;
+              case '/': BinaryLoop(in, d, a, b, m, [](double x, double y) { return x / y; }); break;
+              case '^':
+                if (in.mode == 1 && in.scalar == 2.0) {
+                  for (std::size_t j = 0; j < m; ++j) d[j] = a[j] * a[j];
+                } else {
+                  BinaryLoop(in, d, a, b, m, [](double x, double y) { return Power(x, y); });
+                }
+                break;
+            }
+            break;
           }
-          break;
-        case Instr::Negate: {
-          const double *a = reg(in.a);
-          for (std::size_t j = 0; j < n; ++j) d[j] = -a[j];
-          break;
-        }
-        case Instr::Binary: {
-          const double *a = in.mode == 2 ? nullptr : reg(in.a);
-          const double *b = in.mode == 1 ? nullptr : reg(in.b);
-          switch (in.op) {
-            case '+': BinaryLoop(in, d, a, b, n, [](double x, double y) { return x + y; }); break;
-            case '-': BinaryLoop(in, d, a, b, n, [](double x, double y) { return x - y; }); break;
-            case '*': BinaryLoop(in, d, a, b, n, [](double x, double y) { return x * y; }); break;
-            case '/': BinaryLoop(in, d, a, b, n, [](double x, double y) { return x / y; }); break;
-            case '^':
-              if (in.mode == 1 && in.scalar == 2.0) {
-                for (std::size_t j = 0; j < n; ++j) d[j] = a[j] * a[j];
-              } else {
-                BinaryLoop(in, d, a, b, n, [](double x, double y) { return Power(x, y); });
-              }
+          case Instr::Function: {
+            if (IsLibraryFunction(in.function)) {
+              const Call &call = calls[pc];
+              call.routine(call.a + g, d, m, call.s);
+              FinishLibraryValues(in.function, d, m);
               break;
+            }
+            const double *a = reg(in.a) + g;
+            const double h = in.scalar;
+            switch (in.function) {
+              case kFnSqrt: FunctionLoop<kFnSqrt>(d, a, m, h); break;
+              case kFnImpulse: FunctionLoop<kFnImpulse>(d, a, m, h); break;
+              case kFnStep: FunctionLoop<kFnStep>(d, a, m, h); break;
+              case kFnAbs: FunctionLoop<kFnAbs>(d, a, m, h); break;
+              case kFnFix: FunctionLoop<kFnFix>(d, a, m, h); break;
+              default: std::fill(d, d + m, 0.0); break;
+            }
+            break;
           }
-          break;
-        }
-        case Instr::Function: {
-          // A product folded into the function: its operand, and the scale.
-          const int product = argumentOf_[pc];
-          ArgumentScale folded;
-          const ArgumentScale *scale = nullptr;
-          const double *a = reg(in.a);
-          if (product >= 0) {
-            const Instr &p = code_[static_cast<std::size_t>(product)];
-            folded = ArgumentScale{p.scalar, p.mode == 2};
-            scale = &folded;
-            a = reg(p.mode == 2 ? p.b : p.a);
-          }
-          const double h = in.scalar;
-          double *next = static_cast<int>(pc) == fuseAt_ ? nextTimes : nullptr;
-          const std::size_t nn = next != nullptr ? nextCount : 0;
-          switch (in.function) {
-            case kFnSin: FunctionLoop<kFnSin>(d, a, n, h, next, nn, t, dt_, scale); break;
-            case kFnCos: FunctionLoop<kFnCos>(d, a, n, h, next, nn, t, dt_, scale); break;
-            case kFnCtg: FunctionLoop<kFnCtg>(d, a, n, h, next, nn, t, dt_, scale); break;
-            case kFnTg: FunctionLoop<kFnTg>(d, a, n, h, next, nn, t, dt_, scale); break;
-            case kFnTan: FunctionLoop<kFnTan>(d, a, n, h, next, nn, t, dt_, scale); break;
-            case kFnLog10: FunctionLoop<kFnLog10>(d, a, n, h, next, nn, t, dt_, scale); break;
-            case kFnLn: FunctionLoop<kFnLn>(d, a, n, h, next, nn, t, dt_, scale); break;
-            case kFnExp: FunctionLoop<kFnExp>(d, a, n, h, next, nn, t, dt_, scale); break;
-            case kFnSqrt: FunctionLoop<kFnSqrt>(d, a, n, h, next, nn, t, dt_, scale); break;
-            case kFnImpulse: FunctionLoop<kFnImpulse>(d, a, n, h, next, nn, t, dt_, scale); break;
-            case kFnStep: FunctionLoop<kFnStep>(d, a, n, h, next, nn, t, dt_, scale); break;
-            case kFnAbs: FunctionLoop<kFnAbs>(d, a, n, h, next, nn, t, dt_, scale); break;
-            case kFnFix: FunctionLoop<kFnFix>(d, a, n, h, next, nn, t, dt_, scale); break;
-            default:
-              std::fill(d, d + n, 0.0);
-              if (next != nullptr) FillTimes(next, nn, t, dt_);
-              break;
-          }
-          break;
         }
       }
     }
@@ -814,8 +851,6 @@ __attribute__((target_clones("avx2", "default"))) void FormulaProgram::RunRange(
       const double *r = reg(result_.reg);
       std::copy(r, r + n, out.data() + start);
     }
-    if (fuseAt_ < 0) FillTimes(nextTimes, nextCount, t, dt_);
-    std::swap(times, nextTimes);
   }
 }
 
@@ -834,6 +869,9 @@ void FormulaProgram::Evaluate(std::span<double> out, unsigned threads, Balance *
   }
   const std::size_t blocks = (total + kBlock - 1) / kBlock;
   unsigned workers = threads == 0 ? std::max(1u, std::thread::hardware_concurrency()) : threads;
+  // A thread is started only for a share of work that takes far longer than starting it: a
+  // short segment is evaluated on the calling thread alone, as fast as with one thread.
+  workers = static_cast<unsigned>(std::min<std::size_t>(workers, std::max<std::size_t>(1, total / kSamplesPerThread)));
   workers = static_cast<unsigned>(std::min<std::size_t>(workers, blocks));
   if (workers <= 1) {
     std::vector<double> storage;

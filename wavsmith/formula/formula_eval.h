@@ -107,7 +107,6 @@ class FormulaProgram {
   std::vector<std::size_t> chainEnd_;  // per chain: its last operation
   int registers_ = 0;
   double dt_ = 0.0;
-  int fuseAt_ = -1;  // the operation that also forms the next block's times
   static constexpr std::size_t kNoDirect = ~std::size_t{0};
   std::size_t directAt_ = kNoDirect;  // the operation that writes the result into the output
   Value result_;

@@ -52,12 +52,6 @@ VectorFn VectorOf(LibraryFn f) {
   return _ZGVdN4v_sin;
 }
 
-struct Times {
-  double *next;
-  std::size_t count;
-  double t, dt;
-};
-
 // The argument of lane values v: v itself, or its product with the scale.
 template <int Scaled>  // 0 none, 1 s * v, 2 v * s
 inline __m256d Argument(__m256d v, __m256d s) {
@@ -77,17 +71,9 @@ inline __m256d Call(__m256d (*fn)(__m256d), __m256d v) {
 }
 
 template <__m256d (*Fn)(__m256d), int Scaled>
-void Blocks(const double *a, double *d, std::size_t n, Times &s, double scale) {
+void Blocks(const double *a, double *d, std::size_t n, double scale) {
   const __m256d m = _mm256_set1_pd(scale);
   std::size_t i = 0;
-  const std::size_t both = std::min(n, s.count) / 4 * 4;
-  for (; i < both; i += 4) {
-    _mm256_storeu_pd(d + i, Call(Fn, Argument<Scaled>(_mm256_loadu_pd(a + i), m)));
-    for (std::size_t k = i; k < i + 4; ++k) {
-      s.next[k] = s.t;
-      s.t += s.dt;
-    }
-  }
   for (; i + 4 <= n; i += 4) _mm256_storeu_pd(d + i, Call(Fn, Argument<Scaled>(_mm256_loadu_pd(a + i), m)));
   if (i < n) {
     // The tail through a padded vector: the same routine gives the same values.
@@ -99,28 +85,21 @@ void Blocks(const double *a, double *d, std::size_t n, Times &s, double scale) {
 }
 
 template <__m256d (*Fn)(__m256d)>
-void ScaledBlocks(const double *a, double *d, std::size_t n, Times &s, const ArgumentScale *scale) {
-  if (scale == nullptr)
-    Blocks<Fn, 0>(a, d, n, s, 1.0);
-  else if (scale->first)
-    Blocks<Fn, 1>(a, d, n, s, scale->s);
-  else
-    Blocks<Fn, 2>(a, d, n, s, scale->s);
+LibraryRoutine ScaledBlocks(const ArgumentScale *scale) {
+  if (scale == nullptr) return Blocks<Fn, 0>;
+  return scale->first ? Blocks<Fn, 1> : Blocks<Fn, 2>;
 }
 
-// Returns how many of the sample times it formed.
-std::size_t VectorBlocks(LibraryFn f, const double *a, double *d, std::size_t n, Times &s,
-                         const ArgumentScale *scale) {
-  const std::size_t before = s.count;
+LibraryRoutine VectorRoutine(LibraryFn f, const ArgumentScale *scale) {
   switch (f) {
-    case LibraryFn::Sin: ScaledBlocks<_ZGVdN4v_sin>(a, d, n, s, scale); break;
-    case LibraryFn::Cos: ScaledBlocks<_ZGVdN4v_cos>(a, d, n, s, scale); break;
-    case LibraryFn::Tan: ScaledBlocks<_ZGVdN4v_tan>(a, d, n, s, scale); break;
-    case LibraryFn::Exp: ScaledBlocks<_ZGVdN4v_exp>(a, d, n, s, scale); break;
-    case LibraryFn::Log: ScaledBlocks<_ZGVdN4v_log>(a, d, n, s, scale); break;
-    case LibraryFn::Log10: ScaledBlocks<_ZGVdN4v_log10>(a, d, n, s, scale); break;
+    case LibraryFn::Sin: return ScaledBlocks<_ZGVdN4v_sin>(scale);
+    case LibraryFn::Cos: return ScaledBlocks<_ZGVdN4v_cos>(scale);
+    case LibraryFn::Tan: return ScaledBlocks<_ZGVdN4v_tan>(scale);
+    case LibraryFn::Exp: return ScaledBlocks<_ZGVdN4v_exp>(scale);
+    case LibraryFn::Log: return ScaledBlocks<_ZGVdN4v_log>(scale);
+    case LibraryFn::Log10: return ScaledBlocks<_ZGVdN4v_log10>(scale);
   }
-  return std::min(n, before) / 4 * 4;
+  return ScaledBlocks<_ZGVdN4v_sin>(scale);
 }
 
 double VectorOne(LibraryFn f, double v) {
@@ -145,32 +124,42 @@ bool VectorLibraryInUse() {
 #endif
 }
 
-void LibraryFunction(LibraryFn f, const double *a, double *d, std::size_t n, double *next, std::size_t nextCount,
-                     double *t, double dt, const ArgumentScale *scale) {
-  std::size_t formed = 0;
-  if (next == nullptr || t == nullptr) nextCount = 0;
+namespace {
+
+// The scalar libm functions, for processors without AVX2.
+template <LibraryFn F, int Scaled>
+void ScalarBlocks(const double *a, double *d, std::size_t n, double s) {
+  for (std::size_t i = 0; i < n; ++i) {
+    const double v = Scaled == 1 ? s * a[i] : Scaled == 2 ? a[i] * s : a[i];
+    d[i] = ScalarLibraryFunction(F, v);
+  }
+}
+
+template <LibraryFn F>
+LibraryRoutine ScalarScaled(const ArgumentScale *scale) {
+  if (scale == nullptr) return ScalarBlocks<F, 0>;
+  return scale->first ? ScalarBlocks<F, 1> : ScalarBlocks<F, 2>;
+}
+
+}  // namespace
+
+LibraryRoutine LibraryRoutineOf(LibraryFn f, const ArgumentScale *scale) {
 #if FORMULA_MVEC
-  if (kAvx2) {
-    Times s{next, nextCount, nextCount > 0 ? *t : 0.0, dt};
-    formed = VectorBlocks(f, a, d, n, s, scale);
-    if (nextCount > 0) *t = s.t;
-  } else
+  if (kAvx2) return VectorRoutine(f, scale);
 #endif
-  {
-    for (std::size_t i = 0; i < n; ++i) {
-      const double v = scale == nullptr ? a[i] : scale->first ? scale->s * a[i] : a[i] * scale->s;
-      d[i] = ScalarLibraryFunction(f, v);
-      if (i < nextCount) {
-        next[i] = *t;
-        *t += dt;
-      }
-    }
-    formed = std::min(n, nextCount);
+  switch (f) {
+    case LibraryFn::Sin: return ScalarScaled<LibraryFn::Sin>(scale);
+    case LibraryFn::Cos: return ScalarScaled<LibraryFn::Cos>(scale);
+    case LibraryFn::Tan: return ScalarScaled<LibraryFn::Tan>(scale);
+    case LibraryFn::Exp: return ScalarScaled<LibraryFn::Exp>(scale);
+    case LibraryFn::Log: return ScalarScaled<LibraryFn::Log>(scale);
+    case LibraryFn::Log10: return ScalarScaled<LibraryFn::Log10>(scale);
   }
-  for (std::size_t k = formed; k < nextCount; ++k) {
-    next[k] = *t;
-    *t += dt;
-  }
+  return ScalarScaled<LibraryFn::Sin>(scale);
+}
+
+void LibraryFunction(LibraryFn f, const double *a, double *d, std::size_t n, const ArgumentScale *scale) {
+  LibraryRoutineOf(f, scale)(a, d, n, scale != nullptr ? scale->s : 1.0);
 }
 
 double LibraryFunction(LibraryFn f, double v) {

@@ -19,13 +19,15 @@ struct ArgumentScale {
   bool first = true;
 };
 
-// d[i] = f(a[i]) for i in [0, n); d may be a. With `next`, also continues the running sum of
-// sample times: next[k] = t, then t += dt, for k in [0, nextCount), in the same loop, so the
-// chain of additions overlaps the functions' work. With `scale`, the argument is the product
-// (rounded, as a product alone is) instead of a[i].
-void LibraryFunction(LibraryFn f, const double *a, double *d, std::size_t n, double *next = nullptr,
-                     std::size_t nextCount = 0, double *t = nullptr, double dt = 0.0,
-                     const ArgumentScale *scale = nullptr);
+// d[i] = f(a[i]) for i in [0, n); d may be a. With `scale`, the argument is the product (rounded,
+// as a product alone is) instead of a[i].
+void LibraryFunction(LibraryFn f, const double *a, double *d, std::size_t n, const ArgumentScale *scale = nullptr);
+
+// The same loop chosen once for a function and a kind of argument, for callers that run it on
+// many short pieces: routine(a, d, n, s) gives LibraryFunction(f, a, d, n, scale) with the scale
+// s, the argument's kind fixed here (scale null: a[i] itself, and s is not read).
+using LibraryRoutine = void (*)(const double *a, double *d, std::size_t n, double s);
+LibraryRoutine LibraryRoutineOf(LibraryFn f, const ArgumentScale *scale);
 // One value.
 double LibraryFunction(LibraryFn f, double v);
 // The scalar libm value (for tests of the tolerance).
