@@ -308,6 +308,49 @@ TEST(FormulaEvaluation, LibraryFunctionsOnVectorsStayWithin4UlpOfLibm) {
   }
 }
 
+// Whole formulas against the same formulas evaluated with the scalar C library, over the
+// 5,000,009 samples of a full segment. The 4-ulp bound holds per library call, so a formula that
+// ends in one call (F1) stays within 4 ulp; elsewhere the calls' differences are carried through
+// the arithmetic, and where terms cancel near zero they are many ulp of the small result (F3:
+// thousands), so what holds for whole samples is an absolute bound. With terms within 1 in
+// magnitude: two calls within 4 ulp each (4.4e-16 below 1) and the roundings after them give
+// less than 2e-15.
+TEST(FormulaEvaluation, WholeFormulasStayWithinTheCallsBoundOfTheScalarEvaluation) {
+  const double p = 3.14159265359;  // pi as formulas write it, to 12 decimals
+  const struct {
+    const char *text;
+    std::function<double(double)> scalar;
+    uint64_t maxUlp;  // 0: not bounded in ulp
+  } cases[] = {
+      {"sin(2*pi*1e6*x)", [&](double t) { return std::sin(2 * p * 1e6 * t); }, 4},
+      {"sin(2*pi*1e6*x)*exp(-x/1e-6)+0.5",
+       [&](double t) { return std::sin(2 * p * 1e6 * t) * std::exp(-t / 1e-6) + 0.5; }, 0},
+      {"0.3*sin(2*pi*5e6*x)+0.2*cos(2*pi*7e6*x)^2-0.1*ABS(x-2e-3)",
+       [&](double t) {
+         const double c = std::cos(2 * p * 7e6 * t);
+         return 0.3 * std::sin(2 * p * 5e6 * t) + 0.2 * (c * c) - 0.1 * std::fabs(t - 2e-3);
+       },
+       0},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto run = formula_test::CompileAndRun(c.text, 5000008, 8e-10);
+    ASSERT_EQ(run.outcome.result, 0);
+    double t = 0, worstAbs = 0;
+    uint64_t worstUlp = 0;
+    for (const double v : run.samples) {
+      const double want = c.scalar(t);
+      worstAbs = std::max(worstAbs, std::fabs(v - want));
+      worstUlp = std::max(worstUlp, UlpDistance(v, want));
+      t += 8e-10;
+    }
+    EXPECT_LT(worstAbs, 2e-15);
+    if (c.maxUlp > 0) {
+      EXPECT_LE(worstUlp, c.maxUlp);
+    }
+  }
+}
+
 // The running time taken binade by binade equals the chain of single additions bit for bit:
 // periods of the sampling-rate table and awkward ones, halfway cases (dt a power of two against
 // a coarser ulp), starts at 0, inside and at the edge of a binade, counts across many binades.
