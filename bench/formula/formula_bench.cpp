@@ -304,6 +304,44 @@ void BM_Engine(benchmark::State &state) {
   state.counters["ulp_vs_libm"] = static_cast<double>(ulp);
 }
 
+// The goals, checked in every run, the smoke run too, on the median of interleaved pairs: the
+// engine on one thread within 1.15 times the direct loop's time, and on four threads no slower
+// than on one for a segment of 10,001 samples. A check fails well above its goal (1.5 and 1.3),
+// clear of what a loaded machine does to a median of pairs, and far below what a lost design
+// gives (1.6 times the direct loop; 4.5 times one thread when threads were started for so few
+// samples).
+template <int F>
+void BM_EngineGoal(benchmark::State &state) {
+  std::vector<double> &row = Row();
+  const wavsmith::FormulaComponents none;
+  suite_bench::Interleaved(state, FloorName<F>(), Floor<F>, [&] {
+    auto compiled = std::make_unique<wavsmith::CompiledFormula>();
+    wavsmith::CompileFormula(kFormula[F], none, true, *compiled);
+    wavsmith::EvaluateFormula(*compiled, none, kDt, row, 1);
+    benchmark::DoNotOptimize(row.data());
+  });
+  // Without AVX2 the floor is the block hand loop, and the goal does not apply.
+  if (DirectFloor() && state.counters["vs_floor"] > 1.5) state.SkipWithError("the engine took more than 1.5 times the direct loop's time");
+}
+
+template <int F>
+void BM_ShortSegmentThreads(benchmark::State &state) {
+  static std::vector<double> one(10001), four(10001);
+  const wavsmith::FormulaComponents none;
+  auto evaluate = [&](std::vector<double> &out, unsigned threads) {
+    auto compiled = std::make_unique<wavsmith::CompiledFormula>();
+    wavsmith::CompileFormula(kFormula[F], none, true, *compiled);
+    wavsmith::EvaluateFormula(*compiled, none, kDt, out, threads);
+    benchmark::DoNotOptimize(out.data());
+  };
+  suite_bench::Interleaved(
+      state, std::string("the same at 1 thread: ") + kFormula[F], [&] { evaluate(one, 1); }, [&] { evaluate(four, 4); });
+  if (std::memcmp(one.data(), four.data(), one.size() * sizeof(double)) != 0)
+    state.SkipWithError("4 threads gave other samples than 1 thread");
+  else if (state.counters["vs_floor"] > 1.3)
+    state.SkipWithError("4 threads took more than 1.3 times 1 thread's time at 10,001 samples");
+}
+
 // How the threaded engine's work falls on its threads: per evaluation the busiest and the least
 // busy thread's evaluating time, the time until every chunk's start time was formed, the idle
 // tail at the join (the last thread's finish less the first thread's) and the mean time of one
@@ -386,8 +424,25 @@ void BM_MuParser(benchmark::State &state) {
   BENCHMARK(BM_EngineBalance<F>)->Name(L "/engine_thread_balance")->Arg(4)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 FORMULA_BENCH(0, "F1")
+BENCHMARK(BM_ShortSegmentThreads<0>)
+    ->Name("F1/engine_10001_samples_4_threads")
+    ->Iterations(301)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 FORMULA_BENCH(1, "F2")
+BENCHMARK(BM_EngineGoal<1>)->Name("F2/engine_goal_check")->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShortSegmentThreads<1>)
+    ->Name("F2/engine_10001_samples_4_threads")
+    ->Iterations(301)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 FORMULA_BENCH(2, "F3")
+BENCHMARK(BM_EngineGoal<2>)->Name("F3/engine_goal_check")->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShortSegmentThreads<2>)
+    ->Name("F3/engine_10001_samples_4_threads")
+    ->Iterations(301)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 #ifdef FORMULA_BENCH_MUPARSER
 BENCHMARK(BM_MuParser<0>)->Name("F1/d_muparser")->UseManualTime()->Unit(benchmark::kMillisecond);
