@@ -698,14 +698,111 @@ void GraphWidget::UpdateContent() {
     double xmin, xmax, ymin, ymax;
     RangeOf(VAL_XAXIS, &xmin, &xmax);
     RangeOf(VAL_LEFT_YAXIS, &ymin, &ymax);
-    if (BackgroundFor(area, xmin, xmax, ymin, ymax) == backgroundKey_)
-        update(area);
-    else
+    QRegion changed;
+    if (BackgroundFor(area, xmin, xmax, ymin, ymax) != backgroundKey_) {
         update();
+    } else if (areaAsked_) {
+        // The next paint covers the whole area already.
+    } else if (composed_ && ContentChange(area, xmin, xmax, ymin, ymax, &changed)) {
+        update(changed);
+    } else {
+        update(area);
+        areaAsked_ = true;
+    }
+}
+
+// Where the next composition may differ from the last one, which the window shows around the
+// part a paint asks for (each change asks for the part it makes differ): what the last
+// composition drew other than spans, what the current plots and cursors draw other than spans,
+// and per block of 32 columns the rows where the spans differ. False when this cannot be told:
+// the last composition is not known pixel by pixel, a plot draws what only its painting shows
+// (texts, lines through points, traces drawn as lines), or the spans are not of one trace of
+// the colour they had.
+bool GraphWidget::ContentChange(const QRect &area, double xmin, double xmax, double ymin, double ymax,
+                                QRegion *changed) {
+    if (touchedAll_ || picture_.isNull()) return false;
+    const QRect clip = area & rect();
+    auto px = [&](double x) { return area.left() + ToPixel((x - xmin) * area.width() / (xmax - xmin)); };
+    auto py = [&](double y) { return area.top() + ToPixel((ymax - y) * area.height() / (ymax - ymin)); };
+    std::vector<QRect> parts(touched_.begin(), touched_.end());
+    std::vector<Span> spans;
+    std::vector<int> colours;
+    for (const Plot &plot : plots_) {
+        if (plot.color == VAL_TRANSPARENT && plot.kind != Plot::Rect) continue;
+        if (const std::vector<QLine> *segs = SpanSegments(plot, area, xmin, xmax, ymin, ymax)) {
+            colours.push_back(plot.color);
+            for (const QLine &s : *segs) {   // as DrawSegments writes them
+                if (s.x1() < clip.left() || s.x1() > clip.right()) continue;
+                const int y0 = std::max(std::min(s.y1(), s.y2()), clip.top());
+                const int y1 = std::min(std::max(s.y1(), s.y2()), clip.bottom());
+                if (y0 <= y1) spans.push_back(Span{s.x1(), y0, y1});
+            }
+            continue;
+        }
+        switch (plot.kind) {   // as PaintContent notes them
+        case Plot::Point: parts.push_back(MarkerReach(QPoint(px(plot.x1), py(plot.y1)))); break;
+        case Plot::Line:
+            parts.push_back(QRect(QPoint(px(plot.x1), py(plot.y1)), QPoint(px(plot.x2), py(plot.y2)))
+                                .normalized()
+                                .adjusted(-kPenReach, -kPenReach, kPenReach, kPenReach));
+            break;
+        case Plot::Rect:
+            parts.push_back(QRect(QPoint(px(plot.x1), py(plot.y2)), QPoint(px(plot.x2), py(plot.y1)))
+                                .normalized()
+                                .adjusted(-kPenReach, -kPenReach, kPenReach, kPenReach));
+            break;
+        default: return false;
+        }
+    }
+    // One trace written as spans, over the spans of the last: where they match, so do the pixels.
+    if (colours.size() > 1 || (!colours.empty() && !spanColours_.empty() && colours != spanColours_) ||
+        spanColours_.size() > 1)
+        return false;
+    for (const Cursor &c : cursors_) {
+        if (!c.enabled || c.color == VAL_TRANSPARENT) continue;
+        const int cx = std::clamp(px(c.x), area.left(), area.right());
+        const int cy = std::clamp(py(c.y), area.top(), area.bottom());
+        parts.push_back(QRect(cx, area.top(), 1, area.height()));
+        if (c.crossHair == VAL_VERTICAL_LINE) continue;
+        parts.push_back(QRect(area.left(), cy, area.width(), 1));
+        parts.push_back(MarkerReach(QPoint(cx, cy)));
+    }
+    // Neighbouring blocks that changed go as one rectangle over the rows of them all.
+    constexpr int kBlock = 32;
+    std::vector<graphplain::RowRange> rows(static_cast<std::size_t>((std::max(0, clip.width()) + kBlock - 1) / kBlock),
+                                           graphplain::RowRange{1, 0});
+    const bool sameSpans = spans.size() == touchedSpans_.size() &&
+                           (spans.empty() || std::memcmp(spans.data(), touchedSpans_.data(), spans.size() * sizeof(Span)) == 0);
+    if (!sameSpans)
+        graphplain::ChangedRows(touchedSpans_.data(), touchedSpans_.size(), spans.data(), spans.size(), clip.left(),
+                                clip.width(), kBlock, rows.data());
+    for (std::size_t k = 0; k < rows.size();) {
+        if (rows[k].top > rows[k].bottom) {
+            ++k;
+            continue;
+        }
+        std::size_t e = k;
+        graphplain::RowRange run = rows[k];
+        for (; e < rows.size() && rows[e].top <= rows[e].bottom; ++e)
+            run = {std::min(run.top, rows[e].top), std::max(run.bottom, rows[e].bottom)};
+        parts.push_back(QRect(clip.left() + static_cast<int>(k) * kBlock, run.top, static_cast<int>(e - k) * kBlock,
+                              run.bottom - run.top + 1));
+        k = e;
+    }
+    // Rectangles that cover much of the area make it whole: one copy instead of many.
+    long pixels = 0;
+    for (const QRect &r : parts) pixels += static_cast<long>((r & clip).width()) * (r & clip).height();
+    if (pixels * 2 > static_cast<long>(clip.width()) * clip.height()) return false;
+    QRegion region;
+    for (const QRect &r : parts)
+        if (!(r & clip).isEmpty()) region += r & clip;
+    *changed = region;
+    return true;
 }
 
 void GraphWidget::paintEvent(QPaintEvent *event) {
     stats_ = GraphPaintStats{};
+    areaAsked_ = false;
     const QRect area = PlotArea();
     double xmin, xmax, ymin, ymax;
     RangeOf(VAL_XAXIS, &xmin, &xmax);
@@ -857,23 +954,31 @@ void GraphWidget::RestoreBackground() {
 
 // Before the picture is restored: the plots written as column spans (dense traces and digital
 // lines, each drawn with a thin solid opaque pen), and per column the rows their spans cover.
+const std::vector<QLine> *GraphWidget::SpanSegments(const Plot &plot, const QRect &area, double xmin, double xmax,
+                                                   double ymin, double ymax) {
+    if (plot.color == VAL_TRANSPARENT) return nullptr;
+    const std::vector<QLine> *segs = nullptr;
+    if (plot.kind == Plot::Wave && plot.plotStyle != VAL_SCATTER && plot.plotStyle != VAL_FAT_LINE &&
+        plot.lineStyle != VAL_DASH && plot.lineStyle != VAL_DOT)
+        segs = &WaveSegments(plot, area, xmin, xmax, ymin, ymax);
+    else if (plot.kind == Plot::Digital)
+        segs = &DigitalSegments(plot, area);
+    if (segs == nullptr || !std::all_of(segs->begin(), segs->end(), [](const QLine &s) { return s.x1() == s.x2(); }))
+        return nullptr;
+    return segs;
+}
+
 void GraphWidget::PrepareSpans(const QRect &area, double xmin, double xmax, double ymin, double ymax) {
     direct_.assign(plots_.size(), 0);
     const QRect clip = spans_.clip;
     cover_.assign(static_cast<std::size_t>(std::max(0, clip.width())), Cover{1, 0});
+    spanColours_.clear();
     for (std::size_t i = 0; i < plots_.size(); ++i) {
         const Plot &plot = plots_[i];
-        if (plot.color == VAL_TRANSPARENT) continue;
-        const std::vector<QLine> *segs = nullptr;
-        if (plot.kind == Plot::Wave && plot.plotStyle != VAL_SCATTER && plot.plotStyle != VAL_FAT_LINE &&
-            plot.lineStyle != VAL_DASH && plot.lineStyle != VAL_DOT)
-            segs = &WaveSegments(plot, area, xmin, xmax, ymin, ymax);
-        else if (plot.kind == Plot::Digital)
-            segs = &DigitalSegments(plot, area);
-        if (segs == nullptr ||
-            !std::all_of(segs->begin(), segs->end(), [](const QLine &s) { return s.x1() == s.x2(); }))
-            continue;
+        const std::vector<QLine> *segs = SpanSegments(plot, area, xmin, xmax, ymin, ymax);
+        if (segs == nullptr) continue;
         direct_[i] = 1;
+        spanColours_.push_back(plot.color);
         for (const QLine &s : *segs) {
             if (s.x1() < clip.left() || s.x1() > clip.right()) continue;
             const int top = std::max(std::min(s.y1(), s.y2()), clip.top());

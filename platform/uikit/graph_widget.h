@@ -126,6 +126,10 @@ private:
     void PaintContent(class QPainter &p, const QRect &area, double xmin, double xmax, double ymin, double ymax);
     void DrawSegments(class QPainter &p, const std::vector<class QLine> &segs, bool direct);
     void PrepareSpans(const QRect &area, double xmin, double xmax, double ymin, double ymax);
+    // The segments of a plot written as column spans, or nullptr when it is drawn otherwise.
+    const std::vector<class QLine> *SpanSegments(const Plot &plot, const QRect &area, double xmin, double xmax,
+                                                 double ymin, double ymax);
+    bool ContentChange(const QRect &area, double xmin, double xmax, double ymin, double ymax, class QRegion *changed);
     bool Direct(std::size_t plot) const { return plot < direct_.size() && direct_[plot] != 0; }
     bool AxesPainted() const { return axesVisible_ && !digital_; }
     void Touched(const QRect &r);
@@ -198,6 +202,8 @@ private:
     using Cover = graphplain::RowRange;
     std::vector<char> direct_;
     std::vector<Cover> cover_;
+    std::vector<int> spanColours_;   // of the plots the last composition wrote as spans
+    bool areaAsked_ = false;         // the whole plot area waits for the next paint
 };
 
 }  // namespace uikit_graph

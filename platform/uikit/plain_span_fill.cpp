@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -55,13 +56,6 @@ __attribute__((target("avx2"))) void FillGroupAvx2(std::uint32_t *bits, std::ptr
 const bool kHaveAvx2 = __builtin_cpu_supports("avx2");
 #endif
 
-// Copies rows top .. bottom of the `Width` pixels from x on.
-template <int Width>
-void CopyRows(std::uint32_t *to, const std::uint32_t *from, std::ptrdiff_t stride, int x, int top, int bottom) {
-    std::ptrdiff_t at = static_cast<std::ptrdiff_t>(top) * stride + x;
-    for (int y = top; y <= bottom; ++y, at += stride) std::memcpy(to + at, from + at, Width * sizeof(std::uint32_t));
-}
-
 }  // namespace
 
 void RestoreColumnSpans(std::uint32_t *to, const std::uint32_t *from, std::ptrdiff_t stride,
@@ -71,24 +65,50 @@ void RestoreColumnSpans(std::uint32_t *to, const std::uint32_t *from, std::ptrdi
         const std::ptrdiff_t k = static_cast<std::ptrdiff_t>(x) - coveredLeft;
         return k >= 0 && static_cast<std::size_t>(k) < coveredCount ? covered[k] : RowRange{1, 0};
     };
+    // The pieces to bring back: rows of a group of eight columns, or of a single column.
+    struct Piece {
+        int x, width, top, bottom;
+    };
+    std::vector<Piece> pieces;
+    auto single = [&](int x, int top, int bottom) {
+        if (top <= bottom) pieces.push_back(Piece{x, 1, top, bottom});
+    };
+    // Per group, how many of its columns still need each row: +1 where a part to bring back
+    // starts, -1 after it ends.
+    int rows = 0;
+    for (std::size_t i = 0; i < count; ++i) rows = std::max(rows, spans[i].bottom + 2);
+    std::vector<int> need(static_cast<std::size_t>(rows), 0);
     std::size_t i = 0;
     while (i < count) {
         if (count - i >= kGroup && IsGroup(spans + i)) {
-            // The rows any span of the group covers, less those every column writes again.
+            // The rows any column of the group needs back: each span less the rows its column
+            // writes again, above and below them.
             const ColumnSpan *g = spans + i;
             int lo = g[0].top, hi = g[0].bottom;
-            RowRange again = cover(g[0].x);
-            for (int k = 1; k < kGroup; ++k) {
+            bool any = false;
+            for (int k = 0; k < kGroup; ++k) {
+                const RowRange c = cover(g[k].x);
                 lo = std::min(lo, g[k].top);
                 hi = std::max(hi, g[k].bottom);
-                const RowRange c = cover(g[k].x);
-                again = {std::max(again.top, c.top), std::min(again.bottom, c.bottom)};
+                const RowRange parts[2] = {
+                    c.top > c.bottom ? RowRange{g[k].top, g[k].bottom} : RowRange{g[k].top, std::min(g[k].bottom, c.top - 1)},
+                    c.top > c.bottom ? RowRange{1, 0} : RowRange{std::max(g[k].top, c.bottom + 1), g[k].bottom}};
+                for (const RowRange &p : parts) {
+                    if (p.top > p.bottom) continue;
+                    ++need[static_cast<std::size_t>(p.top)];
+                    --need[static_cast<std::size_t>(p.bottom) + 1];
+                    any = true;
+                }
             }
-            if (again.top > again.bottom) {
-                CopyRows<kGroup>(to, from, stride, g[0].x, lo, hi);
-            } else {
-                CopyRows<kGroup>(to, from, stride, g[0].x, lo, std::min(hi, again.top - 1));
-                CopyRows<kGroup>(to, from, stride, g[0].x, std::max(lo, again.bottom + 1), hi);
+            if (any) {
+                int needing = 0, start = lo;
+                for (int y = lo; y <= hi + 1; ++y) {
+                    const int before = needing;
+                    needing += need[static_cast<std::size_t>(y)];
+                    need[static_cast<std::size_t>(y)] = 0;
+                    if (before == 0 && needing > 0) start = y;
+                    if (before > 0 && needing == 0) pieces.push_back(Piece{g[0].x, kGroup, start, y - 1});
+                }
             }
             i += kGroup;
             continue;
@@ -96,11 +116,78 @@ void RestoreColumnSpans(std::uint32_t *to, const std::uint32_t *from, std::ptrdi
         const ColumnSpan &s = spans[i++];
         const RowRange c = cover(s.x);
         if (c.top > c.bottom) {
-            CopyRows<1>(to, from, stride, s.x, s.top, s.bottom);
+            single(s.x, s.top, s.bottom);
         } else {
-            CopyRows<1>(to, from, stride, s.x, s.top, std::min(s.bottom, c.top - 1));
-            CopyRows<1>(to, from, stride, s.x, std::max(s.top, c.bottom + 1), s.bottom);
+            single(s.x, s.top, std::min(s.bottom, c.top - 1));
+            single(s.x, std::max(s.top, c.bottom + 1), s.bottom);
         }
+    }
+    // Copied row after row, each row's pieces together: the rows of both pictures are read and
+    // written in the order they lie in memory, not one column strip after another.
+    std::sort(pieces.begin(), pieces.end(), [](const Piece &a, const Piece &b) { return a.top < b.top; });
+    std::vector<Piece> active;
+    std::size_t next = 0;
+    for (int y = pieces.empty() ? 0 : pieces.front().top; next < pieces.size() || !active.empty(); ++y) {
+        for (; next < pieces.size() && pieces[next].top == y; ++next) active.push_back(pieces[next]);
+        const std::ptrdiff_t row = static_cast<std::ptrdiff_t>(y) * stride;
+        for (std::size_t k = 0; k < active.size();) {
+            const Piece &p = active[k];
+            if (p.width == kGroup)
+                std::memcpy(to + row + p.x, from + row + p.x, kGroup * sizeof(std::uint32_t));
+            else
+                to[row + p.x] = from[row + p.x];
+            if (p.bottom == y) {
+                active[k] = active.back();
+                active.pop_back();
+            } else {
+                ++k;
+            }
+        }
+    }
+}
+
+void ChangedRows(const ColumnSpan *before, std::size_t beforeCount, const ColumnSpan *after, std::size_t afterCount,
+                 int left, int width, int block, RowRange *out) {
+    const std::size_t blocks = width > 0 && block > 0 ? static_cast<std::size_t>((width + block - 1) / block) : 0;
+    for (std::size_t k = 0; k < blocks; ++k) out[k] = RowRange{1, 0};
+    if (blocks == 0) return;
+    // Both sets in column order: a trace comes so and is read in place; others are sorted.
+    auto less = [](const ColumnSpan &p, const ColumnSpan &q) {
+        return p.x != q.x ? p.x < q.x : p.top != q.top ? p.top < q.top : p.bottom < q.bottom;
+    };
+    auto inColumns = [&](const ColumnSpan &p) { return p.x >= left && p.x < left + width; };
+    std::vector<ColumnSpan> sortedBefore, sortedAfter;
+    auto ordered = [&](const ColumnSpan *spans, std::size_t count, std::vector<ColumnSpan> &keep) {
+        if (std::is_sorted(spans, spans + count, less)) {
+            const ColumnSpan *first = std::find_if(spans, spans + count, inColumns);
+            const ColumnSpan *last = std::find_if_not(first, spans + count, inColumns);
+            return std::pair<const ColumnSpan *, std::size_t>(first, static_cast<std::size_t>(last - first));
+        }
+        for (std::size_t k = 0; k < count; ++k)
+            if (inColumns(spans[k])) keep.push_back(spans[k]);
+        std::sort(keep.begin(), keep.end(), less);
+        return std::pair<const ColumnSpan *, std::size_t>(keep.data(), keep.size());
+    };
+    const auto [a, aSize] = ordered(before, beforeCount, sortedBefore);
+    const auto [b, bSize] = ordered(after, afterCount, sortedAfter);
+    std::size_t i = 0, j = 0;
+    while (i < aSize || j < bSize) {
+        const int x = i < aSize && (j >= bSize || a[i].x <= b[j].x) ? a[i].x : b[j].x;
+        std::size_t ie = i, je = j;
+        while (ie < aSize && a[ie].x == x) ++ie;
+        while (je < bSize && b[je].x == x) ++je;
+        bool same = ie - i == je - j;
+        for (std::size_t k = 0; same && k < ie - i; ++k)
+            same = a[i + k].top == b[j + k].top && a[i + k].bottom == b[j + k].bottom;
+        if (!same) {
+            RowRange &r = out[static_cast<std::size_t>((x - left) / block)];
+            for (std::size_t k = i; k < ie; ++k) r = r.top > r.bottom ? RowRange{a[k].top, a[k].bottom}
+                                                                     : RowRange{std::min(r.top, a[k].top), std::max(r.bottom, a[k].bottom)};
+            for (std::size_t k = j; k < je; ++k) r = r.top > r.bottom ? RowRange{b[k].top, b[k].bottom}
+                                                                     : RowRange{std::min(r.top, b[k].top), std::max(r.bottom, b[k].bottom)};
+        }
+        i = ie;
+        j = je;
     }
 }
 

@@ -30,10 +30,19 @@ struct RowRange {
 // leaving out rows that are written again afterwards: covered[x - coveredLeft] for the columns
 // coveredLeft .. coveredLeft + coveredCount - 1 (other columns have none). Spans of eight
 // neighbouring columns are copied row by row, a 32-byte piece a row, over the rows any of them
-// covers: the other pixels of such a piece are copied too, which changes nothing where `to` holds
-// what `from` holds outside the spans.
+// needs back: the other pixels of such a piece are copied too, which changes nothing where `to`
+// holds what `from` holds outside the spans.
 void RestoreColumnSpans(std::uint32_t *to, const std::uint32_t *from, std::ptrdiff_t stride,
                         const ColumnSpan *spans, std::size_t count, const RowRange *covered, int coveredLeft,
                         std::size_t coveredCount);
+
+// Where two sets of spans differ, per block of `block` columns: out[k] holds the rows of block k
+// (columns left + k * block .. left + (k + 1) * block - 1, among the `width` columns from left)
+// that either set covers in a column whose spans differ between the sets; top > bottom where no
+// column of the block differs. A column differs unless it holds the same spans in both sets, in
+// whatever order. Spans outside the columns are left out. out holds (width + block - 1) / block
+// entries.
+void ChangedRows(const ColumnSpan *before, std::size_t beforeCount, const ColumnSpan *after, std::size_t afterCount,
+                 int left, int width, int block, RowRange *out);
 
 }  // namespace graphplain

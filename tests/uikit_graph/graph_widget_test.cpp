@@ -884,9 +884,11 @@ struct PaintRegions : QObject {
 
 }  // namespace
 
-// A shown graph after changes inside its plot area: only the plot area is painted again while
-// the labels around it stay, the whole widget when they change; the window shows, pixel for
-// pixel, the picture QPainter draws of the new state.
+// A shown graph after changes inside its plot area: only what changed in the plot area is
+// painted again while the labels around it stay (a trace plotted again as it was, nothing but the
+// cursor's lines), the whole widget when they change; a part the system asks for (a widget laid
+// over the graph and taken away) is painted whole; the window shows, pixel for pixel, the picture
+// QPainter draws of the new state.
 TEST(ComposedPaint, WindowRepaintedWhereItChanged) {
     GraphWidget composed, drawn;
     drawn.SetComposedPaint(false);
@@ -914,6 +916,7 @@ TEST(ComposedPaint, WindowRepaintedWhereItChanged) {
         const char *name;
         std::function<void(GraphWidget &)> change;
         bool areaOnly;
+        double maxShare = 1.0;   // of the plot area's pixels painted again
     } steps[] = {
         {"new trace",
          [&](GraphWidget &g) {
@@ -922,6 +925,26 @@ TEST(ComposedPaint, WindowRepaintedWhereItChanged) {
          },
          true},
         {"cursor moved", [&](GraphWidget &g) { g.SetCursor(1, 150000, 0.5); }, true},
+        {"the same trace again",
+         [&](GraphWidget &g) {
+             g.DeletePlot(VAL_ALL_PLOTS, VAL_DELAYED_DRAW);
+             g.PlotWaveform(b.data(), b.size(), VAL_FLOAT, 1, 0, 0, 1, VAL_THIN_LINE, 0, VAL_SOLID, 0xFFFFFF);
+         },
+         true, 0.02},
+        {"a widget over the plot area taken away",
+         [&](GraphWidget &g) {
+             if (&g != &composed) return;
+             auto *over = new QWidget(&g);
+             over->setAutoFillBackground(true);
+             QPalette red = over->palette();
+             red.setColor(QPalette::Window, Qt::red);
+             over->setPalette(red);
+             over->setGeometry(area.adjusted(100, 50, -300, -100));
+             over->show();
+             QApplication::processEvents();
+             delete over;
+         },
+         true},
         {"zone", [&](GraphWidget &g) { zone = g.PlotRectangle(20000, 0.8, 90000, -0.8, 0x404080, 0x404080); }, true},
         {"zone gone", [&](GraphWidget &g) { g.DeletePlot(zone, VAL_IMMEDIATE_DRAW); }, true},
         {"x range", [&](GraphWidget &g) { g.SetAxisScaling(VAL_XAXIS, VAL_MANUAL, 10000, 150000); }, false},
@@ -952,7 +975,14 @@ TEST(ComposedPaint, WindowRepaintedWhereItChanged) {
         ASSERT_FALSE(painted.regions.empty());
         QRegion all;
         for (const QRegion &r : painted.regions) all += r;
-        EXPECT_EQ(all, s.areaOnly ? QRegion(area) : QRegion(composed.rect()));
+        if (s.areaOnly) {
+            EXPECT_TRUE(all.subtracted(QRegion(area)).isEmpty());
+            long pixels = 0;
+            for (const QRect &r : all) pixels += static_cast<long>(r.width()) * r.height();
+            EXPECT_LE(pixels, static_cast<long>(s.maxShare * area.width() * area.height()));
+        } else {
+            EXPECT_EQ(all, QRegion(composed.rect()));
+        }
         const QImage shown =
             composed.screen()->grabWindow(composed.winId()).toImage().convertToFormat(QImage::Format_RGB32);
         const QImage want = drawn.grab().toImage().convertToFormat(QImage::Format_RGB32);

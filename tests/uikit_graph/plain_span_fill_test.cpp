@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
+#include <utility>
 #include <vector>
 
 using graphplain::ColumnSpan;
@@ -110,6 +112,73 @@ TEST(SpanFill, RestoreBringsBackTheBackgroundUnderOldSpans) {
                                            coverLeft, cover.size());
             graphplain::FillColumnSpans(img.data(), kWidth, fresh.data(), fresh.size(), newPixel);
             ASSERT_EQ(img, draw(background, fresh, newPixel)) << "old trace " << o << ", new trace " << n;
+        }
+    }
+}
+
+// The rows where two sets of spans differ, per block of columns, against a reading column by
+// column: a trace against itself and against itself shifted in one column; spans of a column in
+// another order; a column only one set has; several spans a column (digital lines); spans left
+// and right of the columns; a last block narrower than the others; random pairs.
+TEST(SpanFill, ChangedRowsNameTheBlocksWhereSpansDiffer) {
+    constexpr int kLeft = 2, kColumns = 33, kBlock = 8;
+    const std::vector<ColumnSpan> trace = {{2, 5, 9}, {3, 9, 12}, {4, 12, 12}, {5, 3, 12}, {10, 0, 22}, {34, 4, 4}};
+    std::vector<ColumnSpan> shifted = trace;
+    shifted[3].bottom = 13;
+    struct Case {
+        std::vector<ColumnSpan> before, after;
+    };
+    std::vector<Case> cases = {
+        {trace, trace},
+        {trace, shifted},
+        {{{7, 1, 2}, {7, 5, 6}}, {{7, 5, 6}, {7, 1, 2}}},
+        {{{7, 1, 2}, {7, 5, 6}}, {{7, 5, 6}, {7, 1, 3}}},
+        {{{20, 4, 8}}, {}},
+        {{}, {{33, 0, 22}, {34, 2, 3}}},
+        {{{0, 1, 2}, {1, 1, 2}, {35, 1, 2}}, {{0, 3, 4}, {35, 7, 7}}},
+        {{{18, 3, 4}, {18, 10, 11}, {19, 3, 4}}, {{18, 3, 4}, {18, 10, 12}, {19, 3, 4}}},
+    };
+    std::mt19937 rng(9);
+    for (int k = 0; k < 30; ++k) {
+        Case c;
+        for (int side = 0; side < 2; ++side) {
+            std::vector<ColumnSpan> &v = side == 0 ? c.before : c.after;
+            for (int x = 0; x < kLeft + kColumns + 2; ++x)
+                if (rng() % 3 != 0) {
+                    const int a = static_cast<int>(rng() % 4), b = static_cast<int>(rng() % 4);   // often alike
+                    v.push_back({x, std::min(a, b), std::max(a, b)});
+                }
+        }
+        cases.push_back(c);
+    }
+    for (std::size_t n = 0; n < cases.size(); ++n) {
+        const Case &c = cases[n];
+        std::vector<graphplain::RowRange> got((kColumns + kBlock - 1) / kBlock);
+        graphplain::ChangedRows(c.before.data(), c.before.size(), c.after.data(), c.after.size(), kLeft, kColumns,
+                                kBlock, got.data());
+        std::vector<graphplain::RowRange> want(got.size(), graphplain::RowRange{1, 0});
+        for (int x = kLeft; x < kLeft + kColumns; ++x) {
+            std::vector<std::pair<int, int>> a, b;
+            for (const ColumnSpan &s : c.before)
+                if (s.x == x) a.push_back({s.top, s.bottom});
+            for (const ColumnSpan &s : c.after)
+                if (s.x == x) b.push_back({s.top, s.bottom});
+            std::sort(a.begin(), a.end());
+            std::sort(b.begin(), b.end());
+            if (a == b) continue;
+            graphplain::RowRange &w = want[static_cast<std::size_t>((x - kLeft) / kBlock)];
+            for (const auto &[top, bottom] : a) w = w.top > w.bottom ? graphplain::RowRange{top, bottom}
+                                                                     : graphplain::RowRange{std::min(w.top, top), std::max(w.bottom, bottom)};
+            for (const auto &[top, bottom] : b) w = w.top > w.bottom ? graphplain::RowRange{top, bottom}
+                                                                     : graphplain::RowRange{std::min(w.top, top), std::max(w.bottom, bottom)};
+        }
+        for (std::size_t k = 0; k < got.size(); ++k) {
+            const bool gotNone = got[k].top > got[k].bottom, wantNone = want[k].top > want[k].bottom;
+            ASSERT_EQ(gotNone, wantNone) << "case " << n << ", block " << k;
+            if (!wantNone) {
+                ASSERT_EQ(got[k].top, want[k].top) << "case " << n << ", block " << k;
+                ASSERT_EQ(got[k].bottom, want[k].bottom) << "case " << n << ", block " << k;
+            }
         }
     }
 }
