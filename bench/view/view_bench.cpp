@@ -96,12 +96,11 @@ void AgainstPass(benchmark::State &state, Subject &&subject) {
 // Fails the smoke run when the redraw took more than `failAbove` times the floor, both as the
 // median of the interleaved pairs and as the ratio of the fastest tenths. The goal lies well below
 // that line, and a loaded machine that takes the core away for a while lifts the median alone.
-// The benchmark library's first run of a single iteration, which only sizes the next, is not
-// judged.
+// The benchmark library's first short runs, which only size the next, are not judged.
 void CheckAgainstFloor(benchmark::State &state, double goal, double failAbove) {
   state.counters["goal"] = goal;
   const double ratio = state.counters["vs_floor"];
-  if (state.iterations() >= 5 && ratio > failAbove && state.counters["best_vs_floor"] > failAbove) {
+  if (state.iterations() >= 20 && ratio > failAbove && state.counters["best_vs_floor"] > failAbove) {
     const std::string text = "the redraw took " + std::to_string(ratio) + " times one min/max pass (" +
                              std::to_string(state.counters["ms"]) + " ms against " +
                              std::to_string(state.counters["floor_ms"]) + " ms, the plot alone " +
@@ -190,9 +189,14 @@ static void BM_RedrawAfterEdit(benchmark::State &state) {
   ReportPlot(state);
   if (state.range(1) != 0) CheckAgainstFloor(state, 1.5, 2.25);
 }
+// The benchmarks with a goal run for a time of their own, also in smoke runs: enough pairs that
+// the fastest tenths are runs no other process interrupted.
+constexpr double kCheckedTime = 0.2;
+
 BENCHMARK(BM_RedrawAfterEdit)
     ->ArgNames({"posts", "composed"})
     ->ArgsProduct({{1, 10}, {0, 1}})
+    ->MinTime(kCheckedTime)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
@@ -214,7 +218,7 @@ static void BM_RedrawAfterWholeChange(benchmark::State &state) {
   ReportPlot(state);
   CheckAgainstFloor(state, 1.6, 2.4);
 }
-BENCHMARK(BM_RedrawAfterWholeChange)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawAfterWholeChange)->MinTime(kCheckedTime)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The same with both marker views shown.
 static void BM_RedrawAfterEditWithMarkers(benchmark::State &state) {
@@ -243,6 +247,7 @@ BENCHMARK(BM_RedrawAfterEditWithMarkers)
     ->ArgName("composed")
     ->Arg(0)
     ->Arg(1)
+    ->MinTime(kCheckedTime)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
