@@ -73,7 +73,9 @@ std::vector<int> RepairLoadedTable(Channel ch, SignalRecord *table, std::size_t 
     const std::size_t expected = std::min(kRecordStride, fileBytes - start);
     const std::size_t pathBytes = got > offsetof(SignalRecord, path) ? got - offsetof(SignalRecord, path) : 0;
     const std::size_t pathRead = std::min(pathBytes, sizeof r.path);
-    bool good = got >= expected && IsChannelType(ch, r.type) && FiniteNumbers(r);
+    // S0 is the fixed tab that never holds a signal (no type can be chosen there): a record 0
+    // with a type would be started from S0 with no field showing its values.
+    bool good = got >= expected && IsChannelType(ch, r.type) && FiniteNumbers(r) && (i != 0 || r.type == kTypeNone);
     if (good && ch == Channel::AWG) good = std::memchr(r.path, '\0', pathRead) != nullptr;
     if (good) continue;
     // Its numbers go too, so the repaired table reads back as good and is reported only once.

@@ -43,7 +43,7 @@ void ClearRecord(SignalRecord &record);
 
 // Checks the records of a table after `bytesRead` bytes of its file were read over it (file
 // layout: record i at i x 416). A record that the file cut short or did not reach, whose type
-// the channel does not have, whose numbers are not finite, or whose path has no terminator
+// the channel does not have (record 0, of the tab S0, has none), whose numbers are not finite, or whose path has no terminator
 // within the bytes read is cleared to none (ClearRecord). Good records are not touched; an
 // empty file (0 bytes, a new one) changes nothing. Returns the indexes of the records cleared.
 std::vector<int> RepairLoadedTable(Channel ch, SignalRecord *table, std::size_t bytesRead);

@@ -241,8 +241,9 @@ TEST_F(Limits, TableRecordsOutsideTheirLimitsReadAsNoSignalOnce) {
 
 // A loaded record may hold no value that no field of its panels shows: the keying and the three
 // modulation kinds have no phase field, yet ПУСК sends the record's phase; the AWG's "Режим" ring
-// shows only 0 and 1. Such records read as no signal; the same records without the stray value
-// show their tabs, and ПУСК sends a phase of 0.
+// shows only 0 and 1; the fixed tab S0 shows no parameters, yet ПУСК on S0 would send record 0.
+// Such records read as no signal; the same records without the stray value show their tabs, and
+// ПУСК sends a phase of 0.
 TEST_F(Limits, TableRecordsWithValuesNoFieldShowsReadAsNoSignal) {
   struct AfgRow {
     int type;
@@ -257,6 +258,9 @@ TEST_F(Limits, TableRecordsWithValuesNoFieldShowsReadAsNoSignal) {
       {1, 0, {{8, 0.5}, {16, 1e6}, {56, 0.5}, {64, 0.001}, {72, 0.0005}, {80, 50}}},
   };
   TableBytes afg(kAfgRecords, kAfgFileBytes);
+  afg.Int(0, 92, 0);  // a sine in S0
+  afg.Double(0, 8, 0.5);
+  afg.Double(0, 16, 1e6);
   int slot = 1;
   for (const AfgRow &row : afgRows) {
     afg.Record(slot, row.type);
@@ -269,6 +273,9 @@ TEST_F(Limits, TableRecordsWithValuesNoFieldShowsReadAsNoSignal) {
     int type, auxMode;
   } awgRows[] = {{17, 7}, {18, -1}, {17, 1}, {18, 0}};
   TableBytes awg(kAwgRecords, kAwgFileBytes);
+  awg.Int(0, 92, 18);  // a triangle in S0
+  awg.Double(0, 8, 0.5);
+  awg.Double(0, 16, 1e6);
   slot = 1;
   for (const AwgRow &row : awgRows) {
     awg.Record(slot, row.type);
@@ -284,14 +291,23 @@ TEST_F(Limits, TableRecordsWithValuesNoFieldShowsReadAsNoSignal) {
   Session([&] {
     OpenAfg();
     OpenAwg();
-    EXPECT_TRUE(Reported("param.afg", "S1 S2 S3 S4")) << (shown_.empty() ? "" : shown_.back().text);
+    EXPECT_TRUE(Reported("param.afg", "S0 S1 S2 S3 S4")) << (shown_.empty() ? "" : shown_.back().text);
     EXPECT_FALSE(Reported("param.afg", "S5"));
-    EXPECT_TRUE(Reported("param.awg", "S1 S2"));
+    EXPECT_TRUE(Reported("param.awg", "S0 S1 S2"));
     EXPECT_FALSE(Reported("param.awg", "S3"));
     EXPECT_EQ(TabLabels(panelCH_AFG, CH_AFG_AFG_CANVAS), (std::vector<std::string>{" S0 ", " S5 ", " S6 "}));
     EXPECT_EQ(TabLabels(panelCH_AWG, CH_AWG_AWG_CANVAS), (std::vector<std::string>{" S0 ", " S3 ", " S4 "}));
     auto *tabs = qobject_cast<QTabWidget *>(CtrlWidget(panelCH_AFG, CH_AFG_AFG_CANVAS));
     ASSERT_NE(tabs, nullptr);
+    // S0 holds no signal: its ring says so and ПУСК starts nothing.
+    tabs->setCurrentIndex(0);
+    ASSERT_EQ(TabsAFG.currentSlot, 0);
+    EXPECT_EQ(Int(panelCH_AFG, CH_AFG_TYPE_SignalAFG), kTypeNone);
+    shown_.clear();
+    Toggle(panelCH_AFG, CH_AFG_StartGenAFG, 1);
+    EXPECT_TRUE(WasShown(kPanelMessageTitle, "Не выбран сигнал для генерации"));
+    EXPECT_EQ(vexsim::Module(module_).afg.signalCall, 0) << "nothing was sent";
+    Toggle(panelCH_AFG, CH_AFG_StartGenAFG, 0);
     struct Shown {
       int index, slot, call;
     } shownTabs[] = {{1, 5, 71}, {2, 6, 2}};

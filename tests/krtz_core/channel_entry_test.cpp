@@ -101,14 +101,15 @@ TEST(ChannelTabs, DamagedRecordsBecomeNone) {
   t[6].slot = 6;
   t[6].type = kTypeWfm;
   std::strcpy(t[6].path, "/data/sig.wfm");
+  t[0].type = 18;  // the fixed tab S0 holds no signal
   const auto before = t;
   const std::vector<int> changed = RepairLoadedTable(Channel::AWG, t.data(), kAwgFileBytes);
-  EXPECT_EQ(changed, (std::vector<int>{2, 3, 4}));
-  for (int i : {2, 3, 4}) {
+  EXPECT_EQ(changed, (std::vector<int>{0, 2, 3, 4}));
+  for (int i : {0, 2, 3, 4}) {
     EXPECT_EQ(t[i].type, kTypeNone) << i;
     EXPECT_EQ(t[i].slot, 0) << i;
   }
-  for (int i : {0, 1, 5, 6, 7, 12})
+  for (int i : {1, 5, 6, 7, 12})
     EXPECT_EQ(std::memcmp(&t[i], &before[i], sizeof(SignalRecord)), 0) << "record " << i << " changed";
   // The repaired records lose their bad numbers too: the table, written and read again, is good
   // and the repair is told only once.
