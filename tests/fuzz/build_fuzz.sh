@@ -19,7 +19,7 @@ flags="-std=c++20 -O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer,address,undef
 includes="-I$root/wavsmith -I$root/platform -I$here"
 sources="$root/wavsmith/files/byte_io.cpp $root/wavsmith/files/signal_files.cpp $root/wavsmith/files/component_set.cpp \
   $root/wavsmith/composer/zone_samples.cpp \
-  $root/platform/sys/cp1251.cpp \
+  $root/platform/sys/cp1251.cpp $root/platform/sys/memory_pages.cpp \
   $root/platform/sys/inifile.cpp $root/platform/sys/safe_file.cpp $root/platform/uikit/plain_langfile.cpp"
 for pair in signal:CheckSignalFile ini:CheckIni langfile:CheckLanguageFile cp1251:CheckCp1251 cmn:CheckComponentSet; do
   target=${pair%%:*}
