@@ -4,6 +4,7 @@
 // menu, and the close of the main window with its prompt.
 #include <gtest/gtest.h>
 
+#include <QAbstractSpinBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -444,6 +445,21 @@ TEST_F(EditorTools, ZoneMarkingEdgesHoverAndSwap) {
   Drag(XZone(60), 200, XZone(60), 210);
   EXPECT_EQ(ZonaStartIdx, 40);
   EXPECT_EQ(ZonaEndIdx, 150);
+  // The two edge labels read to the same four significant digits, whatever their decade.
+  const struct {
+    int from, to;
+    const char *start, *end;
+  } labels[] = {{40, 150, "32.00E-9", "120.0E-9"}, {5, 29, "4.000E-9", "23.20E-9"}};
+  for (const auto &l : labels) {
+    Drag(XZone(l.from), 200, XZone(l.to), 200);
+    auto text = [](int label) {
+      auto *box = qobject_cast<QAbstractSpinBox *>(CtrlWidget(label, PZ2_NUMERIC));
+      return box != nullptr ? box->text().toStdString() : std::string("none");
+    };
+    EXPECT_EQ(text(panelPZ2a), l.start);
+    EXPECT_EQ(text(panelPZ2b), l.end);
+  }
+  Drag(XZone(40), 200, XZone(150), 200);
 
   // Hover over the end edge, one sample off, the start edge.
   Hover(XZone(150), 100);

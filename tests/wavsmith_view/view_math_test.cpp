@@ -449,3 +449,18 @@ TEST(Envelope, FromTheSummaryEqualsTheScanOfTheWindow) {
     }
   }
 }
+
+// Engineering texts to a number of significant digits: the digits after the point follow the
+// mantissa's decade, also where the rounding carries into the next one.
+TEST(EngineeringPrecision, DigitsAfterThePointFollowTheMantissa) {
+  const struct {
+    double v;
+    int significant, precision;
+  } cases[] = {
+      {960e-6, 4, 1},       {1.28e-3, 4, 3},   {4.0000072e-3, 4, 3}, {23.2e-9, 4, 2}, {0.0, 4, 3},
+      {999.96e-6, 4, 3},    {-140.8e-9, 4, 1}, {5e-10, 2, 0},        {7.5, 4, 3},    {12.0, 1, 0},
+      {std::nan(""), 4, 3},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(EngineeringPrecision(c.v, c.significant), c.precision) << c.v << " to " << c.significant;
+}

@@ -13,6 +13,7 @@
 #include "shell/pointer_tools.h"
 #include "shell/signal_state.h"
 #include "shell/signal_view.h"
+#include "shell/view_math.h"
 #include "ui/wavsmith_uir.h"
 #include "uikit/graph.h"
 #include "uikit/toolbar.h"
@@ -30,6 +31,7 @@ int32_t ActiveCursor = 1;
 namespace {
 
 constexpr int kZoneLabelWidth = 66;
+constexpr int kZoneLabelDigits = 4;   // "960.0E-6", "1.280E-3": as many as the label holds
 
 void EnableGraphCursors(int on) {
   for (int c = 1; c <= 2; ++c) SetCursorAttribute(panelMP, MP_GRAPH, c, ATTR_CURSOR_ENABLED, on);
@@ -233,7 +235,10 @@ void ZoneLabelAt(int label, int64_t index, bool before) {
   PlotAreaOffset(&areaLeft, &areaTop);
   const int column = edit::ColumnOfIndex(MainGraphMap(), index);
   SetPanelPos(label, GraphTop, GraphLeft + areaLeft + column - (before ? kZoneLabelWidth : 0));
-  SetCtrlVal(label, PZ2_NUMERIC, index * DateSignal.dt);
+  // Both edges read to the same number of significant digits, whatever their decade.
+  const double t = index * DateSignal.dt;
+  SetCtrlAttribute(label, PZ2_NUMERIC, ATTR_PRECISION, view::EngineeringPrecision(t, kZoneLabelDigits));
+  SetCtrlVal(label, PZ2_NUMERIC, t);
   DisplayPanel(label);
 }
 

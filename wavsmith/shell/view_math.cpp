@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -196,6 +198,18 @@ double MaxDuration(double dt) { return kMaxPoints * dt; }
 double DurationWithinLimits(double T, double dt) {
   if (!(T == T)) return MinDuration(dt);
   return std::clamp(T, MinDuration(dt), MaxDuration(dt));
+}
+
+int EngineeringPrecision(double v, int significant) {
+  const double a = std::fabs(v);
+  if (!(a > 0) || !std::isfinite(a)) return std::max(0, significant - 1);
+  // The decimal exponent of the value rounded to the digits shown: 999.96e-6 shown to 4 digits
+  // is 1.000e-3, whose mantissa has one digit before the point.
+  char text[32];
+  std::snprintf(text, sizeof text, "%.*e", std::max(0, significant - 1), a);
+  const int exponent = std::atoi(std::strchr(text, 'e') + 1);
+  const int group = exponent >= 0 ? exponent / 3 * 3 : -((-exponent + 2) / 3) * 3;
+  return std::max(0, significant - 1 - (exponent - group));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -99,6 +99,11 @@ double MaxDuration(double dt);
 // A duration pulled inside those limits.
 double DurationWithinLimits(double T, double dt);
 
+// Digits after the point with which an engineering text ("960.0E-6", mantissa 1 .. 999,
+// exponent a multiple of 3) shows v to `significant` significant digits: 1.28e-3 gives 3
+// ("1.280E-3"), 9.6e-4 gives 1 ("960.0E-6"). Never below 0.
+int EngineeringPrecision(double v, int significant);
+
 // ---------------------------------------------------------------------------------------------
 // Zoom
 
