@@ -541,9 +541,10 @@ PanelDef MakeKRTZ_PULSE() {
   PanelDef p = TypePanel(KRTZ_PULSE, "KRTZ_PULSE", "Прямоугольный импульс");
   auto &c = p.controls;
   c.push_back(AwgAmplitude(KRTZ_PULSE_A_Date, 0, kAwgSwingMillivolts / 2));
-  c.push_back(Num(KRTZ_PULSE_DuratPulse, "DuratPulse", "Длительность, с", Row(0), Col(1), 110, 1e-6, 0, 0.05, 8e-10,
+  // Times to 10 decimals ("0.0000010000") need 114 pixels beside their arrows.
+  c.push_back(Num(KRTZ_PULSE_DuratPulse, "DuratPulse", "Длительность, с", Row(0), Col(1), 114, 1e-6, 0, 0.05, 8e-10,
                   10, "DuratPulse"));
-  c.push_back(Num(KRTZ_PULSE_DelayBegPulse, "DelayBegPulse", "Задержка, с", Row(0), Col(2), 110, 0, 0, 0.05, 8e-10,
+  c.push_back(Num(KRTZ_PULSE_DelayBegPulse, "DelayBegPulse", "Задержка, с", Row(0), Col(2), 114, 0, 0, 0.05, 8e-10,
                   10, "DelayBegPulse"));
   return p;
 }

@@ -17,6 +17,9 @@ class QLabel;
 class QMenuBar;
 class QTimer;
 
+class QTreeWidget;
+class QTreeWidgetItem;
+
 namespace uikit_detail {
 
 struct Panel;
@@ -105,6 +108,13 @@ Ctrl *CtrlOfWidget(const QObject *widget);
 // Calls a control's callback; returns its result (0 when none).
 int FireCtrl(Ctrl *c, int event, int d1, int d2);
 int FirePanel(Panel *p, int event, int d1, int d2);
+
+// Trees: a cell's text runs on into the empty cells to its right, up to the next cell that holds
+// a text or the view's edge. The pixels of the view (viewport x) where the run of the cell of
+// `item` in `column` ends.
+int TreeRunRight(const QTreeWidget *tree, const QTreeWidgetItem *item, int column);
+// The property a tree carries while its cells draw their texts that way.
+inline constexpr char kTreeTextsRun[] = "uikitTreeTextsRun";
 
 // The panels whose callbacks are running, innermost last: a popup asked for by a callback is
 // placed over the window of the panel it serves. ServingPanel marks one for its lifetime.

@@ -18,6 +18,64 @@ namespace uikit_detail {
 
 namespace {
 
+// Draws a tree's cells so that a text longer than its column runs on into the empty cells to
+// its right (a long summary into the narrow columns after it) and is cut with "..." only where
+// the run ends. Each cell paints only within itself: an empty cell draws its part of the text
+// of the cell that runs into it.
+class TreeRunDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const auto *tree = qobject_cast<const QTreeWidget *>(option.widget);
+        QTreeWidgetItem *item = tree ? tree->itemFromIndex(index) : nullptr;
+        if (!item) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        // The cell whose text shows here: this one, or the nearest one on the left with a text.
+        int source = index.column();
+        if (item->text(source).isEmpty())
+            while (source > 0 && item->text(source - 1).isEmpty())
+                --source;
+        if (source > 0 && item->text(source).isEmpty())
+            --source;
+        const QString text = item->text(source);
+        if (text.isEmpty()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem src = option;
+        initStyleOption(&src, tree->model()->index(index.row(), source, index.parent()));
+        src.rect = tree->visualItemRect(item);
+        src.rect.setLeft(tree->header()->sectionViewportPosition(source));
+        src.rect.setWidth(tree->columnWidth(source));
+        QStyle *style = tree->style();
+        const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &src, tree);
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1;
+        const int width = src.fontMetrics.horizontalAdvance(text);
+        if (width <= textRect.width() - 2 * margin) {
+            QStyledItemDelegate::paint(painter, option, index);   // fits its own column
+            return;
+        }
+        QStyleOptionViewItem here = option;
+        initStyleOption(&here, index);
+        here.text.clear();
+        style->drawControl(QStyle::CE_ItemViewItem, &here, painter, tree);
+        const int room = TreeRunRight(tree, item, source) - textRect.left() - 2 * margin;
+        const QString shown = src.fontMetrics.elidedText(text, Qt::ElideRight, std::max(0, room));
+        painter->save();
+        painter->setClipRect(option.rect);
+        painter->setFont(src.font);
+        const bool selected = (option.state & QStyle::State_Selected) != 0;
+        painter->setPen(src.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->drawText(QRect(textRect.left() + margin, option.rect.top(), std::max(0, room), option.rect.height()),
+                          Qt::AlignLeft | Qt::AlignVCenter, shown);
+        painter->restore();
+    }
+};
+
 // Draws list-box items whose texts carry colour and column codes: each piece in its colour at
 // its column. Items without codes are drawn as usual.
 class ListTextDelegate : public QStyledItemDelegate {
@@ -115,10 +173,22 @@ QWidget *CreateListBox(Ctrl *c, const CtrlDef &, QWidget *parent)
     return lw;
 }
 
+int TreeRunRight(const QTreeWidget *tree, const QTreeWidgetItem *item, int column)
+{
+    const QHeaderView *h = tree->header();
+    int right = h->sectionViewportPosition(column) + h->sectionSize(column);
+    for (int next = column + 1; next < tree->columnCount() && item->text(next).isEmpty(); ++next)
+        if (!h->isSectionHidden(next))
+            right = h->sectionViewportPosition(next) + h->sectionSize(next);
+    return std::min(right, tree->viewport()->width());
+}
+
 QWidget *CreateTree(Ctrl *c, const CtrlDef &def, QWidget *parent)
 {
     const int panel = c->panel->handle, id = c->id;
     auto *tw = new QTreeWidget(parent);
+    tw->setItemDelegate(new TreeRunDelegate(tw));
+    tw->setProperty(kTreeTextsRun, true);
     tw->setColumnCount(std::max<int>(1, static_cast<int>(c->columns.size())));
     QStringList headers;
     for (auto &h : c->columns)

@@ -4,7 +4,9 @@
 #include "uikit/uikit_internal.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -100,10 +102,31 @@ void CheckHeader(const Report &r, const Panel *p, const Ctrl *c, QHeaderView *h,
     }
 }
 
-// Tree items are data of any length (summaries, formulas): only the header is measured.
+// Tree items are data of any length (summaries, formulas): a text longer than everything up to
+// the next filled cell is data, not layout. A text is cut where space is free when the empty
+// cells to its right could show it whole and the tree does not let it run on into them.
 void CheckTree(const Report &r, const Panel *p, const Ctrl *c, QTreeWidget *t)
 {
     CheckHeader(r, p, c, t->header(), t->model());
+    const int pad = CellPadding(t);
+    const bool runs = t->property(kTreeTextsRun).toBool();
+    const QHeaderView *h = t->header();
+    for (int row = 0; row < t->topLevelItemCount(); ++row) {
+        const QTreeWidgetItem *item = t->topLevelItem(row);
+        for (int col = 0; col < t->columnCount(); ++col) {
+            const QString text = item->text(col);
+            if (text.isEmpty() || h->isSectionHidden(col))
+                continue;
+            int need = TextWidth(t, text) + pad;
+            if (col == 0 && item->data(0, Qt::CheckStateRole).isValid())
+                need += t->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, t) + pad;
+            const int start = h->sectionViewportPosition(col);
+            const int free = TreeRunRight(t, item, col) - start;
+            const int room = runs ? free : std::min(h->sectionSize(col), t->viewport()->width() - start);
+            if (need > room && need <= free)
+                r.Cut(p, c, QStringLiteral("cell %1,%2").arg(row + 1).arg(col + 1), text, need, room);
+        }
+    }
 }
 
 void CheckTable(const Report &r, const Panel *p, const Ctrl *c, QTableWidget *t)
@@ -195,6 +218,18 @@ std::vector<std::pair<QRect, std::string>> Obstacles(const Panel *p)
     return out;
 }
 
+// The part of a widget that its parents do not cut off, in its own coordinates.
+QRect ShownPart(const QWidget *w)
+{
+    QRect r = w->rect();
+    QPoint offset(0, 0);
+    for (const QWidget *at = w; at->parentWidget() && !at->isWindow(); at = at->parentWidget()) {
+        offset += at->pos();
+        r &= at->parentWidget()->rect().translated(-offset);
+    }
+    return r;
+}
+
 void CheckCovered(const Report &r, const Panel *p, const Ctrl *c, const QString &what, const QString &text,
                   const QRect &ink, const std::vector<std::pair<QRect, std::string>> &obstacles)
 {
@@ -242,6 +277,28 @@ void CheckCtrl(const Report &r, const Panel *p, const Ctrl *c,
         const int need = TextWidth(tb, tb->text()) + StylePadding(tb, QStyle::CT_ToolButton);
         if (need > tb->width())
             r.Cut(p, c, QStringLiteral("button"), tb->text(), need, tb->width());
+    } else if (auto *box = qobject_cast<QAbstractSpinBox *>(w); box && box->isVisible()) {
+        // A numeric shows its whole value: the text within its edit field, beside the arrows.
+        // One that other shown controls lie over is the stand-in of what lies over it (a toolbar
+        // item under the copies and picture buttons of its row), and one that its host panel
+        // cuts off entirely (a parameter row below the rows a type shows) is not seen.
+        const QRect at = box->geometry();
+        const std::string self = Name(p, c);
+        // Controls made later lie on top of it.
+        auto above = std::find_if(obstacles.begin(), obstacles.end(), [&](const auto &o) { return o.second == self; });
+        if (above != obstacles.end())
+            ++above;
+        const bool hidden = ShownPart(box).isEmpty() || std::any_of(above, obstacles.end(), [&](const auto &o) {
+                                return o.second != self + " label" && o.first.intersects(at);
+                            });
+        const auto *edit = hidden ? nullptr : box->findChild<QLineEdit *>();
+        if (edit && !edit->text().isEmpty()) {
+            const QMargins m = edit->textMargins();
+            const int room = edit->contentsRect().width() - m.left() - m.right() - 4;   // the field's own inset
+            const int need = TextWidth(edit, edit->text());
+            if (need > room)
+                r.Cut(p, c, QStringLiteral("value"), edit->text(), need, room);
+        }
     } else if (auto *ring = qobject_cast<QComboBox *>(w)) {
         const int pad = StylePadding(ring, QStyle::CT_ComboBox);
         for (int i = 0; i < ring->count(); ++i) {

@@ -81,9 +81,20 @@ void ClickCell(QTableWidget *table, int row, int column) {
 // has room, then opens the other panels of the menu bar.
 void Walk() {
   Measure();
+  // The longest signal first: a segment of 5,000,009 points gives the longest periods the upper
+  // parameter rows show ("4.0000072E-3"), for the sine and for the rows of type 19.
+  if (OperateCtrl(toolbar2, ctrlKOL_TOCH, 5000009.0) != 0) Fail("the point count cannot be typed");
   Choose({MENUBAR_SEGMENT22});
   auto *types = qobject_cast<QTableWidget *>(CtrlWidget(panelPR, PR_TABLE));
   if (types == nullptr || !types->isVisible()) Fail("the segment window did not open");
+  Measure();
+  ClickCell(types, 0, 2);
+  auto *longest = qobject_cast<QTableWidget *>(CtrlWidget(panelPVF, PVF_TABLE));
+  if (longest == nullptr) Fail("the chooser has no table");
+  ClickCell(longest, ChooserRowOf(19) - 1, 2);
+  Measure();
+  if (OperateCtrl(toolbar2, ctrlKOL_TOCH, 1024.0) != 0) Fail("the point count cannot be typed");
+  Choose({MENUBAR_SEGMENT22});
   for (int type = 1; type <= 20; ++type) {
     ClickCell(types, 0, 2);
     if (panelPVF <= 0) Fail("the chooser did not open");

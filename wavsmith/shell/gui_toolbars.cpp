@@ -48,6 +48,11 @@ int ToolbarToggleOn(int toolbar) {
 
 namespace {
 
+// The upper parameter rows show periods of up to 4 ms to 7 decimals ("4.0000072E-3") beside
+// their arrows: they are wider than the lower rows.
+constexpr int kUpperRowWidth = 116;
+
+
 // Appends row r to toolbar tb (as item `item`), sets its image and fills the row's run-time fields.
 void AppendItem(int tb, ToolbarItemRec &row, int item) {
   row.callback = FindShellCtrlCallback(row.callbackName);
@@ -147,7 +152,9 @@ void CopyParameterRowTemplates() {
   const int left5 = CtrlLeft(toolbar5Items[0].panel, toolbar5Items[0].control);
   const int left6 = CtrlLeft(toolbar6Items[0].panel, toolbar6Items[0].control);
   const auto c5 = [&](int templ, int row, const char *label = "") {
-    return CopyTemplate(templ, toolbar5Items[row], 0, left5, label);
+    const int copy = CopyTemplate(templ, toolbar5Items[row], 0, left5, label);
+    if (copy > 0) SetCtrlAttribute(toolbar5Items[row].panel, copy, ATTR_WIDTH, kUpperRowWidth);
+    return copy;
   };
   const auto c6 = [&](int templ, int row, const char *label = "") {
     return CopyTemplate(templ, toolbar6Items[row], 0, left6, label);
@@ -255,7 +262,7 @@ void BuildToolbars() {
 
   // Parameter rows of PR.
   BuildArray(kToolbarHosts[8], kToolbarTables[8], toolbar5, &panelTB5, bgRows);
-  for (int k = 0; k < 5; ++k) Toolbar_SetItemAttribute(toolbar5[k], 1, TOOLBAR_ATTR_ITEM_WIDTH, 100);
+  for (int k = 0; k < 5; ++k) Toolbar_SetItemAttribute(toolbar5[k], 1, TOOLBAR_ATTR_ITEM_WIDTH, kUpperRowWidth);
   BuildArray(kToolbarHosts[9], kToolbarTables[9], toolbar6, &panelTB6, bgRows);
   for (int k = 0; k < 5; ++k) Toolbar_SetItemAttribute(toolbar6[k], 1, TOOLBAR_ATTR_ITEM_WIDTH, k == 4 ? 52 : 100);
 

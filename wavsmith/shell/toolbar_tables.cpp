@@ -112,7 +112,7 @@ const ToolbarHostSpec kToolbarHosts[kToolbarCount] = {
     {"toolbar7", PTB5, MP, 377, 0, 78, "999", 3, 0, 1, 1},
     {"toolbar3", PTB5, MP, 493, 0, 145, "999", 3, 0, 1, 1},
     {"toolbar5", PTB6, PR, 679, 505, -1, "999", 0, 0, 1, 1},
-    {"toolbar6", PTB6, PR, 679, 684, -1, "999", 0, 0, 1, 1},
+    {"toolbar6", PTB6, PR, 679, 700, -1, "999", 0, 0, 1, 1},   // right of the 116-pixel upper rows
 };
 
 const char *ToolbarTooltip(const ToolbarItemRec &row, bool english) {

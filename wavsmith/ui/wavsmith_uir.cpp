@@ -263,7 +263,7 @@ PanelDef MakePR() {
   c.push_back(Button(PR_COMMANDBUTTON_6, "COMMANDBUTTON_6", "Применить формулу", 800, 10, 170, 26, "ttttttttt"));
 
   // Standard-function area: the type table and the two stacks of parameter rows (toolbars
-  // toolbar5 at left 505 and toolbar6 at left 684, both from top 679).
+  // toolbar5 at left 505 and toolbar6 at left 700, both from top 679).
   c.push_back(Ctrl(PR_DECORATION_6, CTRL_DECORATION, "DECORATION_6", "", 632, 478, 518, 204));
   // One row without column headers, its name column as wide as the longest type name.
   CtrlDef table = Ctrl(PR_TABLE, CTRL_TABLE, "TABLE", "", 638, 484, 506, 36, "CollbakVyborFunk");
@@ -273,65 +273,68 @@ PanelDef MakePR() {
   c.push_back(table);
   c.push_back(Button(PR_COMMANDBUTTON_7, "COMMANDBUTTON_7", "Добавить", 808, 890, 100, 24, "SignInput"));
   // Symbol labels of the upper rows stand left of 505, their units between the stacks; symbols
-  // of the lower rows stand left of 684, their units right of the rows.
+  // of the lower rows stand left of 700, their units right of the rows.
   constexpr int kRow = 23;
   constexpr int kTop = 682;
+  // The upper rows are 116 pixels wide (their periods need it), so what stands right of them
+  // stands 16 pixels further right than in a layout of 100-pixel rows.
+  constexpr int kUpperUnits = 624, kLowerSymbols = 656, kLowerUnits = 804;
   static const RowLabel kLabels[] = {
       {PR_TEXTMSG_10, "TEXTMSG_10", "F", kTop, 484},
       {PR_TEXTMSG_101, "TEXTMSG_101", "Fн", kTop, 484},
       {PR_TEXTMSG_61, "TEXTMSG_61", "Uсм", kTop, 476},
-      {PR_TEXTMSG_13, "TEXTMSG_13", "Гц", kTop, 608},
-      {PR_TEXTMSG_611, "TEXTMSG_611", "В", kTop, 608},
+      {PR_TEXTMSG_13, "TEXTMSG_13", "Гц", kTop, kUpperUnits},
+      {PR_TEXTMSG_611, "TEXTMSG_611", "В", kTop, kUpperUnits},
       {PR_TEXTMSG_11, "TEXTMSG_11", "T", kTop + kRow, 484},
       {PR_TEXTMSG_111, "TEXTMSG_111", "Tн", kTop + kRow, 484},
-      {PR_TEXTMSG_14, "TEXTMSG_14", "с", kTop + kRow, 608},
+      {PR_TEXTMSG_14, "TEXTMSG_14", "с", kTop + kRow, kUpperUnits},
       {PR_TEXTMSG_12, "TEXTMSG_12", "N", kTop + 2 * kRow, 484},
       {PR_TEXTMSG_102, "TEXTMSG_102", "F", kTop + 2 * kRow, 484},
-      {PR_TEXTMSG_131, "TEXTMSG_131", "Гц", kTop + 2 * kRow, 608},
+      {PR_TEXTMSG_131, "TEXTMSG_131", "Гц", kTop + 2 * kRow, kUpperUnits},
       {PR_TEXTMSG_91, "TEXTMSG_91", "Uсм", kTop + 3 * kRow, 476},
-      {PR_TEXTMSG_911, "TEXTMSG_911", "В", kTop + 3 * kRow, 608},
+      {PR_TEXTMSG_911, "TEXTMSG_911", "В", kTop + 3 * kRow, kUpperUnits},
       {PR_TEXTMSG_112, "TEXTMSG_112", "T", kTop + 3 * kRow, 484},
-      {PR_TEXTMSG_141, "TEXTMSG_141", "с", kTop + 3 * kRow, 608},
+      {PR_TEXTMSG_141, "TEXTMSG_141", "с", kTop + 3 * kRow, kUpperUnits},
       {PR_TEXTMSG_121, "TEXTMSG_121", "N", kTop + 4 * kRow, 484},
       // Lower stack, row 0
-      {PR_TEXTMSG_23, "TEXTMSG_23", "U", kTop, 640},
-      {PR_TEXTMSG_15, "TEXTMSG_15", "Uрр", kTop, 640},
-      {PR_TEXTMSG_84, "TEXTMSG_84", "Uи", kTop, 640},
-      {PR_TEXTMSG_71, "TEXTMSG_71", "Uн", kTop, 640},
-      {PR_TEXTMSG_16, "TEXTMSG_16", "В", kTop, 788},
-      {PR_TEXTMSG_711, "TEXTMSG_711", "В", kTop, 788},
+      {PR_TEXTMSG_23, "TEXTMSG_23", "U", kTop, kLowerSymbols},
+      {PR_TEXTMSG_15, "TEXTMSG_15", "Uрр", kTop, kLowerSymbols},
+      {PR_TEXTMSG_84, "TEXTMSG_84", "Uи", kTop, kLowerSymbols},
+      {PR_TEXTMSG_71, "TEXTMSG_71", "Uн", kTop, kLowerSymbols},
+      {PR_TEXTMSG_16, "TEXTMSG_16", "В", kTop, kLowerUnits},
+      {PR_TEXTMSG_711, "TEXTMSG_711", "В", kTop, kLowerUnits},
       // row 1
-      {PR_TEXTMSG_27, "TEXTMSG_27", "φн", kTop + kRow, 640},
-      {PR_TEXTMSG_96, "TEXTMSG_96", "φн", kTop + kRow, 640},
-      {PR_TEXTMSG_24, "TEXTMSG_24", "tз", kTop + kRow, 640},
-      {PR_TEXTMSG_20, "TEXTMSG_20", "tи", kTop + kRow, 640},
-      {PR_TEXTMSG_72, "TEXTMSG_72", "Uк", kTop + kRow, 640},
-      {PR_TEXTMSG_63, "TEXTMSG_63", "Fн", kTop + kRow, 640},
-      {PR_TEXTMSG_241, "TEXTMSG_241", "с", kTop + kRow, 788},
-      {PR_TEXTMSG_201, "TEXTMSG_201", "с", kTop + kRow, 788},
-      {PR_TEXTMSG_721, "TEXTMSG_721", "В", kTop + kRow, 788},
-      {PR_TEXTMSG_631, "TEXTMSG_631", "Гц", kTop + kRow, 788},
+      {PR_TEXTMSG_27, "TEXTMSG_27", "φн", kTop + kRow, kLowerSymbols},
+      {PR_TEXTMSG_96, "TEXTMSG_96", "φн", kTop + kRow, kLowerSymbols},
+      {PR_TEXTMSG_24, "TEXTMSG_24", "tз", kTop + kRow, kLowerSymbols},
+      {PR_TEXTMSG_20, "TEXTMSG_20", "tи", kTop + kRow, kLowerSymbols},
+      {PR_TEXTMSG_72, "TEXTMSG_72", "Uк", kTop + kRow, kLowerSymbols},
+      {PR_TEXTMSG_63, "TEXTMSG_63", "Fн", kTop + kRow, kLowerSymbols},
+      {PR_TEXTMSG_241, "TEXTMSG_241", "с", kTop + kRow, kLowerUnits},
+      {PR_TEXTMSG_201, "TEXTMSG_201", "с", kTop + kRow, kLowerUnits},
+      {PR_TEXTMSG_721, "TEXTMSG_721", "В", kTop + kRow, kLowerUnits},
+      {PR_TEXTMSG_631, "TEXTMSG_631", "Гц", kTop + kRow, kLowerUnits},
       // row 2
-      {PR_TEXTMSG_19, "TEXTMSG_19", "Uсм", kTop + 2 * kRow, 640},
-      {PR_TEXTMSG_25, "TEXTMSG_25", "tи", kTop + 2 * kRow, 640},
-      {PR_TEXTMSG_99, "TEXTMSG_99", "τ", kTop + 2 * kRow, 640},
-      {PR_TEXTMSG_21, "TEXTMSG_21", "tф", kTop + 2 * kRow, 640},
-      {PR_TEXTMSG_64, "TEXTMSG_64", "Fк", kTop + 2 * kRow, 640},
-      {PR_TEXTMSG_97, "TEXTMSG_97", "φк", kTop + 2 * kRow, 640},
-      {PR_TEXTMSG_191, "TEXTMSG_191", "В", kTop + 2 * kRow, 788},
-      {PR_TEXTMSG_251, "TEXTMSG_251", "с", kTop + 2 * kRow, 788},
-      {PR_TEXTMSG_211, "TEXTMSG_211", "с", kTop + 2 * kRow, 788},
-      {PR_TEXTMSG_641, "TEXTMSG_641", "Гц", kTop + 2 * kRow, 788},
+      {PR_TEXTMSG_19, "TEXTMSG_19", "Uсм", kTop + 2 * kRow, kLowerSymbols},
+      {PR_TEXTMSG_25, "TEXTMSG_25", "tи", kTop + 2 * kRow, kLowerSymbols},
+      {PR_TEXTMSG_99, "TEXTMSG_99", "τ", kTop + 2 * kRow, kLowerSymbols},
+      {PR_TEXTMSG_21, "TEXTMSG_21", "tф", kTop + 2 * kRow, kLowerSymbols},
+      {PR_TEXTMSG_64, "TEXTMSG_64", "Fк", kTop + 2 * kRow, kLowerSymbols},
+      {PR_TEXTMSG_97, "TEXTMSG_97", "φк", kTop + 2 * kRow, kLowerSymbols},
+      {PR_TEXTMSG_191, "TEXTMSG_191", "В", kTop + 2 * kRow, kLowerUnits},
+      {PR_TEXTMSG_251, "TEXTMSG_251", "с", kTop + 2 * kRow, kLowerUnits},
+      {PR_TEXTMSG_211, "TEXTMSG_211", "с", kTop + 2 * kRow, kLowerUnits},
+      {PR_TEXTMSG_641, "TEXTMSG_641", "Гц", kTop + 2 * kRow, kLowerUnits},
       // row 3
-      {PR_TEXTMSG_26, "TEXTMSG_26", "Uсм", kTop + 3 * kRow, 640},
-      {PR_TEXTMSG_81, "TEXTMSG_81", "tф", kTop + 3 * kRow, 640},
-      {PR_TEXTMSG_17, "TEXTMSG_17", "Kз", kTop + 3 * kRow, 640},
-      {PR_TEXTMSG_22, "TEXTMSG_22", "tс", kTop + 3 * kRow, 640},
-      {PR_TEXTMSG_55, "TEXTMSG_55", "tи", kTop + 3 * kRow, 640},
-      {PR_TEXTMSG_261, "TEXTMSG_261", "В", kTop + 3 * kRow, 788},
-      {PR_TEXTMSG_221, "TEXTMSG_221", "с", kTop + 3 * kRow, 788},
-      {PR_TEXTMSG_171, "TEXTMSG_171", "%", kTop + 3 * kRow, 788},
-      {PR_TEXTMSG_551, "TEXTMSG_551", "с", kTop + 3 * kRow, 788},
+      {PR_TEXTMSG_26, "TEXTMSG_26", "Uсм", kTop + 3 * kRow, kLowerSymbols},
+      {PR_TEXTMSG_81, "TEXTMSG_81", "tф", kTop + 3 * kRow, kLowerSymbols},
+      {PR_TEXTMSG_17, "TEXTMSG_17", "Kз", kTop + 3 * kRow, kLowerSymbols},
+      {PR_TEXTMSG_22, "TEXTMSG_22", "tс", kTop + 3 * kRow, kLowerSymbols},
+      {PR_TEXTMSG_55, "TEXTMSG_55", "tи", kTop + 3 * kRow, kLowerSymbols},
+      {PR_TEXTMSG_261, "TEXTMSG_261", "В", kTop + 3 * kRow, kLowerUnits},
+      {PR_TEXTMSG_221, "TEXTMSG_221", "с", kTop + 3 * kRow, kLowerUnits},
+      {PR_TEXTMSG_171, "TEXTMSG_171", "%", kTop + 3 * kRow, kLowerUnits},
+      {PR_TEXTMSG_551, "TEXTMSG_551", "с", kTop + 3 * kRow, kLowerUnits},
   };
   for (const RowLabel &l : kLabels) {
     CtrlDef t = Text(l.id, l.name, l.text, l.top, l.left, 34, 18);
@@ -341,7 +344,7 @@ PanelDef MakePR() {
   // Phase units of the initial and final phase rows.
   for (int k = 0; k < 2; ++k) {
     CtrlDef r = Ctrl(k == 0 ? PR_RING1 : PR_RING2, CTRL_RING, k == 0 ? "RING1" : "RING2", "",
-                     kTop + (k == 0 ? 1 : 2) * kRow, 788, 64, 20);
+                     kTop + (k == 0 ? 1 : 2) * kRow, kLowerUnits, 64, 20);
     r.items = {{"рад", 1}, {"град", 2}};
     r.value = 1;
     r.visible = 0;
