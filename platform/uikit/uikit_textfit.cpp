@@ -291,6 +291,10 @@ void CheckCtrl(const Report &r, const Panel *p, const Ctrl *c,
         const bool hidden = ShownPart(box).isEmpty() || std::any_of(above, obstacles.end(), [&](const auto &o) {
                                 return o.second != self + " label" && o.first.intersects(at);
                             });
+        const QRect shown = ShownPart(box);
+        if (!hidden && shown != box->rect())   // its host cuts off part of the field or its arrows
+            r.Cut(p, c, QStringLiteral("field"), box->findChild<QLineEdit *>() ? box->findChild<QLineEdit *>()->text() : QString(),
+                  box->width(), shown.width());
         const auto *edit = hidden ? nullptr : box->findChild<QLineEdit *>();
         if (edit && !edit->text().isEmpty()) {
             const QMargins m = edit->textMargins();

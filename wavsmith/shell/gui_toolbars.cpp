@@ -263,6 +263,12 @@ void BuildToolbars() {
   // Parameter rows of PR.
   BuildArray(kToolbarHosts[8], kToolbarTables[8], toolbar5, &panelTB5, bgRows);
   for (int k = 0; k < 5; ++k) Toolbar_SetItemAttribute(toolbar5[k], 1, TOOLBAR_ATTR_ITEM_WIDTH, kUpperRowWidth);
+  // The host shows the whole of the wider rows, arrows included.
+  int rowWidth = 0;
+  GetPanelAttribute(toolbar5Items[0].panel, ATTR_WIDTH, &rowWidth);
+  int hostWidth = 0;
+  GetPanelAttribute(panelTB5, ATTR_WIDTH, &hostWidth);
+  if (rowWidth > hostWidth) SetPanelAttribute(panelTB5, ATTR_WIDTH, rowWidth);
   BuildArray(kToolbarHosts[9], kToolbarTables[9], toolbar6, &panelTB6, bgRows);
   for (int k = 0; k < 5; ++k) Toolbar_SetItemAttribute(toolbar6[k], 1, TOOLBAR_ATTR_ITEM_WIDTH, k == 4 ? 52 : 100);
 
