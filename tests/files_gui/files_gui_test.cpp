@@ -937,13 +937,13 @@ TEST_F(Editor, ALoadShortOfMemoryKeepsTheSignal) {
 // samples would come back without their integer part before anything is written, and chooses.
 TEST_F(Editor, WfeWithMarkersAsksBeforeLosingTheIntegerPartOfSamples) {
   const char *kTextRu =
-      "Сигнал содержит маркеры, а 195 его отсчётов по модулю достигают 1 В или больше. Файл .wfe с маркерами "
-      "хранит только дробную часть отсчёта, поэтому эти отсчёты не будут прочитаны такими, как есть.\n"
-      "Всё равно сохранить файл?";
+      "Сигнал содержит маркеры. Отсчётов, которые по модулю достигают 1 В или больше: 195.\n"
+      "Файл .wfe с маркерами хранит только дробную часть отсчёта,\n"
+      "поэтому эти отсчёты не будут прочитаны такими, как есть.\nВсё равно сохранить файл?";
   const char *kTextEn =
-      "The signal has markers, and 195 of its samples reach 1 V or more in magnitude. A .wfe file with markers "
-      "keeps only the fractional part of each sample, so these samples would not be read back as they are.\n"
-      "Save the file all the same?";
+      "The signal has markers. Samples that reach 1 V or more in magnitude: 195.\n"
+      "A .wfe file with markers keeps only the fractional part of each sample,\n"
+      "so these samples would not be read back as they are.\nSave the file all the same?";
   const struct {
     const char *name;
     int markers;

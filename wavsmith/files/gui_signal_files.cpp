@@ -350,14 +350,12 @@ bool WfeMarkersKeepTheSamples(const files::SignalView &view) {
   const uint64_t lost = files::CountMarkerCodingLosses(view, 0, view.count);
   if (lost == 0) return true;
   const std::string count = std::to_string(lost);
-  const std::string en = "The signal has markers, and " + count +
-                         " of its samples reach 1 V or more in magnitude. A .wfe file with markers keeps only the "
-                         "fractional part of each sample, so these samples would not be read back as they are.\n"
-                         "Save the file all the same?";
-  const std::string ru = "Сигнал содержит маркеры, а " + count +
-                         " его отсчётов по модулю достигают 1 В или больше. Файл .wfe с маркерами хранит только "
-                         "дробную часть отсчёта, поэтому эти отсчёты не будут прочитаны такими, как есть.\n"
-                         "Всё равно сохранить файл?";
+  const std::string en = "The signal has markers. Samples that reach 1 V or more in magnitude: " + count +
+                         ".\nA .wfe file with markers keeps only the fractional part of each sample,\n"
+                         "so these samples would not be read back as they are.\nSave the file all the same?";
+  const std::string ru = "Сигнал содержит маркеры. Отсчётов, которые по модулю достигают 1 В или больше: " + count +
+                         ".\nФайл .wfe с маркерами хранит только дробную часть отсчёта,\n"
+                         "поэтому эти отсчёты не будут прочитаны такими, как есть.\nВсё равно сохранить файл?";
   const int answer = GenericMessagePopup(Pick(LangFlag, "Signal editor", "Редактор сигналов"),
                                          LangFlag ? en.c_str() : ru.c_str(), Pick(LangFlag, "Save", "Сохранить"),
                                          Pick(LangFlag, "Cancel", "Отмена"), nullptr, VAL_GENERIC_POPUP_BTN2,
