@@ -776,12 +776,16 @@ __attribute__((target_clones("avx2", "default"))) void FormulaProgram::RunRange(
     FillTimes(times, n, t, dt_);
     for (std::size_t g = 0; g < n; g += kGroup) {
       const std::size_t ge = std::min(n, g + kGroup), m = ge - g;
-      // The output lines the next group writes are fetched while this one computes: a group's
-      // stores would otherwise wait for them all at its end, where no other work hides them.
-      for (std::size_t k = start + ge, ahead = std::min(to, k + kGroup); k < ahead; k += kLineDoubles)
-        __builtin_prefetch(out.data() + k, 1, 3);
+      // The output lines the next group writes are fetched while this one computes, a few
+      // before each operation: a group's stores would otherwise wait for them all at its end,
+      // where no other work hides them, and fetching them all at once would stall as well.
+      std::size_t pf = start + ge;
+      const std::size_t pfEnd = std::min(to, pf + kGroup);
+      const std::size_t perOp = code_.empty() ? 0 : (kGroup / kLineDoubles + code_.size() - 1) / code_.size();
       for (std::size_t pc = 0; pc < code_.size(); ++pc) {
         const Instr &in = code_[pc];
+        for (std::size_t q = 0; q < perOp && pf < pfEnd; ++q, pf += kLineDoubles)
+          __builtin_prefetch(out.data() + pf, 1, 3);
         // The operation that forms the result writes it straight into the output.
         double *const block = pc == directAt_ ? out.data() + start : reg(in.dst);
         double *const d = block + g;
