@@ -461,10 +461,14 @@ TEST_F(EditorTools, ZoneMarkingEdgesHoverAndSwap) {
   }
   Drag(XZone(40), 200, XZone(150), 200);
 
-  // Hover over the end edge, one sample off, the start edge.
+  // Hover over the end edge, one sample off, the start edge. The hint reads the time as the
+  // edge label does.
   Hover(XZone(150), 100);
   Tick();
   EXPECT_EQ(ZonaEdgeHover, 2);
+  auto *hint = qobject_cast<QAbstractSpinBox *>(CtrlWidget(panelPZ3, PZ3_RING));
+  ASSERT_NE(hint, nullptr);
+  EXPECT_EQ(hint->text().toStdString(), "120.0E-9");
   EXPECT_EQ(HoverCursorStyle(), 26);
   Hover(XZone(151), 100);
   Tick();

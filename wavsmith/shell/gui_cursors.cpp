@@ -9,6 +9,7 @@
 #include "shell/pointer_tools.h"
 #include "shell/signal_state.h"
 #include "shell/signal_view.h"
+#include "shell/view_math.h"
 #include "ui/wavsmith_uir.h"
 #include "uikit/graph.h"
 #include "uikit/uikit.h"
@@ -24,6 +25,8 @@ namespace {
 constexpr int kCursor1Colour = 0xFF0000;
 constexpr int kCursor2Colour = 0xFFFF00;
 constexpr int kToolCursor = 13;
+// The hover times read to as many significant digits as the zone-edge labels beside them.
+constexpr int kHintDigits = 4;
 constexpr int kEdgeCursor = VAL_SIZE_EW_CURSOR;
 // The mirrors of the cursor times below the main graph.
 constexpr int kMirrors[] = {MP_GRAPH_2, MP_GRAPH_4, MP_GRAPH_5, MP_GRAPH_6};
@@ -247,6 +250,7 @@ void HintTime(int x, int y) {
   if (panelPZ3 <= 0) return;
   const edit::HoverPoint h = edit::HoverAt(MainGraphMap(), x);
   SetPanelPos(panelPZ3, y + PlotTop() - 18, h.column + PlotLeft() + 2);
+  SetCtrlAttribute(panelPZ3, PZ3_RING, ATTR_PRECISION, view::EngineeringPrecision(h.t, kHintDigits));
   SetCtrlVal(panelPZ3, PZ3_RING, h.t);
   DisplayPanel(panelPZ3);
 }
@@ -256,6 +260,7 @@ void HintTimeY(int x, int y) {
   const edit::GraphMap m = MainGraphMap();
   const edit::HoverPoint h = edit::HoverAt(m, x);
   SetPanelPos(panelPZ7, y + PlotTop() + 18, h.column + PlotLeft() + 2);
+  SetCtrlAttribute(panelPZ7, PZ7_RING1, ATTR_PRECISION, view::EngineeringPrecision(h.t, kHintDigits));
   SetCtrlVal(panelPZ7, PZ7_RING1, h.t);
   SetCtrlVal(panelPZ7, PZ7_RING2, MaxY - y * (DiapazonY / std::max(PlotHeight, 1)));
   DisplayPanel(panelPZ7);
