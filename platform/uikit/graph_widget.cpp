@@ -701,8 +701,8 @@ void GraphWidget::UpdateContent() {
     QRegion changed;
     if (BackgroundFor(area, xmin, xmax, ymin, ymax) != backgroundKey_) {
         update();
-    } else if (areaAsked_) {
-        // The next paint covers the whole area already.
+    } else if (areaAsked_ || !isVisible()) {
+        // The next paint covers the whole area already, or there is no window to paint.
     } else if (composed_ && ContentChange(area, xmin, xmax, ymin, ymax, &changed)) {
         update(changed);
     } else {
