@@ -256,6 +256,37 @@ TEST(SegmentLength, DurationAndPointsConvertWithinRoundingNoise) {
   EXPECT_TRUE(SegmentFromPoints(5000009, 8e-10).ok);
 }
 
+// A kept segment put back at the other sampling rate keeps its duration; one kept at the rate in
+// use stays as it is, a count rounded to 16 included.
+TEST(SegmentLength, AKeptSegmentFollowsTheRateInUse) {
+  struct Case {
+    int32_t Nseg;
+    double duration, dt;
+    bool changed;
+    int32_t wantNseg;
+    double wantDuration;
+  };
+  const Case cases[] = {
+      {12500, 1e-5, 4e-10, true, 25000, 1e-5},
+      {25000, 1e-5, 8e-10, true, 12500, 1e-5},
+      {99, 99 * 8e-10, 4e-10, true, 198, 99 * 8e-10},
+      {12500, 1e-5, 8e-10, false, 0, 0},
+      {1248, 1e-6, 8e-10, false, 0, 0},             // 1250 periods rounded down to 16
+      {1024, 1000 * 8e-10, 8e-10, false, 0, 0},     // 1000 periods rounded up and raised to 1024
+      {5000009, 5000009 * 8e-10, 4e-10, true, 5000009, 5000009 * 4e-10},
+      {1, 4e-10, 8e-10, true, 1, 8e-10},
+      {0, 0.0, 4e-10, false, 0, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::to_string(c.Nseg) + " points kept, dt " + std::to_string(c.dt));
+    const SegmentLength s = SegmentAtPeriod(c.Nseg, c.duration, c.dt);
+    EXPECT_EQ(s.ok, c.changed);
+    if (!c.changed) continue;
+    EXPECT_EQ(s.Nseg, c.wantNseg);
+    EXPECT_NEAR(s.duration, c.wantDuration, 1e-18);
+  }
+}
+
 // States told apart by their point count.
 SegmentState State(int32_t n) {
   SegmentState s = MakeInitialSegmentState();

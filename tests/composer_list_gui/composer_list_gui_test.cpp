@@ -762,6 +762,55 @@ TEST_F(ComponentList, StepsAcrossASegmentLengthChangeRestorePointsAndDuration) {
   OperateCtrl(toolbar2, ctrlKOL_TOCH, 100000.0);
 }
 
+// A state kept at one sampling rate and put back at the other keeps its duration: its point count
+// follows the rate now chosen, and its components are computed again over that duration, each
+// sample at the time it had (steps back and forward through the toolbar).
+TEST_F(ComponentList, StepsAcrossARateChangeKeepTheSegmentDuration) {
+  struct Case {
+    int from, to;          // rate ring values: 0 is 1.25E9, 1 is 2.5E9
+    int32_t wantNseg;      // 1e-5 s at the rate chosen last
+    int oldPerNew;         // 2: two samples of the old rate per new one; -2: two new per old one
+  };
+  const Case cases[] = {{0, 1, 25000, -2}, {1, 0, 12500, 2}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.from == 0 ? "1.25E9 to 2.5E9" : "2.5E9 to 1.25E9");
+    SetUp();
+    OperateCtrl(toolbar2, ctrlCHASTOTA_DISKR, static_cast<double>(c.from));
+    OperateCtrl(panelPR, PR_DLINA_SCHKALY, 1e-5);
+    AddSine(1e6);
+    AddSine(2e6);
+    const std::vector<double> k2(MasDateKOMPON.Row(1), MasDateKOMPON.Row(1) + DateSignal.segment.Nseg + 1);
+    OperateCtrl(toolbar2, ctrlCHASTOTA_DISKR, static_cast<double>(c.to));
+    AddSine(3e6);
+    ASSERT_EQ(DateSignal.segment.componentCount, 3);
+
+    Click(5);
+    ASSERT_EQ(Names(), (std::vector<std::string>{"K1", "K2"}));
+    const SegmentState &seg = DateSignal.segment;
+    EXPECT_EQ(seg.Nseg, c.wantNseg);
+    EXPECT_NEAR(seg.segmentDuration, 1e-5, 1e-18);
+    double points = 0, duration = 0;
+    GetCtrlVal(panelPR, PR_KOL_TOCH, &points);
+    GetCtrlVal(panelPR, PR_DLINA_SCHKALY, &duration);
+    EXPECT_EQ(points, c.wantNseg);
+    EXPECT_NEAR(duration, 1e-5, 1e-18);
+    EXPECT_DOUBLE_EQ(seg.records[1].frequency, 2e6);
+    EXPECT_DOUBLE_EQ(seg.records[1].cycles, 20.0);
+    ASSERT_EQ(MasDateKOMPON.Samples(1), static_cast<std::size_t>(c.wantNseg) + 1);
+    const double *row = MasDateKOMPON.Row(1);
+    for (std::size_t i = 0;; i += 97) {  // the same times before and after
+      const std::size_t then = c.oldPerNew > 0 ? 2 * i : i, now = c.oldPerNew > 0 ? i : 2 * i;
+      if (then >= k2.size() || now > static_cast<std::size_t>(c.wantNseg)) break;
+      ASSERT_NEAR(row[now], k2[then], 1e-9) << "at " << now;
+    }
+    Click(7);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"K1", "K2", "K3"}));
+    EXPECT_EQ(DateSignal.segment.Nseg, static_cast<int32_t>(DateSignal.N));
+    EXPECT_EQ(Messages(), 0);
+  }
+  OperateCtrl(toolbar2, ctrlCHASTOTA_DISKR, 0.0);
+}
+
 // Turning one edit toggle on turns off the one that was on and leaves the look of the others.
 TEST_F(ComponentList, TurningAnEditToggleOnLeavesTheOtherTogglesAsTheyLook) {
   AddSine();

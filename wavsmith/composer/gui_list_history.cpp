@@ -35,6 +35,12 @@ void Restore(int j) {
   ClearKompon();
   DateSignal.segment = DateSignal.history[j];
   DateSignal.segment.treeItemCount = 0;
+  // A state kept before the sampling rate changed keeps its duration at the rate now in use.
+  SegmentState &seg = DateSignal.segment;
+  if (const SegmentLength at = SegmentAtPeriod(seg.Nseg, seg.segmentDuration, DateSignal.dt); at.ok) {
+    seg.Nseg = at.Nseg;
+    seg.segmentDuration = at.duration;
+  }
   ShowSegmentState();
   RebuildKomponents(RebuildKind::Restore);
 }
