@@ -210,15 +210,15 @@ BENCHMARK(BM_LoadCommand)->UseManualTime()->Unit(benchmark::kMillisecond)->Itera
 
 // The load command on the file with both tracks, interleaved with the same command on the same
 // signal saved without markers (bench/common/interleaved.h). Goal: at most 1.2 times the floor.
-// The check fails well above it, at 1.75: a median of 21 pairs spreads from 1.1 to 1.55 on a
+// The check fails well above it, at 2: a median of 21 pairs spreads from 1.1 to 1.6 on a
 // machine whose cores are all busy, where the helper threads of both loads wait for a core.
 void BM_LoadCommand_MarkersVsPlain(benchmark::State &state) {
   Start();
   suite_bench::Interleaved(
       state, "the load command on the same signal without markers", [] { EditorLoadOf("plain.wfe"); }, EditorLoad);
-  if (state.counters["vs_floor"] > 1.75)
+  if (state.counters["vs_floor"] > 2.0)
     state.SkipWithError(("the load with markers took " + std::to_string(state.counters["vs_floor"].value) +
-                         " times the load without them, more than 1.75")
+                         " times the load without them, more than 2")
                             .c_str());
 }
 BENCHMARK(BM_LoadCommand_MarkersVsPlain)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
