@@ -1173,6 +1173,13 @@ void GraphWidget::PaintAxes(QPainter &p, const QRect &area, double xmin, double 
     const std::vector<std::string> xTexts = graphplain::AxisTickTexts(graphplain::AxisTicks(xmin, xmax, kDivisions));
     const std::vector<std::string> yTexts = graphplain::AxisTickTexts(graphplain::AxisTicks(ymax, ymin, kDivisions));
     axisLabels_.clear();
+    // The y label of the bottom tick reaches below the plot area, beside the first x label: the
+    // x labels keep right of it, so the two never touch at the corner.
+    const QSizeF bottomY = AxisLabel(QString::fromStdString(yTexts[kDivisions]), f).size();
+    const QRectF cornerY(std::max(double(kEdgeGap), area.left() - 4 - bottomY.width()),
+                         graphplain::AxisLabelStart(area.top() + area.height(), static_cast<int>(std::ceil(bottomY.height())),
+                                                    height(), kEdgeGap),
+                         bottomY.width(), bottomY.height());
     QRectF lastX, lastY;
     auto draw = [&](const std::string &label, const QStaticText &shaped, const QRectF &r, QRectF *last,
                     const QMarginsF &gap, int axis) {
@@ -1190,8 +1197,9 @@ void GraphWidget::PaintAxes(QPainter &p, const QRect &area, double xmin, double 
         const QStaticText yl = AxisLabel(QString::fromStdString(yTexts[k]), f);
         const QSizeF xs = xl.size(), ys = yl.size();
         // Labels keep off the control's edges by kEdgeGap pixels.
-        const QRectF xr(graphplain::AxisLabelStart(gx, static_cast<int>(std::ceil(xs.width())), width(), kEdgeGap),
-                        area.bottom() + 3, xs.width(), xs.height());
+        QRectF xr(graphplain::AxisLabelStart(gx, static_cast<int>(std::ceil(xs.width())), width(), kEdgeGap),
+                  area.bottom() + 3, xs.width(), xs.height());
+        if (xr.intersects(cornerY + QMarginsF(2, 0, 2, 0))) xr.moveLeft(std::ceil(cornerY.right()) + 3);
         const QRectF yr(std::max(double(kEdgeGap), area.left() - 4 - ys.width()),
                         graphplain::AxisLabelStart(gy, static_cast<int>(std::ceil(ys.height())), height(), kEdgeGap),
                         ys.width(), ys.height());

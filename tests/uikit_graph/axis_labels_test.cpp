@@ -95,6 +95,34 @@ TEST(AxisLabels, DistinctOrderedInsideAndApartOverEveryZoom) {
             }
 }
 
+// At the lower left corner the bottom y label and the first x label sit side by side: over every
+// size and both x ranges of a zoom (the y axis of the editor's main graph, -0.5 .. 0.5) they keep
+// two pixels apart, and the first x label still reads its tick.
+TEST(AxisLabels, FirstXLabelKeepsOffTheBottomYLabel) {
+    for (const Size &size : kSizes)
+        for (const Range &range : kRanges) {
+            SCOPED_TRACE(std::string(size.what) + ", " + range.what);
+            GraphWidget graph;
+            graph.resize(size.width, size.height);
+            ASSERT_EQ(graph.SetAxisScaling(VAL_XAXIS, VAL_MANUAL, range.lo, range.hi), 0);
+            ASSERT_EQ(graph.SetAxisScaling(VAL_LEFT_YAXIS, VAL_MANUAL, -0.5, 0.5), 0);
+            graph.grab();
+            std::vector<GraphAxisLabel> xs, ys;
+            for (const GraphAxisLabel &l : graph.LastPaintStats().axisLabels) (l.axis == 0 ? xs : ys).push_back(l);
+            ASSERT_FALSE(xs.empty());
+            ASSERT_FALSE(ys.empty());
+            for (const GraphAxisLabel &x : xs)
+                for (const GraphAxisLabel &y : ys) {
+                    const bool apart = x.left >= y.left + y.width + 2 || y.left >= x.left + x.width + 2 ||
+                                       x.top >= y.top + y.height + 2 || y.top >= x.top + x.height + 2;
+                    EXPECT_TRUE(apart) << "x label " << x.text << " at " << x.left << "," << x.top << " touches y label "
+                                       << y.text << " at " << y.left << "," << y.top;
+                }
+            const double first = std::strtod(xs.front().text.c_str(), nullptr);
+            EXPECT_NEAR(first, range.lo, (range.hi - range.lo) * 2e-3) << xs.front().text;
+        }
+}
+
 // Ticks a rounded step puts a hair off round values read as the round values; ticks that are
 // not round keep the digits that tell them.
 TEST(AxisLabels, RoundingNoiseOfTheRangeIsNotShown) {
