@@ -523,45 +523,58 @@ TEST_F(ComponentList, EnterAtTheOverwriteQuestionAnswersNo) {
   AddSine();
   const fs::path path = Dir() / "keep.cmn";
   std::ofstream(path) << "old contents";
-  std::string focused, pressed;
-  PopupResponder script = SetPopupResponder({});
-  SetPopupResponder([&](const PopupRequest &r) {
-    if (r.kind != PopupRequest::Generic) return gScript.Respond(r);
-    gPopups.push_back({r.kind, r.title, r.text, r.buttons});
-    const PopupRequest request = r;
-    // The real dialog answers this one. This responder steps aside meanwhile (and may move), so
-    // what it writes is reached through pointers taken before, not through this closure.
-    std::string *focusedText = &focused, *pressedText = &pressed;
-    PopupResponder self = SetPopupResponder({});
-    QTimer::singleShot(0, [focusedText] {
-      QWidget *dialog = QApplication::activeModalWidget();
-      if (dialog == nullptr) {
-        ADD_FAILURE() << "no dialog";
-        return;
-      }
-      QWidget *focus = dialog->focusWidget() ? dialog->focusWidget() : dialog;
-      if (auto *b = qobject_cast<QPushButton *>(focus)) *focusedText = b->text().toStdString();
-      QTest::keyClick(focus, Qt::Key_Return);
+  const struct {
+    int lang;
+    const char *title, *text, *yes, *no;
+  } cases[] = {
+      {0, "Редактор сигналов", "Файл с таким именем уже существует. Сохранить компоненты в файле?", "Да", "Нет"},
+      {1, "Signal editor", "A file with this name already exists. Save into this file?", "Yes", "No"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.lang ? "English" : "Russian");
+    LangFlag = c.lang;
+    gPopups.clear();
+    std::string focused, pressed;
+    PopupResponder script = SetPopupResponder({});
+    SetPopupResponder([&](const PopupRequest &r) {
+      if (r.kind != PopupRequest::Generic) return gScript.Respond(r);
+      gPopups.push_back({r.kind, r.title, r.text, r.buttons});
+      const PopupRequest request = r;
+      // The real dialog answers this one. This responder steps aside meanwhile (and may move), so
+      // what it writes is reached through pointers taken before, not through this closure.
+      std::string *focusedText = &focused, *pressedText = &pressed;
+      PopupResponder self = SetPopupResponder({});
+      QTimer::singleShot(0, [focusedText] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        if (dialog == nullptr) {
+          ADD_FAILURE() << "no dialog";
+          return;
+        }
+        QWidget *focus = dialog->focusWidget() ? dialog->focusWidget() : dialog;
+        if (auto *b = qobject_cast<QPushButton *>(focus)) *focusedText = b->text().toStdString();
+        QTest::keyClick(focus, Qt::Key_Return);
+      });
+      PopupAnswer a;
+      a.result = GenericMessagePopup(request.title.c_str(), request.text.c_str(), request.buttons[0].c_str(),
+                                     request.buttons[1].c_str(), nullptr, request.activeButton, request.enterButton,
+                                     request.escapeButton);
+      *pressedText = a.result >= 1 && a.result <= 2 ? request.buttons[a.result - 1] : "?";
+      SetPopupResponder(std::move(self));
+      return a;
     });
-    PopupAnswer a;
-    a.result = GenericMessagePopup(request.title.c_str(), request.text.c_str(), request.buttons[0].c_str(),
-                                   request.buttons[1].c_str(), nullptr, request.activeButton, request.enterButton,
-                                   request.escapeButton);
-    *pressedText = a.result == 2 ? "Нет" : a.result == 1 ? "Да" : "?";
-    SetPopupResponder(std::move(self));
-    return a;
-  });
-  ChooseFile(path, VAL_EXISTING_FILE_SELECTED);
-  ChooseFile("", VAL_NO_FILE_SELECTED);
-  Click(3);
-  SetPopupResponder(script);
-  ASSERT_EQ(gPopups.size(), 3u);   // dialog, question, dialog again
-  EXPECT_EQ(gPopups[1].title, "Редактор сигналов");
-  EXPECT_EQ(gPopups[1].text, "Файл с таким именем уже существует. Сохранить компоненты в файле?");
-  EXPECT_EQ(focused, "Да");
-  EXPECT_EQ(pressed, "Нет");
-  EXPECT_EQ(gPopups[2].kind, PopupRequest::FileSelect);
-  EXPECT_EQ(Slurp(path), "old contents");
+    ChooseFile(path, VAL_EXISTING_FILE_SELECTED);
+    ChooseFile("", VAL_NO_FILE_SELECTED);
+    Click(3);
+    SetPopupResponder(script);
+    ASSERT_EQ(gPopups.size(), 3u);   // dialog, question, dialog again
+    EXPECT_EQ(gPopups[1].title, c.title);
+    EXPECT_EQ(gPopups[1].text, c.text);
+    EXPECT_EQ(gPopups[1].buttons, (std::vector<std::string>{c.yes, c.no}));
+    EXPECT_EQ(focused, c.yes);
+    EXPECT_EQ(pressed, c.no);
+    EXPECT_EQ(gPopups[2].kind, PopupRequest::FileSelect);
+    EXPECT_EQ(Slurp(path), "old contents");
+  }
 }
 
 // A set is written under a name ending in ".cmn", which the open dialog lists; a name that gains
