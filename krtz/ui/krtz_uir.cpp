@@ -180,15 +180,128 @@ std::vector<RingItemDef> StartSources() {
   return {{"Программный", 0}, {"Внешний, фронт", 1}, {"Внешний, спад", 2}};
 }
 
+// The blocks both channel panels have: the tab strip above the tabs, the output fields, the gain,
+// the trigger and the external input. Their ids come from the channel's table of control ids,
+// which the callbacks use too; where the blocks lie on each panel is in the channel's layout.
+struct At {
+  int top, left;
+};
+struct ChannelLayout {
+  const ChannelCtrlIds &ids;
+  const char *addCallback, *subCallback;  // the "+ S" and "- S" buttons
+  At add, sub;
+  int tabButtonWidth;
+  At windowSign, canvas;
+  At offset, attun;
+  int outputWidth;
+  const char *attunLabel;
+  At gain;
+  const char *gainCallback;
+  At delay, modeStart, levelIco, levelStart;
+  int inputTop;  // the external input row: the toggle, the coupling and the level
+};
+
+constexpr ChannelLayout kAfgLayout{.ids = kAfgCtrls,
+                                   .addCallback = "addGrafSigAFG",
+                                   .subCallback = "subGrafSigAFG",
+                                   .add = {20, 296},
+                                   .sub = {20, 354},
+                                   .tabButtonWidth = 54,
+                                   .windowSign = {20, 414},
+                                   .canvas = {48, 5},
+                                   .offset = {400, 10},
+                                   .attun = {400, 120},
+                                   .outputWidth = 100,
+                                   .attunLabel = "Уровень выхода",
+                                   .gain = {400, 230},
+                                   .gainCallback = "CallCtrlAuxilMode",
+                                   .delay = {400, 320},
+                                   .modeStart = {440, 10},
+                                   .levelIco = {444, 160},
+                                   .levelStart = {440, 280},
+                                   .inputTop = 470};
+constexpr ChannelLayout kAwgLayout{.ids = kAwgCtrls,
+                                   .addCallback = "addGrafSigAWG",
+                                   .subCallback = "subGrafSigAWG",
+                                   .add = {20, 426},
+                                   .sub = {20, 474},
+                                   .tabButtonWidth = 44,
+                                   .windowSign = {48, 436},
+                                   .canvas = {60, 5},
+                                   .offset = {420, 300},
+                                   .attun = {420, 400},
+                                   .outputWidth = 90,
+                                   .attunLabel = "Амплитуда",
+                                   .gain = {460, 406},
+                                   .gainCallback = "ParamChanalAWG",
+                                   .delay = {500, 10},
+                                   .modeStart = {500, 130},
+                                   .levelIco = {504, 280},
+                                   .levelStart = {500, 400},
+                                   .inputTop = 540};
+
+// The activation LED in the panel's corner.
+void ActivationLed(std::vector<CtrlDef> &c, const ChannelLayout &l) {
+  c.push_back(Led(l.ids.ActivPanelLED, "ActivPanelLED", "", 6, 6));
+}
+
+// The buttons that add and remove tabs, the graph switch and the canvas the tabs are made from.
+void TabStrip(std::vector<CtrlDef> &c, const ChannelLayout &l, const char *canvasName) {
+  c.push_back(Button(l.ids.AddGraf, "AddGraf", "+ S1", l.add.top, l.add.left, l.tabButtonWidth, 22, l.addCallback));
+  c.push_back(Button(l.ids.SubGraf, "SubGraf", "- S", l.sub.top, l.sub.left, l.tabButtonWidth, 22, l.subCallback));
+  c.back().visible = 0;
+  c.push_back(Toggle(l.ids.WindowSign, "WindowSign", "График", l.windowSign.top, l.windowSign.left, 82,
+                     "blkWindowSign"));
+  c.back().value = 1;
+  c.push_back(Ctrl(l.ids.Canvas, CTRL_CANVAS, canvasName, "", l.canvas.top, l.canvas.left, 490, 206));
+}
+
+// The output's offset and level.
+void OutputFields(std::vector<CtrlDef> &c, const ChannelLayout &l) {
+  c.push_back(Num(l.ids.OffsetSignInt, "OffsetSignInt", "Смещение, мВ", l.offset.top, l.offset.left, l.outputWidth, 0,
+                  -5000, 5000, 1, 1, "offsetSignInt"));
+  c.push_back(Num(l.ids.Attun, "Attun", l.attunLabel, l.attun.top, l.attun.left, l.outputWidth, 1, 0, 1, 0.001, 3,
+                  "DateAttun"));
+}
+
+void GainRing(std::vector<CtrlDef> &c, const ChannelLayout &l) {
+  c.push_back(Ring(l.ids.KU, "KU", "Усиление", l.gain.top, l.gain.left, 80, {{"x1", 0}, {"x10", 1}}, 0,
+                   l.gainCallback));
+}
+
+// The start delay, the start source and the start level (shown for an external source only).
+void TriggerControls(std::vector<CtrlDef> &c, const ChannelLayout &l) {
+  c.push_back(Num(l.ids.TimeDelayStart, "TimeDelayStart", "Задержка, с", l.delay.top, l.delay.left, 110, 0, 0, 10,
+                  1e-8, 8, "TimeDelayStart"));
+  c.push_back(Ring(l.ids.ModeStart, "ModeStart", "Запуск", l.modeStart.top, l.modeStart.left, 140, StartSources(), 0,
+                   "ModeStart"));
+  c.push_back(Text(l.ids.LevelICO, "LevelICO", "Уровень запуска", l.levelIco.top, l.levelIco.left, 110));
+  c.back().visible = 0;
+  c.push_back(Int(l.ids.LevelStart, "LevelStart", "", l.levelStart.top, l.levelStart.left, 70, 0, 0, 65535,
+                  "CtrlLevelStart"));
+  c.back().visible = 0;
+}
+
+// The external input: the toggle, then its coupling and level (shown while the toggle is on).
+void ExternalInput(std::vector<CtrlDef> &c, const ChannelLayout &l) {
+  c.push_back(Toggle(l.ids.SynhrExt, "SynhrExt", "Sвнеш*S0", l.inputTop, 10, 100, "setParamSynhrExt"));
+  c.push_back(Ring(l.ids.modeInpSext, "modeInpSext", "Вход", l.inputTop, 120, 100, {{"Открытый", 0}, {"Закрытый", 1}},
+                   0, "CtrlInpExt"));
+  c.back().visible = 0;
+  c.push_back(Num(l.ids.OffsetSignExtW, "OffsetSignExtW", "Уровень входа, В", l.inputTop, 230, 100, 0, -5, 5, 0.001,
+                  3, "offsetSignExt"));
+  c.back().visible = 0;
+}
+
 // ------------------------------------------------------------------------------------------
 // CH_AFG: the AFG channel. Its tab control (made from the canvas) holds the tabs S0 .. S13;
-// the type panels lie below the tabs at top 260. The controls both channel panels have take
-// their ids from the channel's table of control ids, which the callbacks use too.
+// the type panels lie below the tabs at top 260.
 PanelDef MakeCH_AFG() {
   PanelDef p{CH_AFG, "CH_AFG", "КАНАЛ ГФ", 200, 10, 500, 520, "CloseCallback", {}};
   auto &c = p.controls;
-  c.push_back(Led(kAfgCtrls.ActivPanelLED, "ActivPanelLED", "", 6, 6));
-  c.push_back(Ring(kAfgCtrls.TypeRing, "TYPE_SignalAFG", "Тип сигнала", 20, 30, 250,
+  const ChannelLayout &l = kAfgLayout;
+  ActivationLed(c, l);
+  c.push_back(Ring(l.ids.TypeRing, "TYPE_SignalAFG", "Тип сигнала", 20, 30, 250,
                    {{"Гармонический сигнал", 0},
                     {"Амплитудная манипуляция", 1},
                     {"Линейно-частотная модуляция 1", 2},
@@ -200,32 +313,12 @@ PanelDef MakeCH_AFG() {
                     {"Фазовая модуляция", 8},
                     {"Сигнал не выбран", 666}},
                    666, "SetTypeSignalAFG"));
-  c.push_back(Button(kAfgCtrls.AddGraf, "AddGraf", "+ S1", 20, 296, 54, 22, "addGrafSigAFG"));
-  c.push_back(Button(kAfgCtrls.SubGraf, "SubGraf", "- S", 20, 354, 54, 22, "subGrafSigAFG"));
-  c.back().visible = 0;
-  c.push_back(Toggle(kAfgCtrls.WindowSign, "WindowSign", "График", 20, 414, 82, "blkWindowSign"));
-  c.back().value = 1;
-  CtrlDef canvas = Ctrl(kAfgCtrls.Canvas, CTRL_CANVAS, "AFG_CANVAS", "", 48, 5, 490, 206);
-  c.push_back(canvas);
+  TabStrip(c, l, "AFG_CANVAS");
   // Output and trigger controls below the type panel.
-  c.push_back(Num(kAfgCtrls.OffsetSignInt, "OffsetSignInt", "Смещение, мВ", 400, 10, 100, 0, -5000, 5000, 1, 1,
-                  "offsetSignInt"));
-  c.push_back(Num(kAfgCtrls.Attun, "Attun", "Уровень выхода", 400, 120, 100, 1, 0, 1, 0.001, 3, "DateAttun"));
-  c.push_back(Ring(kAfgCtrls.KU, "KU", "Усиление", 400, 230, 80, {{"x1", 0}, {"x10", 1}}, 0, "CallCtrlAuxilMode"));
-  c.push_back(Num(kAfgCtrls.TimeDelayStart, "TimeDelayStart", "Задержка, с", 400, 320, 110, 0, 0, 10, 1e-8, 8,
-                  "TimeDelayStart"));
-  c.push_back(Ring(kAfgCtrls.ModeStart, "ModeStart", "Запуск", 440, 10, 140, StartSources(), 0, "ModeStart"));
-  c.push_back(Text(kAfgCtrls.LevelICO, "LevelICO", "Уровень запуска", 444, 160, 110));
-  c.back().visible = 0;
-  c.push_back(Int(kAfgCtrls.LevelStart, "LevelStart", "", 440, 280, 70, 0, 0, 65535, "CtrlLevelStart"));
-  c.back().visible = 0;
-  c.push_back(Toggle(kAfgCtrls.SynhrExt, "SynhrExt", "Sвнеш*S0", 470, 10, 100, "setParamSynhrExt"));
-  c.push_back(Ring(kAfgCtrls.modeInpSext, "modeInpSext", "Вход", 470, 120, 100, {{"Открытый", 0}, {"Закрытый", 1}}, 0,
-                   "CtrlInpExt"));
-  c.back().visible = 0;
-  c.push_back(Num(kAfgCtrls.OffsetSignExtW, "OffsetSignExtW", "Уровень входа, В", 470, 230, 100, 0, -5, 5, 0.001, 3,
-                  "offsetSignExt"));
-  c.back().visible = 0;
+  OutputFields(c, l);
+  GainRing(c, l);
+  TriggerControls(c, l);
+  ExternalInput(c, l);
   c.push_back(Toggle(CH_AFG_StartGenAFG, "StartGenAFG", "ПУСК", 494, 10, 100, "StartGenAFG"));
   c.push_back(StateLabel(CH_AFG_LedGen, 494, 120));
   c.push_back(Timer(CH_AFG_TimerGen, "TimerGenAFG", 0.05));
@@ -236,10 +329,11 @@ PanelDef MakeCH_AFG() {
 PanelDef MakeCH_AWG() {
   PanelDef p{CH_AWG, "CH_AWG", "КАНАЛ ГСПФ", 200, 750, 526, 680, "CloseCallback", {}};
   auto &c = p.controls;
-  c.push_back(Led(kAwgCtrls.ActivPanelLED, "ActivPanelLED", "", 6, 6));
+  const ChannelLayout &l = kAwgLayout;
+  ActivationLed(c, l);
   c.push_back(Ring(CH_AWG_TypeSignalAWG, "TypeSignalAWG", "Вид сигнала", 20, 30, 170,
                    {{"Функциональный", 0}, {"Произвольной формы", 1}}, 0, "SetTypeSignalAWG"));
-  c.push_back(Ring(kAwgCtrls.TypeRing, "TYPE_SignalAWG_AFG", "Тип сигнала", 20, 206, 214,
+  c.push_back(Ring(l.ids.TypeRing, "TYPE_SignalAWG_AFG", "Тип сигнала", 20, 206, 214,
                    {{"Гармонический сигнал", 0},
                     {"Уровень", 15},
                     {"Пилообразные импульсы", 16},
@@ -255,20 +349,13 @@ PanelDef MakeCH_AWG() {
                    {{"Данные из файла редактора", 0}, {"Данные из ЮПЛ4-файла", 1}, {"Сигнал не выбран", 2}}, 2,
                    "SetTypeSignalAWG_AWG"));
   c.back().visible = 0;
-  c.push_back(Button(kAwgCtrls.AddGraf, "AddGraf", "+ S1", 20, 426, 44, 22, "addGrafSigAWG"));
-  c.push_back(Button(kAwgCtrls.SubGraf, "SubGraf", "- S", 20, 474, 44, 22, "subGrafSigAWG"));
-  c.back().visible = 0;
-  c.push_back(Toggle(kAwgCtrls.WindowSign, "WindowSign", "График", 48, 436, 82, "blkWindowSign"));
-  c.back().value = 1;
-  c.push_back(Ctrl(kAwgCtrls.Canvas, CTRL_CANVAS, "AWG_CANVAS", "", 60, 5, 490, 206));
+  TabStrip(c, l, "AWG_CANVAS");
   c.push_back(Int(CH_AWG_NumbKSamplDate, "NumbKSamplDate", "Длина, блоков по 1024", 420, 10, 100, 1, 1, 65536,
                   "NumbKSamplDate"));
   c.push_back(Text(CH_AWG_SetKSamplDate, "SetKSamplDate", "0.0", 424, 120, 80));
   c.push_back(Ring(CH_AWG_FreqSample, "FreqSample", "Частота, ГГц", 420, 210, 80, {{"1,25", 1}, {"2,50", 2}}, 2,
                    "FreqSample"));
-  c.push_back(Num(kAwgCtrls.OffsetSignInt, "OffsetSignInt", "Смещение, мВ", 420, 300, 90, 0, -5000, 5000, 1, 1,
-                  "offsetSignInt"));
-  c.push_back(Num(kAwgCtrls.Attun, "Attun", "Амплитуда", 420, 400, 90, 1, 0, 1, 0.001, 3, "DateAttun"));
+  OutputFields(c, l);
   c.push_back(Ring(CH_AWG_ModeReproductAWG, "ModeReproductAWG", "Воспроизведение", 460, 10, 120,
                    {{"Непрерывное", 0}, {"Циклы", 1}, {"Однократное", 2}}, 0, "ModeReproductAWG"));
   c.push_back(Int(CH_AWG_CyclReproductAWG, "CyclReproductAWG", "Циклов", 460, 140, 70, 1, 1, 65535,
@@ -277,21 +364,9 @@ PanelDef MakeCH_AWG() {
   c.push_back(Ring(CH_AWG_KOEFFpr, "KOEFFpr", "Режим", 460, 220, 90, {{"Обычный", 0}, {"Особый", 1}}, 0,
                    "CallCtrlAuxilMode"));
   c.push_back(Ring(CH_AWG_Filtr, "Filtr", "Фильтр", 460, 316, 80, {{"Нет", 0}, {"Есть", 1}}, 0, "ParamChanalAWG"));
-  c.push_back(Ring(kAwgCtrls.KU, "KU", "Усиление", 460, 406, 80, {{"x1", 0}, {"x10", 1}}, 0, "ParamChanalAWG"));
-  c.push_back(Num(kAwgCtrls.TimeDelayStart, "TimeDelayStart", "Задержка, с", 500, 10, 110, 0, 0, 10, 1e-8, 8,
-                  "TimeDelayStart"));
-  c.push_back(Ring(kAwgCtrls.ModeStart, "ModeStart", "Запуск", 500, 130, 140, StartSources(), 0, "ModeStart"));
-  c.push_back(Text(kAwgCtrls.LevelICO, "LevelICO", "Уровень запуска", 504, 280, 110));
-  c.back().visible = 0;
-  c.push_back(Int(kAwgCtrls.LevelStart, "LevelStart", "", 500, 400, 70, 0, 0, 65535, "CtrlLevelStart"));
-  c.back().visible = 0;
-  c.push_back(Toggle(kAwgCtrls.SynhrExt, "SynhrExt", "Sвнеш*S0", 540, 10, 100, "setParamSynhrExt"));
-  c.push_back(Ring(kAwgCtrls.modeInpSext, "modeInpSext", "Вход", 540, 120, 100, {{"Открытый", 0}, {"Закрытый", 1}}, 0,
-                   "CtrlInpExt"));
-  c.back().visible = 0;
-  c.push_back(Num(kAwgCtrls.OffsetSignExtW, "OffsetSignExtW", "Уровень входа, В", 540, 230, 100, 0, -5, 5, 0.001, 3,
-                  "offsetSignExt"));
-  c.back().visible = 0;
+  GainRing(c, l);
+  TriggerControls(c, l);
+  ExternalInput(c, l);
   // Markers: switch, mode, duration (ring of three lengths at the starting 2.5 GS/s), period or offset; the
   // rows leave room for the captions above the fields.
   std::vector<RingItemDef> lengths = {{"6.4", 16 * 4e-10}, {"64.0", 160 * 4e-10}, {"320.0", 800 * 4e-10}};
