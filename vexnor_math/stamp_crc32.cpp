@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "veltmar_crc32.h"
+#include "sys/embedded_crc.h"
 
 int main(int argc, char **argv) {
   if (argc < 2) {
@@ -13,13 +13,13 @@ int main(int argc, char **argv) {
   int failures = 0;
   for (int i = 1; i < argc; ++i) {
     std::string message;
-    if (krtz::WriteEmbeddedCRC32(argv[i], &message) != 0) {
+    if (sys::WriteEmbeddedCRC32(argv[i], &message) != 0) {
       std::fprintf(stderr, "vexnor_stamp: %s\n", message.c_str());
       ++failures;
       continue;
     }
     uint32_t stored = 0, computed = 0;
-    if (krtz::CheckEmbeddedCRC32(argv[i], &stored, &computed, nullptr) != 0) {
+    if (sys::CheckEmbeddedCRC32(argv[i], &stored, &computed, nullptr) != 0) {
       std::fprintf(stderr, "vexnor_stamp: %s: stamp check failed (stored %08X, computed %08X)\n",
                    argv[i], static_cast<unsigned>(stored), static_cast<unsigned>(computed));
       ++failures;

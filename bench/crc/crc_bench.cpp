@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "crc32.h"
+#include "sys/crc32.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ const std::vector<unsigned char> &Buffer() {
     for (auto &x : b) x = static_cast<unsigned char>(rng());
     // All paths must agree before anything is timed.
     const uint32_t z = static_cast<uint32_t>(crc32(0L, b.data(), static_cast<uInt>(b.size())));
-    if (krtz::CalcCRC32(b.data(), b.size()) != z || krtz::Crc32Slicing16(0, b.data(), b.size()) != z) {
+    if (sys::CalcCRC32(b.data(), b.size()) != z || sys::Crc32Slicing16(0, b.data(), b.size()) != z) {
       std::fprintf(stderr, "CRC-32 paths disagree with zlib\n");
       std::abort();
     }
@@ -42,17 +42,17 @@ void BM_Crc32_Zlib(benchmark::State &state) {
 }
 
 void BM_Crc32_Bytewise(benchmark::State &state) {
-  Run(state, [](const unsigned char *p, std::size_t n) { return krtz::Crc32Bytewise(0, p, n); });
+  Run(state, [](const unsigned char *p, std::size_t n) { return sys::Crc32Bytewise(0, p, n); });
 }
 
 void BM_Crc32_Slicing16(benchmark::State &state) {
-  Run(state, [](const unsigned char *p, std::size_t n) { return krtz::Crc32Slicing16(0, p, n); });
+  Run(state, [](const unsigned char *p, std::size_t n) { return sys::Crc32Slicing16(0, p, n); });
 }
 
 // What CalcCRC32 runs: the folding path when the CPU has carry-less multiply.
 void BM_Crc32_CalcCRC32(benchmark::State &state) {
-  state.SetLabel(krtz::Crc32HasClmul() ? "clmul" : "slicing-16");
-  Run(state, [](const unsigned char *p, std::size_t n) { return krtz::CalcCRC32(p, n); });
+  state.SetLabel(sys::Crc32HasClmul() ? "clmul" : "slicing-16");
+  Run(state, [](const unsigned char *p, std::size_t n) { return sys::CalcCRC32(p, n); });
 }
 
 BENCHMARK(BM_Crc32_Zlib)->Unit(benchmark::kMillisecond);

@@ -1,14 +1,9 @@
-// Embedded CRC-32 of a file and the identification of the math library.
-//
-// A file that carries its own checksum holds, once in its data, the marker
-// "ВстроенныйCRC32=" in Windows-1251 (16 bytes), eight upper-case hexadecimal
-// digits and a zero byte. The digits are the CRC-32 of the whole file computed
-// with them read as "00000000".
+// Identification of the math library.
 //
 // The front panel never loads the math library: it searches for its file in
 // the starting folder and then along the machine's search path, checks the
-// embedded CRC-32 and shows version, date and the CRC-32 of the file as it
-// lies on the disk.
+// CRC-32 the file carries (sys/embedded_crc.h) and shows version, date and the
+// CRC-32 of the file as it lies on the disk.
 #pragma once
 
 #include <cstddef>
@@ -16,41 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "crc32.h"
+#include "sys/embedded_crc.h"
 
 namespace krtz {
 
-// The marker text in Windows-1251 bytes ("ВстроенныйCRC32=").
-inline constexpr char kEmbeddedCrcMarker[] = "\xC2\xF1\xF2\xF0\xEE\xE5\xED\xED\xFB\xE9" "CRC32=";
-inline constexpr std::size_t kEmbeddedCrcMarkerSize = sizeof(kEmbeddedCrcMarker) - 1;  // 16
-static_assert(kEmbeddedCrcMarkerSize == 16);
-
 // File name of the math library searched for by the identification.
 inline constexpr const char *kMathLibraryFile = "libvexnor_math.so";
-// Largest file taken for the math library when its checksum is checked.
-inline constexpr std::size_t kMaxLibraryBytes = 64u << 20;
-
-// First occurrence of the zero-terminated `text` in the `size` bytes at data;
-// nullptr when there is none (or text is empty).
-const unsigned char *FindBytes(const void *data, std::size_t size, const char *text);
-
-// Checks the embedded CRC-32 of the file at path.
-//   -1: the file cannot be read, is empty, or holds no marker;
-//    0: the stored digits agree with the CRC-32 computed over the file with
-//       the digits read as zeros;
-//    1: they differ.
-// stored: the number after the marker (0 without marker); computed: CRC-32
-// with the digits zeroed (of the file as read when there is no marker);
-// whole: CRC-32 of the file as it is. Any output pointer may be null.
-int CheckEmbeddedCRC32(const std::string &path, uint32_t *stored, uint32_t *computed,
-                       uint32_t *whole);
-
-// Writes the digits of the embedded CRC-32 into the file at path so that
-// CheckEmbeddedCRC32 gives 0 afterwards. Only the eight digits and the zero
-// byte after them are written, and never past the end of the file.
-// 0 on success; -1 with a message when the file cannot be read or written,
-// holds no marker, or ends before the marker's eight digits.
-int WriteEmbeddedCRC32(const std::string &path, std::string *message = nullptr);
 
 // Version, last-write date and time, and name of a file. Each output may be
 // null; each given one is cleared first.

@@ -1,4 +1,4 @@
-#include "crc32.h"
+#include "sys/crc32.h"
 
 #include <array>
 #include <bit>
@@ -6,10 +6,10 @@
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
-#define KRTZ_CRC32_X86 1
+#define SYS_CRC32_X86 1
 #endif
 
-namespace krtz {
+namespace sys {
 namespace {
 
 constexpr uint32_t kPoly = 0xEDB88320u;
@@ -67,15 +67,15 @@ uint32_t RegSlicing16(uint32_t reg, const uint8_t *p, std::size_t n) {
   }
 }
 
-#ifdef KRTZ_CRC32_X86
-#define KRTZ_CLMUL_TARGET __attribute__((target("pclmul,sse4.1")))
+#ifdef SYS_CRC32_X86
+#define SYS_CLMUL_TARGET __attribute__((target("pclmul,sse4.1")))
 
-KRTZ_CLMUL_TARGET inline __m128i Load128(const uint8_t *q) {
+SYS_CLMUL_TARGET inline __m128i Load128(const uint8_t *q) {
   return _mm_loadu_si128(reinterpret_cast<const __m128i *>(q));
 }
 
 // acc * k (both halves, each by its own constant) xor next.
-KRTZ_CLMUL_TARGET inline __m128i Fold128(__m128i acc, __m128i next, __m128i k) {
+SYS_CLMUL_TARGET inline __m128i Fold128(__m128i acc, __m128i next, __m128i k) {
   return _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(acc, k, 0x00), _mm_clmulepi64_si128(acc, k, 0x11)),
                        next);
 }
@@ -87,7 +87,7 @@ KRTZ_CLMUL_TARGET inline __m128i Fold128(__m128i acc, __m128i next, __m128i k) {
 // to 32 bits by Barrett reduction (P and floor(x^64 / P)). All constants are
 // in the bit-reflected domain of the polynomial. Needs n >= 64 and n a
 // multiple of 16.
-KRTZ_CLMUL_TARGET uint32_t RegFold(uint32_t reg, const uint8_t *p, std::size_t n) {
+SYS_CLMUL_TARGET uint32_t RegFold(uint32_t reg, const uint8_t *p, std::size_t n) {
   const __m128i k1k2 = _mm_set_epi64x(0x01c6e41596LL, 0x0154442bd4LL);
   const __m128i k3k4 = _mm_set_epi64x(0x00ccaa009eLL, 0x01751997d0LL);
   const __m128i k5 = _mm_set_epi64x(0, 0x0163cd6124LL);
@@ -142,7 +142,7 @@ bool DetectClmul() { return false; }
 const bool kHasClmul = DetectClmul();
 
 uint32_t RegClmul(uint32_t reg, const uint8_t *p, std::size_t n) {
-#ifdef KRTZ_CRC32_X86
+#ifdef SYS_CRC32_X86
   if (kHasClmul && n >= 64) {
     const std::size_t body = n & ~static_cast<std::size_t>(15);
     reg = RegFold(reg, p, body);
@@ -176,4 +176,4 @@ uint32_t Crc32Update(uint32_t crc, const void *data, std::size_t length) {
 
 uint32_t CalcCRC32(const void *data, std::size_t length) { return Crc32Update(0, data, length); }
 
-}  // namespace krtz
+}  // namespace sys

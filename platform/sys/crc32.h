@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace krtz {
+namespace sys {
 
 // CRC-32 of `length` bytes at `data`; 0 for no bytes.
 uint32_t CalcCRC32(const void *data, std::size_t length);
@@ -26,4 +26,4 @@ uint32_t Crc32Slicing16(uint32_t crc, const void *data, std::size_t length);
 uint32_t Crc32Clmul(uint32_t crc, const void *data, std::size_t length);
 bool Crc32HasClmul();
 
-}  // namespace krtz
+}  // namespace sys

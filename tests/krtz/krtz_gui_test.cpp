@@ -835,11 +835,11 @@ fs::path MakeMathLibrary(const fs::path &folder) {
   fs::create_directories(folder);
   const fs::path file = folder / kMathLibraryFile;
   std::string bytes = "\x7f" "ELF some code ";
-  bytes += kEmbeddedCrcMarker;
+  bytes += sys::kEmbeddedCrcMarker;
   bytes += std::string("00000000") + '\0';
   bytes += " more code and data";
   std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  EXPECT_EQ(WriteEmbeddedCRC32(file.string()), 0);
+  EXPECT_EQ(sys::WriteEmbeddedCRC32(file.string()), 0);
   return file;
 }
 
@@ -858,7 +858,7 @@ TEST_F(FrontPanel, IdentificationShowsTheLibraryFoundOnTheSearchPath) {
   const fs::path file = MakeMathLibrary(home_ / "lib");
   setenv("PATH", ((home_ / "empty").string() + ":" + (home_ / "lib").string() + "/").c_str(), 1);
   uint32_t whole = 0;
-  ASSERT_EQ(CheckEmbeddedCRC32(file.string(), nullptr, nullptr, &whole), 0);
+  ASSERT_EQ(sys::CheckEmbeddedCRC32(file.string(), nullptr, nullptr, &whole), 0);
   char expectedCrc[16];
   std::snprintf(expectedCrc, sizeof expectedCrc, "CRC32=%08X", whole);
   void *vg = Init(OpenCarrier());
@@ -874,7 +874,7 @@ TEST_F(FrontPanel, IdentificationShowsTheLibraryFoundOnTheSearchPath) {
   {
     std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(f)), {});
-    const std::size_t at = bytes.find(kEmbeddedCrcMarker) + kEmbeddedCrcMarkerSize;
+    const std::size_t at = bytes.find(sys::kEmbeddedCrcMarker) + sys::kEmbeddedCrcMarkerSize;
     f.seekp(static_cast<std::streamoff>(at));
     f.write(bytes[at] == '1' ? "2" : "1", 1);
   }

@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kMarker(krtz::kEmbeddedCrcMarker, krtz::kEmbeddedCrcMarkerSize);
+const std::string kMarker(sys::kEmbeddedCrcMarker, sys::kEmbeddedCrcMarkerSize);
 
 std::string ReadAll(const fs::path &p) {
   std::ifstream in(p, std::ios::binary);
@@ -46,13 +46,13 @@ class Scratch : public ::testing::Test {
 
 TEST(FindBytes, FirstOccurrence) {
   const std::string data = std::string("ab\0cabcab", 9);
-  EXPECT_EQ(krtz::FindBytes(data.data(), data.size(), "cab"),
+  EXPECT_EQ(sys::FindBytes(data.data(), data.size(), "cab"),
             reinterpret_cast<const unsigned char *>(data.data()) + 3);
-  EXPECT_EQ(krtz::FindBytes(data.data(), data.size(), "abc"),
+  EXPECT_EQ(sys::FindBytes(data.data(), data.size(), "abc"),
             reinterpret_cast<const unsigned char *>(data.data()) + 4);
-  EXPECT_EQ(krtz::FindBytes(data.data(), data.size(), "abd"), nullptr);
-  EXPECT_EQ(krtz::FindBytes(data.data(), 5, "cab"), nullptr);  // beyond the size given
-  EXPECT_EQ(krtz::FindBytes(data.data(), data.size(), ""), nullptr);
+  EXPECT_EQ(sys::FindBytes(data.data(), data.size(), "abd"), nullptr);
+  EXPECT_EQ(sys::FindBytes(data.data(), 5, "cab"), nullptr);  // beyond the size given
+  EXPECT_EQ(sys::FindBytes(data.data(), data.size(), ""), nullptr);
 }
 
 using EmbeddedCrc = Scratch;
@@ -62,61 +62,61 @@ TEST_F(EmbeddedCrc, StampThenCheck) {
   const fs::path f = root_ / "lib.so";
   WriteAll(f, "HEAD" + kMarker + std::string("00000000\0TAIL", 13));
   std::string message;
-  ASSERT_EQ(krtz::WriteEmbeddedCRC32(f.string(), &message), 0) << message;
+  ASSERT_EQ(sys::WriteEmbeddedCRC32(f.string(), &message), 0) << message;
   const std::string after = ReadAll(f);
   EXPECT_EQ(after, "HEAD" + kMarker + std::string("4E5939E2\0TAIL", 13));
 
   uint32_t stored = 1, computed = 2, whole = 3;
-  EXPECT_EQ(krtz::CheckEmbeddedCRC32(f.string(), &stored, &computed, &whole), 0);
+  EXPECT_EQ(sys::CheckEmbeddedCRC32(f.string(), &stored, &computed, &whole), 0);
   EXPECT_EQ(stored, 0x4E5939E2u);
   EXPECT_EQ(computed, 0x4E5939E2u);
-  EXPECT_EQ(whole, krtz::Crc32Bytewise(0, after.data(), after.size()));
+  EXPECT_EQ(whole, sys::Crc32Bytewise(0, after.data(), after.size()));
 }
 
 TEST_F(EmbeddedCrc, ChangedByteIsReported) {
   const fs::path f = root_ / "lib.so";
   WriteAll(f, "HEAD" + kMarker + std::string("00000000\0TAIL", 13));
-  ASSERT_EQ(krtz::WriteEmbeddedCRC32(f.string()), 0);
+  ASSERT_EQ(sys::WriteEmbeddedCRC32(f.string()), 0);
   std::string bytes = ReadAll(f);
   bytes[1] = 'X';  // a byte of the data
   WriteAll(f, bytes);
   uint32_t stored = 0, computed = 0, whole = 0;
-  EXPECT_EQ(krtz::CheckEmbeddedCRC32(f.string(), &stored, &computed, &whole), 1);
+  EXPECT_EQ(sys::CheckEmbeddedCRC32(f.string(), &stored, &computed, &whole), 1);
   EXPECT_EQ(stored, 0x4E5939E2u);
   std::string zeroed = bytes;
   zeroed.replace(4 + 16, 8, "00000000");
-  EXPECT_EQ(computed, krtz::Crc32Bytewise(0, zeroed.data(), zeroed.size()));
+  EXPECT_EQ(computed, sys::Crc32Bytewise(0, zeroed.data(), zeroed.size()));
   EXPECT_NE(computed, stored);
 
   // Digits changed by hand: stored follows the digits, computed stays.
   bytes[1] = 'E';
   bytes.replace(4 + 16, 8, "0000ABCD");
   WriteAll(f, bytes);
-  EXPECT_EQ(krtz::CheckEmbeddedCRC32(f.string(), &stored, &computed, &whole), 1);
+  EXPECT_EQ(sys::CheckEmbeddedCRC32(f.string(), &stored, &computed, &whole), 1);
   EXPECT_EQ(stored, 0xABCDu);
   EXPECT_EQ(computed, 0x4E5939E2u);
 }
 
 TEST_F(EmbeddedCrc, UnreadableFilesAndFilesWithoutMarker) {
   uint32_t stored = 9, computed = 9, whole = 9;
-  EXPECT_EQ(krtz::CheckEmbeddedCRC32((root_ / "missing").string(), &stored, &computed, &whole), -1);
+  EXPECT_EQ(sys::CheckEmbeddedCRC32((root_ / "missing").string(), &stored, &computed, &whole), -1);
   EXPECT_EQ(stored, 0u);
   EXPECT_EQ(whole, 0u);
 
   WriteAll(root_ / "empty", "");
-  EXPECT_EQ(krtz::CheckEmbeddedCRC32((root_ / "empty").string(), &stored, nullptr, nullptr), -1);
+  EXPECT_EQ(sys::CheckEmbeddedCRC32((root_ / "empty").string(), &stored, nullptr, nullptr), -1);
 
   WriteAll(root_ / "plain", "123456789");
-  EXPECT_EQ(krtz::CheckEmbeddedCRC32((root_ / "plain").string(), &stored, &computed, &whole), -1);
+  EXPECT_EQ(sys::CheckEmbeddedCRC32((root_ / "plain").string(), &stored, &computed, &whole), -1);
   EXPECT_EQ(stored, 0u);
   EXPECT_EQ(computed, 0xCBF43926u);
   EXPECT_EQ(whole, 0xCBF43926u);
 
   std::string message;
-  EXPECT_EQ(krtz::WriteEmbeddedCRC32((root_ / "plain").string(), &message), -1);
+  EXPECT_EQ(sys::WriteEmbeddedCRC32((root_ / "plain").string(), &message), -1);
   EXPECT_NE(message.find("marker"), std::string::npos);
   EXPECT_EQ(ReadAll(root_ / "plain"), "123456789");
-  EXPECT_EQ(krtz::WriteEmbeddedCRC32((root_ / "missing").string(), &message), -1);
+  EXPECT_EQ(sys::WriteEmbeddedCRC32((root_ / "missing").string(), &message), -1);
   EXPECT_FALSE(fs::exists(root_ / "missing"));
 }
 
@@ -124,16 +124,16 @@ TEST_F(EmbeddedCrc, UnreadableFilesAndFilesWithoutMarker) {
 TEST_F(EmbeddedCrc, MarkerAtTheEndOfTheFile) {
   const fs::path f = root_ / "end.so";
   WriteAll(f, "abc" + kMarker + "00000000");  // no room for the zero byte
-  ASSERT_EQ(krtz::WriteEmbeddedCRC32(f.string()), 0);
+  ASSERT_EQ(sys::WriteEmbeddedCRC32(f.string()), 0);
   EXPECT_EQ(ReadAll(f), "abc" + kMarker + "5A7255E4");
   uint32_t stored = 0, computed = 0;
-  EXPECT_EQ(krtz::CheckEmbeddedCRC32(f.string(), &stored, &computed, nullptr), 0);
+  EXPECT_EQ(sys::CheckEmbeddedCRC32(f.string(), &stored, &computed, nullptr), 0);
   EXPECT_EQ(stored, 0x5A7255E4u);
 
   const fs::path shortFile = root_ / "short.so";
   WriteAll(shortFile, "abc" + kMarker + "1234");  // digits cut off by the end
   std::string message;
-  EXPECT_EQ(krtz::WriteEmbeddedCRC32(shortFile.string(), &message), -1);
+  EXPECT_EQ(sys::WriteEmbeddedCRC32(shortFile.string(), &message), -1);
   EXPECT_FALSE(message.empty());
   EXPECT_EQ(ReadAll(shortFile), "abc" + kMarker + "1234");
 }
@@ -248,7 +248,7 @@ TEST_F(Identification, SpecialFilesInTheLibrarysPlace) {
     fs::create_directories(dir);
     const fs::path lib = dir / krtz::kMathLibraryFile;
     ASSERT_TRUE(suite_test::PlantSpecial(c.kind, lib));
-    EXPECT_EQ(krtz::CheckEmbeddedCRC32(lib.string(), nullptr, nullptr, nullptr), -1);
+    EXPECT_EQ(sys::CheckEmbeddedCRC32(lib.string(), nullptr, nullptr, nullptr), -1);
     EXPECT_FALSE(sys::FileVersionValue(lib.string(), "FileVersion"));
     const auto id = krtz::IdentifyMathLibrary(dir.string(), "");
     EXPECT_EQ(id.check, -1);
@@ -261,10 +261,10 @@ TEST_F(Identification, GoodAndDamagedLibrary) {
   fs::create_directories(dir);
   const fs::path lib = dir / krtz::kMathLibraryFile;
   WriteAll(lib, LibraryBytes());
-  ASSERT_EQ(krtz::WriteEmbeddedCRC32(lib.string()), 0);
+  ASSERT_EQ(sys::WriteEmbeddedCRC32(lib.string()), 0);
   SetWriteTime(lib, 2025, 3, 7);
   const std::string bytes = ReadAll(lib);
-  const uint32_t whole = krtz::Crc32Bytewise(0, bytes.data(), bytes.size());
+  const uint32_t whole = sys::Crc32Bytewise(0, bytes.data(), bytes.size());
   char expected[128];
   std::snprintf(expected, sizeof expected, "vexnor_math.dll, версия:1.0, дата:07-03-2025, CRC32=%08X",
                 static_cast<unsigned>(whole));
@@ -291,7 +291,7 @@ TEST_F(Identification, GoodAndDamagedLibrary) {
                                 ". Ожидается CRC32=12345678");
   EXPECT_TRUE(id.certChanged);  // the version line is still shown
   std::snprintf(expected, sizeof expected, "vexnor_math.dll, версия:1.0, дата:07-03-2025, CRC32=%08X",
-                static_cast<unsigned>(krtz::Crc32Bytewise(0, damaged.data(), damaged.size())));
+                static_cast<unsigned>(sys::Crc32Bytewise(0, damaged.data(), damaged.size())));
   EXPECT_EQ(id.certText, expected);
 }
 

@@ -1,4 +1,4 @@
-#include "crc32.h"
+#include "sys/crc32.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 namespace {
 
-using krtz::CalcCRC32;
+using sys::CalcCRC32;
 
 // Known CRC-32 values of the zip/PNG kind (published check values and values
 // computed with an independent implementation).
@@ -28,7 +28,7 @@ TEST(Crc32, KnownValues) {
   };
   for (const auto &c : cases) {
     EXPECT_EQ(CalcCRC32(c.data.data(), c.data.size()), c.crc) << "length " << c.data.size();
-    EXPECT_EQ(krtz::Crc32Bytewise(0, c.data.data(), c.data.size()), c.crc);
+    EXPECT_EQ(sys::Crc32Bytewise(0, c.data.data(), c.data.size()), c.crc);
   }
 }
 
@@ -41,17 +41,17 @@ TEST(Crc32, FastPathsAgreeWithBytewise) {
   for (std::size_t offset = 0; offset < 17; ++offset) {
     for (std::size_t len = 0; len <= 300; ++len) {
       const unsigned char *p = buf.data() + offset;
-      const uint32_t ref = krtz::Crc32Bytewise(0, p, len);
-      ASSERT_EQ(krtz::Crc32Slicing16(0, p, len), ref) << offset << "/" << len;
-      ASSERT_EQ(krtz::Crc32Clmul(0, p, len), ref) << offset << "/" << len;
+      const uint32_t ref = sys::Crc32Bytewise(0, p, len);
+      ASSERT_EQ(sys::Crc32Slicing16(0, p, len), ref) << offset << "/" << len;
+      ASSERT_EQ(sys::Crc32Clmul(0, p, len), ref) << offset << "/" << len;
       ASSERT_EQ(CalcCRC32(p, len), ref) << offset << "/" << len;
     }
   }
   const std::size_t sizes[] = {1023, 1024, 4096 + 3, 5000};
   for (std::size_t len : sizes) {
-    const uint32_t ref = krtz::Crc32Bytewise(0, buf.data() + 1, len);
-    EXPECT_EQ(krtz::Crc32Clmul(0, buf.data() + 1, len), ref) << len;
-    EXPECT_EQ(krtz::Crc32Slicing16(0, buf.data() + 1, len), ref) << len;
+    const uint32_t ref = sys::Crc32Bytewise(0, buf.data() + 1, len);
+    EXPECT_EQ(sys::Crc32Clmul(0, buf.data() + 1, len), ref) << len;
+    EXPECT_EQ(sys::Crc32Slicing16(0, buf.data() + 1, len), ref) << len;
   }
 }
 
@@ -59,8 +59,8 @@ TEST(Crc32, UpdateChainsPieces) {
   const std::string text = "The quick brown fox jumps over the lazy dog, again and again and again.";
   const uint32_t whole = CalcCRC32(text.data(), text.size());
   for (std::size_t cut = 0; cut <= text.size(); cut += 7) {
-    const uint32_t first = krtz::Crc32Update(0, text.data(), cut);
-    EXPECT_EQ(krtz::Crc32Update(first, text.data() + cut, text.size() - cut), whole) << cut;
+    const uint32_t first = sys::Crc32Update(0, text.data(), cut);
+    EXPECT_EQ(sys::Crc32Update(first, text.data() + cut, text.size() - cut), whole) << cut;
   }
 }
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "sys/fileinfo.h"
-#include "veltmar_crc32.h"
+#include "sys/embedded_crc.h"
 
 namespace {
 
@@ -85,7 +85,7 @@ TEST(LibraryFile, StampedMarkerAndVersion) {
   std::ifstream in(VEXNOR_MATH_FILE, std::ios::binary);
   ASSERT_TRUE(in) << VEXNOR_MATH_FILE;
   const std::string bytes((std::istreambuf_iterator<char>(in)), {});
-  const std::string marker(krtz::kEmbeddedCrcMarker, krtz::kEmbeddedCrcMarkerSize);
+  const std::string marker(sys::kEmbeddedCrcMarker, sys::kEmbeddedCrcMarkerSize);
   const std::size_t at = bytes.find(marker);
   ASSERT_NE(at, std::string::npos);
   EXPECT_EQ(bytes.find(marker, at + 1), std::string::npos) << "marker stands more than once";
@@ -101,7 +101,7 @@ TEST(LibraryFile, StampedMarkerAndVersion) {
   EXPECT_EQ(digits, expected);
 
   uint32_t stored = 0, computed = 0, whole = 0;
-  EXPECT_EQ(krtz::CheckEmbeddedCRC32(VEXNOR_MATH_FILE, &stored, &computed, &whole), 0);
+  EXPECT_EQ(sys::CheckEmbeddedCRC32(VEXNOR_MATH_FILE, &stored, &computed, &whole), 0);
   EXPECT_EQ(whole, SlowCrc32(bytes));
 
   EXPECT_EQ(sys::FileVersionValue(VEXNOR_MATH_FILE, "FileVersion"), std::optional<std::string>("1.0"));
