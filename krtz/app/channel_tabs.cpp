@@ -150,8 +150,15 @@ int ActivateTab(ChannelTabs &t, int sheet) {
     const int slot = SlotOfSheet(t, sheet);
     if (slot < 0) return 0;
     t.currentSlot = slot;
-    char label[32];
-    std::snprintf(label, sizeof label, "Sвнеш*S%d", slot);
+    // The caption names the tab in the words the panel was loaded with ("Sвнеш*S1", or the
+    // language file's "Sext*S1"), not in Russian on an English panel.
+    char loaded[64] = "";
+    GetCtrlAttribute(Panel(t), t.ids->SynhrExt, ATTR_LABEL_TEXT, loaded, sizeof loaded);
+    std::string prefix(loaded);
+    const std::size_t mark = prefix.rfind("*S");
+    prefix = mark == std::string::npos ? std::string("Sвнеш") : prefix.substr(0, mark);
+    char label[96];
+    std::snprintf(label, sizeof label, "%s*S%d", prefix.c_str(), slot);
     SetCtrlAttribute(Panel(t), t.ids->SynhrExt, ATTR_LABEL_TEXT, label);
     const int graph = LoadPanel(sheet, kResourceName, GRAF);
     if (graph < 0) return -1;

@@ -822,6 +822,36 @@ TEST_F(Channels, SignalGraphsShowNoCursors) {
   });
 }
 
+// The external-input switch names the tab it belongs to in the panel's own language: an English
+// panel does not turn "Sext" into "Sвнеш" when the operator adds a tab or moves to another one.
+TEST_F(Channels, ExternalInputCaptionKeepsThePanelsLanguage) {
+  for (const std::string language : {"Russian", "English"}) {
+    SCOPED_TRACE(language);
+    const std::string prefix = language == "English" ? "Sext*S" : "Sвнеш*S";
+    fs::create_directories(Settings());
+    std::ofstream(Settings() / "krtz.ini") << "[LANGUAGE]\nLanguage = \"" << language << "\"\n";
+    fs::copy_file(fs::path(SUITE_SOURCE_DIR) / "krtz/ui/krtz_english.lwl", Settings() / "krtz_english.lwl",
+                  fs::copy_options::overwrite_existing);
+    Session([&] {
+      OpenAfg();
+      OpenAwg();
+      struct Channel {
+        int panel, control, add, canvas;
+      };
+      const Channel channels[] = {{panelCH_AFG, CH_AFG_SynhrExt, CH_AFG_AddGraf, CH_AFG_AFG_CANVAS},
+                                  {panelCH_AWG, CH_AWG_SynhrExt, CH_AWG_AddGraf, CH_AWG_AWG_CANVAS}};
+      for (const Channel &ch : channels) {
+        EXPECT_EQ(Label(ch.panel, ch.control).rfind(prefix, 0), 0u) << Label(ch.panel, ch.control);
+        Commit(ch.panel, ch.add);
+        const std::size_t added = TabLabels(ch.panel, ch.canvas).size() - 1;
+        EXPECT_EQ(Label(ch.panel, ch.control), prefix + std::to_string(added));
+        PickTab(ch.panel, ch.canvas, " S1 ");
+        EXPECT_EQ(Label(ch.panel, ch.control), prefix + "1");
+      }
+    });
+  }
+}
+
 // The record length of a sine typed on the panel, from block counts other than one: the
 // length text shows n / 1024 and the record holds n samples.
 TEST_F(Channels, SineRecordLengthFromTheBlockCount) {
