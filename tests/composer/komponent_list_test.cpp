@@ -256,8 +256,9 @@ TEST(SegmentLength, DurationAndPointsConvertWithinRoundingNoise) {
   EXPECT_TRUE(SegmentFromPoints(5000009, 8e-10).ok);
 }
 
-// A kept segment put back at the other sampling rate keeps its duration; one kept at the rate in
-// use stays as it is, a count rounded to 16 included.
+// A kept segment put back at the other sampling rate keeps its duration (or, holding samples of
+// the signal, its points); one kept at the rate in use stays as it is, a count rounded to 16
+// included.
 TEST(SegmentLength, AKeptSegmentFollowsTheRateInUse) {
   struct Case {
     int32_t Nseg;
@@ -279,12 +280,18 @@ TEST(SegmentLength, AKeptSegmentFollowsTheRateInUse) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(std::to_string(c.Nseg) + " points kept, dt " + std::to_string(c.dt));
-    const SegmentLength s = SegmentAtPeriod(c.Nseg, c.duration, c.dt);
+    const SegmentLength s = SegmentAtPeriod(c.Nseg, c.duration, c.dt, false);
     EXPECT_EQ(s.ok, c.changed);
     if (!c.changed) continue;
     EXPECT_EQ(s.Nseg, c.wantNseg);
     EXPECT_NEAR(s.duration, c.wantDuration, 1e-18);
+    // Samples taken from the signal keep their count; the duration follows the period.
+    const SegmentLength kept = SegmentAtPeriod(c.Nseg, c.duration, c.dt, true);
+    ASSERT_TRUE(kept.ok);
+    EXPECT_EQ(kept.Nseg, c.Nseg);
+    EXPECT_NEAR(kept.duration, c.Nseg * c.dt, 1e-18);
   }
+  EXPECT_FALSE(SegmentAtPeriod(99, 99 * 8e-10, 8e-10, true).ok);
 }
 
 // States told apart by their point count.

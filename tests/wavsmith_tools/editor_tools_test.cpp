@@ -687,6 +687,52 @@ TEST_F(EditorTools, AZoneComponentKeepsItsSamplesThroughUndoFilesAndEdits) {
   HidePanel(panelPR);
 }
 
+// A zone component's state put back after the sampling rate changed keeps the zone's points, so
+// the write-back ("Заменить") puts the zone's samples back over the zone and nothing after it.
+TEST_F(EditorTools, AZoneStateStepsBackAcrossARateChangeWithItsOwnPoints) {
+  FreshSignal();
+  for (int i = 0; i < 1024; ++i) MasSignal[i] = static_cast<float>(i) / 2048.0f;
+  SignalSamplesChanged(0, 1024);
+  ZoomToFirstQuarter();
+  Tool(toolbar8Items, 0, 1);
+  Drag(XZone(100), 200, XZone(199), 200);
+  ZoneMenu(MENUBAR2_ZONA_WAVSMITH);
+  Tool(toolbar8Items, 0, 0);
+  const std::vector<double> zone = SlotRow(0);
+  ASSERT_EQ(zone.size(), 100u);
+  SetCtrlVal(RowPanel(RowCtrl::AMPLITUDA2), RowControl(RowCtrl::AMPLITUDA2), 0.5);
+  ASSERT_EQ(OperateCtrl(panelPR, PR_COMMANDBUTTON_7, 1.0), 0);  // a sine beside the zone
+  ASSERT_EQ(DateSignal.segment.componentCount, 2);
+
+  ASSERT_EQ(OperateCtrl(toolbar2, ctrlCHASTOTA_DISKR, 1.0), 0);  // 2.5E9
+  Pump();
+  ComposerItem(5);
+  ASSERT_EQ(DateSignal.segment.componentCount, 1);
+  EXPECT_EQ(DateSignal.segment.Nseg, 99);
+  EXPECT_NEAR(DateSignal.segment.segmentDuration, 99 * 4e-10, 1e-20);
+  double points = 0, duration = 0;
+  GetCtrlVal(panelPR, PR_KOL_TOCH, &points);
+  GetCtrlVal(panelPR, PR_DLINA_SCHKALY, &duration);
+  EXPECT_EQ(points, 99.0);
+  EXPECT_NEAR(duration, 99 * 4e-10, 1e-20);
+  EXPECT_EQ(SlotRow(0), zone);
+
+  std::vector<float> before(MasSignal.begin(), MasSignal.begin() + 400);
+  ASSERT_EQ(OperateCtrl(panelPR, PR_COMMANDBUTTON_8, 1.0), 0);  // "Заменить"
+  Pump();
+  for (int i = 0; i < 400; ++i) ASSERT_EQ(MasSignal[std::size_t(i)], before[std::size_t(i)]) << "sample " << i;
+
+  ComposerItem(7);
+  ASSERT_EQ(DateSignal.segment.componentCount, 2);
+  EXPECT_EQ(DateSignal.segment.Nseg, 99);
+  EXPECT_EQ(SlotRow(0), zone);
+  int messages = 0;
+  for (const PopupRequest &r : gShown) messages += r.kind == PopupRequest::Message;
+  EXPECT_EQ(messages, 0);
+  ASSERT_EQ(OperateCtrl(toolbar2, ctrlCHASTOTA_DISKR, 0.0), 0);
+  HidePanel(panelPR);
+}
+
 // The last sample of the data correction can reach the end of a signal made longer after start-up.
 TEST_F(EditorTools, DataCorrectionReachesTheEndOfALongerSignal) {
   FreshSignal();

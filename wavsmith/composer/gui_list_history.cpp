@@ -1,5 +1,6 @@
 // The undo history of the segment composer: the push after every change of the list, and the
 // two toolbar steps that put an earlier or a later state back and compute its components again.
+#include <algorithm>
 #include <iterator>
 
 #include "composer/composer_state.h"
@@ -35,9 +36,13 @@ void Restore(int j) {
   ClearKompon();
   DateSignal.segment = DateSignal.history[j];
   DateSignal.segment.treeItemCount = 0;
-  // A state kept before the sampling rate changed keeps its duration at the rate now in use.
+  // A state kept before the sampling rate changed keeps its duration at the rate now in use; one
+  // that holds a zone of the signal keeps the zone's points, which its write-back puts back over
+  // the zone sample for sample.
   SegmentState &seg = DateSignal.segment;
-  if (const SegmentLength at = SegmentAtPeriod(seg.Nseg, seg.segmentDuration, DateSignal.dt); at.ok) {
+  bool zone = false;
+  for (int k = 0; k < std::clamp(seg.componentCount, 0, MAX_KOMPON); ++k) zone = zone || IsZoneKomponent(seg.records[k]);
+  if (const SegmentLength at = SegmentAtPeriod(seg.Nseg, seg.segmentDuration, DateSignal.dt, zone); at.ok) {
     seg.Nseg = at.Nseg;
     seg.segmentDuration = at.duration;
   }

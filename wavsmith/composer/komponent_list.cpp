@@ -334,12 +334,13 @@ SegmentLength SegmentFromPoints(double points, double dt) {
   return Checked(n, n * dt);
 }
 
-SegmentLength SegmentAtPeriod(int32_t Nseg, double duration, double dt) {
+SegmentLength SegmentAtPeriod(int32_t Nseg, double duration, double dt, bool keepPoints) {
   if (Nseg <= 0 || !(duration > 0.0) || !std::isfinite(duration) || !(dt > 0.0)) return {};
   // The two rates differ by a factor of two; a count rounded to 16 or cut from a typed duration
   // stays far closer to its own period.
   const double perPoint = duration / Nseg / dt;
   if (perPoint >= 0.75 && perPoint < 1.5) return {};
+  if (keepPoints) return SegmentFromPoints(Nseg, dt);
   if (SegmentLength s = SegmentFromDuration(duration, dt); s.ok) return s;
   const double points = std::clamp(std::trunc(duration / dt), 1.0, static_cast<double>(MAX_POINTS));
   return SegmentFromPoints(points, dt);

@@ -105,9 +105,11 @@ SegmentLength SegmentFromPoints(double points, double dt);
 // The length of a kept segment (an undo copy) put back while the sampling period is dt. A copy
 // kept at the other sampling rate (its duration per point is about 2 dt or dt / 2) keeps its
 // duration, and its point count follows dt, as the signal's own length does when the rate
-// changes; bounded to 1 .. MAX_POINTS points (the duration then follows). A copy kept at this
-// rate, or one without points, is given back as it is. `ok` tells the length changed.
-SegmentLength SegmentAtPeriod(int32_t Nseg, double duration, double dt);
+// changes; bounded to 1 .. MAX_POINTS points (the duration then follows). With `keepPoints`
+// (the copy holds samples taken from the signal, which are what they are at any rate) the point
+// count stays and the duration follows dt instead. A copy kept at this rate, or one without
+// points, is given back as it is. `ok` tells the length changed.
+SegmentLength SegmentAtPeriod(int32_t Nseg, double duration, double dt, bool keepPoints);
 
 // ------------------------------------------------------------------ undo history
 
