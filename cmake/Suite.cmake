@@ -54,9 +54,12 @@ function(suite_bench name)
   target_compile_definitions(${name} PRIVATE SUITE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   add_test(NAME ${name}.smoke COMMAND ${name} --benchmark_min_time=0.01)
   # A benchmark whose own result check fails stops with SkipWithError, and the program still
-  # exits 0: the smoke run fails on the error line the console reporter prints for it.
+  # exits 0: the smoke run fails on the error line the console reporter prints for it. The
+  # checks compare a subject with its floor, so a smoke run has the machine to itself: tests
+  # started beside it would slow the two unevenly (the formula and load benchmarks use several
+  # cores).
   set_tests_properties(${name}.smoke PROPERTIES LABELS bench ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-    FAIL_REGULAR_EXPRESSION "ERROR OCCURRED")
+    FAIL_REGULAR_EXPRESSION "ERROR OCCURRED" RUN_SERIAL TRUE)
 endfunction()
 
 # suite_locale_runs(NAME)
