@@ -308,10 +308,9 @@ TEST_F(Composer, ApplyInEditModeRecomputesTheComponentInPlace) {
   const KomponentRec dcBefore = seg.records[1];
 
   // The operator opens K1 for editing (the list's edit toggle) and doubles its swing.
-  RedaktMode = 1;
-  RedaktIndex = 0;
-  SetCtrlVal(panelPR, PR_RED_K[0], 1);
-  DisplayPanel(panelPAN2);
+  OperateCtrl(panelPR, PR_RED_K[0], 1.0);
+  ASSERT_EQ(RedaktMode, 1);
+  ASSERT_EQ(RedaktIndex, 0);
   SetSine(4.0);
   gUndoPushes = 0;
   PressAdd();
@@ -340,11 +339,10 @@ TEST_F(Composer, ApplyInEditModeRecomputesTheComponentInPlace) {
   EXPECT_EQ(visible, 0);
   EXPECT_EQ(gUndoPushes, 1);
 
-  // A sticky edit stays open after the apply.
-  RedaktMode = 1;
-  RedaktIndex = 0;
-  RedaktSticky = 1;
-  SetCtrlVal(panelPR, PR_RED_K[0], 1);
+  // A sticky edit (a right click on the toggle) stays open after the apply.
+  SendCtrlEvent(panelPR, PR_RED_K[0], EVENT_RIGHT_CLICK, 0, 0);
+  ASSERT_EQ(RedaktSticky, 1);
+  ASSERT_EQ(RedaktMode, 1);
   Put(RowCtrl::AMPLITUDA2, 3.0);
   PressAdd();
   EXPECT_DOUBLE_EQ(seg.records[0].amplitude, 1.5);
@@ -731,10 +729,12 @@ TEST_F(Composer, ChooserAppliesTheChoiceAfterTheClick) {
   LangFlag = 0;
 
   // While a component is under edit the chooser does not open.
-  RedaktMode = 1;
+  OperateCtrl(panelPR, PR_RED_K[0], 1.0);
+  ASSERT_EQ(RedaktMode, 1);
   SendCtrlEvent(panelPR, PR_TABLE, EVENT_LEFT_CLICK, 0, 0);
   EXPECT_EQ(panelPVF, 0);
-  RedaktMode = 0;
+  OperateCtrl(panelPR, PR_RED_K[0], 0.0);
+  EXPECT_EQ(RedaktMode, 0);
 }
 
 TEST_F(Composer, FormulaApplyPassesTheTextWithoutItsSmoothingPrefix) {

@@ -352,11 +352,14 @@ TEST_F(FormulaPanel, EditUpdatesTheComponentInPlace) {
   ASSERT_EQ(Add("K1+1"), 0);
   for (int sticky : {0, 1}) {
     SCOPED_TRACE(sticky);
-    RedaktMode = 1;
-    RedaktIndex = 0;
-    RedaktSticky = sticky;
-    SetCtrlVal(panelPR, PR_RED_K[0], 1);
-    DisplayPanel(panelPAN2);
+    // The operator opens K1 with its edit toggle: a click, or a right click for a sticky edit.
+    if (sticky)
+      SendCtrlEvent(panelPR, PR_RED_K[0], EVENT_RIGHT_CLICK, 0, 0);
+    else
+      OperateCtrl(panelPR, PR_RED_K[0], 1.0);
+    ASSERT_EQ(RedaktMode, 1);
+    ASSERT_EQ(RedaktIndex, 0);
+    ASSERT_EQ(RedaktSticky, sticky);
     std::strcpy(DateSignal.segment.records[0].text, "3*x");
     ASSERT_EQ(FormulaToComponent("3*x", 0), 0);
     EXPECT_TRUE(gShown.empty());
@@ -386,9 +389,11 @@ TEST_F(FormulaPanel, EditReevaluatesAStoredTextWithItsPrefix) {
   DateSignal.segment.Nseg = 8;
   ASSERT_EQ(Add("x"), 0);
   ASSERT_EQ(Add("ЛСГ3(d(x-1.5))"), 0);
-  RedaktMode = 1;
-  RedaktIndex = 0;
-  RedaktSticky = 1;
+  // K1 is open for a sticky edit (a right click on its toggle); the apply then evaluates K2 again.
+  SendCtrlEvent(panelPR, PR_RED_K[0], EVENT_RIGHT_CLICK, 0, 0);
+  ASSERT_EQ(RedaktMode, 1);
+  ASSERT_EQ(RedaktIndex, 0);
+  ASSERT_EQ(RedaktSticky, 1);
   ASSERT_EQ(FormulaToComponent(DateSignal.segment.records[1].text, 1), 0);
   EXPECT_TRUE(gShown.empty());
   const std::vector<double> smoothed = {0, 0, 1.0 / 3, 4.0 / 9, 4.0 / 27, 4.0 / 81, 4.0 / 243, -2.0 / 729, 0};
@@ -703,9 +708,10 @@ TEST_F(FormulaPanel, DeleteLastAndClear) {
 
 TEST_F(FormulaPanel, ClearDuringAnEditKeepsTheStoredFormula) {
   ASSERT_EQ(Add("x+1"), 0);
-  RedaktMode = 1;
-  RedaktIndex = 0;
-  SetBox("x+1");
+  // The edit toggle opens K1 with its text in the box.
+  OperateCtrl(panelPR, PR_RED_K[0], 1.0);
+  ASSERT_EQ(RedaktMode, 1);
+  ASSERT_EQ(Box(), "x+1");
   Press(panelPR, PR_COMMANDBUTTON_5);
   EXPECT_EQ(Box(), "");
   EXPECT_STREQ(DateSignal.segment.records[0].text, "x+1");
