@@ -20,12 +20,9 @@ namespace {
 #define MADV_POPULATE_WRITE 23
 #endif
 
-// Large pages, and the step the thread takes pages in by: small enough that a stop is seen
-// soon after it was asked for.
-constexpr uintptr_t kLargePage = uintptr_t(2) << 20;
-
-// The size from which blocks have mappings of their own (OwnMappingsFrom); 0 while not set.
-std::atomic<std::size_t> gOwnMappingsFrom{0};
+// The step the thread takes pages in by: small enough that a stop is seen soon after it was
+// asked for.
+constexpr uintptr_t kStep = uintptr_t(2) << 20;
 
 bool SeveralProcessors() {
   cpu_set_t set;
@@ -41,35 +38,19 @@ void ReleaseFreedMemory() {
 #endif
 }
 
-bool OwnMappingsFrom(std::size_t bytes) {
-#if defined(__GLIBC__)
-  if (bytes > 0 && bytes <= std::size_t(INT32_MAX) && mallopt(M_MMAP_THRESHOLD, static_cast<int>(bytes)) == 1) {
-    gOwnMappingsFrom.store(bytes);
-    return true;
-  }
-#endif
-  (void)bytes;
-  return false;
-}
-
 PagesAhead::PagesAhead(void *data, std::size_t bytes) {
   const long pageSize = sysconf(_SC_PAGESIZE);
-  if (data == nullptr || pageSize <= 0 || bytes < 2 * kLargePage) return;
+  if (data == nullptr || pageSize <= 0 || bytes < 2 * kStep) return;
   // Whole pages inside the array only: the pages at its ends may hold other blocks.
   const uintptr_t page = static_cast<uintptr_t>(pageSize);
   const uintptr_t at = reinterpret_cast<uintptr_t>(data);
   const uintptr_t first = (at + page - 1) / page * page;
   const uintptr_t end = (at + bytes) / page * page;
-  const uintptr_t largeFirst = (at + kLargePage - 1) / kLargePage * kLargePage;
-  const uintptr_t largeEnd = (at + bytes) / kLargePage * kLargePage;
-  const std::size_t own = gOwnMappingsFrom.load();
-  if (own != 0 && bytes >= own && largeEnd > largeFirst)
-    madvise(reinterpret_cast<void *>(largeFirst), largeEnd - largeFirst, MADV_HUGEPAGE);
   if (end <= first || !SeveralProcessors()) return;
   try {
     thread_ = std::thread([this, first, end] {
-      for (uintptr_t p = first; p < end && !stop_.load(std::memory_order_relaxed); p += kLargePage) {
-        const std::size_t n = static_cast<std::size_t>(std::min(kLargePage, end - p));
+      for (uintptr_t p = first; p < end && !stop_.load(std::memory_order_relaxed); p += kStep) {
+        const std::size_t n = static_cast<std::size_t>(std::min(kStep, end - p));
         // A system without this advice (or any refusal) leaves the rest to the owner's stores.
         if (madvise(reinterpret_cast<void *>(p), n, MADV_POPULATE_WRITE) != 0) return;
       }

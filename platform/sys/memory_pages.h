@@ -15,25 +15,13 @@ namespace sys {
 // freed, not in a loop.
 void ReleaseFreedMemory();
 
-// From here on, the C library gives every block of `bytes` or more a mapping of its own, which
-// goes back to the system as soon as the block is freed (the library's own threshold moves up as
-// large blocks are freed, and the blocks below it come from its heap). For a program whose large
-// arrays come and go with the files it loads. Returns false where the library offers no such
-// setting; then nothing changed.
-bool OwnMappingsFrom(std::size_t bytes);
-
 // Gives the fresh array [data, data + bytes), which its owner is about to fill front to back,
-// its pages ahead of the owner's stores:
-// - when the array is large enough to have a mapping of its own (OwnMappingsFrom), the stretches
-//   of 2 MiB inside it are asked to be backed by large pages where the system offers them, so
-//   the system clears a page of 2 MiB at a time instead of 512 small ones (the advice ends with
-//   the mapping; memory the C library hands out again is never given it);
-// - where the owner may run on more than one processor, a thread of its own takes the pages in,
-//   front to back, so the system's work of finding and clearing them runs beside the owner's
-//   stores instead of inside them.
-// Either is only advice: where the system refuses it, the owner's stores take the pages in as
-// they would have. The contents are never touched. Small arrays are left alone. The destructor
-// stops the thread and waits for it: destroy this before the array is freed.
+// its pages ahead of the owner's stores: where the owner may run on more than one processor, a
+// thread of its own takes the pages in, front to back, so the system's work of finding and
+// clearing them runs beside the owner's stores instead of inside them. Only advice: where the
+// system refuses it, the owner's stores take the pages in as they would have. The contents are
+// never touched. Small arrays are left alone. The destructor stops the thread and waits for
+// it: destroy this before the array is freed.
 class PagesAhead {
  public:
   PagesAhead(void *data, std::size_t bytes);

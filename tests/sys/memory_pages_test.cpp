@@ -122,27 +122,6 @@ TEST(ReleaseFreedMemory, AFreedLargeBlockLeavesTheProcess) {
   EXPECT_LT(Resident(), freed - kBytes / 2) << "resident before " << freed << ", after " << Resident();
 }
 
-// With blocks of their own from 4 MiB on (in a process of its own, as the setting stays), a
-// large block leaves the process as it is freed, even after the C library's threshold was
-// raised; and arrays given large pages keep their bytes as they are written.
-TEST(OwnMappingsFrom, LargeBlocksLeaveTheProcessAsTheyAreFreed) {
-  EXPECT_EXIT(
-      {
-        constexpr std::size_t kBytes = std::size_t(24) << 20;
-        if (!sys::OwnMappingsFrom(std::size_t(4) << 20)) std::_Exit(2);
-        for (int round = 0; round < 3; ++round) {
-          char *block = static_cast<char *>(std::malloc(kBytes));
-          if (block == nullptr) std::_Exit(3);
-          Fill(block, kBytes);
-          const double used = Resident();
-          std::free(block);
-          if (Resident() > used - kBytes / 2) std::_Exit(4);
-        }
-        CheckPagesAheadKeepsBytes();
-        std::_Exit(::testing::Test::HasFailure() ? 5 : 0);
-      },
-      ::testing::ExitedWithCode(0), "");
-}
 #endif
 
 }  // namespace

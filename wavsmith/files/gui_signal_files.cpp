@@ -323,18 +323,19 @@ int LoadSignalFile() {
   return 0;
 }
 
-// Loads FilePath (LoadSignalFile). The storage the load frees (the replaced samples, or the
-// temporaries of a refused file) goes back to the system as it is freed: the editor gives arrays
-// this large memory of their own (WavsmithStartup), so it holds one signal's memory whatever it
-// loaded before. The smaller blocks a load frees stay with the C library for the next load.
+// Loads FilePath (LoadSignalFile), then hands the storage the load freed (the replaced samples,
+// or the temporaries of a refused file) back to the system: the editor holds one signal's
+// memory, whatever it loaded before.
 int LoadSignal() {
+  int r = -1;
   try {
-    return LoadSignalFile();
+    r = LoadSignalFile();
   } catch (const std::bad_alloc &) {
     // Only the small summaries of the taken-over signal are left to fail here.
     ShowNoMemory(FilePath);
-    return -1;
   }
+  sys::ReleaseFreedMemory();
+  return r;
 }
 
 // A ".wfe" with markers carries each sample's marker bits in its integer part and gives back

@@ -7,7 +7,6 @@
 #include "shell/signal_state.h"
 #include "shell/signal_view.h"
 #include "shell/toolbar_tables.h"
-#include "sys/memory_pages.h"
 #include "ui/icons.h"
 #include "ui/wavsmith_uir.h"
 #include "uikit/graph.h"
@@ -57,9 +56,6 @@ int PanelAttr(int panel, int attribute) {
 }  // namespace
 
 int WavsmithStartup(int argc, char **argv) {
-  // The signal, its tracks and a file's samples being loaded are arrays of up to 20 MB each that
-  // come and go with every load: each gets memory of its own, back to the system once freed.
-  sys::OwnMappingsFrom(std::size_t(4) << 20);
   // The run-time first, then what it loads from: pictures, resource, callbacks by name.
   if (InitCVIRTEEx(argc, argv) == 0) return -1;
   RegisterWavsmithIcons();
