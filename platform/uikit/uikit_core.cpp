@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -23,6 +24,7 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <unordered_set>
@@ -304,13 +306,33 @@ protected:
                 return false;
             if (e->type() == QEvent::MouseMove && me->buttons() == Qt::NoButton)
                 return false;
+            auto *w = static_cast<QWidget *>(obj);
+            // A press callback that runs pending events (to bring its channel forward, say) would
+            // hand the control the release of the same click before the control has seen the
+            // press: the click would be lost and the control left looking pressed. The control's
+            // own mouse events wait until its press has been delivered.
+            if (pressed_ && (w == pressed_ || pressed_->isAncestorOf(w))) {
+                held_.push_back({QPointer<QObject>(obj), std::unique_ptr<QEvent>(e->clone())});
+                return true;
+            }
             // An event a widget ignores is sent again to its parent: report it once only.
             if (me == lastMouse_ && me->type() == lastType_ && me->timestamp() == lastStamp_)
                 return false;
             lastMouse_ = me;
             lastType_ = me->type();
             lastStamp_ = me->timestamp();
-            return OnMouse(static_cast<QWidget *>(obj), me);
+            if (e->type() != QEvent::MouseButtonPress || pressed_)
+                return OnMouse(w, me);
+            Ctrl *c = CtrlOfWidget(w);
+            pressed_ = c && c->w ? c->w.data() : w;
+            const bool swallowed = OnMouse(w, me);
+            pressed_ = nullptr;
+            // Posted now, they reach the control after the press it is about to receive.
+            for (auto &[target, held] : held_)
+                if (target)
+                    QCoreApplication::postEvent(target, held.release());
+            held_.clear();
+            return swallowed;
         }
         case QEvent::KeyPress:
             if (!obj->isWidgetType())
@@ -343,6 +365,8 @@ protected:
     }
 
 private:
+    QPointer<QWidget> pressed_;   // the control whose press callback runs
+    std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> held_;
     const QEvent *lastMouse_ = nullptr;
     QEvent::Type lastType_ = QEvent::None;
     quint64 lastStamp_ = 0;

@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -819,6 +821,30 @@ TEST_F(Channels, SignalGraphsShowNoCursors) {
         }
       EXPECT_EQ(cursorPixels, 0);
     }
+  });
+}
+
+// A click whose release arrives while the press callback still runs pending events (a quick
+// click, or a channel that takes long to come forward) switches a marker on like any other click,
+// and the switch does not stay pressed.
+TEST_F(Channels, QuickClickOnAMarkerSwitchIsNotLost) {
+  Session([&] {
+    OpenAwg();
+    OpenAfg();  // the AFG is active: the AWG's switch brings its channel forward first
+    for (int control : {CH_AWG_stMarker1, CH_AWG_stMarker2}) {
+      auto *box = qobject_cast<QAbstractButton *>(CtrlWidget(panelCH_AWG, control));
+      ASSERT_NE(box, nullptr);
+      const QPointF at(box->width() / 2.0, box->height() / 2.0);
+      // Both halves of the click are queued before the press is handled, as a quick click is.
+      QCoreApplication::postEvent(box, new QMouseEvent(QEvent::MouseButtonPress, at, box->mapToGlobal(at),
+                                                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+      QCoreApplication::postEvent(box, new QMouseEvent(QEvent::MouseButtonRelease, at, box->mapToGlobal(at),
+                                                       Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+      for (int pass = 0; pass < 5; ++pass) QCoreApplication::processEvents();
+      EXPECT_EQ(Int(panelCH_AWG, control), 1) << control;
+      EXPECT_FALSE(box->isDown()) << control;
+    }
+    EXPECT_EQ(ActiveChannelPanel, panelCH_AWG);
   });
 }
 
