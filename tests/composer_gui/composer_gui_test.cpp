@@ -185,7 +185,10 @@ class Composer : public ::testing::Test {
   static void SetUpTestSuite() { StartOnce(); }
   void SetUp() override {
     ASSERT_EQ(gStartResult, 0);
-    DisplayPanel(panelPR);
+    // The segment window is opened from the main menu, as the operator opens it.
+    if (VisiblePanel(panelPR) != 1) {
+      ASSERT_TRUE(suite_test::ChooseMenu(panelMP, {"Формирование сигнала"}));
+    }
     EmptyComposer();
   }
 };
