@@ -687,6 +687,51 @@ TEST_F(EditorTools, AZoneComponentKeepsItsSamplesThroughUndoFilesAndEdits) {
   HidePanel(panelPR);
 }
 
+double Row(RowCtrl c) {
+  double v = 0.0;
+  GetCtrlVal(RowPanel(c), RowControl(c), &v);
+  return v;
+}
+
+// The zone's segment is shorter than the one before it. The type table then offers a sine: its
+// frequency, period and cycle rows describe one sine over the zone's segment, and "Добавить"
+// adds exactly that sine, with the rows' frequency and cycles in its summary.
+TEST_F(EditorTools, TheSineOfferedBesideAZoneIsTheOneItsRowsShow) {
+  FreshSignal();
+  ZoomToFirstQuarter();
+  Tool(toolbar8Items, 0, 1);
+  Drag(XZone(100), 200, XZone(182), 200);
+  ZoneMenu(MENUBAR2_ZONA_WAVSMITH);
+  Tool(toolbar8Items, 0, 0);
+  const SegmentState &seg = DateSignal.segment;
+  ASSERT_EQ(seg.Nseg, 82);
+  const double dt = DateSignal.dt, duration = 82 * dt;
+  const double f = Row(RowCtrl::FREGUENC_5_0), period = Row(RowCtrl::PERIOD_KOMP_5_1);
+  const double cycles = Row(RowCtrl::KOL_CIKL_5_2);
+  EXPECT_NEAR(f, 1.0 / duration, 1e-9 / duration);
+  EXPECT_NEAR(period, duration, 1e-9 * duration);
+  EXPECT_NEAR(cycles, 1.0, 1e-9);
+  EXPECT_NEAR(seg.records[0].frequency, f, 1e-9 * f);
+
+  SetCtrlVal(RowPanel(RowCtrl::AMPLITUDA2), RowControl(RowCtrl::AMPLITUDA2), 0.5);
+  SetCtrlVal(RowPanel(RowCtrl::FASA), RowControl(RowCtrl::FASA), 0.0);
+  SetCtrlVal(RowPanel(RowCtrl::OFFS_6_2), RowControl(RowCtrl::OFFS_6_2), 0.0);
+  ASSERT_EQ(OperateCtrl(panelPR, PR_COMMANDBUTTON_7, 1.0), 0);
+  ASSERT_EQ(seg.componentCount, 2);
+  ASSERT_EQ(seg.records[1].type, 2);
+  const std::vector<double> sine = SlotRow(1);
+  ASSERT_EQ(sine.size(), 83u);
+  for (std::size_t k = 0; k < sine.size(); ++k)
+    ASSERT_NEAR(sine[k], 0.25 * std::sin(2 * M_PI * f * static_cast<double>(k) * dt), 1e-6) << "sample " << k;
+  char fs[64], ncyc[64];
+  std::snprintf(fs, sizeof fs, "Fс=%.1eHz", f);
+  std::snprintf(ncyc, sizeof ncyc, "Nцикл=%.1f", cycles);
+  const std::string summary = TreeText(1, 2);
+  EXPECT_NE(summary.find(fs), std::string::npos) << summary;
+  EXPECT_NE(summary.find(ncyc), std::string::npos) << summary;
+  HidePanel(panelPR);
+}
+
 // A zone component's state put back after the sampling rate changed keeps the zone's points, so
 // the write-back ("Заменить") puts the zone's samples back over the zone and nothing after it.
 TEST_F(EditorTools, AZoneStateStepsBackAcrossARateChangeWithItsOwnPoints) {

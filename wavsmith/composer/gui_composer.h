@@ -38,6 +38,9 @@ void WriteParamRowsBack(const ParamRows &before, const ParamRows &after);
 // Notes the value the period row shows now, as the previous period of the next commit on it.
 // Call after writing the period row from elsewhere.
 void RememberShownPeriod();
+// Shows a frequency, period and cycle count that agree (as a commit on the upper rows leaves
+// them) in upper rows 0 to 2, and notes the period as the one shown.
+void ShowPeriodRows(const PeriodRowsResult &r);
 
 // The panel and control of a row copy.
 int RowPanel(RowCtrl c);

@@ -171,13 +171,17 @@ int CollbakColCikl(int panel, int control, int event, void *, int, int) {
     }
     return 0;
   }
+  ShowPeriodRows(r);
+  return 0;
+}
+
+void ShowPeriodRows(const PeriodRowsResult &r) {
   SetRowValue(RowCtrl::FREGUENC_5_0, r.frequency);
   SetCtrlAttribute(RowPanel(RowCtrl::PERIOD_KOMP_5_1), RowControl(RowCtrl::PERIOD_KOMP_5_1), ATTR_PRECISION,
                    r.periodPrecision);
   SetRowValue(RowCtrl::PERIOD_KOMP_5_1, r.period);
   SetRowValue(RowCtrl::KOL_CIKL_5_2, r.cycles);
   gShownPeriod = r.period;
-  return 0;
 }
 
 // Commit on the carrier rows of type 19 or on a phase: carrier frequency and period, and the

@@ -54,8 +54,6 @@ int ZoneToComponent(const double *samples, int nseg, int64_t start, double span)
   // no later rebuild can compute it as that component.
   rec = KomponentRec{};
   rec.type = kZoneKomponType;
-  if (seg.segmentDuration > 0) rec.frequency = 1.0 / seg.segmentDuration;
-  if (toolbar5Items[0].panel > 0) SetCtrlVal(toolbar5Items[0].panel, ctrlFREGUENC_5_0, rec.frequency);
 
   const double duration = nseg * DateSignal.dt;
   seg.Nseg = nseg;
@@ -66,6 +64,15 @@ int ZoneToComponent(const double *samples, int nseg, int64_t start, double span)
   SetCtrlAttribute(panelPR, PR_DLINA_SCHKALY, ATTR_CTRL_MODE, 0);
   if (span > 0) SetAxisScalingMode(panelPR, PR_GRAPH, VAL_XAXIS, VAL_MANUAL, 0.0, span);
   CollbakParamSegm(panelPR, PR_KOL_TOCH, EVENT_COMMIT, nullptr, 0, 0);
+  // One cycle over the new segment, taken once its length is the zone's: the record's frequency
+  // and the frequency, period and cycle rows together, so the sine the type table offers next is
+  // the one its rows and its summary describe (rows left from the previous segment would not be).
+  const double cycle = seg.segmentDuration;
+  const PeriodRowsResult rows = CommitPeriodRows(UpperRow::Period, cycle, cycle, cycle, DateSignal.dt);
+  if (rows.ok) {
+    rec.frequency = rows.frequency;
+    ShowPeriodRows(rows);
+  }
   SetCtrlAttribute(panelPR, PR_KoordX, ATTR_MIN_VALUE, 0.0);
   SetCtrlAttribute(panelPR, PR_KoordX, ATTR_MAX_VALUE, span);
 
