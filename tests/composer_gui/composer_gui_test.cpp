@@ -20,6 +20,7 @@
 #include "../common/temp_dir.h"
 #include "composer/composer_state.h"
 #include "composer/gui_composer.h"
+#include "composer/param_layout.h"
 #include "shell/callbacks.h"
 #include "shell/handles.h"
 #include "shell/shell.h"
@@ -139,11 +140,20 @@ double TypeCode() {
   GetTableCellVal(panelPR, PR_TABLE, Point{4, 1}, &v);
   return v;
 }
+// Chooses a type as the operator does: a click on the type table opens the chooser, a click on
+// the type's row there applies it. A component under edit keeps its type (the chooser does not
+// open then): the type it shows must be the one asked for.
 void ChooseType(int type) {
-  EnsureTypeTable();
-  SetTableCellVal(panelPR, PR_TABLE, Point{4, 1}, static_cast<double>(type));
-  SetTableCellVal(panelPR, PR_TABLE, Point{3, 1}, CatalogueName(type));
-  SetParamRows(type);
+  if (RedaktMode == 0) {
+    SendCtrlEvent(panelPR, PR_TABLE, EVENT_LEFT_CLICK, 0, 0);
+    ASSERT_GT(panelPVF, 0);
+    const int chooser = panelPVF;
+    SetActiveTableCell(chooser, PVF_TABLE, Point{3, ChooserRowOf(type)});
+    SendCtrlEvent(chooser, PVF_TABLE, EVENT_LEFT_CLICK, 0, 0);
+    ProcessSystemEvents();
+    ASSERT_EQ(panelPVF, 0);
+  }
+  ASSERT_EQ(TypeCode(), static_cast<double>(type));
 }
 void PressAdd() { OperateCtrl(panelPR, PR_COMMANDBUTTON_7, 0.0); }
 void PressFormula() { OperateCtrl(panelPR, PR_COMMANDBUTTON_6, 0.0); }
@@ -870,11 +880,11 @@ TEST_F(Composer, RowDescriptionsAreTheTooltipsUnderThePointer) {
 }
 
 TEST_F(Composer, MenuOpensTheSegmentWindowReadyForTheShownType) {
+  ChooseType(17);   // chosen earlier, but the segment is empty: the window starts from the sine
   HidePanel(panelPR);
   // The fixture's segment is longer than the signal its limits were set for.
   SetCtrlAttribute(panelPR, PR_DLINA_SCHKALY, ATTR_MAX_VALUE, kSegment);
   SetCtrlAttribute(panelPR, PR_KOL_TOCH, ATTR_MAX_VALUE, static_cast<double>(MAX_POINTS));
-  ChooseType(17);   // chosen earlier, but the segment is empty: the window starts from the sine
   ASSERT_TRUE(suite_test::ChooseMenu(panelMP, {"Формирование сигнала"}));
   EXPECT_EQ(VisiblePanel(panelPR), 1);
   EXPECT_EQ(TypeCode(), 2.0);
