@@ -25,7 +25,7 @@
 
 #include "../common/interleaved.h"
 #include "files/insertion.h"
-#include "files/signal_files.h"
+#include "formats/signal_files.h"
 
 namespace fs = std::filesystem;
 using namespace wavsmith::files;

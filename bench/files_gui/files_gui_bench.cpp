@@ -22,7 +22,7 @@
 #include "../common/interleaved.h"
 #include "composer/undo_hook.h"
 #include "files/gui_files.h"
-#include "files/signal_files.h"
+#include "formats/signal_files.h"
 #include "shell/callbacks.h"
 #include "shell/handles.h"
 #include "shell/shell.h"

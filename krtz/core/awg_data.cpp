@@ -13,7 +13,7 @@
 #endif
 
 #include "awg_synthesis.h"
-#include "files/signal_files.h"
+#include "formats/signal_files.h"
 #include "instruments.h"
 #include "message_table.h"
 #include "vexnor_32.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "panel_texts.h"
-#include "files/byte_io.h"
+#include "formats/byte_io.h"
 
 namespace krtz {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "files/byte_io.h"
+#include "formats/byte_io.h"
 
 namespace suite_test {
 

@@ -1,4 +1,4 @@
-#include "files/signal_files.h"
+#include "formats/signal_files.h"
 
 #include <gtest/gtest.h>
 #include <csignal>

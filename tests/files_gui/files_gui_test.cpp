@@ -33,7 +33,7 @@
 #include "../common/temp_dir.h"
 #include "composer/composer_state.h"
 #include "files/gui_files.h"
-#include "files/signal_files.h"
+#include "formats/signal_files.h"
 #include "shell/callbacks.h"
 #include "shell/handles.h"
 #include "shell/shell.h"

@@ -17,7 +17,7 @@ out=${1:-${TMPDIR:-/tmp}/readers-fuzz}
 mkdir -p "$out"
 flags="-std=c++20 -O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined"
 includes="-I$root/wavsmith -I$root/platform -I$here"
-sources="$root/wavsmith/files/byte_io.cpp $root/wavsmith/files/signal_files.cpp $root/wavsmith/files/component_set.cpp \
+sources="$root/platform/formats/byte_io.cpp $root/platform/formats/signal_files.cpp $root/wavsmith/files/component_set.cpp \
   $root/wavsmith/composer/zone_samples.cpp \
   $root/platform/sys/cp1251.cpp $root/platform/sys/memory_pages.cpp \
   $root/platform/sys/inifile.cpp $root/platform/sys/safe_file.cpp $root/platform/uikit/plain_langfile.cpp"

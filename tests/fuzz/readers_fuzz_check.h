@@ -15,9 +15,9 @@
 #include <utility>
 #include <vector>
 
-#include "files/byte_io.h"
 #include "files/component_set.h"
-#include "files/signal_files.h"
+#include "formats/byte_io.h"
+#include "formats/signal_files.h"
 #include "sys/cp1251.h"
 #include "sys/inifile.h"
 #include "uikit/plain_langfile.h"

@@ -22,7 +22,7 @@
 #include "composer/composer_state.h"
 #include "composer/gui_composer.h"
 #include "composer/segment_state.h"
-#include "files/signal_files.h"
+#include "formats/signal_files.h"
 #include "shell/callbacks.h"
 #include "shell/handles.h"
 #include "shell/marker_tools.h"

@@ -3,10 +3,10 @@
 
 #include <cstdint>
 
-namespace wavsmith {
+// MAX_POINTS, the capacity of the signal, its window copy and each component row.
+#include "formats/signal_limits.h"
 
-// Capacity of the signal, its window copy and each component row, in samples.
-inline constexpr int32_t MAX_POINTS = 5000009;
+namespace wavsmith {
 
 // Components kept at one time by the segment composer (slots 0 .. 14).
 inline constexpr int32_t MAX_KOMPON = 15;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "composer/zone_samples.h"
-#include "files/signal_files.h"
+#include "formats/signal_files.h"
 #include "shell/signal_state.h"
 
 namespace wavsmith::files {

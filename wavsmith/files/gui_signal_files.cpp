@@ -16,7 +16,7 @@
 
 #include "composer/limits.h"
 #include "files/gui_files.h"
-#include "files/signal_files.h"
+#include "formats/signal_files.h"
 #include "shell/callbacks.h"
 #include "shell/handles.h"
 #include "shell/shell.h"

@@ -4,7 +4,7 @@
 #include <new>
 
 #include "uikit/graph.h"
-#include "files/signal_files.h"
+#include "formats/signal_files.h"
 #include "shell/callbacks.h"
 #include "shell/gui_scrollbar.h"
 #include "shell/handles.h"

@@ -1,4 +1,4 @@
-#include "files/byte_io.h"
+#include "formats/byte_io.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,5 +1,5 @@
-// Signal files of the editor: the binary waveform layouts ".wfm" and ".wfe" and
-// the fixed-record text layout ".csv". Writers and readers are plain functions;
+// Signal files of the editor and the front panel: the binary waveform layouts ".wfm"
+// and ".wfe" and the fixed-record text layout ".csv". Writers and readers are plain functions;
 // readers parse into temporaries, check sizes and ranges, and hand back a result
 // only when the whole file was good, so a bad file changes nothing.
 #pragma once
@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "composer/limits.h"
-#include "files/byte_io.h"
+#include "formats/byte_io.h"
+#include "formats/signal_limits.h"
 
 namespace wavsmith::files {
 
