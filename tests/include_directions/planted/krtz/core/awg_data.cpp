@@ -1,0 +1,2 @@
+#include "files/signal_files.h"
+#include "awg_data.h"

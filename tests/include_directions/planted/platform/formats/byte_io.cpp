@@ -1,0 +1,1 @@
+#include "files/signal_files.h"

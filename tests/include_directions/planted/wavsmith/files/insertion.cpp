@@ -1,0 +1,2 @@
+#include "ui/krtz_uir.h"
+#include "files/signal_files.h"
