@@ -5,7 +5,13 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh"
-"$root/scripts/build.sh" "$root/build" -DBUILD_BENCH=OFF
+# A first build skips the benchmarks; a build folder the tests configured keeps its settings, so
+# running the programs never drops the test command's benchmarks (nor rebuilds them next time).
+if [ -f "$root/build/CMakeCache.txt" ]; then
+  "$root/scripts/build.sh" "$root/build"
+else
+  "$root/scripts/build.sh" "$root/build" -DBUILD_BENCH=OFF
+fi
 # Qt wants a private runtime folder; a bare shell has none.
 if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
   export XDG_RUNTIME_DIR="${TMPDIR:-/tmp}/runtime-$(id -u)"
