@@ -340,11 +340,20 @@ TEST_F(EditorTools, KeyStepRepeatsWhileTheLeftButtonIsHeld) {
     Mouse(&elsewhere, QEvent::MouseMove, QPointF(1, 1), Qt::NoButton, buttons);
   };
   QObject timers;
-  // Let go after a while: the steps stop there, short of the end.
+  // Let go after a few steps (counted, not timed: a loaded machine may take long for one step):
+  // the steps stop there, short of the end.
   const int32_t start = KursorIdx1;
   hold(Qt::LeftButton);
-  QTimer::singleShot(100, &timers, [&] { hold(Qt::NoButton); });
+  QTimer release;
+  release.setInterval(1);
+  QObject::connect(&release, &QTimer::timeout, &timers, [&] {
+    if (KursorIdx1 > start - 3) return;
+    release.stop();
+    hold(Qt::NoButton);
+  });
+  release.start();
   Key(Qt::Key_Left);
+  release.stop();
   const int32_t stopped = KursorIdx1;
   EXPECT_LT(stopped, start - 1) << "more than one step while held";
   EXPECT_GT(stopped, 0);
