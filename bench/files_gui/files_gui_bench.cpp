@@ -23,10 +23,10 @@
 #include "composer/undo_hook.h"
 #include "files/gui_files.h"
 #include "formats/signal_files.h"
-#include "shell/callbacks.h"
-#include "shell/handles.h"
+#include "state/callbacks.h"
+#include "state/handles.h"
 #include "shell/shell.h"
-#include "shell/signal_state.h"
+#include "state/signal_state.h"
 #include "shell/toolbar_tables.h"
 #include "uikit/uikit.h"
 

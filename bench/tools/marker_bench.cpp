@@ -10,7 +10,7 @@
 
 #include "../common/interleaved.h"
 #include "shell/marker_tools.h"
-#include "shell/signal_state.h"
+#include "state/signal_state.h"
 
 using namespace wavsmith;
 

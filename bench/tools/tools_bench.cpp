@@ -15,7 +15,7 @@
 
 #include "../common/interleaved.h"
 #include "shell/signal_edit.h"
-#include "shell/signal_state.h"
+#include "state/signal_state.h"
 
 using namespace wavsmith;
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <set>
 
-#include "composer/segment_state.h"
+#include "state/segment_state.h"
 
 namespace {
 

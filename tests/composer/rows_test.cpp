@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "composer/composer_state.h"
+#include "state/composer_state.h"
 
 namespace {
 

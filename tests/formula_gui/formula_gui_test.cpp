@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "composer/composer_state.h"
-#include "composer/formula_hook.h"
-#include "composer/segment_state.h"
+#include "state/composer_state.h"
+#include "formula/formula_hook.h"
+#include "state/segment_state.h"
 #include "formula/gui_formula.h"
-#include "shell/callbacks.h"
-#include "shell/handles.h"
-#include "shell/signal_state.h"
+#include "state/callbacks.h"
+#include "state/handles.h"
+#include "state/signal_state.h"
 #include "ui/icons.h"
 #include "ui/wavsmith_uir.h"
 #include "uikit/graph.h"

@@ -24,9 +24,9 @@
 #include "../common/menu_driver.h"
 #include "../common/temp_dir.h"
 #include "composer/param_layout.h"
-#include "shell/handles.h"
+#include "state/handles.h"
 #include "shell/shell.h"
-#include "shell/signal_state.h"
+#include "state/signal_state.h"
 #include "ui/wavsmith_uir.h"
 #include "uikit/uikit.h"
 

@@ -16,7 +16,7 @@
 #include "../common/hostile_files.h"
 #include "../common/temp_dir.h"
 #include "shell/settings.h"
-#include "shell/signal_state.h"
+#include "state/signal_state.h"
 #include "shell/toolbar_tables.h"
 #include "ui/wavsmith_uir.h"
 #include "uikit/uikit.h"

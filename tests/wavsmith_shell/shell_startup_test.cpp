@@ -19,10 +19,10 @@
 #include <vector>
 
 #include "../common/temp_dir.h"
-#include "shell/callbacks.h"
-#include "shell/handles.h"
+#include "state/callbacks.h"
+#include "state/handles.h"
 #include "shell/shell.h"
-#include "shell/signal_state.h"
+#include "state/signal_state.h"
 #include "shell/toolbar_tables.h"
 #include "ui/wavsmith_uir.h"
 #include "uikit/graph.h"

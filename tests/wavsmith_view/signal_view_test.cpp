@@ -18,11 +18,11 @@
 #include <functional>
 
 #include "../common/temp_dir.h"
-#include "shell/callbacks.h"
+#include "state/callbacks.h"
 #include "shell/gui_scrollbar.h"
-#include "shell/handles.h"
+#include "state/handles.h"
 #include "shell/shell.h"
-#include "shell/signal_state.h"
+#include "state/signal_state.h"
 #include "shell/signal_view.h"
 #include "shell/toolbar_tables.h"
 #include "ui/wavsmith_uir.h"

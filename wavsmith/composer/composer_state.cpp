@@ -1,4 +1,4 @@
-#include "composer/composer_state.h"
+#include "state/composer_state.h"
 
 #include <algorithm>
 #include <new>

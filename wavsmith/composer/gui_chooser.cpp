@@ -1,11 +1,11 @@
 // The type chooser: a click on the type table of the segment panel opens the list of the
 // standard types; a click on a type row copies it into the type table, lays out the parameter
 // rows for it and closes the list (after the click's event, since it discards the panel).
-#include "composer/composer_state.h"
+#include "state/composer_state.h"
 #include "composer/gui_composer.h"
-#include "shell/callbacks.h"
-#include "shell/handles.h"
-#include "shell/signal_state.h"
+#include "state/callbacks.h"
+#include "state/handles.h"
+#include "state/signal_state.h"
 #include "ui/wavsmith_uir.h"
 #include "uikit/uikit.h"
 

@@ -1,11 +1,11 @@
 // The segment composer's panel side: parameter rows, the synthesis frame, the type chooser
 // and the add / apply buttons. Callbacks with the run-time's shapes are declared in
-// shell/callbacks.h; these are the operations other parts of the editor call.
+// state/callbacks.h; these are the operations other parts of the editor call.
 #pragma once
 
 #include "composer/param_layout.h"
 #include "composer/synthesis.h"
-#include "composer/user_message.h"
+#include "state/user_message.h"
 
 namespace wavsmith {
 

@@ -7,14 +7,14 @@
 #include <string>
 #include <utility>
 
-#include "composer/composer_state.h"
-#include "composer/formula_hook.h"
+#include "state/composer_state.h"
+#include "formula/formula_hook.h"
 #include "composer/gui_composer.h"
 #include "composer/undo_hook.h"
 #include "formula/formula_smooth.h"
-#include "shell/callbacks.h"
-#include "shell/handles.h"
-#include "shell/signal_state.h"
+#include "state/callbacks.h"
+#include "state/handles.h"
+#include "state/signal_state.h"
 #include "ui/wavsmith_uir.h"
 #include "uikit/graph.h"
 #include "uikit/uikit.h"

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <iterator>
 
-#include "composer/composer_state.h"
+#include "state/composer_state.h"
 #include "composer/gui_list.h"
 #include "composer/komponent_list.h"
 #include "composer/undo_hook.h"
 #include "composer/zone_samples.h"
-#include "shell/callbacks.h"
-#include "shell/handles.h"
-#include "shell/signal_state.h"
+#include "state/callbacks.h"
+#include "state/handles.h"
+#include "state/signal_state.h"
 #include "uikit/toolbar.h"
 #include "uikit/uikit.h"
 

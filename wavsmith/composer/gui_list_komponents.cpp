@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "composer/composer_state.h"
-#include "composer/formula_hook.h"
+#include "state/composer_state.h"
+#include "formula/formula_hook.h"
 #include "composer/gui_composer.h"
 #include "composer/gui_list.h"
 #include "composer/komponent_list.h"
@@ -18,9 +18,9 @@
 #include "composer/zone_samples.h"
 #include "files/gui_files.h"
 #include "formula/formula_component.h"
-#include "shell/callbacks.h"
-#include "shell/handles.h"
-#include "shell/signal_state.h"
+#include "state/callbacks.h"
+#include "state/handles.h"
+#include "state/signal_state.h"
 #include "ui/wavsmith_uir.h"
 #include "uikit/graph.h"
 #include "uikit/uikit.h"

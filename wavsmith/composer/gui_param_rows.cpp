@@ -2,11 +2,11 @@
 // the frequency / period / cycles conversions while the operator types.
 #include <cstdio>
 
-#include "composer/composer_state.h"
+#include "state/composer_state.h"
 #include "composer/gui_composer.h"
-#include "shell/callbacks.h"
-#include "shell/handles.h"
-#include "shell/signal_state.h"
+#include "state/callbacks.h"
+#include "state/handles.h"
+#include "state/signal_state.h"
 #include "ui/wavsmith_uir.h"
 #include "uikit/toolbar.h"
 #include "uikit/uikit.h"

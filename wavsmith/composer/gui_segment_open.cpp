@@ -1,12 +1,12 @@
 // The main menu's "Формирование сигнала": opens the segment window ready for a new component,
 // with the chosen type, its labelled parameter rows and the segment's fields filled in.
-#include "composer/composer_state.h"
+#include "state/composer_state.h"
 #include "composer/gui_composer.h"
 #include "composer/param_layout.h"
-#include "shell/callbacks.h"
-#include "shell/handles.h"
+#include "state/callbacks.h"
+#include "state/handles.h"
 #include "shell/shell.h"
-#include "shell/signal_state.h"
+#include "state/signal_state.h"
 #include "ui/wavsmith_uir.h"
 #include "uikit/graph.h"
 #include "uikit/toolbar.h"

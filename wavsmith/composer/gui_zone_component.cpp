@@ -7,16 +7,16 @@
 #include <utility>
 #include <vector>
 
-#include "composer/composer_state.h"
+#include "state/composer_state.h"
 #include "composer/gui_composer.h"
 #include "composer/gui_list.h"
 #include "composer/undo_hook.h"
 #include "composer/zone_samples.h"
-#include "composer/segment_state.h"
-#include "shell/callbacks.h"
-#include "shell/handles.h"
+#include "state/segment_state.h"
+#include "state/callbacks.h"
+#include "state/handles.h"
 #include "shell/shell.h"
-#include "shell/signal_state.h"
+#include "state/signal_state.h"
 #include "shell/toolbar_tables.h"
 #include "ui/wavsmith_uir.h"
 #include "uikit/graph.h"

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "composer/composer_state.h"
+#include "state/composer_state.h"
 #include "composer/param_layout.h"
-#include "composer/segment_state.h"
+#include "state/segment_state.h"
 #include "composer/synthesis.h"
 
 namespace wavsmith {

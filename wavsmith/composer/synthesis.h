@@ -11,8 +11,8 @@
 #include <cstring>
 #include <string>
 
-#include "composer/segment_state.h"
-#include "composer/user_message.h"
+#include "state/segment_state.h"
+#include "state/user_message.h"
 
 namespace analysis {
 class RandomSource;

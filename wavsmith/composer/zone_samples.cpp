@@ -4,7 +4,7 @@
 #include <set>
 #include <utility>
 
-#include "composer/limits.h"
+#include "state/limits.h"
 
 namespace wavsmith {
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "composer/segment_state.h"
+#include "state/segment_state.h"
 
 namespace wavsmith {
 

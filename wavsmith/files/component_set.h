@@ -11,7 +11,7 @@
 
 #include "composer/zone_samples.h"
 #include "formats/signal_files.h"
-#include "shell/signal_state.h"
+#include "state/signal_state.h"
 
 namespace wavsmith::files {
 

@@ -11,16 +11,16 @@
 #include <utility>
 #include <vector>
 
-#include "composer/composer_state.h"
+#include "state/composer_state.h"
 #include "composer/gui_list.h"
 #include "composer/komponent_list.h"
 #include "composer/undo_hook.h"
 #include "composer/zone_samples.h"
 #include "files/component_set.h"
 #include "files/gui_files.h"
-#include "shell/callbacks.h"
-#include "shell/handles.h"
-#include "shell/signal_state.h"
+#include "state/callbacks.h"
+#include "state/handles.h"
+#include "state/signal_state.h"
 #include "shell/signal_view.h"
 #include "shell/toolbar_tables.h"
 #include "shell/view_math.h"

@@ -1,20 +1,20 @@
 // Panel side of the signal files and of the insertion into the signal: the callbacks that
 // read the controls, call the plain codecs and insertion logic, and write the results back.
-// The callbacks themselves carry the run-time's shapes and are declared in shell/callbacks.h;
+// The callbacks themselves carry the run-time's shapes and are declared in state/callbacks.h;
 // these are the operations the rest of the editor calls.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-#include "shell/signal_state.h"
+#include "state/signal_state.h"
 #include "shell/signal_view.h"
 
 namespace wavsmith {
 
 // ------------------------------------------------------------------ marker tracks
 
-// The marker tracks MasMarker and EnsureMarkerCapacity live with the signal (shell/signal_state.h).
+// The marker tracks MasMarker and EnsureMarkerCapacity live with the signal (state/signal_state.h).
 
 // ------------------------------------------------------------------ file commands
 

@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "composer/composer_state.h"
+#include "state/composer_state.h"
 #include "files/gui_files.h"
 #include "files/insertion.h"
-#include "shell/callbacks.h"
-#include "shell/handles.h"
-#include "shell/signal_state.h"
+#include "state/callbacks.h"
+#include "state/handles.h"
+#include "state/signal_state.h"
 #include "ui/wavsmith_uir.h"
 #include "uikit/graph.h"
 #include "uikit/uikit.h"

@@ -14,13 +14,13 @@
 #include <string>
 #include <utility>
 
-#include "composer/limits.h"
+#include "state/limits.h"
 #include "files/gui_files.h"
 #include "formats/signal_files.h"
-#include "shell/callbacks.h"
-#include "shell/handles.h"
+#include "state/callbacks.h"
+#include "state/handles.h"
 #include "shell/shell.h"
-#include "shell/signal_state.h"
+#include "state/signal_state.h"
 #include "shell/signal_view.h"
 #include "shell/toolbar_tables.h"
 #include "shell/view_math.h"

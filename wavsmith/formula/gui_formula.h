@@ -1,6 +1,6 @@
 // The formula engine on the segment panel: the keypad's state and the choice of evaluation.
-// The engine's entry FormulaToComponent is declared in composer/formula_hook.h; the keypad and
-// dialog callbacks in shell/callbacks.h.
+// The engine's entry FormulaToComponent is declared in formula/formula_hook.h; the keypad and
+// dialog callbacks in state/callbacks.h.
 #pragma once
 
 #include <cstddef>

@@ -9,14 +9,14 @@
 #include <string>
 #include <string_view>
 
-#include "composer/composer_state.h"
-#include "composer/formula_hook.h"
+#include "state/composer_state.h"
+#include "formula/formula_hook.h"
 #include "composer/gui_composer.h"
 #include "formula/formula_compiler.h"
 #include "formula/formula_component.h"
 #include "formula/gui_formula.h"
-#include "shell/handles.h"
-#include "shell/signal_state.h"
+#include "state/handles.h"
+#include "state/signal_state.h"
 #include "ui/wavsmith_uir.h"
 #include "uikit/graph.h"
 #include "uikit/uikit.h"

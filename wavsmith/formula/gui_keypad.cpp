@@ -4,12 +4,12 @@
 // The editing rules live in keypad_text; these callbacks read and write the controls.
 #include <string>
 
-#include "composer/limits.h"
+#include "state/limits.h"
 #include "formula/gui_formula.h"
 #include "formula/keypad_text.h"
-#include "shell/callbacks.h"
-#include "shell/handles.h"
-#include "shell/signal_state.h"
+#include "state/callbacks.h"
+#include "state/handles.h"
+#include "state/signal_state.h"
 #include "ui/wavsmith_uir.h"
 #include "uikit/uikit.h"
 

@@ -8,8 +8,8 @@
 // the program still holds.
 #include <cstring>
 
-#include "shell/callbacks.h"
-#include "shell/handles.h"
+#include "state/callbacks.h"
+#include "state/handles.h"
 #include "shell/shell.h"
 #include "uikit/uikit.h"
 

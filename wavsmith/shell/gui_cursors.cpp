@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "shell/callbacks.h"
-#include "shell/handles.h"
+#include "state/callbacks.h"
+#include "state/handles.h"
 #include "shell/pointer_tools.h"
-#include "shell/signal_state.h"
+#include "state/signal_state.h"
 #include "shell/signal_view.h"
 #include "shell/view_math.h"
 #include "ui/wavsmith_uir.h"

@@ -4,13 +4,13 @@
 #include <cstdlib>
 
 #include "files/gui_files.h"
-#include "shell/callbacks.h"
-#include "shell/handles.h"
+#include "state/callbacks.h"
+#include "state/handles.h"
 #include "shell/messages.h"
 #include "shell/pointer_tools.h"
 #include "shell/shell.h"
 #include "shell/signal_edit.h"
-#include "shell/signal_state.h"
+#include "state/signal_state.h"
 #include "ui/wavsmith_uir.h"
 #include "uikit/uikit.h"
 

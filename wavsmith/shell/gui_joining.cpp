@@ -1,11 +1,11 @@
 // The joining tool of the zone toolbar: computes a smooth bridge over the marked zone, shows it
 // over the main graph and writes it into the signal when the operator saves it.
-#include "shell/callbacks.h"
-#include "shell/handles.h"
+#include "state/callbacks.h"
+#include "state/handles.h"
 #include "shell/joining.h"
 #include "shell/messages.h"
 #include "shell/pointer_tools.h"
-#include "shell/signal_state.h"
+#include "state/signal_state.h"
 #include "shell/signal_view.h"
 #include "ui/wavsmith_uir.h"
 #include "uikit/graph.h"

@@ -7,12 +7,12 @@
 // the redraw is posted as a view-only one, so the views read again just the changed blocks.
 #include <algorithm>
 
-#include "shell/callbacks.h"
-#include "shell/handles.h"
+#include "state/callbacks.h"
+#include "state/handles.h"
 #include "shell/marker_tools.h"
 #include "shell/markers.h"
 #include "shell/messages.h"
-#include "shell/signal_state.h"
+#include "state/signal_state.h"
 #include "shell/signal_view.h"
 #include "ui/wavsmith_uir.h"
 #include "uikit/graph.h"

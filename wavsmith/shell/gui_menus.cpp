@@ -1,10 +1,10 @@
 // Main menu, settings file, close callback and the small panel callbacks of the shell.
-#include "shell/callbacks.h"
-#include "shell/handles.h"
+#include "state/callbacks.h"
+#include "state/handles.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
-#include "shell/signal_state.h"
+#include "state/signal_state.h"
 #include "ui/wavsmith_uir.h"
 #include "uikit/uikit.h"
 

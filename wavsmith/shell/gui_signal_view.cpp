@@ -6,15 +6,15 @@
 #include <utility>
 #include <vector>
 
-#include "shell/callbacks.h"
+#include "state/callbacks.h"
 #include "shell/gui_scrollbar.h"
-#include "shell/handles.h"
-#include "shell/signal_state.h"
+#include "state/handles.h"
+#include "state/signal_state.h"
 #include "shell/signal_view.h"
 #include "shell/toolbar_tables.h"
 #include "shell/view_math.h"
-#include "composer/composer_state.h"
-#include "composer/segment_state.h"
+#include "state/composer_state.h"
+#include "state/segment_state.h"
 #include "ui/wavsmith_uir.h"
 #include "uikit/graph.h"
 #include "uikit/toolbar.h"

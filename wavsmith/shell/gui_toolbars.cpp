@@ -1,10 +1,10 @@
 // Builds the editor's ten toolbars from their item tables and overlays the template copies.
 #include <vector>
 
-#include "shell/callbacks.h"
-#include "shell/handles.h"
+#include "state/callbacks.h"
+#include "state/handles.h"
 #include "shell/shell.h"
-#include "shell/signal_state.h"
+#include "state/signal_state.h"
 #include "shell/toolbar_tables.h"
 #include "ui/wavsmith_uir.h"
 #include "uikit/toolbar.h"

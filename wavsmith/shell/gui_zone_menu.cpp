@@ -5,12 +5,12 @@
 #include <cmath>
 #include <new>
 
-#include "shell/callbacks.h"
-#include "shell/handles.h"
+#include "state/callbacks.h"
+#include "state/handles.h"
 #include "shell/messages.h"
 #include "shell/pointer_tools.h"
 #include "shell/shell.h"
-#include "shell/signal_state.h"
+#include "state/signal_state.h"
 #include "shell/signal_view.h"
 #include "ui/wavsmith_uir.h"
 #include "uikit/graph.h"

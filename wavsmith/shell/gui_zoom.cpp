@@ -2,10 +2,10 @@
 // column, the zoom at a click, and the return to the whole signal.
 #include <cmath>
 
-#include "shell/callbacks.h"
+#include "state/callbacks.h"
 #include "shell/gui_scrollbar.h"
-#include "shell/handles.h"
-#include "shell/signal_state.h"
+#include "state/handles.h"
+#include "state/signal_state.h"
 #include "shell/signal_view.h"
 #include "shell/toolbar_tables.h"
 #include "shell/view_math.h"

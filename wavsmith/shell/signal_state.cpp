@@ -1,4 +1,4 @@
-#include "shell/signal_state.h"
+#include "state/signal_state.h"
 #include "shell/view_math.h"
 
 #include <algorithm>

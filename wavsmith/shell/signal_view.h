@@ -5,7 +5,7 @@
 // Redraws. RedrawFromScroll places the window and the Y range at once and leaves the plotting to
 // one deferred pass that runs after the current batch of deferred calls: however many redraws are
 // posted in one event, the graphs are plotted once. Every graph draws from per-column envelopes
-// read from the summaries the signal and the marker tracks keep (shell/signal_state.h); no graph
+// read from the summaries the signal and the marker tracks keep (state/signal_state.h); no graph
 // copies the samples, and no redraw reads more than the summaries' blocks unless the signal
 // changed. A redraw posted with ViewOnlyTag() as its data says that nothing but the window, the Y
 // range or the colours changed, or that the edit was announced with SignalSamplesChanged or

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "composer/limits.h"
-#include "composer/user_message.h"
+#include "state/limits.h"
+#include "state/user_message.h"
 
 namespace wavsmith {
 

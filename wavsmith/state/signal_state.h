@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "composer/composer_state.h"
-#include "composer/limits.h"
-#include "composer/segment_state.h"
+#include "state/composer_state.h"
+#include "state/limits.h"
+#include "state/segment_state.h"
 #include "uikit/plain_graph_decimate.h"
 
 namespace wavsmith {
