@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -822,6 +823,97 @@ TEST_F(ComponentList, StepsAcrossARateChangeKeepTheSegmentDuration) {
     EXPECT_EQ(Messages(), 0);
   }
   OperateCtrl(toolbar2, ctrlCHASTOTA_DISKR, 0.0);
+}
+
+// The segment gets a new length while a sine is chosen: typed in the segment window's point count
+// or duration, or carried over from the main window's point count or sampling rate, with the list
+// empty or holding a component that is computed again. The frequency row keeps its frequency, the
+// cycle row counts its periods over the new segment, and "Добавить" adds the sine the rows show,
+// with their frequency and cycles in its record and its summary.
+TEST_F(ComponentList, ANewSegmentLengthKeepsTheRowsAndTheAddedSineInAgreement) {
+  struct Case {
+    const char *what;
+    int panel, control;
+    double typed;
+    bool withComponent;
+    double wantDuration;
+  };
+  const Case cases[] = {
+      {"points typed in the segment window", panelPR, PR_KOL_TOCH, 25000, false, 2e-5},
+      {"duration typed in the segment window", panelPR, PR_DLINA_SCHKALY, 5e-6, false, 5e-6},
+      {"duration typed with a component in the list", panelPR, PR_DLINA_SCHKALY, 2e-5, true, 2e-5},
+      {"points of the signal typed in the main window", toolbar2, ctrlKOL_TOCH, 50000, false, 4e-5},
+      {"sampling rate chosen in the main window", toolbar2, ctrlCHASTOTA_DISKR, 1, false, 8e-5},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    if (c.withComponent) {
+      PickInChooser(2);
+      Put(RowCtrl::UROVENI, 0.25);
+      Press(PR_COMMANDBUTTON_7);
+      ASSERT_EQ(DateSignal.segment.componentCount, 1);
+    }
+    PickInChooser(6);
+    ASSERT_EQ(ShownTypeRow().code, 2.0);
+    Type(RowCtrl::FREGUENC_5_0, 1e6);
+    ASSERT_NEAR(Val(RowCtrl::KOL_CIKL_5_2), 10.0, 1e-9);
+
+    OperateCtrl(c.panel, c.control, c.typed);
+    const SegmentState &seg = DateSignal.segment;
+    ASSERT_NEAR(seg.segmentDuration, c.wantDuration, 1e-18);
+    if (c.withComponent) PickInChooser(6);
+    ASSERT_EQ(ShownTypeRow().code, 2.0);
+    const double f = Val(RowCtrl::FREGUENC_5_0), period = Val(RowCtrl::PERIOD_KOMP_5_1);
+    const double cycles = Val(RowCtrl::KOL_CIKL_5_2);
+    EXPECT_NEAR(f, 1e6, 1e-3);
+    EXPECT_NEAR(period, 1e-6, 1e-18);
+    EXPECT_NEAR(cycles, c.wantDuration * 1e6, 1e-9);
+
+    Put(RowCtrl::AMPLITUDA2, 2.0);
+    Put(RowCtrl::FASA, 0.0);
+    Put(RowCtrl::OFFS_6_2, 0.0);
+    const int slot = seg.componentCount;
+    Press(PR_COMMANDBUTTON_7);
+    ASSERT_EQ(seg.componentCount, slot + 1);
+    const KomponentRec &added = seg.records[slot];
+    EXPECT_EQ(added.type, 2);
+    EXPECT_DOUBLE_EQ(added.frequency, f);
+    EXPECT_DOUBLE_EQ(added.cycles, cycles);
+    char fs[64], ncyc[64];
+    std::snprintf(fs, sizeof fs, "Fс=%.1eHz", f);
+    std::snprintf(ncyc, sizeof ncyc, "Nцикл=%.1f", cycles);
+    const std::string summary = TreeCell(slot, 2);
+    EXPECT_NE(summary.find(fs), std::string::npos) << summary;
+    EXPECT_NE(summary.find(ncyc), std::string::npos) << summary;
+    ASSERT_EQ(MasDateKOMPON.Samples(slot), static_cast<std::size_t>(seg.Nseg) + 1);
+    const double *row = MasDateKOMPON.Row(slot);
+    for (int k = 0; k < seg.Nseg; k += 7)
+      ASSERT_NEAR(row[k], std::sin(2 * M_PI * 1e6 * k * DateSignal.dt), 1e-6) << "sample " << k;
+    EXPECT_EQ(Messages(), 0);
+  }
+  OperateCtrl(toolbar2, ctrlCHASTOTA_DISKR, 0.0);
+  OperateCtrl(toolbar2, ctrlKOL_TOCH, 100000.0);
+}
+
+// The same for the carrier type: its frequency row keeps its frequency and its cycle row counts
+// over the segment typed in the segment window, as the added component's record does.
+TEST_F(ComponentList, ANewSegmentLengthKeepsTheCarrierTypeCyclesInAgreement) {
+  PickInChooser(ChooserRowOf(19));
+  ASSERT_EQ(ShownTypeRow().code, 19.0);
+  Type(RowCtrl::FREGUENC_0, 1e6);
+  const double f = Val(RowCtrl::FREGUENC_5_2);
+  ASSERT_GT(f, 0.0);
+  ASSERT_NEAR(Val(RowCtrl::KOL_CIKL_5_4), 1e-5 * f, 1e-9);
+  OperateCtrl(panelPR, PR_KOL_TOCH, 25000);
+  EXPECT_DOUBLE_EQ(Val(RowCtrl::FREGUENC_5_2), f);
+  EXPECT_NEAR(Val(RowCtrl::KOL_CIKL_5_4), 2e-5 * f, 1e-9);
+  Put(RowCtrl::AMPLITUDA2, 2.0);
+  Press(PR_COMMANDBUTTON_7);
+  ASSERT_EQ(DateSignal.segment.componentCount, 1);
+  EXPECT_EQ(DateSignal.segment.records[0].type, 19);
+  EXPECT_NEAR(DateSignal.segment.records[0].cycles, 2e-5 * f, 1e-9);
+  EXPECT_EQ(Messages(), 0);
 }
 
 // Turning one edit toggle on turns off the one that was on and leaves the look of the others.

@@ -41,6 +41,10 @@ void RememberShownPeriod();
 // Shows a frequency, period and cycle count that agree (as a commit on the upper rows leaves
 // them) in upper rows 0 to 2, and notes the period as the one shown.
 void ShowPeriodRows(const PeriodRowsResult &r);
+// The segment's length or the sampling period changed: the period row keeps its period (on the
+// sampling grid), the frequency row its frequency, and the cycle row counts the periods in the
+// new segment, so the component "Добавить" adds next is the one the rows show.
+void FitPeriodRowsToSegment();
 
 // The panel and control of a row copy.
 int RowPanel(RowCtrl c);

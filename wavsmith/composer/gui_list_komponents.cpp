@@ -157,6 +157,7 @@ void ShowSegmentLength() {
   SetCtrlAttribute(panelPR, PR_KoordX, ATTR_MIN_VALUE, 0.0);
   if (seg.segmentDuration > 0.0)
     SetCtrlAttribute(panelPR, PR_KOL, ATTR_MAX_VALUE, DateSignal.T / seg.segmentDuration);
+  FitPeriodRowsToSegment();
 }
 
 const UserMessage kSegmentLengthMessage{

@@ -184,6 +184,21 @@ void ShowPeriodRows(const PeriodRowsResult &r) {
   gShownPeriod = r.period;
 }
 
+void FitPeriodRowsToSegment() {
+  if (toolbar5[1] <= 0) return;
+  const double segment = DateSignal.segment.segmentDuration, dt = DateSignal.dt;
+  // The period is taken onto the grid of the sampling period now in use; frequency and cycles
+  // follow from it as after a commit on the period row.
+  const PeriodRowsResult r =
+      CommitPeriodRows(UpperRow::Period, RowValue(RowCtrl::PERIOD_KOMP_5_1), 0.0, segment, dt);
+  if (r.ok) ShowPeriodRows(r);
+  // The carrier type counts its cycles over the segment too: computed again as after a phase
+  // commit, which leaves the carrier rows as they are and says nothing.
+  double type = 0.0;
+  if (panelPR > 0 && GetTableCellVal(panelPR, PR_TABLE, Point{4, 1}, &type) >= 0 && type == 19.0)
+    CollbakColCikl_0(RowPanel(RowCtrl::FASA), RowControl(RowCtrl::FASA), EVENT_COMMIT, nullptr, 0, 0);
+}
+
 // Commit on the carrier rows of type 19 or on a phase: carrier frequency and period, and the
 // effective frequency, period and cycles of upper rows 2 to 4.
 int CollbakColCikl_0(int panel, int control, int event, void *, int, int) {

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "uikit/graph.h"
+#include "composer/gui_composer.h"
 #include "formats/signal_files.h"
 #include "state/callbacks.h"
 #include "shell/gui_scrollbar.h"
@@ -126,6 +127,7 @@ void CommitSignalLength(const view::Length &length) {
   SetAxisScalingMode(panelPR, PR_GRAPH, VAL_XAXIS, VAL_MANUAL, 0.0, T);
   // The segment is the whole signal: it fits once (also when the signal is empty).
   SetCtrlAttribute(panelPR, PR_KOL, ATTR_MAX_VALUE, T > 0 ? T / DateSignal.segment.segmentDuration : 1.0);
+  FitPeriodRowsToSegment();
   SetMarkerLimits();
   // The data-correction panel's last sample follows the length, so a longer signal can be
   // corrected to its end.
