@@ -522,7 +522,12 @@ TEST_F(Core, TimerTicksOnlyWhileEnabledAndOnlyFromEventProcessing)
     ASSERT_EQ(SetCtrlAttribute(panel, C_TIMER, ATTR_ENABLED, 1), 0);
     Delay(0.06);   // no event processing: no tick
     EXPECT_TRUE(EventsOf(C_TIMER).empty());
-    pump(80);
+    // Event processing makes it tick: two ticks come while events are processed (a loaded
+    // machine may take longer than two intervals for them, so the wait ends on the ticks).
+    for (double end = Timer() + 5.0; EventsOf(C_TIMER).size() < 2 && Timer() < end;) {
+        ProcessSystemEvents();
+        Sleep(2);
+    }
     std::size_t ticks = EventsOf(C_TIMER).size();
     EXPECT_GE(ticks, 2u);
     for (int e : EventsOf(C_TIMER))
