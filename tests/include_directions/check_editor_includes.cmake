@@ -13,17 +13,12 @@ set(layers ui state formula composer files shell app)
 set(known_upward
   # The composer's component list offers the component-set commands of the files.
   "composer/gui_list_komponents.cpp -> files/gui_files.h"
-  # Steps the shell declares for the parts it reaches (OpenSegmentWindowFromMenu, ZoneToComponent,
-  # SaveSignalForClose) and the shell's own calls the parts make (BuildToolbars, the toolbar
-  # tables, the view's redraw and scroll arithmetic).
-  "composer/gui_segment_open.cpp -> shell/shell.h"
-  "composer/gui_zone_component.cpp -> shell/shell.h"
-  "composer/gui_zone_component.cpp -> shell/toolbar_tables.h"
+  # The files' panels use the shell's toolbar tables (the colour item's control), the view's
+  # redraw and its scroll arithmetic.
   "files/gui_component_files.cpp -> shell/signal_view.h"
   "files/gui_component_files.cpp -> shell/toolbar_tables.h"
   "files/gui_component_files.cpp -> shell/view_math.h"
   "files/gui_files.h -> shell/signal_view.h"
-  "files/gui_signal_files.cpp -> shell/shell.h"
   "files/gui_signal_files.cpp -> shell/signal_view.h"
   "files/gui_signal_files.cpp -> shell/toolbar_tables.h"
   "files/gui_signal_files.cpp -> shell/view_math.h"

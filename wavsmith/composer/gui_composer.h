@@ -3,6 +3,8 @@
 // state/callbacks.h; these are the operations other parts of the editor call.
 #pragma once
 
+#include <cstdint>
+
 #include "composer/param_layout.h"
 #include "composer/synthesis.h"
 #include "state/user_message.h"
@@ -61,5 +63,12 @@ void ShowNewComponent(int slot, const char *column1, const char *column2);
 void ShowComposerMessage(const UserMessage &m);
 // A message with its own title and text in the interface language.
 void ShowUserMessage(const UserMessage &m);
+
+// Steps the shell's menus call.
+void OpenSegmentWindowFromMenu();   // main menu "Формирование сигнала" (the composer sets up PR)
+// The zone menu's "Редактирование": samples[0 .. nseg] become the single component of a new
+// segment of nseg points on the segment window, for editing; the write-back goes to sample
+// `start`; `span` is the zone's duration (s). Returns 0, or -1 when nothing was made.
+int ZoneToComponent(const double *samples, int nseg, int64_t start, double span);
 
 }  // namespace wavsmith

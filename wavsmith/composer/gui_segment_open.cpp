@@ -5,7 +5,6 @@
 #include "composer/param_layout.h"
 #include "state/callbacks.h"
 #include "state/handles.h"
-#include "shell/shell.h"
 #include "state/signal_state.h"
 #include "ui/wavsmith_uir.h"
 #include "uikit/graph.h"

@@ -45,4 +45,10 @@ void ShowVstavkaButtons(int start, int back, int forward, int stop);
 // the segment panel shows.
 void RedrawVstavka();
 
+// ------------------------------------------------------------------ close
+
+// The save of the signal as the close prompt runs it: 0 when the signal was written, -1 when
+// the operator cancelled the dialog or the write failed (default -1: nothing was saved).
+int SaveSignalForClose();
+
 }  // namespace wavsmith

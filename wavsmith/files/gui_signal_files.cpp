@@ -19,7 +19,6 @@
 #include "formats/signal_files.h"
 #include "state/callbacks.h"
 #include "state/handles.h"
-#include "shell/shell.h"
 #include "state/signal_state.h"
 #include "shell/signal_view.h"
 #include "shell/toolbar_tables.h"

@@ -1,4 +1,5 @@
 // Main menu, settings file, close callback and the small panel callbacks of the shell.
+#include "composer/gui_composer.h"
 #include "state/callbacks.h"
 #include "state/handles.h"
 #include "shell/messages.h"

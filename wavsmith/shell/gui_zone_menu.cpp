@@ -5,6 +5,7 @@
 #include <cmath>
 #include <new>
 
+#include "composer/gui_composer.h"
 #include "state/callbacks.h"
 #include "state/handles.h"
 #include "shell/messages.h"

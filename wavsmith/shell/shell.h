@@ -26,18 +26,12 @@ int SavefileINI(const char *path, int english);
 void BuildToolbars();
 void ApplyToolbarTooltips();
 
-// Steps of other parts reached from the shell; until a part implements one, its default is in
-// gui_callback_defaults.cpp. ShowHtmlHelp is the shell's own.
-void OpenSegmentWindowFromMenu();   // main menu "Формирование сигнала" (the composer sets up PR)
+// Steps reached from the shell's menus and panels; until a part implements one, its default is in
+// gui_callback_defaults.cpp. ShowHtmlHelp is the shell's own. The composer's steps
+// (OpenSegmentWindowFromMenu, ZoneToComponent) are declared in composer/gui_composer.h, the
+// files' (SaveSignalForClose) in files/gui_files.h.
 int CloseSavePrompt();              // close: offer to save; 1 = end the program, 0 = stay (default 1)
 void KursoryFollowMainWindow();     // main window moved or sized: docked cursor panel follows
-// The save of the signal as the close prompt runs it: 0 when the signal was written, -1 when
-// the operator cancelled the dialog or the write failed (default -1: nothing was saved).
-int SaveSignalForClose();
-// The zone menu's "Редактирование": samples[0 .. nseg] become the single component of a new
-// segment of nseg points on the segment window, for editing; the write-back goes to sample
-// `start`; `span` is the zone's duration (s). Returns 0, or -1 when nothing was made.
-int ZoneToComponent(const double *samples, int nseg, int64_t start, double span);
 // Opens a help file (relative: beside the program) with the desktop's viewer: 0, or a negative
 // status when the file is missing or no viewer takes it (gui_help.cpp).
 int ShowHtmlHelp(const char *file, int command, int data);
