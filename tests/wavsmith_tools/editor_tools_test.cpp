@@ -197,6 +197,17 @@ void ZoomToFirstQuarter() {
   Tool(toolbar1Items, 0, 0);
 }
 
+// A ramp of 1024 samples (sample i holds i / 2048), seen zoomed to its first quarter, with the
+// zone tool on and samples 100 .. 199 marked as the zone by a drag.
+void MarkZoneOfARamp() {
+  FreshSignal();
+  for (int i = 0; i < 1024; ++i) MasSignal[i] = static_cast<float>(i) / 2048.0f;
+  SignalSamplesChanged(0, 1024);
+  ZoomToFirstQuarter();
+  Tool(toolbar8Items, 0, 1);
+  Drag(XZone(100), 200, XZone(199), 200);
+}
+
 class EditorTools : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { StartOnce(); }
@@ -571,12 +582,7 @@ TEST_F(EditorTools, ZoneMenuDeleteCopyPasteAndTheDimmedItems) {
 }
 
 TEST_F(EditorTools, ZoneBecomesTheSingleComponentOfANewSegment) {
-  FreshSignal();
-  for (int i = 0; i < 1024; ++i) MasSignal[i] = static_cast<float>(i) / 2048.0f;
-  SignalSamplesChanged(0, 1024);
-  ZoomToFirstQuarter();
-  Tool(toolbar8Items, 0, 1);
-  Drag(XZone(100), 200, XZone(199), 200);
+  MarkZoneOfARamp();
   const int before = KomponCounter;
   ZoneMenu(MENUBAR2_ZONA_WAVSMITH);
   const SegmentState &seg = DateSignal.segment;
@@ -627,12 +633,7 @@ std::string TreeText(int item, int column) {
 // in each way the operator has: steps back and forward, a component set saved and opened, an
 // edit applied to the zone. Every time the zone component holds the zone's samples.
 TEST_F(EditorTools, AZoneComponentKeepsItsSamplesThroughUndoFilesAndEdits) {
-  FreshSignal();
-  for (int i = 0; i < 1024; ++i) MasSignal[i] = static_cast<float>(i) / 2048.0f;
-  SignalSamplesChanged(0, 1024);
-  ZoomToFirstQuarter();
-  Tool(toolbar8Items, 0, 1);
-  Drag(XZone(100), 200, XZone(199), 200);
+  MarkZoneOfARamp();
   ZoneMenu(MENUBAR2_ZONA_WAVSMITH);
   Tool(toolbar8Items, 0, 0);
   ASSERT_EQ(DateSignal.segment.componentCount, 1);
@@ -744,12 +745,7 @@ TEST_F(EditorTools, TheSineOfferedBesideAZoneIsTheOneItsRowsShow) {
 // A zone component's state put back after the sampling rate changed keeps the zone's points, so
 // the write-back ("Заменить") puts the zone's samples back over the zone and nothing after it.
 TEST_F(EditorTools, AZoneStateStepsBackAcrossARateChangeWithItsOwnPoints) {
-  FreshSignal();
-  for (int i = 0; i < 1024; ++i) MasSignal[i] = static_cast<float>(i) / 2048.0f;
-  SignalSamplesChanged(0, 1024);
-  ZoomToFirstQuarter();
-  Tool(toolbar8Items, 0, 1);
-  Drag(XZone(100), 200, XZone(199), 200);
+  MarkZoneOfARamp();
   ZoneMenu(MENUBAR2_ZONA_WAVSMITH);
   Tool(toolbar8Items, 0, 0);
   const std::vector<double> zone = SlotRow(0);
