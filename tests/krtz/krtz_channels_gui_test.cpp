@@ -854,10 +854,7 @@ TEST_F(Channels, ExternalInputCaptionKeepsThePanelsLanguage) {
   for (const std::string language : {"Russian", "English"}) {
     SCOPED_TRACE(language);
     const std::string prefix = language == "English" ? "Sext*S" : "Sвнеш*S";
-    fs::create_directories(Settings());
-    std::ofstream(Settings() / "krtz.ini") << "[LANGUAGE]\nLanguage = \"" << language << "\"\n";
-    fs::copy_file(fs::path(SUITE_SOURCE_DIR) / "krtz/ui/krtz_english.lwl", Settings() / "krtz_english.lwl",
-                  fs::copy_options::overwrite_existing);
+    UseLanguage(language);
     Session([&] {
       OpenAfg();
       OpenAwg();

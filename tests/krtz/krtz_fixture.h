@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <utility>
@@ -143,6 +144,15 @@ class PanelTest : public ::testing::Test {
   static ViSession ModuleOf(void *vg) { return S(vg)->driverSession; }
 
   std::filesystem::path Settings() const { return home_ / "Veltamer" / "KRTZ"; }
+
+  // The panel's next display reads `language` ("Russian" or "English") from krtz.ini, with the
+  // English language file beside it, as an operator's earlier choice leaves them.
+  void UseLanguage(const std::string &language) const {
+    std::filesystem::create_directories(Settings());
+    std::filesystem::copy_file(std::filesystem::path(SUITE_SOURCE_DIR) / "krtz/ui/krtz_english.lwl",
+                               Settings() / "krtz_english.lwl", std::filesystem::copy_options::overwrite_existing);
+    std::ofstream(Settings() / "krtz.ini") << "[LANGUAGE]\nLanguage = \"" << language << "\"\n";
+  }
 
   // Whether a popup with the title held the text (anywhere in it).
   bool WasShown(const std::string &title, const std::string &textPart) const {

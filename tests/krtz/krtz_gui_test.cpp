@@ -661,9 +661,7 @@ TEST_F(FrontPanel, MissingSettingsGiveRussianAndANewFile) {
 }
 
 TEST_F(FrontPanel, EnglishSettingsRelabelThePanelsAndTexts) {
-  fs::create_directories(Settings());
-  std::ofstream(Settings() / "krtz.ini") << "[LANGUAGE]\nLanguage = \"English\"\n";
-  fs::copy_file(fs::path(SUITE_SOURCE_DIR) / "krtz/ui/krtz_english.lwl", Settings() / "krtz_english.lwl");
+  UseLanguage("English");
   void *vg = Init(OpenCarrier());
   std::string title, afgTitle, slot0;
   int engChecked = -1, rusChecked = -1;
@@ -795,11 +793,9 @@ std::vector<std::pair<int, int>> InkRuns(const QImage &image, const QRect &band,
 // On a VXI carrier, in both languages: each column header of the instrument list starts where
 // the values of its column start, and no header touches the next one.
 TEST_F(FrontPanel, InstrumentListHeadersStandOverTheirColumns) {
-  fs::create_directories(Settings());
-  fs::copy_file(fs::path(SUITE_SOURCE_DIR) / "krtz/ui/krtz_english.lwl", Settings() / "krtz_english.lwl");
   for (const char *language : {"Russian", "English"}) {
     SCOPED_TRACE(language);
-    std::ofstream(Settings() / "krtz.ini") << "[LANGUAGE]\nLanguage = \"" << language << "\"\n";
+    UseLanguage(language);
     void *vg = Init(OpenCarrier(VI_INTF_VXI));
     std::vector<std::pair<int, int>> heads, values;
     Display(vg, {{50, [&] {
@@ -1036,11 +1032,9 @@ std::string Lines(const std::vector<std::string> &lines) {
 // In both languages, on a VXI carrier: the captions of the main panel, the instrument list, the
 // keying panel with an external source and the AWG markers keep clear of their neighbours.
 TEST_F(FrontPanel, CaptionsKeepClearOfTheirNeighbours) {
-  fs::create_directories(Settings());
-  fs::copy_file(fs::path(SUITE_SOURCE_DIR) / "krtz/ui/krtz_english.lwl", Settings() / "krtz_english.lwl");
   for (const char *language : {"Russian", "English"}) {
     SCOPED_TRACE(language);
-    std::ofstream(Settings() / "krtz.ini") << "[LANGUAGE]\nLanguage = \"" << language << "\"\n";
+    UseLanguage(language);
     void *vg = Init(OpenCarrier(VI_INTF_VXI));
     std::vector<std::pair<std::string, std::vector<std::string>>> found;
     Display(vg, {{50, [&] {

@@ -345,11 +345,9 @@ TEST_F(Service, TextsReadAsDescribedInBothLanguages) {
        "Select file for loadig in AWG channel",
        "Selected file has an illegal extension.\nPermissible file extensions - wfe и wfm"},
   };
-  fs::create_directories(Settings());
-  fs::copy_file(fs::path(SUITE_SOURCE_DIR) / "krtz/ui/krtz_english.lwl", Settings() / "krtz_english.lwl");
   for (const Texts &c : cases) {
     SCOPED_TRACE(c.language);
-    std::ofstream(Settings() / "krtz.ini") << "[LANGUAGE]\nLanguage = \"" << c.language << "\"\n";
+    UseLanguage(c.language);
     std::vector<std::string> panelTexts;
     std::string running, none;
     Session([&] {
