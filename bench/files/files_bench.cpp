@@ -28,6 +28,7 @@
 #include "formats/signal_files.h"
 
 namespace fs = std::filesystem;
+using namespace formats;
 using namespace wavsmith::files;
 
 namespace {

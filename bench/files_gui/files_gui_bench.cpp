@@ -66,15 +66,15 @@ void Start() {
     m1[i] = (i / 64) % 2;
     m2[i] = (i / 100) % 3 == 0;
   }
-  files::SignalView view;
+  formats::SignalView view;
   view.samples = s.data();
   view.count = kN;
   view.markersPresent = 1;
   view.marker1 = m1.data();
   view.marker2 = m2.data();
-  if (!files::WriteSignalFile(Path("big.wfe"), view)) std::abort();
+  if (!formats::WriteSignalFile(Path("big.wfe"), view)) std::abort();
   view.markersPresent = 0;
-  if (!files::WriteSignalFile(Path("plain.wfe"), view)) std::abort();
+  if (!formats::WriteSignalFile(Path("plain.wfe"), view)) std::abort();
 }
 
 double Median(const std::function<void()> &f) {
@@ -89,13 +89,13 @@ double Median(const std::function<void()> &f) {
 }
 
 void CodecRead() {
-  files::LoadedSignal loaded;
-  if (!files::ReadSignalFile(Path("big.wfe"), {}, loaded)) std::abort();
+  formats::LoadedSignal loaded;
+  if (!formats::ReadSignalFile(Path("big.wfe"), {}, loaded)) std::abort();
   benchmark::DoNotOptimize(loaded.samples.data());
 }
 
 void CodecWrite() {
-  files::SignalView view;
+  formats::SignalView view;
   view.samples = MasSignal.data();
   view.count = DateSignal.N;
   view.markersPresent = 1;
@@ -103,7 +103,7 @@ void CodecWrite() {
   view.marker2 = MasMarker[1].flags.data();
   // Both writers start from no file, so neither pays for emptying an old one.
   std::filesystem::remove(Path("codec.wfe"));
-  if (!files::WriteSignalFile(Path("codec.wfe"), view)) std::abort();
+  if (!formats::WriteSignalFile(Path("codec.wfe"), view)) std::abort();
 }
 
 void EditorLoadOf(const char *name) {
@@ -253,8 +253,8 @@ void BM_SaveCommand_MarkersVsPlain(benchmark::State &state) {
       state, "the save command on the same signal without markers", [&] { save(0); }, [&] { save(1); });
   // The last save is one with markers whatever the order: both must have written the whole file.
   save(1);
-  files::WfeHeader header;
-  if (!files::ReadWfeHeaderFile(Path("saved.wfe"), header) || header.sampleCount != kN || header.markersFlag != 1)
+  formats::WfeHeader header;
+  if (!formats::ReadWfeHeaderFile(Path("saved.wfe"), header) || header.sampleCount != kN || header.markersFlag != 1)
     state.SkipWithError("the save command did not write the whole signal with its markers");
 }
 BENCHMARK(BM_SaveCommand_MarkersVsPlain)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -20,8 +20,6 @@
 
 namespace krtz {
 
-namespace files = wavsmith::files;
-
 namespace {
 
 std::string Num(uint64_t v) { return std::to_string(v); }
@@ -38,24 +36,24 @@ AwgDataMessage OpenProblem(const std::string &path, const sys::FileStatus &statu
           "Error opening file\n" + path + ": the file cannot be opened (" + why.en + ")."};
 }
 
-AwgDataMessage Of(const files::FileResult &r) { return {r.textRu, r.textEn}; }
+AwgDataMessage Of(const formats::FileResult &r) { return {r.textRu, r.textEn}; }
 
-bool ReadHeader(files::ByteInput &in, const std::string &name, AwgFileHeader &header, AwgDataMessage &why) {
+bool ReadHeader(formats::ByteInput &in, const std::string &name, AwgFileHeader &header, AwgDataMessage &why) {
   AwgFileHeader h;
   h.wfe = IsWfePath(name);
   if (h.wfe) {
-    files::WfeHeader w;
-    if (const files::FileResult r = files::ReadWfeHeader(in, name, w, kAwgMemorySamples); !r) {
+    formats::WfeHeader w;
+    if (const formats::FileResult r = formats::ReadWfeHeader(in, name, w, kAwgMemorySamples); !r) {
       why = Of(r);
       return false;
     }
     h.markersFlag = w.markersFlag;
     h.period = w.dt;
     h.sampleCount = w.sampleCount;
-    h.dataStart = files::kWfeHeaderSize;
+    h.dataStart = formats::kWfeHeaderSize;
   } else {
-    files::WfmHeader w;
-    if (const files::FileResult r = files::ReadWfmHeader(in, name, w, kAwgMemorySamples); !r) {
+    formats::WfmHeader w;
+    if (const formats::FileResult r = formats::ReadWfmHeader(in, name, w, kAwgMemorySamples); !r) {
       why = Of(r);
       return false;
     }
@@ -63,7 +61,7 @@ bool ReadHeader(files::ByteInput &in, const std::string &name, AwgFileHeader &he
     h.sampleCount = w.sampleCount;
     h.bytesPerSample = w.bytesPerSample;
     h.offset = w.offset;
-    h.dataStart = files::kWfmHeaderSize;
+    h.dataStart = formats::kWfmHeaderSize;
     if (h.bytesPerSample != 4 && h.bytesPerSample != 8) {
       why = ReadProblem(name, "ширина отсчёта " + std::to_string(h.bytesPerSample) + " байт, а бывает 4 или 8.",
                         "a sample is " + std::to_string(h.bytesPerSample) + " bytes wide; 4 or 8 are known.");
@@ -321,7 +319,7 @@ bool ReadAwgFileHeader(const std::string &path, AwgFileHeader &header, AwgDataMe
     why = {"Не выбран файл сигнала.", "No waveform file has been chosen."};
     return false;
   }
-  files::FileInput in(path);
+  formats::FileInput in(path);
   if (!in.IsOpen()) {
     why = OpenProblem(path, in.Status());
     return false;
@@ -402,7 +400,7 @@ AwgTransferResult SendAwgRecord(uint32_t session, const double *samples, uint64_
   return r;
 }
 
-AwgTransferResult StreamAwgInput(uint32_t session, files::ByteInput &in, const std::string &name,
+AwgTransferResult StreamAwgInput(uint32_t session, formats::ByteInput &in, const std::string &name,
                                  const AwgFileHeader &expected, std::vector<double> &block,
                                  std::vector<float> &floats) {
   AwgFileHeader now;
@@ -462,7 +460,7 @@ AwgTransferResult StreamAwgInput(uint32_t session, files::ByteInput &in, const s
 
 AwgTransferResult StreamAwgFile(uint32_t session, const std::string &path, const AwgFileHeader &expected,
                                 std::vector<double> &block, std::vector<float> &floats) {
-  files::FileInput in(path);
+  formats::FileInput in(path);
   if (!in.IsOpen())
     return FileFailure(OpenProblem(path, in.Status()), 0);
   return StreamAwgInput(session, in, path, expected, block, floats);

@@ -96,7 +96,7 @@ AwgTransferResult SendAwgRecord(uint32_t session, const double *samples, uint64_
 AwgTransferResult StreamAwgFile(uint32_t session, const std::string &path, const AwgFileHeader &expected,
                                 std::vector<double> &block, std::vector<float> &floats);
 // The same on an open input standing at its start (tests give scripted inputs).
-AwgTransferResult StreamAwgInput(uint32_t session, wavsmith::files::ByteInput &in, const std::string &name,
+AwgTransferResult StreamAwgInput(uint32_t session, formats::ByteInput &in, const std::string &name,
                                  const AwgFileHeader &expected, std::vector<double> &block,
                                  std::vector<float> &floats);
 

@@ -8,7 +8,7 @@
 
 #include "sys/safe_file.h"
 
-namespace wavsmith::files {
+namespace formats {
 
 FileInput::FileInput(const std::string &path) {
   fd_ = sys::OpenForReading(path, &status_);
@@ -55,4 +55,4 @@ int64_t FileOutput::Write(const void *src, std::size_t n) {
   return sys::WriteAll(fd_, src, n, &error_) ? int64_t(n) : -1;
 }
 
-}  // namespace wavsmith::files
+}  // namespace formats

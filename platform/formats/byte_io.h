@@ -8,7 +8,7 @@
 
 #include "sys/safe_file.h"
 
-namespace wavsmith::files {
+namespace formats {
 
 class ByteInput {
  public:
@@ -67,4 +67,4 @@ class FileOutput final : public ByteOutput {
   std::string error_;
 };
 
-}  // namespace wavsmith::files
+}  // namespace formats

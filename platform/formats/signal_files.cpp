@@ -21,7 +21,7 @@
 #include "sys/memory_pages.h"
 #include "sys/safe_file.h"
 
-namespace wavsmith::files {
+namespace formats {
 
 static_assert(std::endian::native == std::endian::little,
               "the signal files are little-endian and are copied field by field with memcpy");
@@ -879,4 +879,4 @@ FileResult ReadWfeHeaderFile(const std::string &path, WfeHeader &header, uint64_
   return ReadWfeHeader(in, path, header, maxSamples);
 }
 
-}  // namespace wavsmith::files
+}  // namespace formats

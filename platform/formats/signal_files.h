@@ -13,7 +13,7 @@
 #include "formats/byte_io.h"
 #include "formats/signal_limits.h"
 
-namespace wavsmith::files {
+namespace formats {
 
 // Largest signal the editor holds, in samples: the capacity of its sample rows.
 inline constexpr uint32_t kMaxSamples = static_cast<uint32_t>(MAX_POINTS);
@@ -203,4 +203,4 @@ SamplingRate SamplingRateOfRing(int ringValue);
 using SnappedRate = SamplingRate;
 SnappedRate SnapSamplePeriod(double dt);
 
-}  // namespace wavsmith::files
+}  // namespace formats

@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
-namespace wavsmith {
+namespace formats {
 
 // Capacity of the signal, its window copy and each component row, in samples.
 inline constexpr int32_t MAX_POINTS = 5000009;
 
-}  // namespace wavsmith
+}  // namespace formats

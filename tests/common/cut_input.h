@@ -12,7 +12,7 @@
 
 namespace suite_test {
 
-class CutInput : public wavsmith::files::ByteInput {
+class CutInput : public formats::ByteInput {
  public:
   CutInput(std::string bytes, std::size_t cut, bool fails) : bytes_(std::move(bytes)), cut_(cut), fails_(fails) {}
   int64_t Size() override { return int64_t(bytes_.size()); }

@@ -25,6 +25,8 @@
 namespace fs = std::filesystem;
 using namespace wavsmith;
 using namespace wavsmith::files;
+using formats::FileResult;
+using formats::Problem;
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "../common/hostile_files.h"
 
 namespace fs = std::filesystem;
-using namespace wavsmith::files;
+using namespace formats;
 
 namespace {
 

@@ -732,7 +732,7 @@ template <class Pattern>
 std::string CodedWfe(uint32_t n, Pattern pattern) {
   std::vector<double> coded(n);
   for (uint32_t i = 0; i < n; ++i)
-    coded[i] = files::CodeMarkers(i % 7 == 0 ? -0.25 : 0.125, pattern(0, i) != 0, pattern(1, i) != 0);
+    coded[i] = formats::CodeMarkers(i % 7 == 0 ? -0.25 : 0.125, pattern(0, i) != 0, pattern(1, i) != 0);
   return WfeBytes(1, 8e-10, coded);
 }
 
@@ -889,7 +889,7 @@ TEST_F(Editor, BadFilesChangeNothing) {
 // first refused, the operator is told, and the signal, its markers and the unsaved work stay.
 TEST_F(Editor, ALoadShortOfMemoryKeepsTheSignal) {
   const fs::path big = gDir / "largest.wfe";
-  WriteBytes(big, WfeBytes(1, 8e-10, {files::CodeMarkers(0.5, true, false)}));
+  WriteBytes(big, WfeBytes(1, 8e-10, {formats::CodeMarkers(0.5, true, false)}));
   fs::resize_file(big, 12 + 8ull * 5000009);   // the rest reads as zeros
   int refused = 0;
   for (int from = 1; from <= 8; ++from) {

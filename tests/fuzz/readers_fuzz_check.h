@@ -25,7 +25,7 @@
 namespace readers_fuzz {
 
 // Bytes in memory as a file.
-class MemoryInput final : public wavsmith::files::ByteInput {
+class MemoryInput final : public formats::ByteInput {
  public:
   MemoryInput(const uint8_t *data, std::size_t size) : data_(data), size_(size) {}
   int64_t Size() override { return static_cast<int64_t>(size_); }
@@ -42,7 +42,7 @@ class MemoryInput final : public wavsmith::files::ByteInput {
   std::size_t size_, pos_ = 0;
 };
 
-class MemoryOutput final : public wavsmith::files::ByteOutput {
+class MemoryOutput final : public formats::ByteOutput {
  public:
   int64_t Write(const void *src, std::size_t n) override {
     bytes.append(static_cast<const char *>(src), n);
@@ -64,7 +64,7 @@ inline bool SameSamples(const std::vector<float> &a, const std::vector<float> &b
 // file. A loaded signal must be whole and consistent; a refusal must say why in both languages;
 // a loaded .wfm written back must read back the same.
 inline std::string CheckSignalFile(const uint8_t *data, std::size_t size) {
-  namespace f = wavsmith::files;
+  namespace f = formats;
   if (size == 0) return {};
   const uint8_t pick = data[0];
   ++data;
@@ -245,7 +245,7 @@ inline std::string CheckComponentSet(const uint8_t *data, std::size_t size) {
   std::memset(out.get(), 0x5A, sizeof *out);
   const auto before = std::make_unique<DateSignalRecord>(*out);
   std::vector<f::ZoneBlock> blocks{f::ZoneBlock{77, {1.0f}}};
-  const f::FileResult r = f::DecodeComponentSet(image.data(), image.size(), "fuzz.cmn", *out, &blocks);
+  const formats::FileResult r = f::DecodeComponentSet(image.data(), image.size(), "fuzz.cmn", *out, &blocks);
   if (!r) {
     if (r.textEn.empty() || r.textRu.empty()) return "refused without a message";
     if (std::memcmp(out.get(), before.get(), sizeof *out) != 0) return "a refused image changed the record";

@@ -1146,8 +1146,8 @@ TEST_F(EditorTools, MarkerZonesFromBothDisplaysAndTheToolsOfTheMarkerToolbar) {
   ASSERT_EQ(OperateMenuItem(menubar1, MENUBAR_FILE_SOXR_FILE), 0);
   Pump();
   ASSERT_TRUE(fs::is_regular_file(path));
-  files::LoadedSignal loaded;
-  ASSERT_TRUE(files::ReadSignalFile(path.string(), {}, loaded).ok());
+  formats::LoadedSignal loaded;
+  ASSERT_TRUE(formats::ReadSignalFile(path.string(), {}, loaded).ok());
   EXPECT_EQ(loaded.markersPresent, 1);
   ASSERT_EQ(loaded.marker1.size(), DateSignal.N);
   ASSERT_EQ(loaded.marker2.size(), DateSignal.N);

@@ -17,6 +17,10 @@
 
 namespace wavsmith::files {
 
+// A set command reports through the signal files' result and problem codes.
+using formats::FileResult;
+using formats::Problem;
+
 static_assert(std::endian::native == std::endian::little,
               "the component-set image is the little-endian state record, copied with memcpy");
 
@@ -88,7 +92,7 @@ bool AllZero(const void *p, std::size_t n) {
 
 bool KnownPeriod(double dt) {
   for (int ring : {0, 1}) {
-    const double want = SamplingRateOfRing(ring).dt;
+    const double want = formats::SamplingRateOfRing(ring).dt;
     if (std::fabs(dt - want) <= want * 1e-9) return true;
   }
   return false;

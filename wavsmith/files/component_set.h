@@ -53,7 +53,7 @@ struct ZoneBlock {
 // result names it), never cut or replaced.
 // Zone components' samples are taken from `zones`; a zone record whose samples are not kept there
 // is refused (the result names it).
-FileResult EncodeComponentSet(const DateSignalRecord &rec, std::string_view name, std::vector<unsigned char> &out,
+formats::FileResult EncodeComponentSet(const DateSignalRecord &rec, std::string_view name, std::vector<unsigned char> &out,
                               const ZoneSamples *zones = nullptr);
 
 // Parses and checks an image: exact size; header point count 0..5,000,009 and a period of one
@@ -64,18 +64,18 @@ FileResult EncodeComponentSet(const DateSignalRecord &rec, std::string_view name
 // filled (all zero) pass. A zone component (type -2) must name a block of samples that follows
 // the record (layout above). On success `out` receives the record with texts in UTF-8 and `zones`
 // (when given) the blocks; on failure neither is touched.
-FileResult DecodeComponentSet(const unsigned char *bytes, std::size_t size, std::string_view name,
+formats::FileResult DecodeComponentSet(const unsigned char *bytes, std::size_t size, std::string_view name,
                               DateSignalRecord &out, std::vector<ZoneBlock> *zones = nullptr);
 
 // Writes the set to `path` through a temporary beside it that replaces the file only when
 // complete (a link is followed to the file it names); a failed write, a short write or a failed
 // close keeps the old file.
-FileResult WriteComponentSetFile(const std::string &path, const DateSignalRecord &rec,
+formats::FileResult WriteComponentSetFile(const std::string &path, const DateSignalRecord &rec,
                                  const ZoneSamples *zones = nullptr);
 
 // Reads and decodes the file. A FIFO or a device is refused without blocking; so is a file
 // shorter than 76,736 bytes or longer than the record with six zone blocks of the largest size.
-FileResult ReadComponentSetFile(const std::string &path, DateSignalRecord &out,
+formats::FileResult ReadComponentSetFile(const std::string &path, DateSignalRecord &out,
                                 std::vector<ZoneBlock> *zones = nullptr);
 
 }  // namespace wavsmith::files

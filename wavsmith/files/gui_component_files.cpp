@@ -38,7 +38,7 @@ void Message(const char *english, const char *russian) {
   MessagePopup(Pick("Signal editor", "Редактор сигналов"), Pick(english, russian));
 }
 
-void ShowResult(const files::FileResult &r) { MessagePopup(r.Title(LangFlag).c_str(), r.Text(LangFlag).c_str()); }
+void ShowResult(const formats::FileResult &r) { MessagePopup(r.Title(LangFlag).c_str(), r.Text(LangFlag).c_str()); }
 
 // A set command started while a signal-file command waits is refused with a message.
 bool RefuseWhileBusy() {
@@ -72,7 +72,7 @@ class WaitPanel {
 // save of the signal writes.
 void FollowSignalHeader() {
   const uint32_t n = DateSignal.N;
-  SetCtrlIndex(toolbar2, ctrlCHASTOTA_DISKR, files::SnapSamplePeriod(DateSignal.dt).ringIndex);
+  SetCtrlIndex(toolbar2, ctrlCHASTOTA_DISKR, formats::SnapSamplePeriod(DateSignal.dt).ringIndex);
   ApplySamplingRateOfRing();
   ApplyLength(n, n * DateSignal.dt);
   EnsureMarkerCapacity(n);
@@ -161,7 +161,7 @@ int WriteComponFile() {
   if (RefuseWhileBusy()) return 0;
   const int asked = AskSavePath();
   if (asked <= 0) return asked;
-  files::FileResult result;
+  formats::FileResult result;
   {
     WaitPanel wait(Pick("Wait, loading data into the file!", "Ждите, идёт загрузка данных в файл!"));
     result = files::WriteComponentSetFile(FilePath, DateSignal, &ZoneRows);
@@ -193,7 +193,7 @@ int MenjuReadCompon(int, int, int event, void *, int, int) {
   WaitPanel wait(Pick("Wait, file loading is in progress!", "Ждите, идёт загрузка данных из файла!"));
   auto loaded = std::make_unique<DateSignalRecord>();
   std::vector<files::ZoneBlock> zones;
-  if (files::FileResult result = files::ReadComponentSetFile(FilePath, *loaded, &zones); !result) {
+  if (formats::FileResult result = files::ReadComponentSetFile(FilePath, *loaded, &zones); !result) {
     ShowResult(result);
     return 0;
   }

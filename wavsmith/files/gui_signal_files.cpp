@@ -50,7 +50,7 @@ class FileCommandScope {
 
 const char *Pick(int lang, const char *english, const char *russian) { return lang ? english : russian; }
 
-void ShowResult(const files::FileResult &r) { MessagePopup(r.Title(LangFlag).c_str(), r.Text(LangFlag).c_str()); }
+void ShowResult(const formats::FileResult &r) { MessagePopup(r.Title(LangFlag).c_str(), r.Text(LangFlag).c_str()); }
 
 // Refuses a file command started while another one runs (from inside the channel question).
 bool RefuseWhileBusy() {
@@ -112,7 +112,7 @@ int AskChannel(int channels) {
 // The rate ring of the main toolbar set to the item the loaded period snaps to, then the rate
 // and everything that follows it as a change of the rate sets them.
 void ApplySamplingRate(double fileDt) {
-  SetCtrlIndex(toolbar2, ctrlCHASTOTA_DISKR, files::SnapSamplePeriod(fileDt).ringIndex);
+  SetCtrlIndex(toolbar2, ctrlCHASTOTA_DISKR, formats::SnapSamplePeriod(fileDt).ringIndex);
   SetCtrlVal(toolbar2, ctrlKOL_TOCH, static_cast<double>(DateSignal.N));
   ApplySamplingRateOfRing();
 }
@@ -127,8 +127,8 @@ struct TrackRoom {
 // Takes the room the loaded signal's tracks need: a flagged ".wfe" replaces both tracks' flags,
 // so a track too small gets fresh storage; any other load keeps the flags the tracks hold and
 // lengthens them after the load, so their storage grows now (keeping its flags).
-void TakeTrackRoom(const files::LoadedSignal &loaded, TrackRoom &room) {
-  const uint32_t n = loaded.layout == files::Layout::Csv ? DateSignal.N : loaded.count;
+void TakeTrackRoom(const formats::LoadedSignal &loaded, TrackRoom &room) {
+  const uint32_t n = loaded.layout == formats::Layout::Csv ? DateSignal.N : loaded.count;
   const std::size_t size = static_cast<std::size_t>(n) + 1;
   const bool replaced = loaded.hasMarkersFlag && loaded.markersPresent != 0 && n > 0;
   const bool markersAfter = loaded.hasMarkersFlag ? loaded.markersPresent != 0 : MarkersPresent != 0;
@@ -158,7 +158,7 @@ void SizeTrack(uint32_t n, int t, TrackRoom &room) {
 // only, so the two tracks can be filled at the same time, each on a thread of its own.
 void FillTrack(const std::vector<uint8_t> &packed, uint32_t n, int t) {
   std::vector<int16_t> &flags = MasMarker[t].flags;
-  files::UnpackMarkerBitsUncached(packed.data(), 0, n, flags.data());
+  formats::UnpackMarkerBitsUncached(packed.data(), 0, n, flags.data());
   MarkerFlagsUnpacked(t, packed.data(), 0, static_cast<int>(n));
   flags[n] = 0;
   MarkerSamplesChanged(t, static_cast<int>(n), static_cast<int>(n) + 1);
@@ -178,7 +178,7 @@ bool SeveralProcessors() {
 // read stays as it is until Join returned. A track no thread was started for is filled in Join.
 class TrackTakeOver {
  public:
-  TrackTakeOver(const files::LoadedSignal &loaded, uint32_t n, TrackRoom &room) : loaded_(loaded), n_(n) {
+  TrackTakeOver(const formats::LoadedSignal &loaded, uint32_t n, TrackRoom &room) : loaded_(loaded), n_(n) {
     for (int t = 0; t < 2; ++t) SizeTrack(n_, t, room);
     if (!SeveralProcessors()) return;
     for (int t = 0; t < 2; ++t) {
@@ -209,18 +209,18 @@ class TrackTakeOver {
  private:
   const std::vector<uint8_t> &Packed(int t) const { return t == 0 ? loaded_.markerBits1 : loaded_.markerBits2; }
 
-  const files::LoadedSignal &loaded_;
+  const formats::LoadedSignal &loaded_;
   const uint32_t n_;
   std::future<void> running_[2];
 };
 
 // Takes a loaded signal over: samples, point count, period and colour as the file gave them,
 // the marker tracks of a flagged ".wfe". The room for the tracks was taken before (TrackRoom).
-void TakeOver(files::LoadedSignal &loaded, TrackRoom &room) {
+void TakeOver(formats::LoadedSignal &loaded, TrackRoom &room) {
   const uint32_t n = loaded.count;
   std::optional<TrackTakeOver> tracks;
   if (loaded.hasMarkersFlag && loaded.markersPresent != 0 && n > 0) tracks.emplace(loaded, n, room);
-  if (loaded.layout == files::Layout::Csv) {
+  if (loaded.layout == formats::Layout::Csv) {
     // The count was the editor's own; samples past it stay as they were.
     EnsureSignalCapacity(n);
     std::copy(loaded.samples.begin(), loaded.samples.end(), MasSignal.begin());
@@ -288,13 +288,13 @@ void ShowNoMemory(const std::string &path) {
 // then the whole file into temporaries, and only a good file replaces the signal.
 int LoadSignalFile() {
   const std::string path = FilePath;
-  files::ReadOptions options;
+  formats::ReadOptions options;
   options.csvSampleCount = DateSignal.N;
   options.packedMarkers = true;
-  const files::Layout layout = files::LayoutOfPath(path);
-  if (layout == files::Layout::Wfm) {
-    files::WfmHeader header;
-    if (files::FileResult r = files::ReadWfmHeaderFile(path, header); !r) {
+  const formats::Layout layout = formats::LayoutOfPath(path);
+  if (layout == formats::Layout::Wfm) {
+    formats::WfmHeader header;
+    if (formats::FileResult r = formats::ReadWfmHeaderFile(path, header); !r) {
       ShowResult(r);
       return -1;
     }
@@ -303,10 +303,10 @@ int LoadSignalFile() {
       if (options.wfmChannel == 0) return -1;
     }
   }
-  files::LoadedSignal loaded;
+  formats::LoadedSignal loaded;
   TrackRoom room;
   try {
-    if (files::FileResult r = files::ReadSignalFile(path, options, loaded); !r) {
+    if (formats::FileResult r = formats::ReadSignalFile(path, options, loaded); !r) {
       ShowResult(r);
       return -1;
     }
@@ -340,13 +340,13 @@ int LoadSignal() {
 // A ".wfe" with markers carries each sample's marker bits in its integer part and gives back
 // the fractional part only. When samples would come back without their integer part, the
 // operator is told how many before anything is written and chooses; false: do not save.
-bool WfeMarkersKeepTheSamples(const files::SignalView &view) {
-  if (view.markersPresent == 0 || view.count == 0 || files::LayoutOfPath(FilePath) != files::Layout::Wfe) return true;
+bool WfeMarkersKeepTheSamples(const formats::SignalView &view) {
+  if (view.markersPresent == 0 || view.count == 0 || formats::LayoutOfPath(FilePath) != formats::Layout::Wfe) return true;
   // The signal's summary tells at once whether any sample comes near 1 V; only then are the
   // samples counted one by one.
   const graphplain::Reduced<float> range = SignalSummary().Range(MasSignal.data(), 0, view.count);
   if (std::fabs(range.lo) < 0.99f && std::fabs(range.hi) < 0.99f) return true;
-  const uint64_t lost = files::CountMarkerCodingLosses(view, 0, view.count);
+  const uint64_t lost = formats::CountMarkerCodingLosses(view, 0, view.count);
   if (lost == 0) return true;
   const std::string count = std::to_string(lost);
   const std::string en = "The signal has markers. Samples that reach 1 V or more in magnitude: " + count +
@@ -387,7 +387,7 @@ bool SaveSignal() {
   const uint32_t n = DateSignal.N;
   if (!EnsureSignalCapacity(n)) return false;
   if (MarkersPresent != 0) EnsureMarkerCapacity(n);
-  files::SignalView view;
+  formats::SignalView view;
   view.samples = MasSignal.data();
   view.count = n;
   view.dt = DateSignal.dt;
@@ -397,10 +397,10 @@ bool SaveSignal() {
   view.marker2 = MasMarker[1].flags.empty() ? nullptr : MasMarker[1].flags.data();
   if (!WfeMarkersKeepTheSamples(view)) return false;
 
-  files::FileResult result;
+  formats::FileResult result;
   {
     WaitPanel wait(Pick(LangFlag, "Wait, loading data into the file!", "Ждите, идёт загрузка данных в файл!"));
-    result = files::WriteSignalFile(FilePath, view);
+    result = formats::WriteSignalFile(FilePath, view);
   }
   // The writer's block buffer goes back to the system with the rest.
   sys::ReleaseFreedMemory();

@@ -30,7 +30,7 @@ int RateIndex() {
   return value >= 0.5 ? 1 : 0;
 }
 
-void ShowPeriod(const files::SamplingRate &rate) {
+void ShowPeriod(const formats::SamplingRate &rate) {
   const ToolbarItemRec &period = toolbar2Items[19];
   SetCtrlVal(period.panel, period.control, rate.periodText);
 }
@@ -136,7 +136,7 @@ void CommitSignalLength(const view::Length &length) {
 }
 
 void ApplySamplingRateOfRing() {
-  const files::SamplingRate rate = files::SamplingRateOfRing(RateIndex());
+  const formats::SamplingRate rate = formats::SamplingRateOfRing(RateIndex());
   DateSignal.samplingFrequency = rate.frequency;
   DateSignal.dt = rate.dt;
   const double dt = rate.dt;
@@ -191,7 +191,7 @@ int CallbackChastota(int, int, int event, void *, int, int) {
 
 int CallbackPeriod(int, int, int event, void *, int, int) {
   if (event != EVENT_COMMIT) return 0;
-  ShowPeriod(files::SamplingRateOfRing(RateIndex()));
+  ShowPeriod(formats::SamplingRateOfRing(RateIndex()));
   return 0;
 }
 

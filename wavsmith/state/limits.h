@@ -3,10 +3,12 @@
 
 #include <cstdint>
 
-// MAX_POINTS, the capacity of the signal, its window copy and each component row.
 #include "formats/signal_limits.h"
 
 namespace wavsmith {
+
+// The capacity of the signal, its window copy and each component row.
+using formats::MAX_POINTS;
 
 // Components kept at one time by the segment composer (slots 0 .. 14).
 inline constexpr int32_t MAX_KOMPON = 15;
