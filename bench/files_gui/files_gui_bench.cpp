@@ -20,7 +20,7 @@
 
 #include "../../tests/common/temp_dir.h"
 #include "../common/interleaved.h"
-#include "composer/undo_hook.h"
+#include "composer/gui_list.h"
 #include "files/gui_files.h"
 #include "formats/signal_files.h"
 #include "state/callbacks.h"

@@ -1,5 +1,5 @@
 // The component list without the panel: a stored record shown in the rows and computed again,
-// removing slots (map, marks, rows), the segment length in points, and the history positions.
+// removing slots (map, marks, rows) and the segment length in points.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -292,63 +292,6 @@ TEST(SegmentLength, AKeptSegmentFollowsTheRateInUse) {
     EXPECT_NEAR(kept.duration, c.Nseg * c.dt, 1e-18);
   }
   EXPECT_FALSE(SegmentAtPeriod(99, 99 * 8e-10, 8e-10, true).ok);
-}
-
-// States told apart by their point count.
-SegmentState State(int32_t n) {
-  SegmentState s = MakeInitialSegmentState();
-  s.Nseg = n;
-  s.segmentDuration = n * 8e-10;
-  return s;
-}
-
-TEST(History, PushesDropTheOldestAndStepsStayInsideTheNewestState) {
-  SegmentState h[MAX_HISTORY] = {};
-  HistoryPosition pos;
-  EXPECT_FALSE(CanStepBack(h, pos));
-  EXPECT_FALSE(CanStepForward(h, pos));
-  PushHistory(h, pos, State(1));
-  EXPECT_FALSE(CanStepBack(h, pos));  // nothing before the first state
-  for (int n = 2; n <= 7; ++n) PushHistory(h, pos, State(n));
-  EXPECT_EQ(pos.count, 5);
-  EXPECT_EQ(h[0].Nseg, 3);  // seven pushes: the first two are gone
-  EXPECT_EQ(h[4].Nseg, 7);
-
-  // Back to the oldest and forward to the newest, and no further either way.
-  std::vector<int32_t> seen;
-  for (int j; (j = StepBackSlot(h, pos)) >= 0; --pos.count) seen.push_back(h[j].Nseg);
-  EXPECT_EQ(seen, (std::vector<int32_t>{6, 5, 4, 3}));
-  EXPECT_EQ(pos.count, 1);
-  seen.clear();
-  for (int j; (j = StepForwardSlot(h, pos)) >= 0; ++pos.count) seen.push_back(h[j].Nseg);
-  EXPECT_EQ(seen, (std::vector<int32_t>{4, 5, 6, 7}));
-  EXPECT_EQ(pos.count, 5);
-}
-
-TEST(History, APushAfterSteppingBackEndsTheWayForward) {
-  SegmentState h[MAX_HISTORY] = {};
-  HistoryPosition pos;
-  for (int n = 1; n <= 3; ++n) PushHistory(h, pos, State(n));
-  ASSERT_EQ(StepBackSlot(h, pos), 1);
-  --pos.count;
-  ASSERT_EQ(StepForwardSlot(h, pos), 2);
-  PushHistory(h, pos, State(9));
-  EXPECT_EQ(pos.count, 3);
-  EXPECT_EQ(h[2].Nseg, 9);
-  EXPECT_FALSE(CanStepForward(h, pos));
-  EXPECT_TRUE(CanStepBack(h, pos));
-
-  // Fewer than five states: forward never reaches an empty slot.
-  SegmentState g[MAX_HISTORY] = {};
-  HistoryPosition q;
-  PushHistory(g, q, State(1));
-  PushHistory(g, q, State(2));
-  --q.count;
-  ++q.count;
-  EXPECT_FALSE(CanStepForward(g, q));
-  // A position beyond the filled slots (a set file's copies) does not step into an empty one.
-  HistoryPosition r{4, 4};
-  EXPECT_FALSE(CanStepBack(g, r));
 }
 
 }  // namespace

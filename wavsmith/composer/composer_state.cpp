@@ -4,6 +4,8 @@
 #include <new>
 #include <utility>
 
+#include "composer/undo_history.h"
+
 namespace wavsmith {
 
 int32_t KomponCounter = 0;
@@ -11,8 +13,6 @@ int32_t KomponIndex = 0;
 int32_t RedaktMode = 0;
 int32_t RedaktIndex = 0;
 int32_t RedaktSticky = 0;
-int32_t HistoryCount = 0;
-int32_t HistoryNewest = 0;
 int32_t SmoothMode = 0;
 int32_t PolarState[4][2] = {{1, 0}, {1, 0}, {1, 0}, {1, 0}};
 int32_t VstavkaShown = 0;
@@ -27,8 +27,7 @@ void ResetComposerGlobals() {
   RedaktMode = 0;
   RedaktIndex = 0;
   RedaktSticky = 0;
-  HistoryCount = 0;
-  HistoryNewest = 0;
+  ResetHistoryPosition();
   SmoothMode = 0;
   for (auto &pair : PolarState) {
     pair[0] = 1;
@@ -39,6 +38,15 @@ void ResetComposerGlobals() {
   ZonaEditMode = 0;
   MasDateKOMPON.Clear();
 }
+
+void ComposerAtStart() {
+  RedaktMode = 0;
+  KomponCounter = 0;
+}
+
+void SetInsertionZoneShown(bool shown) { VstavkaShown = shown ? 1 : 0; }
+
+void KeepInsertionLength(double kol) { KolLast = kol; }
 
 double *KomponRows::Prepare(int slot, int32_t nseg) {
   if (slot < 0 || slot >= MAX_KOMPON || nseg < 0 || nseg > MAX_POINTS) return nullptr;

@@ -10,7 +10,7 @@
 #include "state/composer_state.h"
 #include "formula/formula_hook.h"
 #include "composer/gui_composer.h"
-#include "composer/undo_hook.h"
+#include "composer/gui_list.h"
 #include "formula/formula_smooth.h"
 #include "state/callbacks.h"
 #include "state/handles.h"

@@ -30,4 +30,9 @@ void KeepZoneRowsInUse();
 // Shows the segment length of the current state in the segment panel's fields and graph axis.
 void ShowSegmentState();
 
+// Keeps the current segment state in the undo history (after every add and applied edit), dims
+// the toolbar's steps to what the history now offers and frees the zone samples no kept state
+// names. Returns 0.
+int SaveUndoState();
+
 }  // namespace wavsmith

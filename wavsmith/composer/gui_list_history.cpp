@@ -1,12 +1,14 @@
-// The undo history of the segment composer: the push after every change of the list, and the
-// two toolbar steps that put an earlier or a later state back and compute its components again.
+// The undo history on the segment panel: the push after every change of the list, and the two
+// toolbar steps that put an earlier or a later state back and compute its components again. The
+// kept states and the position are composer/undo_history.cpp's; this side dims the steps and
+// shows what a step puts back.
 #include <algorithm>
 #include <iterator>
 
 #include "state/composer_state.h"
 #include "composer/gui_list.h"
 #include "composer/komponent_list.h"
-#include "composer/undo_hook.h"
+#include "composer/undo_history.h"
 #include "composer/zone_samples.h"
 #include "state/callbacks.h"
 #include "state/handles.h"
@@ -20,21 +22,17 @@ namespace {
 constexpr int kStepBackItem = 5;
 constexpr int kStepForwardItem = 7;
 
-HistoryPosition Position() { return HistoryPosition{HistoryCount, HistoryNewest}; }
-
 // Step back is offered while an earlier state is kept, step forward while a later one is.
 void DimSteps() {
   if (toolbar11 <= 0) return;
-  const HistoryPosition pos = Position();
-  Toolbar_SetItemAttribute(toolbar11, kStepBackItem, TOOLBAR_ATTR_ITEM_DIMMED, CanStepBack(DateSignal.history, pos) ? 0 : 1);
-  Toolbar_SetItemAttribute(toolbar11, kStepForwardItem, TOOLBAR_ATTR_ITEM_DIMMED,
-                           CanStepForward(DateSignal.history, pos) ? 0 : 1);
+  Toolbar_SetItemAttribute(toolbar11, kStepBackItem, TOOLBAR_ATTR_ITEM_DIMMED, HistoryCanStepBack() ? 0 : 1);
+  Toolbar_SetItemAttribute(toolbar11, kStepForwardItem, TOOLBAR_ATTR_ITEM_DIMMED, HistoryCanStepForward() ? 0 : 1);
 }
 
-// Puts undo slot j back as the current state and computes its components again.
-void Restore(int j) {
+// Puts a kept state back as the current state and computes its components again.
+void Restore(const SegmentState &kept) {
   ClearKompon();
-  DateSignal.segment = DateSignal.history[j];
+  DateSignal.segment = kept;
   DateSignal.segment.treeItemCount = 0;
   // A state kept before the sampling rate changed keeps its duration at the rate now in use; one
   // that holds a zone of the signal keeps the zone's points, which its write-back puts back over
@@ -53,16 +51,14 @@ void Restore(int j) {
 }  // namespace
 
 void KeepZoneRowsInUse() {
-  const SegmentState *states[1 + MAX_HISTORY] = {&DateSignal.segment};
-  for (int h = 0; h < MAX_HISTORY; ++h) states[1 + h] = &DateSignal.history[h];
+  const DateSignalRecord &rec = DateSignal;
+  const SegmentState *states[1 + MAX_HISTORY] = {&rec.segment};
+  for (int h = 0; h < MAX_HISTORY; ++h) states[1 + h] = &rec.history[h];
   ZoneRows.KeepOnly(states, std::size(states));
 }
 
 int SaveUndoState() {
-  HistoryPosition pos = Position();
-  PushHistory(DateSignal.history, pos, DateSignal.segment);
-  HistoryCount = pos.count;
-  HistoryNewest = pos.newest;
+  PushSegmentState();
   DimSteps();
   // A zone's samples are kept as long as a state of the history names them.
   KeepZoneRowsInUse();
@@ -71,20 +67,18 @@ int SaveUndoState() {
 
 int CollbakSchagNazad(int, int, int event, void *, int, int) {
   if (event != EVENT_COMMIT) return 0;
-  const int j = StepBackSlot(DateSignal.history, Position());
-  if (j < 0) return 0;
-  --HistoryCount;
-  Restore(j);
+  const SegmentState *kept = StepHistoryBack();
+  if (kept == nullptr) return 0;
+  Restore(*kept);
   DimSteps();
   return 0;
 }
 
 int CollbakSchagVpered(int, int, int event, void *, int, int) {
   if (event != EVENT_COMMIT) return 0;
-  const int j = StepForwardSlot(DateSignal.history, Position());
-  if (j < 0) return 0;
-  ++HistoryCount;
-  Restore(j);
+  const SegmentState *kept = StepHistoryForward();
+  if (kept == nullptr) return 0;
+  Restore(*kept);
   DimSteps();
   return 0;
 }

@@ -14,7 +14,6 @@
 #include "composer/gui_composer.h"
 #include "composer/gui_list.h"
 #include "composer/komponent_list.h"
-#include "composer/undo_hook.h"
 #include "composer/zone_samples.h"
 #include "files/gui_files.h"
 #include "formula/formula_component.h"

@@ -10,7 +10,6 @@
 #include "state/composer_state.h"
 #include "composer/gui_composer.h"
 #include "composer/gui_list.h"
-#include "composer/undo_hook.h"
 #include "composer/zone_samples.h"
 #include "state/segment_state.h"
 #include "state/callbacks.h"

@@ -346,32 +346,4 @@ SegmentLength SegmentAtPeriod(int32_t Nseg, double duration, double dt, bool kee
   return SegmentFromPoints(points, dt);
 }
 
-// ------------------------------------------------------------------ undo history
-
-void PushHistory(SegmentState history[MAX_HISTORY], HistoryPosition &pos, const SegmentState &current) {
-  pos.count = std::clamp(pos.count, 0, MAX_HISTORY);
-  if (pos.count < MAX_HISTORY) {
-    history[pos.count] = current;
-    ++pos.count;
-  } else {
-    std::memmove(&history[0], &history[1], sizeof(SegmentState) * (MAX_HISTORY - 1));
-    history[MAX_HISTORY - 1] = current;
-  }
-  pos.newest = pos.count;
-}
-
-bool HistorySlotEmpty(const SegmentState &s) { return s.Nseg <= 0; }
-
-int StepBackSlot(const SegmentState history[MAX_HISTORY], const HistoryPosition &pos) {
-  const int j = pos.count - 2;
-  if (j < 0 || j >= MAX_HISTORY || HistorySlotEmpty(history[j])) return -1;
-  return j;
-}
-
-int StepForwardSlot(const SegmentState history[MAX_HISTORY], const HistoryPosition &pos) {
-  const int j = pos.count;
-  if (pos.count >= pos.newest || j < 0 || j >= MAX_HISTORY || HistorySlotEmpty(history[j])) return -1;
-  return j;
-}
-
 }  // namespace wavsmith

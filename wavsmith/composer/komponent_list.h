@@ -1,6 +1,6 @@
 // The component list without the panel: what a stored record puts back into the parameter
-// rows, removing a slot, the number-to-slot map, the segment length in points, and the undo
-// history's positions. The panel callbacks read and write controls around these.
+// rows, removing a slot, the number-to-slot map and the segment length in points. The panel
+// callbacks read and write controls around these.
 #pragma once
 
 #include <cstddef>
@@ -110,34 +110,5 @@ SegmentLength SegmentFromPoints(double points, double dt);
 // count stays and the duration follows dt instead. A copy kept at this rate, or one without
 // points, is given back as it is. `ok` tells the length changed.
 SegmentLength SegmentAtPeriod(int32_t Nseg, double duration, double dt, bool keepPoints);
-
-// ------------------------------------------------------------------ undo history
-
-// Positions in the five history slots. `count` is the position of the current state (1-based;
-// 0 before the first push); `newest` the position of the newest state pushed, so step forward
-// never passes it.
-struct HistoryPosition {
-  int32_t count = 0;
-  int32_t newest = 0;
-};
-
-// Pushes `current` onto `history` (dropping the oldest when all five are full). States after the
-// current position are given up.
-void PushHistory(SegmentState history[MAX_HISTORY], HistoryPosition &pos, const SegmentState &current);
-
-// A slot that was never filled (an all-zero state; files carry those too).
-bool HistorySlotEmpty(const SegmentState &s);
-
-// The slot to restore on a step back / forward, or -1 when there is none.
-int StepBackSlot(const SegmentState history[MAX_HISTORY], const HistoryPosition &pos);
-int StepForwardSlot(const SegmentState history[MAX_HISTORY], const HistoryPosition &pos);
-
-// Which steps are offered at a position.
-inline bool CanStepBack(const SegmentState history[MAX_HISTORY], const HistoryPosition &pos) {
-  return StepBackSlot(history, pos) >= 0;
-}
-inline bool CanStepForward(const SegmentState history[MAX_HISTORY], const HistoryPosition &pos) {
-  return StepForwardSlot(history, pos) >= 0;
-}
 
 }  // namespace wavsmith

@@ -14,7 +14,7 @@
 #include "state/composer_state.h"
 #include "composer/gui_list.h"
 #include "composer/komponent_list.h"
-#include "composer/undo_hook.h"
+#include "composer/undo_history.h"
 #include "composer/zone_samples.h"
 #include "files/component_set.h"
 #include "files/gui_files.h"
@@ -207,9 +207,7 @@ int MenjuReadCompon(int, int, int event, void *, int, int) {
   SetSegmentTitle();
   // The history goes on after the file's own states, so a step back reaches the states the file
   // carries and never an empty copy.
-  int filled = 0;
-  while (filled < MAX_HISTORY && !HistorySlotEmpty(DateSignal.history[filled])) ++filled;
-  HistoryCount = HistoryNewest = filled;
+  HistoryAfterSetRead();
   SaveUndoState();
   return 0;
 }

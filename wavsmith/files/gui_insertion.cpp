@@ -221,7 +221,7 @@ int CollbakKolSegm(int, int, int event, void *, int, int) {
   if (event == EVENT_LEFT_CLICK_UP) {
     double kol = 0.0;
     if (!files::KolAtMaximum(g, CtrlDouble(panelPR, PR_KOL), KolLast, kol)) return 0;
-    KolLast = kol;
+    KeepInsertionLength(kol);
     SetCtrlVal(panelPR, PR_KOL, KolLast);
     if (VstavkaShown) RedrawVstavka();
     ShowVstavkaButtons(0, 0, 0, 0);
@@ -229,7 +229,7 @@ int CollbakKolSegm(int, int, int event, void *, int, int) {
   }
   if (event != EVENT_COMMIT) return 0;
   const files::KolResult r = files::CommitKol(g, CtrlDouble(panelPR, PR_KOL), KolLast, ShownPoint());
-  KolLast = r.kol;
+  KeepInsertionLength(r.kol);
   SetCtrlVal(panelPR, PR_KOL, KolLast);
   ShowNav(r.nav);
   if (VstavkaShown) RedrawVstavka();
@@ -240,9 +240,9 @@ int CollbakKomponent(int, int, int event, void *, int, int) {
   if (event != EVENT_COMMIT) return 0;
   int shown = 0;
   GetCtrlVal(panelPR, PR_CHECKBOX_2, &shown);
-  VstavkaShown = shown ? 1 : 0;
+  SetInsertionZoneShown(shown != 0);
   if (VstavkaShown) {
-    KolLast = CtrlDouble(panelPR, PR_KOL);
+    KeepInsertionLength(CtrlDouble(panelPR, PR_KOL));
     DrawVstavkaZone(CtrlDouble(panelPR, PR_VSTAVKA_1), KolLast);
   } else {
     // The view replotted without the zone.

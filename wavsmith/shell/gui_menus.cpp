@@ -103,7 +103,7 @@ int ClosePanel(int panel, int, int event, void *, int, int) {
 int ClosePanelCallback(int panel, int, int event, void *, int, int) {
   if (event != EVENT_COMMIT) return 0;
   HidePanel(panel);
-  VstavkaShown = 0;
+  SetInsertionZoneShown(false);
   SetCtrlVal(panelPR, PR_CHECKBOX_2, 0);
   CollbakKomponent(panelPR, PR_CHECKBOX_2, EVENT_COMMIT, nullptr, 0, 0);
   return 0;

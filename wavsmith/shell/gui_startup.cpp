@@ -69,8 +69,7 @@ int WavsmithStartup(int argc, char **argv) {
   }
 
   // The composer's state before any panel callback can read it.
-  RedaktMode = 0;
-  KomponCounter = 0;
+  ComposerAtStart();
 
   // Menu bars: the main menu on MP, the zone menu on its hidden host PZ.
   menubar1 = LoadMenuBar(panelMP, kResourceName, MENUBAR);

@@ -1,6 +1,7 @@
 // Builds the editor's ten toolbars from their item tables and overlays the template copies.
 #include <vector>
 
+#include "composer/undo_history.h"
 #include "state/callbacks.h"
 #include "state/handles.h"
 #include "shell/shell.h"
@@ -241,7 +242,7 @@ void BuildToolbars() {
   // Composer toolbar of PR.
   toolbar11 = BuildMulti(kToolbarHosts[1], kToolbarTables[1], &panelTB11);
   Toolbar_SetAttribute(toolbar11, TOOLBAR_ATTR_BACKGROUND_BITMAP, ToolbarBgOff);
-  HistoryCount = 0;
+  ResetHistoryPosition();
   Toolbar_SetItemAttribute(toolbar11, 5, TOOLBAR_ATTR_ITEM_DIMMED, 1);
   Toolbar_SetItemAttribute(toolbar11, 7, TOOLBAR_ATTR_ITEM_DIMMED, 1);
   Toolbar_Display(toolbar11);

@@ -18,6 +18,7 @@ extern int32_t KomponIndex;     // slot the synthesis computes next
 extern int32_t RedaktMode;      // 0 adding, 1 editing a slot, 2 segment rebuild
 extern int32_t RedaktIndex;     // slot under edit / loop slot of the rebuild
 extern int32_t RedaktSticky;    // 1: an applied edit stays open
+// The undo history's position, written only by composer/undo_history.cpp (read it freely):
 extern int32_t HistoryCount;    // position of the current state in the undo slots, 0..MAX_HISTORY
 extern int32_t HistoryNewest;   // position of the newest state pushed: step forward stops there
 extern int32_t SmoothMode;      // smoothing asked for by a formula prefix
@@ -26,8 +27,20 @@ extern int32_t VstavkaShown;    // the insertion zone is drawn
 extern double KolLast;          // last accepted insertion length, segments
 extern int32_t ZonaEditMode;    // the panel reworks the marked zone
 
+// The globals above are written by the composer (composer/) alone; other parts read them and
+// call these operations (defined in composer/composer_state.cpp).
+
 // Puts every composer global back to its start value (the rows are emptied).
 void ResetComposerGlobals();
+
+// The start of the editor, before any panel callback can read the composer's state: no
+// component numbered yet, a new component is added (not an edit).
+void ComposerAtStart();
+
+// The insertion zone is drawn on the segment graph (or not): `VstavkaShown`.
+void SetInsertionZoneShown(bool shown);
+// The insertion length last accepted, in segments: `KolLast`.
+void KeepInsertionLength(double kol);
 
 // The sample rows of the 15 slots. A row prepared for Nseg points holds
 // Nseg + 1 samples (0 .. Nseg) and one more zero guard element, so a reader

@@ -1,0 +1,188 @@
+# Every piece of the editor's state listed below is written by its owner only; the other files
+# call the owner's operations and may read the piece directly. Reads every .cpp/.h/.cc under the
+# editor's folder and fails, naming file, line and name, on a write outside the owner:
+#   cmake -DEDITOR=<source>/wavsmith -P check_state_owners.cmake
+#
+# A write is, for a listed name N (or a field or element of it: N.f, N[i], N[i].f ...):
+#   N = ..., N op= ... (+= -= *= /= %= &= |= ^= <<= >>=), N++, N--, ++N, --N;
+#   taking a reference or pointer to it that is not const (T &r = N, T &r{N}, for (T &r : N),
+#   T *p = N, &N as an argument or initialiser) on a line without "const" before it;
+#   passing it as the destination of memcpy, memmove, memset, std::fill, std::fill_n, or to swap.
+# Reads and comparisons (==, !=, <=, >=) are not writes. Comments and string literals are skipped.
+# A row guards its name and what lies inside it, not the record around it: a write of the whole
+# record (DateSignal = other) is caught by a row of the record itself. Calls of functions taking
+# a non-const reference are not seen; the owner's operations are there so that nobody needs one.
+
+# Rows: "name owner..."; an owner is a file of the editor's folder, or a folder ending in "/"
+# (every file in it). Each owner must exist, so the table stays true.
+set(owners
+  # The undo history: the five kept states and the position in them. Pushes, steps, the reset and
+  # the position after a component set was read are operations of composer/undo_history.h.
+  "DateSignal.history composer/undo_history.cpp"
+  "HistoryCount composer/undo_history.cpp"
+  "HistoryNewest composer/undo_history.cpp"
+  # The composer's counters, modes and rows, and the insertion zone's two values
+  # (state/composer_state.h): other parts call ComposerAtStart(), SetInsertionZoneShown(),
+  # KeepInsertionLength().
+  "KomponCounter composer/"
+  "KomponIndex composer/"
+  "RedaktMode composer/"
+  "RedaktIndex composer/"
+  "RedaktSticky composer/"
+  "SmoothMode composer/"
+  "PolarState composer/"
+  "ZonaEditMode composer/"
+  "VstavkaShown composer/"
+  "KolLast composer/"
+  "MasDateKOMPON composer/"
+)
+
+if(NOT EDITOR OR NOT IS_DIRECTORY "${EDITOR}")
+  message(FATAL_ERROR "EDITOR must name the editor's source folder (got '${EDITOR}')")
+endif()
+
+# The text of a line is escaped before it becomes a list element: ";" "[" "]" "\" would split or
+# join CMake's list elements.
+macro(escape_text var)
+  string(REPLACE "\\" "@BS@" ${var} "${${var}}")
+  string(REPLACE ";" "@SC@" ${var} "${${var}}")
+  string(REPLACE "[" "@LB@" ${var} "${${var}}")
+  string(REPLACE "]" "@RB@" ${var} "${${var}}")
+endmacro()
+macro(unescape_text var)
+  string(REPLACE "@LB@" "[" ${var} "${${var}}")
+  string(REPLACE "@RB@" "]" ${var} "${${var}}")
+  string(REPLACE "@SC@" ";" ${var} "${${var}}")
+  string(REPLACE "@BS@" "\\" ${var} "${${var}}")
+endmacro()
+
+set(failures)
+set(names)
+set(name_patterns)
+set(ident "[A-Za-z_][A-Za-z0-9_]*")
+# What may follow a name inside it: .field or [index] (an index holding no bracket of its own).
+set(inside "(\\.${ident}|@LB@[^@]*@RB@)*")
+set(before "(^|[^A-Za-z0-9_.>])")
+# A name may stand qualified by its namespace.
+set(qualified "(${ident}::|::)*")
+set(rank 0)
+foreach(row IN LISTS owners)
+  string(REGEX REPLACE "[ \t]+" ";" parts "${row}")
+  list(POP_FRONT parts name)
+  foreach(owner IN LISTS parts)
+    if(NOT EXISTS "${EDITOR}/${owner}")
+      list(APPEND failures "the owner ${owner} of ${name} does not exist (correct the table)")
+    endif()
+  endforeach()
+  string(REPLACE "." "\\." pattern "${name}")
+  list(APPEND names "${name}")
+  set(row_owners_${rank} "${parts}")
+  set(row_pattern_${rank} "${pattern}")
+  list(APPEND name_patterns "${pattern}")
+  math(EXPR rank "${rank} + 1")
+endforeach()
+math(EXPR last_row "${rank} - 1")
+list(JOIN name_patterns "|" any_name)
+set(any_name "(${any_name})")
+
+# The operators that write what stands before them, and the calls whose first argument is written.
+set(write_after "^${inside}[ \t]*((\\+|-|\\*|/|%|&|\\||\\^|<<|>>)?=([^=]|$)|\\+\\+|--)")
+set(filling "(memcpy|memmove|memset|fill|fill_n)[ \t]*\\([ \t]*&?[ \t]*")
+
+file(GLOB_RECURSE sources RELATIVE "${EDITOR}" "${EDITOR}/*.h" "${EDITOR}/*.cpp" "${EDITOR}/*.cc")
+list(SORT sources)
+foreach(src IN LISTS sources)
+  file(STRINGS "${EDITOR}/${src}" mentions REGEX "${any_name}")
+  if(NOT mentions)
+    continue()
+  endif()
+  file(READ "${EDITOR}/${src}" text)
+  escape_text(text)
+  string(REPLACE "\n" ";" lines "${text}")
+  set(number 0)
+  foreach(raw IN LISTS lines)
+    math(EXPR number "${number} + 1")
+    set(line "${raw}")
+    # Character literals of a quote, string literals, then comments.
+    string(REPLACE "'\"'" "' '" line "${line}")
+    string(REPLACE "'@BS@\"'" "' '" line "${line}")
+    string(REGEX REPLACE "\"(@BS@.|[^\"])*\"" "\"\"" line "${line}")
+    string(REGEX REPLACE "/\\*.*\\*/" " " line "${line}")
+    string(REGEX REPLACE "//.*$" "" line "${line}")
+    if(NOT line MATCHES "${any_name}")
+      continue()
+    endif()
+    foreach(r RANGE ${last_row})
+      set(n "${row_pattern_${r}}")
+      if(NOT line MATCHES "${before}${n}([^A-Za-z0-9_]|$)")
+        continue()
+      endif()
+      set(owned FALSE)
+      foreach(owner IN LISTS row_owners_${r})
+        if(owner MATCHES "/$")
+          string(FIND "${src}" "${owner}" at)
+          if(at EQUAL 0)
+            set(owned TRUE)
+          endif()
+        elseif(src STREQUAL owner)
+          set(owned TRUE)
+        endif()
+      endforeach()
+      if(owned)
+        continue()
+      endif()
+      set(how)
+      # Each place the name stands: what follows it, what precedes it.
+      set(rest "${line}")
+      set(consumed "")
+      while(rest MATCHES "${before}${n}([^A-Za-z0-9_]|$)")
+        string(REGEX MATCH "${before}${n}" found "${rest}")
+        string(FIND "${rest}" "${found}" at)
+        string(LENGTH "${found}" len)
+        math(EXPR end "${at} + ${len}")
+        string(SUBSTRING "${rest}" 0 ${end} head)
+        string(SUBSTRING "${rest}" ${end} -1 tail)
+        set(head "${consumed}${head}")
+        if(tail MATCHES "${write_after}")
+          set(how "assigned or stepped")
+        elseif(head MATCHES "(\\+\\+|--)[ \t]*${qualified}${n}$")
+          set(how "stepped")
+        elseif(head MATCHES "${filling}${qualified}${n}$")
+          set(how "filled or copied over")
+        elseif(head MATCHES "swap[ \t]*\\(([^,]*,)?[ \t]*${qualified}${n}$")
+          set(how "swapped")
+        elseif(tail MATCHES "^${inside}[ \t]*(@SC@|[,)}]|$)"
+               AND NOT head MATCHES "(^|[^A-Za-z0-9_])const[^A-Za-z0-9_]")
+          # The name itself (not a call on it) bound or pointed to, on a line without const.
+          if(head MATCHES "[&*][ \t]*${ident}[ \t]*(=|\\{|:)[ \t]*${qualified}${n}$")
+            set(how "bound to a non-const reference or pointer")
+          elseif(head MATCHES "(^|[=(,{:?]|return)[ \t]*&[ \t]*${qualified}${n}$")
+            set(how "its address taken for a non-const pointer")
+          endif()
+        endif()
+        if(how)
+          break()
+        endif()
+        set(consumed "${head}")
+        set(rest "${tail}")
+      endwhile()
+      if(how)
+        set(shown "${raw}")
+        unescape_text(shown)
+        string(STRIP "${shown}" shown)
+        list(GET names ${r} name)
+        list(JOIN row_owners_${r} ", " who)
+        escape_text(shown)
+        list(APPEND failures "${src}:${number}: ${name} ${how} outside its owner (${who}): ${shown}")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+list(LENGTH names count)
+if(failures)
+  list(JOIN failures "\n  " text)
+  unescape_text(text)
+  message(FATAL_ERROR "editor state written outside its owner:\n  ${text}")
+endif()
+message(STATUS "editor state owners hold for ${count} names")

@@ -1,0 +1,14 @@
+// Reads, comparisons, comments and texts: nothing here is named.
+void Reads(int32_t x, HistoryPosition &pos) {
+  if (HistoryCount == 2 || HistoryNewest != 0 || KomponCounter <= 3 || RedaktMode >= 1 || x < RedaktIndex) {}
+  const SegmentState &s = DateSignal.history[0];
+  const SegmentState *p = &DateSignal.history[1];
+  // HistoryCount = 0; ++KomponCounter; in a comment
+  Log("HistoryCount = 0; ++KomponCounter;");
+  double *row = MasDateKOMPON.Prepare(0, 10);
+  int32_t copy = KomponCounter;
+  pos.count = HistoryCount;
+  pos.newest = x && HistoryNewest;
+  Use(HistoryCount, &pos, DateSignal.history[0].Nseg);
+  const bool sticky = RedaktSticky != 0 && SmoothMode <= 1;
+}

@@ -1,0 +1,15 @@
+// Each line below writes a listed name outside its owner and is named with its line.
+void Writes(int32_t x) {
+  HistoryCount = 3;
+  HistoryNewest += 1;
+  ++wavsmith::HistoryCount;
+  RedaktMode--;
+  DateSignal.history[2].Nseg = 7;
+  SegmentState &kept = DateSignal.history[0];
+  for (SegmentState &h : DateSignal.history) h = SegmentState{};
+  std::memset(&DateSignal.history[1], 0, sizeof(SegmentState));
+  std::swap(x, PolarState[0][0]);
+  int32_t *counter = &KomponCounter;
+  Bump(&RedaktIndex);
+  KolLast = HistoryCount == 1 ? 2.0 : 1.0;
+}
