@@ -54,7 +54,7 @@ int CollbakVyborFunk(int, int, int event, void *, int, int) {
 // Left click on a chooser row: the choice is applied after this event.
 int CollbacVybor(int, int, int event, void *, int, int) {
   if (event != EVENT_LEFT_CLICK) return 0;
-  PostDeferredCall(&VyborFunkApplyThunk, &ResultCode);
+  PostDeferredCall(&VyborFunkApplyThunk, nullptr);
   return 0;
 }
 

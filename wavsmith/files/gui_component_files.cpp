@@ -79,13 +79,13 @@ void FollowSignalHeader() {
   ShowSignalLengthFields(view::LengthFromPoints(n, DateSignal.dt, false).durationPrecision);
   const ToolbarItemRec &colour = toolbar4Items[0];
   if (colour.panel > 0) SetCtrlVal(colour.panel, colour.control, DateSignal.plotColour);
-  DateSignal.hScrollPos = 0;
+  SetHScrollPos(0);
   SetHorizScrollMax(ScrollHMax);
   if (HScrollBar > 0) ScrollBar_SetAttribute(panelMP, HScrollBar, kScrollAttrValue, 0);
   const SegmentState &seg = DateSignal.segment;
   SetCtrlAttribute(panelPR, PR_DLINA_SCHKALY, ATTR_MAX_VALUE, std::max(DateSignal.T, seg.segmentDuration));
   SetCtrlAttribute(panelPR, PR_KOL_TOCH, ATTR_MAX_VALUE, static_cast<double>(std::max<int64_t>(n, seg.Nseg)));
-  PostDeferredCall(RedrawFromScroll, &ResultCode);
+  PostDeferredCall(RedrawFromScroll, WholeSignalTag());
 }
 
 // A set is saved under a name ending in ".cmn", so the open dialog, which shows "*.cmn", lists
@@ -122,7 +122,7 @@ int AskSavePath() {
       struct stat st {};
       r = ::lstat(chosen, &st) == 0 ? VAL_EXISTING_FILE_SELECTED : VAL_NEW_FILE_SELECTED;
     }
-    std::memcpy(FilePath, chosen, sizeof FilePath);
+    SetFilePath(chosen);
     if (r != VAL_EXISTING_FILE_SELECTED) return 1;
     // The first button has the focus, Enter answers "No" (choose again), Escape answers nothing.
     const int answer = GenericMessagePopup(
@@ -189,7 +189,7 @@ int MenjuReadCompon(int, int, int event, void *, int, int) {
     return 0;
   }
   if (r == VAL_NO_FILE_SELECTED) return 0;
-  std::memcpy(FilePath, chosen, sizeof FilePath);
+  SetFilePath(chosen);
   WaitPanel wait(Pick("Wait, file loading is in progress!", "Ждите, идёт загрузка данных из файла!"));
   auto loaded = std::make_unique<DateSignalRecord>();
   std::vector<files::ZoneBlock> zones;
@@ -200,7 +200,7 @@ int MenjuReadCompon(int, int, int event, void *, int, int) {
   AdoptZoneSamples(*loaded, zones);
   // The file is good: it replaces the list, the state record and the undo copies.
   ClearKompon();
-  DateSignal = *loaded;
+  AdoptStateRecord(*loaded);
   FollowSignalHeader();
   ShowSegmentState();
   RebuildKomponents(RebuildKind::Read);

@@ -118,11 +118,11 @@ int RunInsertion(bool writeOver) {
     ShowRefusal(o.status, writeOver);
     return 0;
   }
-  SignalFormed = 1;
-  DateSignal.fillPosition = static_cast<int32_t>(o.fill);
+  SetSignalFormed(1);
+  SetFillPosition(static_cast<int32_t>(o.fill));
   if (o.buttonsSet) ShowButtons(o.buttons);
   ShowPoint(o.pointTime, o.point);
-  PostDeferredCall(RedrawFromScroll, &ResultCode);
+  PostDeferredCall(RedrawFromScroll, WholeSignalTag());
   if (!writeOver) {
     SetPanelAttribute(panelPR, ATTR_TITLE,
                       LangFlag ? "Forming segments  -  SEGMENT 1" : "Формирование сегментов  -  СЕГМЕНТ 1");

@@ -228,17 +228,15 @@ void TakeOver(formats::LoadedSignal &loaded, TrackRoom &room) {
   } else {
     // The reader left room for the zero guard element after the last sample.
     loaded.samples.push_back(0.0f);
-    MasSignal = std::move(loaded.samples);
-    DateSignal.N = n;
-    SignalSamplesChanged(0, static_cast<int>(MasSignal.size()));
+    TakeOverSamples(std::move(loaded.samples), n);
   }
-  if (loaded.hasDt) DateSignal.dt = loaded.dt;
+  if (loaded.hasDt) SetSamplePeriod(loaded.dt);
   if (loaded.hasPlotColour) {
-    DateSignal.plotColour = loaded.plotColour;
+    SetPlotColour(loaded.plotColour);
     const ToolbarItemRec &colour = toolbar4Items[0];
     SetCtrlVal(colour.panel, colour.control, loaded.plotColour);
   }
-  if (loaded.hasMarkersFlag) MarkersPresent = loaded.markersPresent;
+  if (loaded.hasMarkersFlag) SetMarkersPresent(loaded.markersPresent);
   if (tracks) tracks->Join();
 }
 
@@ -265,13 +263,13 @@ void AfterLoad() {
   // signal that has them (or had them before this load).
   CommitSignalLength(view::LengthFromPoints(DateSignal.N, DateSignal.dt, false));
   if (MarkersPresent != 0 || !MasMarker[0].flags.empty()) EnsureMarkerCapacity(DateSignal.N);
-  SignalFormed = 1;
-  DateSignal.hScrollPos = 0;
+  SetSignalFormed(1);
+  SetHScrollPos(0);
   if (HScrollBar > 0) ScrollBar_SetAttribute(panelMP, HScrollBar, kScrollAttrValue, 0);
   DateSignal.segment.componentCount = 0;
   DateSignal.segment.treeItemCount = 0;
   ClearComponentListView();
-  PostDeferredCall(RedrawFromScroll, &ResultCode);
+  PostDeferredCall(RedrawFromScroll, WholeSignalTag());
   SetMainTitle();
 }
 
@@ -373,7 +371,7 @@ bool SaveSignal() {
       return false;
     }
     if (r == VAL_NO_FILE_SELECTED) return false;
-    std::memcpy(FilePath, chosen, sizeof FilePath);
+    SetFilePath(chosen);
     if (r != VAL_EXISTING_FILE_SELECTED) break;
     const int answer = GenericMessagePopup(
         Pick(LangFlag, "Signal editor", "Редактор сигналов"),
@@ -445,7 +443,7 @@ void MenjuReadSignal(int, int, void *, int) {
     return;
   }
   if (r == VAL_NO_FILE_SELECTED) return;
-  std::memcpy(FilePath, chosen, sizeof FilePath);
+  SetFilePath(chosen);
   WaitPanel wait(Pick(LangFlag, "Wait, file loading is in progress", "Ждите, идёт загрузка данных из файла!"));
   LoadSignal();
 }

@@ -156,24 +156,24 @@ void SetMarkerLimits() {
 
 int Callback0(int, int, int event, void *, int, int) {
   if (event != EVENT_COMMIT) return 0;
-  SignalFormed = 1;
-  MarkersPresent = 1;
+  SetSignalFormed(1);
+  SetMarkersPresent(1);
   MarkerZona(0);
   return 0;
 }
 
 int Callback1(int, int, int event, void *, int, int) {
   if (event != EVENT_COMMIT) return 0;
-  SignalFormed = 1;
-  MarkersPresent = 1;
+  SetSignalFormed(1);
+  SetMarkersPresent(1);
   MarkerZona(1);
   return 0;
 }
 
 int Callback2(int, int, int event, void *, int, int) {
   if (event != EVENT_COMMIT) return 0;
-  SignalFormed = 1;
-  MarkersPresent = 1;
+  SetSignalFormed(1);
+  SetMarkersPresent(1);
   const bool ready = TracksReady();
   const edit::Range r = Zone();
   for (int t = 0; t < 2; ++t) {
@@ -185,15 +185,15 @@ int Callback2(int, int, int event, void *, int, int) {
 
 int Callback3(int, int, int event, void *, int, int) {
   if (event != EVENT_COMMIT) return 0;
-  SignalFormed = 1;
+  SetSignalFormed(1);
   DisplayPanel(panelMARK);
   return 0;
 }
 
 int Callback4(int, int, int event, void *, int, int) {
   if (event != EVENT_COMMIT) return 0;
-  SignalFormed = 1;
-  MarkersPresent = 0;
+  SetSignalFormed(1);
+  SetMarkersPresent(0);
   const bool ready = TracksReady();
   const edit::Range all = marker::ZoneRange(0.0, 0.0, DateSignal.dt, DateSignal.N);
   for (int t = 0; t < 2; ++t) {
@@ -217,7 +217,7 @@ int ColldakMarker(int panel, int, int event, void *, int, int) {
   }
   MarkerZonaEnd = marker::TrimToPeriods(MarkerZonaStart, MarkerZonaEnd, P);
   DrawZoneRectangles();
-  MarkersPresent = 1;
+  SetMarkersPresent(1);
   const bool ready = TracksReady();
   for (int t = 0; t < 2; ++t) {
     if (ready && MasMarker[t].selected) {

@@ -55,7 +55,7 @@ int CollbakParamRazmax(int, int, int event, void *, int, int) {
   SetAxisScalingMode(panelMP, MP_GRAPH, VAL_LEFT_YAXIS, VAL_MANUAL, -half, half);
   SetAxisScalingMode(panelPR, PR_GRAPH, VAL_LEFT_YAXIS, VAL_MANUAL, -half, half);
   SetAxisScalingMode(panelMP, MP_GRAPH_4, VAL_LEFT_YAXIS, VAL_MANUAL, -half, half);
-  if (SignalPlotHandle != 0) PostDeferredCall(RedrawFromScroll, &ResultCode);
+  if (SignalPlotHandle != 0) PostDeferredCall(RedrawFromScroll, WholeSignalTag());
   return 0;
 }
 
@@ -105,7 +105,7 @@ void CommitSignalLength(const view::Length &length) {
   ShowSignalLengthFields(length.durationPrecision);
 
   // The view shows the whole signal.
-  DateSignal.hScrollPos = 0;
+  SetHScrollPos(0);
   SetHorizScrollMax(ScrollHMax);
   if (HScrollBar > 0) ScrollBar_SetAttribute(panelMP, HScrollBar, kScrollAttrValue, 0);
   MasschtabX();
@@ -132,13 +132,12 @@ void CommitSignalLength(const view::Length &length) {
   // The data-correction panel's last sample follows the length, so a longer signal can be
   // corrected to its end.
   SetCtrlAttribute(panelDATE, DATE_X2, ATTR_MAX_VALUE, N);
-  if (SignalPlotHandle != 0) PostDeferredCall(RedrawFromScroll, &ResultCode);
+  if (SignalPlotHandle != 0) PostDeferredCall(RedrawFromScroll, WholeSignalTag());
 }
 
 void ApplySamplingRateOfRing() {
   const formats::SamplingRate rate = formats::SamplingRateOfRing(RateIndex());
-  DateSignal.samplingFrequency = rate.frequency;
-  DateSignal.dt = rate.dt;
+  SetSamplingRate(rate.frequency, rate.dt);
   const double dt = rate.dt;
 
   ShowPeriod(rate);

@@ -174,7 +174,7 @@ void KeyStep() {
 }
 
 void FirstDrawnSample() {
-  if (DateSignal.fillPosition == 0) DateSignal.fillPosition = DateSignal.visiblePoints;
+  if (DateSignal.fillPosition == 0) SetFillPosition(DateSignal.visiblePoints);
 }
 
 void DrawPress(int mode, int x, int y) {
@@ -285,7 +285,7 @@ void EndDrag() {
   gDrag.active = false;
   if (d.mode == kGrafCursors) {
     SetActiveGraphCursor(panelMP, MP_GRAPH, d.cursor);
-    PostDeferredCall(KursorSnap, &ResultCode);
+    PostDeferredCall(KursorSnap, nullptr);
   } else if (d.mode == kGrafZone) {
     ZoneRelease();
   }
@@ -327,7 +327,7 @@ void SetZone(int64_t first, int64_t last) {
   ZonaEndIdx = static_cast<int32_t>(last);
   ZonaStart = first * DateSignal.dt;
   ZonaEnd = last * DateSignal.dt;
-  ZonaExists = 1;
+  SetZonaExists(1);
   ZoneLabelAt(panelPZ2a, first, true);
   ZoneLabelAt(panelPZ2b, last, false);
   UpdateZoneMenu();
@@ -335,7 +335,7 @@ void SetZone(int64_t first, int64_t last) {
 }
 
 void ClearZone() {
-  ZonaExists = 0;
+  SetZonaExists(0);
   ZonaStart = ZonaEnd = 0.0;
   ZonaStartIdx = ZonaEndIdx = 0;
   Hide(panelPZ2a);
@@ -410,7 +410,7 @@ int CollbakRisov(int panel, int, int event, void *, int, int) {
     if (toolbar41[k] == panel) item = k;
   if (item < 0) return 0;
   SetMouseCursor(VAL_DEFAULT_CURSOR);
-  SignalFormed = 1;
+  SetSignalFormed(1);
   EnableGraphCursors(0);
   SetToolbarToggle(toolbar7[0], 0);
   ZonaTool = 0;
@@ -419,7 +419,7 @@ int CollbakRisov(int panel, int, int event, void *, int, int) {
   const int on = ToolbarToggleOn(panel);
   Toolbar_SetAttribute(panel, TOOLBAR_ATTR_BACKGROUND_BITMAP, on ? ToolbarBgOn : ToolbarBgOff);
   static constexpr int kModes[3] = {kGrafFreehand, kGrafStraight, kGrafHorizontal};
-  GrafMode = on ? kModes[item] : kGrafIdle;
+  SetGrafMode(on ? kModes[item] : kGrafIdle);
   if (on)
     ZoomTogglesOff();
   else
@@ -436,20 +436,20 @@ int activKursor(int panel, int, int event, void *, int, int) {
   EnableGraphCursors(on);
   if (on) {
     SetMouseCursor(VAL_DEFAULT_CURSOR);
-    GrafMode = kGrafCursors;
+    SetGrafMode(kGrafCursors);
     ZoomTogglesOff();
     DrawingTogglesOff();
     ZonaTool = 0;
     SetToolbarToggle(toolbar8[0], 0);
   } else {
-    GrafMode = kGrafIdle;
+    SetGrafMode(kGrafIdle);
   }
   return 0;
 }
 
 int CollbakPrivjazka(int panel, int, int event, void *, int, int) {
   if (event != EVENT_COMMIT) return 0;
-  KursorMode = ToolbarToggleOn(panel) ? 1 : 0;
+  SetKursorMode(ToolbarToggleOn(panel) ? 1 : 0);
   Toolbar_SetAttribute(panel, TOOLBAR_ATTR_BACKGROUND_BITMAP, KursorMode ? ToolbarBgOn : ToolbarBgOff);
   return 0;
 }
@@ -465,10 +465,10 @@ int CollbakZona(int panel, int, int event, void *, int, int) {
   // A new zone tool starts with an empty clipboard: the paste waits for the next copy.
   BufZonaLen = 0;
   if (ZonaTool) {
-    GrafMode = kGrafZone;
+    SetGrafMode(kGrafZone);
   } else {
     if (GrafMode != kGrafZoom) {
-      GrafMode = kGrafIdle;
+      SetGrafMode(kGrafIdle);
       SetMouseCursor(VAL_DEFAULT_CURSOR);
     }
     ClearZone();

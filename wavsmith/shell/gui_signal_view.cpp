@@ -182,11 +182,11 @@ void PrepareOverview() {
 
 void PlotWindowCurve() {
   if (gWindowCache.n == 0) {
-    SignalPlotHandle = 0;
+    SetSignalPlotHandle(0);
     return;
   }
   const int h = PlotCache(MP_GRAPH, gWindowCache, WindowSamples());
-  SignalPlotHandle = h > 0 ? h : 0;
+  SetSignalPlotHandle(h > 0 ? h : 0);
 }
 
 // The main graph: zone, window curve.
@@ -446,6 +446,11 @@ void SnapGraphCursors() {
 
 void *ViewOnlyTag() { return &gViewOnly; }
 
+void *WholeSignalTag() {
+  static char wholeSignal;
+  return &wholeSignal;
+}
+
 SignalViewStats GetSignalViewStats() { return gStats; }
 
 // ---------------------------------------------------------------------------------------------
@@ -459,12 +464,9 @@ void RedrawFromScroll(void *callbackData) {
     const view::HWindow w = view::WindowFromScroll(static_cast<uint32_t>(value), ScrollHMax, DateSignal.T,
                                                    DateSignal.dt, DateSignal.N, DateSignal.visiblePoints,
                                                    DateSignal.windowWidth);
-    WinStart = w.winStart;
     H = w.H;
-    DateSignal.windowStart = w.windowStart;
-    DateSignal.windowEnd = w.windowEnd;
     HorizBarValue(H);
-    DateSignal.hScrollPos = H;
+    ShowWindow(w.winStart, w.windowStart, w.windowEnd, H);
     MasschtabX();
   }
   if (VScrollPending) {
@@ -472,9 +474,8 @@ void RedrawFromScroll(void *callbackData) {
     if (VScrollBar > 0) ScrollBar_GetAttribute(panelMP, VScrollBar, kScrollAttrValue, &value);
     const view::YRange r = view::YRangeFromScroll(static_cast<uint32_t>(value), ScrollVMax, Razmax, DiapazonY);
     if (VScrollBar > 0) ScrollBar_SetAttribute(panelMP, VScrollBar, kScrollAttrValue, r.V);
-    DateSignal.vScrollPos = r.V;
-    MinY = r.minY;
-    MaxY = r.maxY;
+    SetVScrollPos(r.V);
+    SetYRange(DiapazonY, r.minY, r.maxY);
     MasschtabY();
   }
   if (ZonaExists) PlaceZoneLabels();
@@ -616,11 +617,10 @@ int CollbacPanorama(int panel, int control, int event, void *, int, int eventDat
 
 int CollbakDiskrety(int panel, int control, int event, void *, int, int) {
   if (event != EVENT_COMMIT) return 0;
-  DateSignal.columnTime = DateSignal.windowWidth / 750;
-  DateSignal.rowVolts = DiapazonY / 387;
+  UpdateDiscreteSteps();
   int on = 0;
   GetCtrlVal(panel, control, &on);
-  ShowDiskrety = on ? 1 : 0;
+  SetShowDiskrety(on ? 1 : 0);
   Toolbar_SetAttribute(panel, TOOLBAR_ATTR_BACKGROUND_BITMAP, ShowDiskrety ? ToolbarBgOn : ToolbarBgOff);
   if (ShowDiskrety) {
     DiscretePass(DateSignal.rowVolts);
@@ -634,7 +634,7 @@ int CollbakColor(int panel, int control, int event, void *, int, int) {
   if (event != EVENT_COMMIT) return 0;
   int colour = 0;
   GetCtrlVal(panel, control, &colour);
-  DateSignal.plotColour = colour;
+  SetPlotColour(colour);
   Post(RedrawFromScroll, &gViewOnly);
   return 0;
 }

@@ -100,8 +100,7 @@ int WavsmithStartup(int argc, char **argv) {
   GetCtrlBitmap(panelIMAGES, IMAGES_OSN1, 0, &ToolbarBgOff);
 
   // Plot areas.
-  PlotWidth = CtrlAttr(panelMP, MP_GRAPH, ATTR_PLOT_AREA_WIDTH);
-  PlotHeight = CtrlAttr(panelMP, MP_GRAPH, ATTR_PLOT_AREA_HEIGHT);
+  SetPlotArea(CtrlAttr(panelMP, MP_GRAPH, ATTR_PLOT_AREA_WIDTH), CtrlAttr(panelMP, MP_GRAPH, ATTR_PLOT_AREA_HEIGHT));
   PlotWidthGraph2 = CtrlAttr(panelMP, MP_GRAPH_2, ATTR_PLOT_AREA_WIDTH);
 
   // Toolbars (also dt and the template copies).
@@ -109,39 +108,35 @@ int WavsmithStartup(int argc, char **argv) {
 
   // Nothing plotted yet (the marker-track selections start cleared).
   MasMarker[0].selected = MasMarker[1].selected = 0;
-  SignalPlotHandle = 0;
+  SetSignalPlotHandle(0);
 
   // The swing as if committed: Y ranges and limits follow it.
   CollbakParamRazmax(toolbar2, ctrlAMPLITUDA, EVENT_COMMIT, nullptr, 0, 0);
-  DiapazonY = Razmax;
-  MinY = -DiapazonY / 2;
-  MaxY = DiapazonY / 2;
+  ApplySwing(Razmax);
 
   // Plot colour, both graph cursors, cursor tool.
-  DateSignal.plotColour = 0xFFFFFF;
+  SetPlotColour(0xFFFFFF);
   SetCursorAttribute(panelMP, MP_GRAPH, 1, ATTR_CURSOR_ENABLED, 1);
   SetCursorAttribute(panelMP, MP_GRAPH, 2, ATTR_CURSOR_ENABLED, 1);
   // The graph cursors take the colours the cursor panel shows for them.
   CollbakColor1(panelKURSORY, KURSORY_COLOR_1, EVENT_COMMIT, nullptr, 0, 0);
-  GrafMode = kGrafCursors;
+  SetGrafMode(kGrafCursors);
 
   // Geometry.
   MainTop = PanelAttr(panelMP, ATTR_TOP);
   MainLeft = PanelAttr(panelMP, ATTR_LEFT);
-  GraphTop = CtrlAttr(panelMP, MP_GRAPH, ATTR_TOP);
   const int graphHeight = CtrlAttr(panelMP, MP_GRAPH, ATTR_HEIGHT);
-  GraphLeft = CtrlAttr(panelMP, MP_GRAPH, ATTR_LEFT);
   const int graphWidth = CtrlAttr(panelMP, MP_GRAPH, ATTR_WIDTH);
+  SetGraphPlace(CtrlAttr(panelMP, MP_GRAPH, ATTR_LEFT), CtrlAttr(panelMP, MP_GRAPH, ATTR_TOP));
 
-  // Scroll bars of the main graph.
-  ScrollHMax = graphWidth;
+  // Scroll bars of the main graph; the data panel's last sample follows the point count the
+  // toolbar shows until the duration below is committed.
+  SetScrollRanges(graphWidth, graphHeight);
   double points = 0;
   GetCtrlVal(toolbar2, ctrlKOL_TOCH, &points);
-  DateSignal.N = static_cast<uint32_t>(points);
-  ScrollVMax = graphHeight;
   CreateMainScrollBars(panelMP, GraphTop + graphHeight + 123, GraphLeft, graphWidth, graphWidth, GraphTop,
                        GraphLeft + graphWidth, graphHeight, graphHeight);
-  SetCtrlAttribute(panelDATE, DATE_X2, ATTR_MAX_VALUE, static_cast<int>(DateSignal.N));
+  SetCtrlAttribute(panelDATE, DATE_X2, ATTR_MAX_VALUE, static_cast<int>(static_cast<uint32_t>(points)));
 
   // The duration as if committed: N, T, the window, the segment limits.
   CollbakParamGraf(toolbar2, ctrlDLINA_SCHKALY, EVENT_COMMIT, nullptr, 0, 0);
@@ -155,7 +150,7 @@ int WavsmithStartup(int argc, char **argv) {
   KursorUpdate(3);
 
   // Sampling frequency.
-  DateSignal.samplingFrequency = 1.25e9;
+  SetSamplingRate(1.25e9, DateSignal.dt);
 
   // An empty first line in the formula box.
   InsertTextBoxLine(panelPR, PR_FORMULA, 0, "");
@@ -165,7 +160,7 @@ int WavsmithStartup(int argc, char **argv) {
   Toolbar_SetItemAttribute(toolbar2, 8, TOOLBAR_ATTR_ITEM_DIMMED, 1);
 
   // Cursors locked to the signal.
-  KursorMode = 1;
+  SetKursorMode(1);
   SetCtrlVal(toolbar7Items[1].panel, toolbar7Items[1].control, 1);
 
   // The last scroll step counts as a plain redraw.

@@ -295,7 +295,7 @@ void BuildToolbars() {
   SetCtrlAttribute(period.panel, period.control, ATTR_MAX_ENTRY_LENGTH, 32);
   SetCtrlVal(period.panel, period.control, "0.8E-9");
 
-  DateSignal.dt = 8e-10;
+  SetSamplePeriod(8e-10);
   SetCtrlAttribute(panelKURSORY, KURSORY_X1, ATTR_INCR_VALUE, DateSignal.dt);
   SetCtrlAttribute(panelKURSORY, KURSORY_X2, ATTR_INCR_VALUE, DateSignal.dt);
 

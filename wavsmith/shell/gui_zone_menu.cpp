@@ -82,7 +82,7 @@ void ZoneToComponentItem() {
     return;
   }
   if (!ZoneCopy()) return;
-  GrafMode = kGrafIdle;
+  SetGrafMode(kGrafIdle);
   BufZonaLen = static_cast<int32_t>(e - s);
   SetCtrlAttribute(panelMP, MP_TIMER, ATTR_ENABLED, 0);
   SetMouseCursor(VAL_DEFAULT_CURSOR);
@@ -96,7 +96,7 @@ const edit::Written AnnounceSignal = [](int64_t first, int64_t end) {
 };
 
 void SignalEditedAnnounced(const edit::Range &r) {
-  SignalFormed = 1;
+  SetSignalFormed(1);
   if (!r.Empty()) PostDeferredCall(RedrawFromScroll, ViewOnlyTag());
 }
 
@@ -132,16 +132,16 @@ void MenuCallback2(int, int menuItem, void *, int) {
 int delete_signal(int, int, int event, void *, int, int) {
   if (event != EVENT_COMMIT) return 0;
   ResetMasschtab();
-  SignalFormed = 0;
+  SetSignalFormed(0);
   edit::ZeroInChunks(MasSignal, SignalSamplesChanged);
   for (int t = 0; t < 2; ++t) edit::ZeroInChunks(MasMarker[t].flags, [t](int a, int b) { MarkerSamplesChanged(t, a, b); });
-  DateSignal.fillPosition = 0;
+  SetFillPosition(0);
   SetCtrlVal(panelPR, PR_VSTAVKA_1, 0.0);
   SetCtrlVal(panelPR, PR_VSTAVKA_2, 0);
   for (int g : {MP_GRAPH, MP_GRAPH_4, MP_GRAPH_5, MP_GRAPH_6}) DeleteGraphPlot(panelMP, g, VAL_ALL_PLOTS, VAL_IMMEDIATE_DRAW);
   ClearDigitalGraph(panelMP, MP_DIGGRAPH1);
   ClearDigitalGraph(panelMP, MP_DIGGRAPH2);
-  SignalPlotHandle = 0;
+  SetSignalPlotHandle(0);
   ProcessSystemEvents();
   return 0;
 }

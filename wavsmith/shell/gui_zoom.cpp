@@ -35,10 +35,10 @@ int Dimmed(int item) {
 void LeaveZoomTool() {
   SetMouseCursor(VAL_DEFAULT_CURSOR);
   if (ZonaTool) {
-    GrafMode = kGrafZone;
+    SetGrafMode(kGrafZone);
   } else {
     SetCtrlAttribute(panelMP, MP_TIMER, ATTR_ENABLED, 0);
-    GrafMode = kGrafIdle;
+    SetGrafMode(kGrafIdle);
   }
 }
 
@@ -48,24 +48,18 @@ void SetHorizBar(int32_t H) {
 
 void SetVertBar(int32_t V) {
   if (VScrollBar > 0) ScrollBar_SetAttribute(panelMP, VScrollBar, kScrollAttrValue, V);
-  DateSignal.vScrollPos = V;
+  SetVScrollPos(V);
 }
 
 void ApplyX(const view::XZoom &z) {
-  DateSignal.windowWidth = z.width;
-  DateSignal.visiblePoints = z.visible;
-  WinStart = z.window.winStart;
-  DateSignal.windowStart = z.window.windowStart;
-  DateSignal.windowEnd = z.window.windowEnd;
-  DateSignal.hScrollPos = z.window.H;
+  SetWindowWidth(z.width, z.visible);
+  ShowWindow(z.window.winStart, z.window.windowStart, z.window.windowEnd, z.window.H);
   MasschtabX();
   SetHorizBar(z.window.H);
 }
 
 void ApplyY(const view::YZoom &z) {
-  DiapazonY = z.diapazonY;
-  MinY = z.range.minY;
-  MaxY = z.range.maxY;
+  SetYRange(z.diapazonY, z.range.minY, z.range.maxY);
   SetVertBar(z.range.V);
 }
 
@@ -93,7 +87,7 @@ int masschtab99(int panel, int, int event, void *, int, int) {
     if (k != item) SetToolbarToggle(toolbar1[k], 0);
   Toolbar_SetAttribute(panel, TOOLBAR_ATTR_BACKGROUND_BITMAP, ToolbarBgOn);
   for (int k = 0; k < 3; ++k) SetToolbarToggle(toolbar41[k], 0);
-  GrafMode = kGrafZoom;
+  SetGrafMode(kGrafZoom);
   SetMouseCursor(kZoomMouseCursor);
   SetCtrlAttribute(panelMP, MP_TIMER, ATTR_ENABLED, 1);
   return 0;
@@ -101,7 +95,7 @@ int masschtab99(int panel, int, int event, void *, int, int) {
 
 void ZoomAtPoint(int x, int y, bool rightButton) {
   if (rightButton) {
-    GrafMode = kGrafCursors;
+    SetGrafMode(kGrafCursors);
     return;
   }
   if (x < 0 || x > PlotWidth || y < 0 || y > PlotHeight || PlotWidth <= 0 || PlotHeight <= 0) return;
@@ -179,26 +173,19 @@ void ZoomAtClick() {
 }
 
 void ResetMasschtab() {
-  DateSignal.windowWidth = DateSignal.T;
-  DateSignal.visiblePoints = static_cast<int32_t>(DateSignal.N);
-  WinStart = 0;
+  ShowWholeSignal();
   for (int k = 0; k < 4; ++k) SetToolbarToggle(toolbar1[k], 0);
   Dim(kZoomInX, 0);
   Dim(kZoomInY, 0);
   Dim(kZoomOutX, 1);
   Dim(kZoomOutY, 1);
   Dim(kRestore, 1);
-  DateSignal.windowStart = 0;
-  DateSignal.windowEnd = DateSignal.T;
-  DateSignal.hScrollPos = 0;
   SetHorizBar(0);
   MasschtabX();
-  DiapazonY = Razmax;
-  MinY = -Razmax / 2;
-  MaxY = Razmax / 2;
+  ApplySwing(Razmax);
   MasschtabY();
   // Also the end of the signal deletion, which clears the samples after this: a full redraw.
-  PostDeferredCall(RedrawFromScroll, &ResultCode);
+  PostDeferredCall(RedrawFromScroll, WholeSignalTag());
   LeaveZoomTool();
 }
 

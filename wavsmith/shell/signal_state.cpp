@@ -11,28 +11,11 @@ namespace wavsmith {
 DateSignalRecord DateSignal{};
 std::vector<float> MasSignal;
 
-int32_t WinStart = 0;
-double Razmax = 0;
-double DiapazonY = 0;
-double MinY = 0;
-double MaxY = 0;
-int32_t PlotWidth = 0;
-int32_t PlotHeight = 0;
-int32_t ScrollHMax = 0;
-int32_t ScrollVMax = 0;
-int32_t GraphLeft = 0;
-int32_t GraphTop = 0;
-int32_t SignalPlotHandle = 0;
-
 int32_t QuitFlag = 0;
 int32_t SignalFormed = 0;
 int32_t MarkersPresent = 0;
-int32_t GrafMode = 0;
 int32_t ResultCode = 0;
 int32_t LangFlag = 0;
-int32_t KursorMode = 0;
-int32_t ShowDiskrety = 0;
-int32_t ZonaExists = 0;
 
 char FilePath[kFilePathSize] = {};
 char FileDir[kFilePathSize] = {};
@@ -146,21 +129,30 @@ void ApplyLength(uint32_t N, double T) {
   if (!EnsureSignalCapacity(N)) return;
   DateSignal.N = N;
   DateSignal.T = T;
-  DateSignal.columnTime = T / 750.0;
-  DateSignal.windowStart = 0.0;
-  DateSignal.windowEnd = T;
-  DateSignal.windowWidth = T;
-  DateSignal.visiblePoints = static_cast<int32_t>(N);
-  WinStart = 0;
-  ScrollHMax = static_cast<int32_t>(N);
+  ViewFollowsLength(N, T);
 }
 
-void ApplySwing(double razmax) {
-  Razmax = razmax;
-  DiapazonY = Razmax;
-  MinY = -DiapazonY / 2;
-  MaxY = DiapazonY / 2;
+void SetSamplingRate(double frequency, double dt) {
+  DateSignal.samplingFrequency = frequency;
+  DateSignal.dt = dt;
 }
+
+void SetSamplePeriod(double dt) { DateSignal.dt = dt; }
+
+void TakeOverSamples(std::vector<float> &&samples, uint32_t n) {
+  MasSignal = std::move(samples);
+  DateSignal.N = n;
+  SignalSamplesChanged(0, static_cast<int>(MasSignal.size()));
+}
+
+void AdoptStateRecord(const DateSignalRecord &record) { DateSignal = record; }
+
+void SetPlotColour(int32_t colour) { DateSignal.plotColour = colour; }
+void SetFillPosition(int32_t position) { DateSignal.fillPosition = position; }
+void SetSignalFormed(int32_t formed) { SignalFormed = formed; }
+void SetMarkersPresent(int32_t present) { MarkersPresent = present; }
+
+void SetFilePath(const char (&chosen)[kFilePathSize]) { std::memcpy(FilePath, chosen, sizeof FilePath); }
 
 void SetStartupDefaults() {
   DateSignal.segment.componentCount = 0;
@@ -172,11 +164,11 @@ void SetStartupDefaults() {
   DateSignal.samplingFrequency = 1.25e9;
   DateSignal.dt = 8e-10;
   MarkersPresent = 0;
-  SignalPlotHandle = 0;
-  GrafMode = kGrafCursors;
-  KursorMode = 1;
-  ShowDiskrety = 0;
-  ZonaExists = 0;
+  SetSignalPlotHandle(0);
+  SetGrafMode(kGrafCursors);
+  SetKursorMode(1);
+  SetShowDiskrety(0);
+  SetZonaExists(0);
   ApplySwing(1.0);
   const view::Length start = view::LengthFromDuration(819.2e-9, DateSignal.dt, false);
   ApplyLength(start.N, start.T);

@@ -9,8 +9,8 @@
 // copies the samples, and no redraw reads more than the summaries' blocks unless the signal
 // changed. A redraw posted with ViewOnlyTag() as its data says that nothing but the window, the Y
 // range or the colours changed, or that the edit was announced with SignalSamplesChanged or
-// MarkerSamplesChanged; every other redraw (the editor's edits post the address of ResultCode)
-// counts as a change of the whole signal, which is then summarised anew in one pass.
+// MarkerSamplesChanged; every other redraw (the editor's edits post WholeSignalTag(),
+// state/callbacks.h) counts as a change of the whole signal, which is then summarised anew in one pass.
 #pragma once
 
 #include <cstddef>

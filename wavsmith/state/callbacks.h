@@ -57,6 +57,9 @@ void MasschtabPanorama();
 void SetMarkerLimits();
 void KursorUpdate(int which);
 void RedrawFromScroll(void *callbackData);
+// Callback data of a redraw after which the whole signal counts as changed and is summarised anew
+// (a redraw posted with any data but the view's ViewOnlyTag counts so).
+void *WholeSignalTag();
 // Loads the signal file named in FilePath (the command-line file). Returns 0 on success.
 int MenjuReadSignal22();
 // Creates the horizontal and vertical scroll bars of the main graph at start-up, with the

@@ -1,7 +1,10 @@
 // The editor's working data: the state record `DateSignal` (header, current segment state and
-// five undo copies), the signal and its marker tracks with their summaries, the view state of the main graph and the
-// editor-wide flags. All of it lives for the whole process; every part of the editor reads and
-// writes it in place.
+// five undo copies), the signal and its marker tracks with their summaries, the view state of the
+// main graph (state/view_state.h) and the editor-wide flags. All of it lives for the whole
+// process; every part of the editor reads it in place. The signal's header, its storage, the
+// colour, the fill position, the file path and the signal's flags are written only in
+// shell/signal_state.cpp, through the operations below; the samples are written in place by the
+// edit tools, each announcing what it changed.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +14,7 @@
 #include "state/composer_state.h"
 #include "state/limits.h"
 #include "state/segment_state.h"
+#include "state/view_state.h"
 #include "uikit/plain_graph_decimate.h"
 
 namespace wavsmith {
@@ -114,30 +118,14 @@ void MarkerFlagsUnpacked(int track, const uint8_t *bits, int first, int end);
 const graphplain::BlockSummary<int16_t> &MarkerSummary(int track);
 uint64_t MarkerGeneration(int track);
 
-// View state of the main graph.
-extern int32_t WinStart;
-extern double Razmax;
-extern double DiapazonY;
-extern double MinY;
-extern double MaxY;
-extern int32_t PlotWidth;
-extern int32_t PlotHeight;
-extern int32_t ScrollHMax;
-extern int32_t ScrollVMax;
-extern int32_t GraphLeft;
-extern int32_t GraphTop;
-extern int32_t SignalPlotHandle;
-
-// Editor-wide flags.
+// Editor-wide flags. QuitFlag and LangFlag are set by the menus (shell/gui_menus.cpp), ResultCode
+// by the component apply (composer/gui_komponent.cpp); SignalFormed and MarkersPresent through
+// SetSignalFormed and SetMarkersPresent. The pointer tool's flags are in state/view_state.h.
 extern int32_t QuitFlag;
-extern int32_t SignalFormed;
-extern int32_t MarkersPresent;
-extern int32_t GrafMode;
+extern int32_t SignalFormed;    // 1: the signal was made or changed (offered for saving at exit)
+extern int32_t MarkersPresent;  // 1: the signal has marker tracks
 extern int32_t ResultCode;
 extern int32_t LangFlag;
-extern int32_t KursorMode;
-extern int32_t ShowDiskrety;
-extern int32_t ZonaExists;
 
 // Pointer tools of the main graph (values of GrafMode).
 enum GrafModeValue : int32_t {
@@ -163,8 +151,22 @@ void SetStartupDefaults();
 // Writes a length into the header: N, T, column time, whole signal visible; grows the storage.
 // A count beyond the storage limit changes nothing.
 void ApplyLength(uint32_t N, double T);
-// The swing: Razmax, DiapazonY and the symmetric Y range.
-void ApplySwing(double razmax);
+// The sampling rate: frequency (Hz) and period (s) together, or the period alone.
+void SetSamplingRate(double frequency, double dt);
+void SetSamplePeriod(double dt);
+// A loaded signal's samples replace the storage whole: `samples` holds the n samples and at
+// least the zero guard after them. N becomes n; the change is announced.
+void TakeOverSamples(std::vector<float> &&samples, uint32_t n);
+// The whole state record as a component-set file gave it.
+void AdoptStateRecord(const DateSignalRecord &record);
+// 0xRRGGBB of the signal curve.
+void SetPlotColour(int32_t colour);
+// The next insertion index (0: the signal is empty).
+void SetFillPosition(int32_t position);
+void SetSignalFormed(int32_t formed);
+void SetMarkersPresent(int32_t present);
+// The path of a file the operator chose (a zero-terminated buffer of kFilePathSize).
+void SetFilePath(const char (&chosen)[kFilePathSize]);
 
 // Copies a command-line path into FilePath. A path that does not fit (259 characters) is refused:
 // returns false and leaves FilePath empty, so no cut path is ever handed to the loader.
