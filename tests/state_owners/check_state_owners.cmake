@@ -21,6 +21,13 @@ set(owners
   "DateSignal.history composer/undo_history.cpp"
   "HistoryCount composer/undo_history.cpp"
   "HistoryNewest composer/undo_history.cpp"
+  # The segment state and the component map: the composer, that is its operations for the other
+  # parts (state/segment_changes.h, defined in composer/segment_changes.cpp), which the shell, the
+  # files and the formula engine call, and its panel files, which change the list in place.
+  "DateSignal.segment composer/segment_changes.cpp composer/gui_komponent.cpp composer/gui_list_history.cpp
+   composer/gui_list_komponents.cpp composer/gui_segment_open.cpp composer/gui_zone_component.cpp"
+  "DateSignal.KomponMap composer/segment_changes.cpp composer/gui_komponent.cpp composer/gui_list_komponents.cpp
+   composer/gui_zone_component.cpp"
   # The composer's counters, modes and rows, and the insertion zone's two values
   # (state/composer_state.h): other parts call ComposerAtStart(), SetInsertionZoneShown(),
   # KeepInsertionLength().
@@ -67,7 +74,7 @@ set(before "(^|[^A-Za-z0-9_.>])")
 set(qualified "(${ident}::|::)*")
 set(rank 0)
 foreach(row IN LISTS owners)
-  string(REGEX REPLACE "[ \t]+" ";" parts "${row}")
+  string(REGEX REPLACE "[ \t\n]+" ";" parts "${row}")
   list(POP_FRONT parts name)
   foreach(owner IN LISTS parts)
     if(NOT EXISTS "${EDITOR}/${owner}")

@@ -19,6 +19,7 @@
 #include "formats/signal_files.h"
 #include "state/callbacks.h"
 #include "state/handles.h"
+#include "state/segment_changes.h"
 #include "state/signal_state.h"
 #include "shell/signal_view.h"
 #include "shell/toolbar_tables.h"
@@ -266,8 +267,7 @@ void AfterLoad() {
   SetSignalFormed(1);
   SetHScrollPos(0);
   if (HScrollBar > 0) ScrollBar_SetAttribute(panelMP, HScrollBar, kScrollAttrValue, 0);
-  DateSignal.segment.componentCount = 0;
-  DateSignal.segment.treeItemCount = 0;
+  EmptySegment();
   ClearComponentListView();
   PostDeferredCall(RedrawFromScroll, WholeSignalTag());
   SetMainTitle();

@@ -16,6 +16,7 @@
 #include "formula/formula_component.h"
 #include "formula/gui_formula.h"
 #include "state/handles.h"
+#include "state/segment_changes.h"
 #include "state/signal_state.h"
 #include "ui/wavsmith_uir.h"
 #include "uikit/graph.h"
@@ -65,15 +66,14 @@ void PlotSlot(int slot, std::size_t samples, int colour) {
 
 // A new component in `slot`: name button, tree item, row controls, plot and the counts.
 void Register(int slot, std::size_t samples) {
-  KomponentRec &rec = DateSignal.segment.records[slot];
+  const KomponentRec &rec = DateSignal.segment.records[slot];
   const FormulaRegistration g =
       MakeFormulaRegistration(rec.number, KomponCounter, std::string_view(rec.text, strnlen(rec.text, sizeof rec.text)));
-  rec.type = g.type;
-  rec.brokenRef = g.brokenRef;
+  SetFormulaKind(slot, g.type, g.brokenRef);
   // Column 1 names the kind in Russian in both interface languages; column 2 shows the text.
   ShowNewComponent(slot, g.column1.c_str(), g.column2.c_str());
   PlotSlot(slot, samples, rec.colour);
-  ++DateSignal.segment.componentCount;
+  CountRegisteredKomponent();
 }
 
 // The component under edit was computed again: end the edit unless it stays open, replot,
@@ -122,8 +122,7 @@ int FormulaToComponent(const char *text, int slot) {
     return r.outcome.result;
   }
 
-  KomponentRec &rec = DateSignal.segment.records[slot];
-  rec.brokenRef = 0;
+  ClearBrokenReference(slot);
   if (RedaktMode == 0) {
     Register(slot, samples);
   } else if (RedaktMode == 1) {

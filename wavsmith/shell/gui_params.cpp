@@ -10,6 +10,7 @@
 #include "shell/gui_scrollbar.h"
 #include "state/handles.h"
 #include "shell/messages.h"
+#include "state/segment_changes.h"
 #include "state/signal_state.h"
 #include "shell/signal_view.h"
 #include "shell/toolbar_tables.h"
@@ -118,8 +119,7 @@ void CommitSignalLength(const view::Length &length) {
   SetCtrlAttribute(panelPR, PR_DLINA_SCHKALY, ATTR_MIN_VALUE, dt);
   SetCtrlAttribute(panelPR, PR_DLINA_SCHKALY, ATTR_MAX_VALUE, T);
   SetCtrlAttribute(panelPR, PR_KOL_TOCH, ATTR_MAX_VALUE, static_cast<double>(N));
-  DateSignal.segment.Nseg = N;
-  DateSignal.segment.segmentDuration = T;
+  SetSegmentLength(N, T);
   SetCtrlVal(panelPR, PR_KOL_TOCH, N);
   SetCtrlVal(panelPR, PR_DLINA_SCHKALY, T);
   SetCtrlAttribute(panelPR, PR_KoordX, ATTR_MIN_VALUE, 0.0);

@@ -1,5 +1,6 @@
 #include "state/signal_state.h"
 #include "shell/view_math.h"
+#include "state/segment_changes.h"
 
 #include <algorithm>
 #include <cassert>
@@ -155,11 +156,9 @@ void SetMarkersPresent(int32_t present) { MarkersPresent = present; }
 void SetFilePath(const char (&chosen)[kFilePathSize]) { std::memcpy(FilePath, chosen, sizeof FilePath); }
 
 void SetStartupDefaults() {
-  DateSignal.segment.componentCount = 0;
-  DateSignal.segment.treeItemCount = 0;
+  SegmentAtStart();
   DateSignal.fillPosition = 0;
   SignalFormed = 0;
-  DateSignal.segment.spare = 0.5;
   DateSignal.plotColour = 0xFFFFFF;
   DateSignal.samplingFrequency = 1.25e9;
   DateSignal.dt = 8e-10;

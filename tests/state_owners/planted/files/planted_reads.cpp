@@ -10,5 +10,7 @@ void Reads(int32_t x, HistoryPosition &pos) {
   pos.count = HistoryCount;
   pos.newest = x && HistoryNewest;
   Use(HistoryCount, &pos, DateSignal.history[0].Nseg);
+  const int32_t *seen = DateSignal.KomponMap;
+  const int32_t inUse = DateSignal.segment.componentCount + (DateSignal.segment.Nseg > 0);
   const bool sticky = RedaktSticky != 0 && SmoothMode <= 1;
 }

@@ -12,4 +12,6 @@ void Writes(int32_t x) {
   int32_t *counter = &KomponCounter;
   Bump(&RedaktIndex);
   KolLast = HistoryCount == 1 ? 2.0 : 1.0;
+  int32_t *map = DateSignal.KomponMap;
+  ++DateSignal.segment.componentCount;
 }

@@ -1,0 +1,30 @@
+// How the other parts of the editor change the segment state (`DateSignal.segment`) and the
+// component map (`DateSignal.KomponMap`). The composer owns both and is the only part that writes
+// them; the shell, the files and the formula engine call these operations (defined in
+// composer/segment_changes.cpp) and read the fields directly. A component-set read replaces the
+// whole state record, these two with it (`AdoptStateRecord`, state/signal_state.h).
+#pragma once
+
+#include <cstdint>
+
+namespace wavsmith {
+
+// The segment as the editor starts: no component, no tree item, the spare value 0.5.
+void SegmentAtStart();
+
+// The segment takes a new length: `Nseg` points over `duration` seconds (the signal's length
+// was committed, and the segment is the whole signal).
+void SetSegmentLength(int32_t Nseg, double duration);
+
+// The segment holds no component any more (a signal was loaded); the records and the map stay.
+void EmptySegment();
+
+// What the formula engine settles for the component in `slot`: its type and whether its formula
+// names a deleted component; ClearBrokenReference marks it as naming none.
+void SetFormulaKind(int slot, int32_t type, int32_t brokenRef);
+void ClearBrokenReference(int slot);
+
+// One more slot of the segment is in use (a component was registered in the next free slot).
+void CountRegisteredKomponent();
+
+}  // namespace wavsmith
