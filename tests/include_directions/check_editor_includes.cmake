@@ -8,23 +8,10 @@
 # program.
 set(layers ui state formula composer files shell app)
 
-# Includes against the direction that are still in the code, each "file -> include". No new one
-# may appear; one that goes must leave this list too, so the list stays true.
-set(known_upward
-  # The composer's component list offers the component-set commands of the files.
-  "composer/gui_list_komponents.cpp -> files/gui_files.h"
-  # The files' panels use the shell's toolbar tables (the colour item's control), the view's
-  # redraw and its scroll arithmetic.
-  "files/gui_component_files.cpp -> shell/signal_view.h"
-  "files/gui_component_files.cpp -> shell/toolbar_tables.h"
-  "files/gui_component_files.cpp -> shell/view_math.h"
-  "files/gui_files.h -> shell/signal_view.h"
-  "files/gui_signal_files.cpp -> shell/signal_view.h"
-  "files/gui_signal_files.cpp -> shell/toolbar_tables.h"
-  "files/gui_signal_files.cpp -> shell/view_math.h"
-  # The formula's apply shows its result through the composer's panel operations.
-  "formula/gui_formula_component.cpp -> composer/gui_composer.h"
-)
+# Includes against the direction that are still in the code, each "file -> include" under a
+# comment giving its reason. There are none: an include against the direction fails unless it is
+# listed here, and a listed one that goes must leave the list too, so the list stays true.
+set(known_upward)
 
 if(NOT EDITOR OR NOT IS_DIRECTORY "${EDITOR}")
   message(FATAL_ERROR "EDITOR must name the editor's source folder (got '${EDITOR}')")

@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-#include "shell/view_math.h"
+#include "state/view_math.h"
 
 using namespace wavsmith::view;
 

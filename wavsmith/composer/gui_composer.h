@@ -7,6 +7,7 @@
 
 #include "composer/param_layout.h"
 #include "composer/synthesis.h"
+#include "formula/formula_hook.h"
 #include "state/user_message.h"
 
 namespace wavsmith {
@@ -19,8 +20,8 @@ int ParamLabels(int mode);
 // Computes slot KomponIndex in the mode RedaktMode selects (0 add, 1 edit, 2 rebuild).
 // Returns 0.
 int KomponentCalc();
-// Redraws the segment graph from the stored rows of the shown components. Returns 0.
-int PlotKomponents();
+// PlotKomponents and ShowNewComponent, which the formula's apply calls too, are declared in
+// formula/formula_hook.h.
 
 // Puts the stored parameters of slot `slot` (0..14) of the current segment state back into the
 // parameter rows of PR: the type into the type table, the fields into the row copies of the
@@ -51,12 +52,6 @@ void FitPeriodRowsToSegment();
 // The panel and control of a row copy.
 int RowPanel(RowCtrl c);
 int RowControl(RowCtrl c);
-
-// Shows the component in `slot` as a new one on the segment panel: name button "K<number>", tree
-// item (with the texts of columns 1 and 2 unless column1 is null), its row of controls, colour
-// and mark. Its creation counter takes KomponCounter, which then counts on, and the tree item
-// count grows; the component count and the plot are the caller's.
-void ShowNewComponent(int slot, const char *column1, const char *column2);
 
 // A message with the editor's title ("Signal editor" / "Редактор сигналов") and the text of `m`
 // in the interface language.

@@ -15,7 +15,6 @@
 #include "composer/gui_list.h"
 #include "composer/komponent_list.h"
 #include "composer/zone_samples.h"
-#include "files/gui_files.h"
 #include "formula/formula_component.h"
 #include "state/callbacks.h"
 #include "state/handles.h"

@@ -21,9 +21,7 @@
 #include "state/callbacks.h"
 #include "state/handles.h"
 #include "state/signal_state.h"
-#include "shell/signal_view.h"
-#include "shell/toolbar_tables.h"
-#include "shell/view_math.h"
+#include "state/view_math.h"
 #include "ui/wavsmith_uir.h"
 #include "uikit/uikit.h"
 
@@ -77,11 +75,10 @@ void FollowSignalHeader() {
   ApplyLength(n, n * DateSignal.dt);
   EnsureMarkerCapacity(n);
   ShowSignalLengthFields(view::LengthFromPoints(n, DateSignal.dt, false).durationPrecision);
-  const ToolbarItemRec &colour = toolbar4Items[0];
-  if (colour.panel > 0) SetCtrlVal(colour.panel, colour.control, DateSignal.plotColour);
+  ShowPlotColour(DateSignal.plotColour);
   SetHScrollPos(0);
   SetHorizScrollMax(ScrollHMax);
-  if (HScrollBar > 0) ScrollBar_SetAttribute(panelMP, HScrollBar, kScrollAttrValue, 0);
+  SetHorizScrollValue(0);
   const SegmentState &seg = DateSignal.segment;
   SetCtrlAttribute(panelPR, PR_DLINA_SCHKALY, ATTR_MAX_VALUE, std::max(DateSignal.T, seg.segmentDuration));
   SetCtrlAttribute(panelPR, PR_KOL_TOCH, ATTR_MAX_VALUE, static_cast<double>(std::max<int64_t>(n, seg.Nseg)));

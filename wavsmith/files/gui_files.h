@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "state/signal_state.h"
-#include "shell/signal_view.h"
 
 namespace wavsmith {
 
@@ -35,15 +34,13 @@ int WriteComponFile();
 
 // ------------------------------------------------------------------ insertion
 
-// Visibility of the four navigation buttons of PR: to the start, one segment back, one segment
-// forward, to the last position.
-void ShowVstavkaButtons(int start, int back, int forward, int stop);
-// DrawVstavkaZone(position, count), declared with the signal view, draws the green frame of the
-// insertion zone from `position` (s), `count` segments long, on the main graph and the overview.
+// ShowVstavkaButtons and RedrawVstavka, which the composer's list calls too, are declared in
+// state/callbacks.h.
 
-// Replots the main graph and the overview and draws the insertion zone at the point and length
-// the segment panel shows.
-void RedrawVstavka();
+// The insertion-zone overlay of the segment window: the green frame of the insertion zone from
+// `position` (s), `count` segments long, on the main graph and the overview. The signal view draws
+// it after each plot while it is shown.
+void DrawVstavkaZone(double position, double count);
 
 // ------------------------------------------------------------------ close
 

@@ -21,9 +21,7 @@
 #include "state/handles.h"
 #include "state/segment_changes.h"
 #include "state/signal_state.h"
-#include "shell/signal_view.h"
-#include "shell/toolbar_tables.h"
-#include "shell/view_math.h"
+#include "state/view_math.h"
 #include "sys/memory_pages.h"
 #include "ui/wavsmith_uir.h"
 #include "uikit/graph.h"
@@ -234,8 +232,7 @@ void TakeOver(formats::LoadedSignal &loaded, TrackRoom &room) {
   if (loaded.hasDt) SetSamplePeriod(loaded.dt);
   if (loaded.hasPlotColour) {
     SetPlotColour(loaded.plotColour);
-    const ToolbarItemRec &colour = toolbar4Items[0];
-    SetCtrlVal(colour.panel, colour.control, loaded.plotColour);
+    ShowPlotColour(loaded.plotColour);
   }
   if (loaded.hasMarkersFlag) SetMarkersPresent(loaded.markersPresent);
   if (tracks) tracks->Join();
@@ -266,7 +263,7 @@ void AfterLoad() {
   if (MarkersPresent != 0 || !MasMarker[0].flags.empty()) EnsureMarkerCapacity(DateSignal.N);
   SetSignalFormed(1);
   SetHScrollPos(0);
-  if (HScrollBar > 0) ScrollBar_SetAttribute(panelMP, HScrollBar, kScrollAttrValue, 0);
+  SetHorizScrollValue(0);
   EmptySegment();
   ClearComponentListView();
   PostDeferredCall(RedrawFromScroll, WholeSignalTag());

@@ -11,7 +11,6 @@
 
 #include "state/composer_state.h"
 #include "formula/formula_hook.h"
-#include "composer/gui_composer.h"
 #include "formula/formula_compiler.h"
 #include "formula/formula_component.h"
 #include "formula/gui_formula.h"

@@ -9,7 +9,7 @@
 #include "shell/pointer_tools.h"
 #include "state/signal_state.h"
 #include "shell/signal_view.h"
-#include "shell/view_math.h"
+#include "state/view_math.h"
 #include "ui/wavsmith_uir.h"
 #include "uikit/graph.h"
 #include "uikit/uikit.h"

@@ -14,7 +14,7 @@
 #include "state/signal_state.h"
 #include "shell/signal_view.h"
 #include "shell/toolbar_tables.h"
-#include "shell/view_math.h"
+#include "state/view_math.h"
 #include "ui/wavsmith_uir.h"
 #include "uikit/uikit.h"
 

@@ -6,13 +6,14 @@
 #include <utility>
 #include <vector>
 
+#include "files/gui_files.h"
 #include "state/callbacks.h"
 #include "shell/gui_scrollbar.h"
 #include "state/handles.h"
 #include "state/signal_state.h"
 #include "shell/signal_view.h"
 #include "shell/toolbar_tables.h"
-#include "shell/view_math.h"
+#include "state/view_math.h"
 #include "state/composer_state.h"
 #include "state/segment_state.h"
 #include "ui/wavsmith_uir.h"
@@ -596,6 +597,10 @@ void CreateMainScrollBars(int panel, int hTop, int hLeft, int hWidth, int hMax, 
 
 void SetHorizScrollMax(int max) {
   if (HScrollBar > 0 && max > 0) ScrollBar_SetAttribute(panelMP, HScrollBar, kScrollAttrMaximum, max);
+}
+
+void SetHorizScrollValue(int value) {
+  if (HScrollBar > 0) ScrollBar_SetAttribute(panelMP, HScrollBar, kScrollAttrValue, value);
 }
 
 // ---------------------------------------------------------------------------------------------

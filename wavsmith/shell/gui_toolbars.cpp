@@ -328,4 +328,9 @@ void ApplyToolbarTooltips() {
   TooltipsOfTemplateCopies(english);
 }
 
+void ShowPlotColour(int32_t colour) {
+  const ToolbarItemRec &item = toolbar4Items[0];
+  if (item.panel > 0) SetCtrlVal(item.panel, item.control, colour);
+}
+
 }  // namespace wavsmith

@@ -1,6 +1,6 @@
 #include "state/signal_state.h"
-#include "shell/view_math.h"
 #include "state/segment_changes.h"
+#include "state/view_math.h"
 
 #include <algorithm>
 #include <cassert>

@@ -34,10 +34,6 @@ extern int32_t HScrollPending, VScrollPending, HPosPrev, LastScrollCode;
 // (the signal has no markers).
 const uint16_t *MarkerTrackFlags(int track, std::size_t *count);
 
-// The insertion-zone overlay of the segment window on the main graph and the overview, drawn
-// after each plot while it is shown.
-void DrawVstavkaZone(double position, double count);
-
 // Callback data of redraws that change only the window, the Y range or the colours.
 void *ViewOnlyTag();
 
@@ -49,8 +45,8 @@ void ScrollStepForward(void *callbackData);
 void ScrollStepBack(void *callbackData);
 void ScrollTrackClick(void *callbackData);
 
-// Replots the view now (the signal counts as changed).
-void PlotSignalView();
+// PlotSignalView, which replots the view now, is declared with the operations other parts call
+// (state/callbacks.h).
 // The main graph with a zone being marked from `from` to `to` (s) instead of the marked one.
 void PlotZonePreview(double from, double to);
 // Runs a plot that RedrawFromScroll left pending (tests, and callers that need the graphs now).

@@ -1,4 +1,4 @@
-#include "shell/view_math.h"
+#include "state/view_math.h"
 
 #include <algorithm>
 #include <cmath>

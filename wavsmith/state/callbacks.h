@@ -5,6 +5,8 @@
 // namespace wavsmith and removes its default (two definitions fail the link).
 #pragma once
 
+#include <cstdint>
+
 namespace wavsmith {
 
 namespace view {
@@ -68,6 +70,21 @@ void CreateMainScrollBars(int panel, int hTop, int hLeft, int hWidth, int hMax, 
                           int vMax);
 // Sets the maximum of the horizontal scroll bar of the main graph.
 void SetHorizScrollMax(int max);
+// Moves the horizontal scroll bar of the main graph to `value` (nothing before start-up made it).
+void SetHorizScrollValue(int value);
+// Replots the view now (the signal counts as changed).
+void PlotSignalView();
+// Shows `colour` (0xRRGGBB) in the colour item of the main toolbar (gui_toolbars.cpp), as a load
+// that brings the signal's plot colour does.
+void ShowPlotColour(int32_t colour);
+
+// Steps of the insertion into the signal (files/gui_insertion.cpp) that the composer's list calls.
+// Visibility of the four navigation buttons of PR: to the start, one segment back, one segment
+// forward, to the last position.
+void ShowVstavkaButtons(int start, int back, int forward, int stop);
+// Replots the main graph and the overview and draws the insertion zone at the point and length
+// the segment panel shows.
+void RedrawVstavka();
 // Takes the sampling rate of the rate ring's current item (gui_params.cpp): the rate and period
 // of DateSignal, the period texts of the toolbar and the segment panel, the limits of the
 // duration field, the increments of the fields that step by one period and the largest

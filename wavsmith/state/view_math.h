@@ -2,6 +2,8 @@
 // half-window steps and the clicks on the scroll track and the overview, the frame around the
 // window on the overview, the point count and duration of the signal, the zoom steps, the cells
 // of the discrete-points display and the per-column envelopes the graphs are drawn from.
+// Declared here, below the tools, because the files' loads take the signal's length from it as
+// the shell does; defined in shell/view_math.cpp (shell_core).
 #pragma once
 
 #include <cstddef>

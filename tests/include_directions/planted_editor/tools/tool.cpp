@@ -1,0 +1,2 @@
+// Planted: a folder that has no layer.
+#include "state/limits.h"
