@@ -221,6 +221,63 @@ TEST(FormulaEvaluation, RandomElementWiseFormulasAgreeWithTheNodeByNodeEvaluatio
   EXPECT_GT(compiled, 300);
 }
 
+// A chain with a division runs beside a library function that neither feeds it nor reads it, a
+// piece of the group at a time (the divisions then overlap the function's work); a chain that
+// feeds the function or reads its value cannot. The samples stay the node-by-node evaluation's.
+TEST(FormulaEvaluation, ADividingChainRunsBesideAnUnrelatedLibraryFunction) {
+  const struct {
+    const char *text;
+    std::size_t pairs;
+  } shapes[] = {
+      {"sin(2*pi*1e6*x)*exp(-x/1e-6)+0.5", 1},                        // -x/1e-6 beside the sine
+      {"sin(x)*exp(-x/1e-6)+cos(x)*exp(-x/2e-6)", 2},                 // each quotient beside its own
+      {"exp(-x/1e-6)", 0},                                            // the chain feeds the function
+      {"sin(x)/3+1", 0},                                              // the chain reads its value
+      {"sin(x)*3+x*2+1", 0},                                          // no division
+      {"0.3*sin(2*pi*5e6*x)+0.2*cos(2*pi*7e6*x)^2-0.1*ABS(x-2e-3)", 0},
+  };
+  for (const auto &s : shapes) {
+    SCOPED_TRACE(s.text);
+    const auto c = formula_fuzz::CheckFormula(reinterpret_cast<const uint8_t *>(s.text), std::strlen(s.text));
+    ASSERT_EQ(c.result, 0);
+    EXPECT_EQ(c.pairs, s.pairs);
+    EXPECT_TRUE(c.agree);
+  }
+}
+
+// Random sums and products of library functions and quotients over the time and two
+// components: the block program moves dividing chains beside library functions across
+// operations that reuse the same registers; its samples must stay the node-by-node
+// evaluation's, on one thread and three.
+TEST(FormulaEvaluation, ChainsMovedBesideLibraryFunctionsKeepTheNodeByNodeSamples) {
+  std::mt19937 rng(20261213);
+  auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  const char *leaves[] = {"x", "K1", "K2", "3", "0.5", "x"};
+  const char *functions[] = {"sin(", "cos(", "exp(", "ABS("};
+  const char *ops[] = {"+", "-", "*", "/"};
+  std::function<std::string(int)> expr = [&](int depth) -> std::string {
+    if (depth == 0 || pick(5) == 0) return leaves[pick(6)];
+    switch (pick(6)) {
+      case 0: case 1: return functions[pick(4)] + expr(depth - 1) + ")";
+      case 2: return "(-" + expr(depth - 1) + "/" + leaves[pick(6)] + "+" + leaves[pick(6)] + ")";
+      case 3: return "(" + expr(depth - 1) + ")/" + expr(depth - 1);
+      default: return expr(depth - 1) + ops[pick(4)] + expr(depth - 1);
+    }
+  };
+  int compiled = 0, paired = 0;
+  for (int k = 0; k < 400; ++k) {
+    const std::string text = expr(4);
+    SCOPED_TRACE(text);
+    const auto c = formula_fuzz::CheckFormula(reinterpret_cast<const uint8_t *>(text.data()), text.size());
+    if (c.result != 0) continue;
+    ++compiled;
+    paired += c.pairs > 0;
+    EXPECT_TRUE(c.agree);
+  }
+  EXPECT_GT(compiled, 300);
+  EXPECT_GT(paired, compiled / 10);  // the moves are taken often enough to be tested
+}
+
 TEST(FormulaEvaluation, CorpusReplaysWithoutFault) {
   const std::filesystem::path dir = std::filesystem::path(SUITE_SOURCE_DIR) / "tests/formula/corpus";
   ASSERT_TRUE(std::filesystem::is_directory(dir));

@@ -22,6 +22,7 @@ struct Check {
   int result = 0;        // the compiler's result
   bool agree = true;     // the evaluations gave the same samples
   std::string message;   // the compiler's text
+  std::size_t pairs = 0;  // library functions the block program runs beside a chain
 };
 
 inline bool SameBits(const std::vector<double> &a, const std::vector<double> &b) {
@@ -63,6 +64,7 @@ inline Check CheckFormula(const uint8_t *data, std::size_t size) {
 
   const int32_t nseg = 1100;  // more than two blocks
   const double dt = 1e-3;
+  c.pairs = wavsmith::FormulaProgram(*compiled, components, dt).Pairs();
   std::vector<double> one(nseg + 1), three(nseg + 1), nodes(nseg + 1);
   wavsmith::EvaluateFormula(*compiled, components, dt, one, 1);
   wavsmith::EvaluateFormula(*compiled, components, dt, three, 3);

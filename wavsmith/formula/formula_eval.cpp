@@ -562,6 +562,26 @@ FORMULA_INLINE void RunChain(const ChainOp *ops, std::size_t count, const double
     q.Store(d + j);
   }
 }
+
+// Samples per piece where a chain runs beside a library function.
+constexpr std::size_t kPiece = ChainSamples::kCount;
+
+// A library function over samples [from, to) of its blocks (argument a, result d) with a chain
+// that does not depend on it (source, result into), a piece at a time: the chain on a piece,
+// then the function. The chain's work (its divisions above all, which occupy the divider for
+// many cycles each) then overlaps the function's calls, as it would in a loop written for the
+// one formula; a whole group of divisions at once would fill the processor's queues and stall
+// it. Kept out of line so that the main block loop is compiled as it is without it.
+__attribute__((noinline, target_clones("avx2", "default"))) void FunctionBesideChain(
+    LibraryRoutine routine, int function, const double *a, double s, double *d, const ChainOp *ops,
+    std::size_t count, const double *source, double *into, std::size_t from, std::size_t to) {
+  for (std::size_t p = from; p < to; p += kPiece) {
+    const std::size_t e = std::min(to, p + kPiece);
+    RunChain(ops, count, source, into, p, e);
+    routine(a + p, d + p, e - p, s);
+    FinishLibraryValues(function, d + p, e - p);
+  }
+}
 #undef FORMULA_INLINE
 
 }  // namespace
@@ -576,6 +596,119 @@ FormulaProgram::FormulaProgram(const CompiledFormula &formula,
   // that register after it within a block.
   if (result_.vector && !code_.empty() && code_.back().dst == result_.reg) directAt_ = code_.size() - 1;
   FormChains();
+  Schedule();
+}
+
+// The operations run in the order written, except that a chain with a division runs beside a
+// library function that neither depends on it nor feeds it, piece by piece
+// (FunctionBesideChain): a division occupies the divider for many cycles and, a group of them
+// taken alone, holds up everything behind it, while beside the function's calls it costs almost
+// nothing. The pair takes the place of the earlier of the two, and every other operation moves
+// only as far as that needs: an operation runs after every one that writes a register it
+// reads, every one that reads a register it writes and every one that writes the same
+// register, as in the order written, so every register holds the same value wherever it is
+// read. Every operation works sample by sample, so the two of a pair taken a piece at a time
+// give the same samples.
+void FormulaProgram::Schedule() {
+  const std::size_t count = code_.size();
+  std::vector<std::size_t> units;
+  for (std::size_t i = 0; i < count; ++i)
+    if (chainOf_[i] == -1 || (chainOf_[i] >= 0 && chainEnd_[static_cast<std::size_t>(chainOf_[i])] == i))
+      units.push_back(i);
+  const std::size_t n = units.size();
+  // The registers each operation reads, and the one it writes (none for the one writing the
+  // output).
+  std::vector<std::vector<int>> reads(n);
+  std::vector<int> writes(n);
+  for (std::size_t u = 0; u < n; ++u) {
+    const std::size_t i = units[u];
+    const Instr &in = code_[i];
+    std::vector<int> &r = reads[u];
+    if (const int c = chainOf_[i]; c >= 0) {
+      const Chain &chain = chains_[static_cast<std::size_t>(c)];
+      r.push_back(chain.source);
+      for (const ChainStep &step : chain.steps)
+        if ((step.kind == ChainStep::Right || step.kind == ChainStep::Left) && step.reg != kScalarOperand)
+          r.push_back(step.reg);
+    } else if (const int product = argumentOf_[i]; product >= 0) {
+      const Instr &p = code_[static_cast<std::size_t>(product)];
+      r.push_back(p.mode == 2 ? p.b : p.a);
+    } else {
+      if (in.kind == Instr::Negate || in.kind == Instr::Function || (in.kind == Instr::Binary && in.mode != 2))
+        r.push_back(in.a);
+      if (in.kind == Instr::Binary && in.mode != 1) r.push_back(in.b);
+    }
+    writes[u] = i == directAt_ ? kTimeReg : in.dst;
+  }
+  auto has = [](const std::vector<int> &regs, int r) { return std::find(regs.begin(), regs.end(), r) != regs.end(); };
+  // after(v, u): v must run after u, directly or through others (one bit per pair, rows of
+  // `words` words).
+  const std::size_t words = (n + 63) / 64;
+  std::vector<uint64_t> bits(n * words, 0);
+  auto after = [&](std::size_t v, std::size_t u) { return (bits[v * words + u / 64] >> (u % 64) & 1) != 0; };
+  for (std::size_t v = 0; v < n; ++v) {
+    for (std::size_t u = 0; u < v; ++u) {
+      const bool w = writes[u] != kTimeReg, x = writes[v] != kTimeReg;
+      if ((w && has(reads[v], writes[u])) || (x && has(reads[u], writes[v])) || (w && x && writes[u] == writes[v])) {
+        bits[v * words + u / 64] |= uint64_t{1} << (u % 64);
+        for (std::size_t k = 0; k < words; ++k) bits[v * words + k] |= bits[u * words + k];
+      }
+    }
+  }
+  auto library = [&](std::size_t u) {
+    return code_[units[u]].kind == Instr::Function && IsLibraryFunction(code_[units[u]].function);
+  };
+  auto divides = [&](std::size_t u) {
+    const int c = chainOf_[units[u]];
+    if (c < 0) return false;
+    for (const ChainStep &step : chains_[static_cast<std::size_t>(c)].steps)
+      if ((step.kind == ChainStep::Right || step.kind == ChainStep::Left) && step.op == '/') return true;
+    return false;
+  };
+  // Pairs: each dividing chain with the first library function unrelated to it.
+  std::vector<std::size_t> partner(n, kNoDirect);
+  for (std::size_t c = 0; c < n; ++c) {
+    if (!divides(c)) continue;
+    for (std::size_t f = 0; f < n; ++f) {
+      if (!library(f) || partner[f] != kNoDirect || after(c, f) || after(f, c)) continue;
+      partner[c] = f;
+      partner[f] = c;
+      break;
+    }
+  }
+  // The order: repeatedly the first operation (a pair at its earlier half) whose predecessors
+  // have all run, both halves' for a pair. Pairs are unrelated, so one is always ready.
+  order_.clear();
+  beside_.clear();
+  std::vector<bool> done(n, false);
+  auto ready = [&](std::size_t u) {
+    for (std::size_t k = 0; k < u; ++k)
+      if (after(u, k) && !done[k]) return false;
+    return true;
+  };
+  for (std::size_t left = n; left > 0;) {
+    std::size_t u = 0;
+    for (; u < n; ++u) {
+      const std::size_t p = partner[u];
+      if (done[u] || (p != kNoDirect && p < u)) continue;
+      if (ready(u) && (p == kNoDirect || ready(p))) break;
+    }
+    if (u == n) {  // not reached; the written order is always valid
+      order_ = units;
+      beside_.assign(n, kNoDirect);
+      return;
+    }
+    const std::size_t p = partner[u];
+    const std::size_t fn = p == kNoDirect || library(u) ? u : p;
+    order_.push_back(units[fn]);
+    beside_.push_back(p == kNoDirect ? kNoDirect : units[fn == u ? p : u]);
+    done[u] = true;
+    --left;
+    if (p != kNoDirect) {
+      done[p] = true;
+      --left;
+    }
+  }
 }
 
 // Element-wise operations whose results feed one another are joined into chains that take one
@@ -707,6 +840,10 @@ std::size_t FormulaProgram::Passes() const {
   return passes;
 }
 
+std::size_t FormulaProgram::Pairs() const {
+  return static_cast<std::size_t>(std::count_if(beside_.begin(), beside_.end(), [](std::size_t k) { return k != kNoDirect; }));
+}
+
 // Built twice, for AVX2 and for the baseline, and chosen by the processor when the program
 // starts: the block loops do twice the work per instruction with AVX2.
 //
@@ -781,19 +918,18 @@ __attribute__((target_clones("avx2", "default"))) void FormulaProgram::RunRange(
       // where no other work hides them, and fetching them all at once would stall as well.
       std::size_t pf = start + ge;
       const std::size_t pfEnd = std::min(to, pf + kGroup);
-      const std::size_t perOp = code_.empty() ? 0 : (kGroup / kLineDoubles + code_.size() - 1) / code_.size();
-      for (std::size_t pc = 0; pc < code_.size(); ++pc) {
+      const std::size_t perOp = order_.empty() ? 0 : (kGroup / kLineDoubles + order_.size() - 1) / order_.size();
+      for (std::size_t at = 0; at < order_.size(); ++at) {
+        const std::size_t pc = order_[at];
         const Instr &in = code_[pc];
         for (std::size_t q = 0; q < perOp && pf < pfEnd; ++q, pf += kLineDoubles)
           __builtin_prefetch(out.data() + pf, 1, 3);
         // The operation that forms the result writes it straight into the output.
         double *const block = pc == directAt_ ? out.data() + start : reg(in.dst);
         double *const d = block + g;
-        if (chainOf_[pc] == kInArgument) continue;
         if (const int c = chainOf_[pc]; c >= 0) {
-          if (chainEnd_[static_cast<std::size_t>(c)] != pc) continue;
-          const std::size_t at = opsAt[static_cast<std::size_t>(c)];
-          RunChain(ops.data() + at, opsAt[static_cast<std::size_t>(c) + 1] - at,
+          const std::size_t first = opsAt[static_cast<std::size_t>(c)];
+          RunChain(ops.data() + first, opsAt[static_cast<std::size_t>(c) + 1] - first,
                    reg(chains_[static_cast<std::size_t>(c)].source), block, g, ge);
           continue;
         }
@@ -832,6 +968,13 @@ __attribute__((target_clones("avx2", "default"))) void FormulaProgram::RunRange(
           case Instr::Function: {
             if (IsLibraryFunction(in.function)) {
               const Call &call = calls[pc];
+              if (const std::size_t k = beside_[at]; k != kNoDirect) {
+                const std::size_t c = static_cast<std::size_t>(chainOf_[k]);
+                FunctionBesideChain(call.routine, in.function, call.a, call.s, block, ops.data() + opsAt[c],
+                                    opsAt[c + 1] - opsAt[c], reg(chains_[c].source),
+                                    k == directAt_ ? out.data() + start : reg(code_[k].dst), g, ge);
+                break;
+              }
               call.routine(call.a + g, d, m, call.s);
               FinishLibraryValues(in.function, d, m);
               break;

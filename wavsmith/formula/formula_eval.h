@@ -49,6 +49,9 @@ class FormulaProgram {
   int Registers() const { return registers_; }
   std::size_t Operations() const { return code_.size(); }
   std::size_t Passes() const;
+  // Library functions that run beside a chain with a division, piece by piece (the chain neither
+  // depends on the function nor feeds it), for tests of the program's shape.
+  std::size_t Pairs() const;
 
   // One block operation. Registers are blocks of samples; register -1 is the
   // block of sample times.
@@ -95,6 +98,7 @@ class FormulaProgram {
                 std::vector<double> &storage) const;
 
   void FormChains();
+  void Schedule();
 
   std::vector<Instr> code_;
   // Per operation: -1 runs alone; kInArgument: a product formed inside the loop of the library
@@ -105,6 +109,11 @@ class FormulaProgram {
   std::vector<int> argumentOf_;  // per library function: the product it forms, or -1
   std::vector<Chain> chains_;
   std::vector<std::size_t> chainEnd_;  // per chain: its last operation
+  // The operations that run, in the order they run over a group: each alone or as its chain's
+  // last operation, a library function with the product it forms.
+  std::vector<std::size_t> order_;
+  // Per entry of order_: the chain run with that library function piece by piece, or kNoDirect.
+  std::vector<std::size_t> beside_;
   int registers_ = 0;
   double dt_ = 0.0;
   static constexpr std::size_t kNoDirect = ~std::size_t{0};
