@@ -306,7 +306,7 @@ void BM_Engine(benchmark::State &state) {
 }
 
 // The goals, checked in every run, the smoke run too, on the median of interleaved pairs: the
-// engine on one thread within 1.15 times the direct loop's time, and on four threads no slower
+// engine on one thread within 1.08 times the direct loop's time, and on four threads no slower
 // than on one for a segment of 10,001 samples. A check fails well above its goal (1.5 and 1.3),
 // clear of what a loaded machine does to a median of pairs, and far below what a lost design
 // gives (1.6 times the direct loop; 4.5 times one thread when threads were started for so few

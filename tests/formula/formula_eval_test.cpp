@@ -232,6 +232,7 @@ TEST(FormulaEvaluation, ADividingChainRunsBesideAnUnrelatedLibraryFunction) {
       {"sin(2*pi*1e6*x)*exp(-x/1e-6)+0.5", 1},                        // -x/1e-6 beside the sine
       {"sin(x)*exp(-x/1e-6)+cos(x)*exp(-x/2e-6)", 2},                 // each quotient beside its own
       {"exp(-x/1e-6)", 0},                                            // the chain feeds the function
+      {"sin(-x/3)+cos(-x/5)", 0},  // each quotient feeds the other's partner: the written order
       {"sin(x)/3+1", 0},                                              // the chain reads its value
       {"sin(x)*3+x*2+1", 0},                                          // no division
       {"0.3*sin(2*pi*5e6*x)+0.2*cos(2*pi*7e6*x)^2-0.1*ABS(x-2e-3)", 0},

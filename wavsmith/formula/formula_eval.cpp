@@ -677,7 +677,9 @@ void FormulaProgram::Schedule() {
     }
   }
   // The order: repeatedly the first operation (a pair at its earlier half) whose predecessors
-  // have all run, both halves' for a pair. Pairs are unrelated, so one is always ready.
+  // have all run, both halves' for a pair. Two pairs can wait for each other (the quotient of
+  // one feeding the function of the other, and the other way round); the written order, without
+  // pairs, is kept then.
   order_.clear();
   beside_.clear();
   std::vector<bool> done(n, false);
@@ -693,7 +695,7 @@ void FormulaProgram::Schedule() {
       if (done[u] || (p != kNoDirect && p < u)) continue;
       if (ready(u) && (p == kNoDirect || ready(p))) break;
     }
-    if (u == n) {  // not reached; the written order is always valid
+    if (u == n) {
       order_ = units;
       beside_.assign(n, kNoDirect);
       return;
