@@ -205,7 +205,7 @@ BENCHMARK(BM_RedrawAfterEdit)
 static void BM_RedrawAfterWholeChange(benchmark::State &state) {
   Start();
   ResetWholeView();
-  std::vector<float> other(MasSignal.size());
+  decltype(MasSignal) other(MasSignal.size());
   for (std::size_t i = 0; i < other.size(); ++i) other[i] = 0.1f - MasSignal[i];
   long swaps = 0;
   AgainstPass(state, [&] {

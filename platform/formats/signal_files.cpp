@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -375,14 +376,28 @@ std::vector<T> LoadVector(uint64_t n) {
 // Room for n samples and the zero guard element, none of them written yet: the readers append
 // the samples as they convert them, so the 4 bytes a sample are written once, not zero-filled
 // first and overwritten after.
-std::vector<float> SampleVector(uint64_t n) {
-  std::vector<float> v;
+sys::LargeArray<float> SampleVector(uint64_t n) {
+  sys::LargeArray<float> v;
   v.reserve(std::size_t(n) + 1);
   return v;
 }
 
+// The fresh samples' pages: small pages are taken in ahead of the reader (sys::PagesAhead); large
+// ones are left to the reader's stores, which then find each one in the cache (a thread taking
+// them in ahead made the loads slower).
+class SamplePages {
+ public:
+  explicit SamplePages(sys::LargeArray<float> &samples) {
+    const std::size_t bytes = samples.capacity() * sizeof(float);
+    if (!sys::LargePagesFor(bytes)) ahead_.emplace(samples.data(), bytes);
+  }
+
+ private:
+  std::optional<sys::PagesAhead> ahead_;
+};
+
 // Appends k samples narrowed from f64 to the loaded samples (their room is reserved).
-void AppendNarrowed(std::vector<float> &samples, const double *b, std::size_t k) {
+void AppendNarrowed(sys::LargeArray<float> &samples, const double *b, std::size_t k) {
   samples.insert(samples.end(), b, b + k);
 }
 
@@ -491,8 +506,8 @@ FileResult ReadWfmSamples(ByteInput &in, std::string_view name, const ReadOption
     if (p != Problem::None) return SamplesShortFail(name, 0, n, "samples", "отсчётов");
     left -= k;
   }
-  std::vector<float> samples = SampleVector(n);
-  const sys::PagesAhead ahead(samples.data(), (std::size_t(n) + 1) * sizeof(float));
+  sys::LargeArray<float> samples = SampleVector(n);
+  const SamplePages pages(samples);
   if (FileResult r = ReadSampleBlocks(in, name, n, pos, buf.get(),
                                       [&](uint64_t, const double *b, std::size_t k) { AppendNarrowed(samples, b, k); });
       !r)
@@ -522,8 +537,8 @@ FileResult ReadWfeSamples(ByteInput &in, std::string_view name, const ReadOption
                 "файл обрезан: в нём только " + Num(part) + " из 8 байт отсчёта " + Num(n + 1) + ".");
   }
   const bool markers = h.markersFlag != 0;
-  std::vector<float> samples = SampleVector(n);
-  const sys::PagesAhead ahead(samples.data(), (std::size_t(n) + 1) * sizeof(float));
+  sys::LargeArray<float> samples = SampleVector(n);
+  const SamplePages pages(samples);
   // The flags are decoded into packed tracks; flags one to a sample are unpacked from them
   // block by block, while the block is in the cache, unless the caller takes the packed tracks.
   std::vector<uint8_t> bits1, bits2;
@@ -592,8 +607,8 @@ FileResult ReadCsvSamples(ByteInput &in, std::string_view name, const ReadOption
   if (p == Problem::ReadFailed) return ReadErrorFail(name, pos, in.Error());
   if (p != Problem::None) return HeaderFail(name, got, kCsvHeaderRecords * kCsvRecordSize);
 
-  std::vector<float> samples = SampleVector(n);
-  const sys::PagesAhead ahead(samples.data(), (std::size_t(n) + 1) * sizeof(float));
+  sys::LargeArray<float> samples = SampleVector(n);
+  const SamplePages pages(samples);
   for (uint64_t i = 0; i < n;) {
     const std::size_t k = std::size_t(std::min<uint64_t>(kBlockRecords, n - i));
     p = ReadExact(in, buf.get(), k * kCsvRecordSize, pos, &got);

@@ -12,6 +12,7 @@
 
 #include "formats/byte_io.h"
 #include "formats/signal_limits.h"
+#include "sys/memory_pages.h"
 
 namespace formats {
 
@@ -119,8 +120,9 @@ struct ReadOptions {
 struct LoadedSignal {
   Layout layout = Layout::None;
   // `N` samples, with capacity for one more: appending the zero guard element
-  // does not reallocate. The marker tracks have the same spare room.
-  std::vector<float> samples;
+  // does not reallocate. The marker tracks have the same spare room. A large signal's samples
+  // have memory of their own (sys::AllocateLarge), which the editor takes over as it is.
+  sys::LargeArray<float> samples;
   uint32_t count = 0;
   bool hasDt = false;
   double dt = 0.0;

@@ -52,6 +52,9 @@ class SignalFiles : public ::testing::Test {
   fs::path dir_;
 };
 
+// The loaded samples as a plain vector, to compare with the expected ones.
+std::vector<float> Values(const sys::LargeArray<float> &samples) { return {samples.begin(), samples.end()}; }
+
 // A loaded signal with recognisable contents, to show that a failed read leaves it alone.
 LoadedSignal Sentinel() {
   LoadedSignal s;
@@ -64,7 +67,7 @@ LoadedSignal Sentinel() {
 
 void ExpectUntouched(const LoadedSignal &s) {
   EXPECT_EQ(s.layout, Layout::Csv);
-  EXPECT_EQ(s.samples, (std::vector<float>{7.0f, 8.0f}));
+  EXPECT_EQ(Values(s.samples), (std::vector<float>{7.0f, 8.0f}));
   EXPECT_EQ(s.count, 2u);
   EXPECT_EQ(s.dt, 1.0);
 }
@@ -271,7 +274,7 @@ TEST_F(SignalFiles, ReadWfmFixture) {
   ASSERT_TRUE(ReadSignalFile((kFixtures / "few.wfm").string(), {}, s));
   EXPECT_EQ(s.layout, Layout::Wfm);
   EXPECT_EQ(s.count, 4u);
-  EXPECT_EQ(s.samples, (std::vector<float>{0.5f, -0.25f, 0.1f, -3.0f}));
+  EXPECT_EQ(Values(s.samples), (std::vector<float>{0.5f, -0.25f, 0.1f, -3.0f}));
   EXPECT_TRUE(s.hasDt);
   EXPECT_EQ(s.dt, 4e-10);
   EXPECT_TRUE(s.hasPlotColour);
@@ -284,7 +287,7 @@ TEST_F(SignalFiles, ReadWfeFixtureWithMarkers) {
   ASSERT_TRUE(ReadSignalFile((kFixtures / "markers.wfe").string(), {}, s));
   EXPECT_EQ(s.layout, Layout::Wfe);
   EXPECT_EQ(s.count, 5u);
-  EXPECT_EQ(s.samples, (std::vector<float>{0.25f, -0.25f, 0.0f, 0.25f, -0.5f}));
+  EXPECT_EQ(Values(s.samples), (std::vector<float>{0.25f, -0.25f, 0.0f, 0.25f, -0.5f}));
   EXPECT_EQ(s.dt, 4e-10);
   EXPECT_TRUE(s.hasMarkersFlag);
   EXPECT_EQ(s.markersPresent, 1);
@@ -296,7 +299,7 @@ TEST_F(SignalFiles, ReadWfeFixtureWithMarkers) {
 TEST_F(SignalFiles, ReadWfeWithoutFlagKeepsIntegerParts) {
   LoadedSignal s;
   ASSERT_TRUE(ReadSignalFile((kFixtures / "plain.wfe").string(), {}, s));
-  EXPECT_EQ(s.samples, (std::vector<float>{0.25f, -0.75f, 1.5f}));
+  EXPECT_EQ(Values(s.samples), (std::vector<float>{0.25f, -0.75f, 1.5f}));
   EXPECT_EQ(s.markersPresent, 0);
   EXPECT_TRUE(s.marker1.empty());
   EXPECT_TRUE(s.marker2.empty());
@@ -308,14 +311,14 @@ TEST_F(SignalFiles, ReadCsvFixtureTakesTheCallersCount) {
   o.csvSampleCount = 4;
   ASSERT_TRUE(ReadSignalFile((kFixtures / "few.csv").string(), o, s));
   EXPECT_EQ(s.layout, Layout::Csv);
-  EXPECT_EQ(s.samples, (std::vector<float>{-0.12346f, 0.5f, 2.0f, -0.0f}));
+  EXPECT_EQ(Values(s.samples), (std::vector<float>{-0.12346f, 0.5f, 2.0f, -0.0f}));
   EXPECT_FALSE(s.hasDt);
   EXPECT_FALSE(s.hasPlotColour);
   EXPECT_FALSE(s.hasMarkersFlag);
   // Fewer than the file holds: exactly that many, the rest ignored.
   o.csvSampleCount = 2;
   ASSERT_TRUE(ReadSignalFile((kFixtures / "few.csv").string(), o, s));
-  EXPECT_EQ(s.samples, (std::vector<float>{-0.12346f, 0.5f}));
+  EXPECT_EQ(Values(s.samples), (std::vector<float>{-0.12346f, 0.5f}));
 }
 
 TEST_F(SignalFiles, WfeSampleCountComesFromTheSizeAndACutSampleIsReported) {
@@ -375,7 +378,7 @@ TEST_F(SignalFiles, MultiChannelWfmChannelChoice) {
     const FileResult r = ReadSignalFile(Path("m.wfm"), o, s);
     EXPECT_EQ(r.ok(), c.ok) << c.channel;
     if (c.ok) {
-      EXPECT_EQ(s.samples, c.samples) << c.channel;
+      EXPECT_EQ(Values(s.samples), c.samples) << c.channel;
       EXPECT_EQ(s.channelCount, 3);
     } else {
       EXPECT_EQ(r.problem, Problem::BadChannel);
@@ -426,7 +429,7 @@ TEST_F(SignalFiles, RoundTrips) {
       ASSERT_TRUE(WriteSignalFile(Path(name), plain));
       LoadedSignal s;
       ASSERT_TRUE(ReadSignalFile(Path(name), o, s)) << name;
-      EXPECT_EQ(s.samples, x) << name << " " << n;
+      EXPECT_EQ(Values(s.samples), x) << name << " " << n;
       EXPECT_EQ(s.dt, 4e-10);
     }
     // A flagged .wfe gives the markers back exactly, the values within the step of the coded magnitude.
@@ -442,7 +445,7 @@ TEST_F(SignalFiles, RoundTrips) {
       packed.packedMarkers = true;
       LoadedSignal p;
       ASSERT_TRUE(ReadSignalFile(Path("m.wfe"), packed, p));
-      EXPECT_EQ(p.samples, s.samples);
+      EXPECT_EQ(Values(p.samples), Values(s.samples));
       EXPECT_TRUE(p.marker1.empty() && p.marker2.empty());
       ASSERT_EQ(p.markerBits1.size(), PackedMarkerBytes(n));
       ASSERT_EQ(p.markerBits2.size(), PackedMarkerBytes(n));
@@ -506,7 +509,7 @@ TEST_F(SignalFiles, FlaggedWfeExamples) {
   ASSERT_TRUE(WriteSignalFile(Path("e.wfe"), v));
   LoadedSignal s;
   ASSERT_TRUE(ReadSignalFile(Path("e.wfe"), {}, s));
-  EXPECT_EQ(s.samples, (std::vector<float>{0.099609375f, 0.5f}));
+  EXPECT_EQ(Values(s.samples), (std::vector<float>{0.099609375f, 0.5f}));
   EXPECT_EQ(s.marker1, (std::vector<int16_t>{1, 0}));
   EXPECT_EQ(s.marker2, (std::vector<int16_t>{0, 0}));
 }
@@ -754,7 +757,7 @@ TEST_F(SignalFiles, CsvNumbersAsACReaderTakesThem) {
   ReadOptions o;
   o.csvSampleCount = 4;
   ASSERT_TRUE(ReadSignalFile(Path("c.csv"), o, s));
-  EXPECT_EQ(s.samples, (std::vector<float>{0.25f, 0.001f, -0.5f, 7.0f}));
+  EXPECT_EQ(Values(s.samples), (std::vector<float>{0.25f, 0.001f, -0.5f, 7.0f}));
 }
 
 TEST_F(SignalFiles, OversizedWfeIsRefused) {

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <dlfcn.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -18,6 +20,7 @@
 #include <new>
 #include <cmath>
 #include <cstdint>
+#include <cerrno>
 #include <cstring>
 #include <deque>
 #include <filesystem>
@@ -67,6 +70,22 @@ void *operator new(std::size_t n) {
 }
 void operator delete(void *p) noexcept { std::free(p); }
 void operator delete(void *p, std::size_t) noexcept { std::free(p); }
+
+// Large arrays take pages of their own from the system (sys::AllocateLarge) rather than from
+// operator new: the same shortage refuses those mappings, as the system does when memory is out.
+// (Sanitizer builds take every array from operator new, and keep mmap to themselves.)
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+extern "C" void *mmap(void *addr, std::size_t length, int prot, int flags, int fd, off_t offset) {
+  using Mmap = void *(*)(void *, std::size_t, int, int, int, off_t);
+  static const Mmap real = reinterpret_cast<Mmap>(dlsym(RTLD_NEXT, "mmap"));
+  if ((flags & MAP_ANONYMOUS) != 0 && length >= kLargeBlock && gShortFrom.load() > 0 &&
+      gLargeRequests.fetch_add(1) + 1 >= gShortFrom.load()) {
+    errno = ENOMEM;
+    return MAP_FAILED;
+  }
+  return real(addr, length, prot, flags, fd, offset);
+}
+#endif
 
 // Helpers shared by the scenarios (each program uses some of them).
 namespace files_gui_test {

@@ -52,7 +52,8 @@ class MemoryOutput final : public formats::ByteOutput {
   std::string bytes;
 };
 
-inline bool SameSamples(const std::vector<float> &a, const std::vector<float> &b) {
+template <class RowA, class RowB>
+bool SameSamples(const RowA &a, const RowB &b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
     if (!(a[i] == b[i] || (std::isnan(a[i]) && std::isnan(b[i])))) return false;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,43 @@ void CheckPagesAheadKeepsBytes() {
 
 TEST(PagesAhead, TheOwnersBytesAndTheirNeighboursStayAsWritten) { CheckPagesAheadKeepsBytes(); }
 
+// Large arrays hold what is written to them through every way a vector takes memory (sizes at
+// and around the size from which arrays get pages of their own, whole large pages and not),
+// two arrays alive at once never share a byte, and growing or copying one keeps its elements.
+TEST(LargeArray, ElementsStayAsWrittenThroughGrowthCopyAndMove) {
+  constexpr std::size_t kMiB = std::size_t(1) << 20;
+  const std::size_t sizes[] = {0, 1, 1000, sys::kOwnPagesFrom - 1, sys::kOwnPagesFrom, sys::kOwnPagesFrom + 1,
+                               6 * kMiB + 4100, 10 * kMiB};
+  for (std::size_t bytes : sizes) {
+    SCOPED_TRACE(std::to_string(bytes) + " bytes");
+    sys::LargeArray<uint8_t> a, b;
+    a.reserve(bytes);
+    for (std::size_t i = 0; i < bytes; ++i) a.push_back(Pattern(i));
+    b.assign(bytes, 0x77);
+    if (bytes > 0) {
+      EXPECT_TRUE(a.data() + bytes <= b.data() || b.data() + bytes <= a.data());
+    }
+    a.resize(bytes + bytes / 3 + 5, 0xee);   // a new array, the old one freed
+    sys::LargeArray<uint8_t> copy = a;
+    const sys::LargeArray<uint8_t> moved = std::move(a);
+    std::size_t wrong = 0;
+    for (std::size_t i = 0; i < moved.size(); ++i) {
+      const uint8_t want = i < bytes ? Pattern(i) : 0xee;
+      wrong += (moved[i] != want) + (copy[i] != want);
+    }
+    for (uint8_t v : b) wrong += v != 0x77;
+    EXPECT_EQ(wrong, 0u);
+  }
+}
+
+// No memory for an array is a std::bad_alloc the caller can answer, not a crash.
+TEST(LargeArray, AnArrayBeyondTheMemoryIsRefusedWithBadAlloc) {
+  sys::LargeArray<float> v;
+  EXPECT_THROW(v.reserve(std::size_t(1) << 60), std::bad_alloc);
+  EXPECT_THROW(sys::AllocateLarge(std::size_t(-1) - 4096), std::bad_alloc);
+  EXPECT_TRUE(v.empty());
+}
+
 // What memory does under a sanitizer is its own allocator's business.
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 // Resident memory of this process in bytes.
@@ -120,6 +158,23 @@ TEST(ReleaseFreedMemory, AFreedLargeBlockLeavesTheProcess) {
   if (used - freed > kBytes / 2) GTEST_SKIP() << "this C library handed the block back by itself";
   sys::ReleaseFreedMemory();
   EXPECT_LT(Resident(), freed - kBytes / 2) << "resident before " << freed << ", after " << Resident();
+}
+
+// A large array takes no more memory than its bytes (the part after its last whole large page
+// stays on small pages), and its memory leaves the process as it is freed, without a trim.
+TEST(LargeArray, TakesItsBytesAndGivesThemBackAsItIsFreed) {
+  constexpr std::size_t kMiB = std::size_t(1) << 20;
+  for (std::size_t bytes : {24 * kMiB, 9 * kMiB + 4100}) {
+    SCOPED_TRACE(std::to_string(bytes) + " bytes");
+    const double before = Resident();
+    {
+      sys::LargeArray<char> a(bytes, 'x');
+      const double used = Resident() - before;
+      EXPECT_GT(used, 0.9 * static_cast<double>(bytes));
+      EXPECT_LT(used, static_cast<double>(bytes) + 256.0 * 1024);
+    }
+    EXPECT_LT(Resident() - before, 256.0 * 1024);
+  }
 }
 
 #endif

@@ -165,7 +165,7 @@ TEST(SignalState, LengthBeyondTheStorageLimitChangesNothing) {
   DateSignal = DateSignalRecord{};
   SetStartupDefaults();
   // Whatever an earlier signal left in the storage, a refused length leaves it as it was.
-  const std::vector<float> before = MasSignal;
+  const auto before = MasSignal;
   ApplyLength(MAX_POINTS + 1, (MAX_POINTS + 1.0) * 8e-10);
   EXPECT_EQ(DateSignal.N, 1024u);
   EXPECT_DOUBLE_EQ(DateSignal.T, 819.2e-9);

@@ -102,12 +102,13 @@ Range PasteZone(float *s, uint32_t N, int64_t first, int64_t last, const double 
 
 // Zeroes v[0, v.size()) chunk by chunk and calls changed(first, end) after each chunk, so that a
 // summary kept of v reads the zeros again while they are still in the cache.
-template <class T, class F>
-void ZeroInChunks(std::vector<T> &v, F changed) {
+template <class Row, class F>
+void ZeroInChunks(Row &v, F changed) {
   const std::size_t chunk = static_cast<std::size_t>(kChunk);
   for (std::size_t a = 0; a < v.size(); a += chunk) {
     const std::size_t b = std::min(v.size(), a + chunk);
-    std::fill(v.begin() + static_cast<std::ptrdiff_t>(a), v.begin() + static_cast<std::ptrdiff_t>(b), T{});
+    std::fill(v.begin() + static_cast<std::ptrdiff_t>(a), v.begin() + static_cast<std::ptrdiff_t>(b),
+              typename Row::value_type{});
     changed(static_cast<int>(a), static_cast<int>(b));
   }
 }

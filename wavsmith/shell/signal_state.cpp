@@ -10,7 +10,7 @@
 namespace wavsmith {
 
 DateSignalRecord DateSignal{};
-std::vector<float> MasSignal;
+sys::LargeArray<float> MasSignal;
 
 int32_t QuitFlag = 0;
 int32_t SignalFormed = 0;
@@ -32,7 +32,8 @@ struct Summarised {
   uint64_t generation = 0;
 
   // Brings the summary in line with v after v[first, end) changed (clamped to v).
-  void Changed(const std::vector<T> &v, int first, int end) {
+  template <class Row>
+  void Changed(const Row &v, int first, int end) {
     std::size_t a, b;
     if (!Clamped(v.size(), first, end, &a, &b)) return;
     summary.Update(v.data(), v.size(), a, b);
@@ -40,7 +41,8 @@ struct Summarised {
   }
 
   // As Changed, for 0/1 samples v[first, end) also held packed in bits.
-  void ChangedFromBits(const std::vector<T> &v, const uint8_t *bits, int first, int end) {
+  template <class Row>
+  void ChangedFromBits(const Row &v, const uint8_t *bits, int first, int end) {
     std::size_t a, b;
     if (!Clamped(v.size(), first, end, &a, &b)) return;
     summary.UpdateFromBits(v.data(), bits, v.size(), a, b);
@@ -59,11 +61,11 @@ struct Summarised {
 Summarised<float> gSignal;
 Summarised<int16_t> gMarker[2];
 
-template <class T>
-bool Grow(std::vector<T> &v, uint32_t n) {
+template <class Row>
+bool Grow(Row &v, uint32_t n) {
   if (n > static_cast<uint32_t>(MAX_POINTS)) return false;
   const std::size_t want = static_cast<std::size_t>(n) + 1;
-  if (v.size() < want) v.resize(want, T{0});
+  if (v.size() < want) v.resize(want, typename Row::value_type{0});
   return true;
 }
 
@@ -140,7 +142,7 @@ void SetSamplingRate(double frequency, double dt) {
 
 void SetSamplePeriod(double dt) { DateSignal.dt = dt; }
 
-void TakeOverSamples(std::vector<float> &&samples, uint32_t n) {
+void TakeOverSamples(sys::LargeArray<float> &&samples, uint32_t n) {
   MasSignal = std::move(samples);
   DateSignal.N = n;
   SignalSamplesChanged(0, static_cast<int>(MasSignal.size()));

@@ -15,6 +15,7 @@
 #include "state/limits.h"
 #include "state/segment_state.h"
 #include "state/view_state.h"
+#include "sys/memory_pages.h"
 #include "uikit/plain_graph_decimate.h"
 
 namespace wavsmith {
@@ -68,8 +69,10 @@ extern DateSignalRecord DateSignal;
 // The edited signal, sized to what is used: it grows to the largest N + 1 asked for and never
 // shrinks, so samples past the current N stay as they were (as in fixed storage), and the
 // element just past the last sample ever stored is zero. Readers may index 0 .. N inclusive.
-// The views draw the visible window straight from it.
-extern std::vector<float> MasSignal;
+// The views draw the visible window straight from it. A large signal has memory of its own
+// (sys::AllocateLarge), so a loaded signal's samples are taken over as they are and a replaced
+// signal's memory goes back to the system at once.
+extern sys::LargeArray<float> MasSignal;
 
 // Makes MasSignal hold at least n + 1 elements (n <= MAX_POINTS); new elements are zero.
 // Returns false (and changes nothing) when n exceeds MAX_POINTS.
@@ -156,7 +159,7 @@ void SetSamplingRate(double frequency, double dt);
 void SetSamplePeriod(double dt);
 // A loaded signal's samples replace the storage whole: `samples` holds the n samples and at
 // least the zero guard after them. N becomes n; the change is announced.
-void TakeOverSamples(std::vector<float> &&samples, uint32_t n);
+void TakeOverSamples(sys::LargeArray<float> &&samples, uint32_t n);
 // The whole state record as a component-set file gave it.
 void AdoptStateRecord(const DateSignalRecord &record);
 // 0xRRGGBB of the signal curve.
