@@ -8,7 +8,8 @@
 #   taking a reference or pointer to it that is not const (T &r = N, T &r{N}, for (T &r : N),
 #   T *p = N, &N as an argument or initialiser) on a line without "const" before it;
 #   passing it as the destination of memcpy, memmove, memset, std::fill, std::fill_n, or to swap.
-# Reads and comparisons (==, !=, <=, >=) are not writes. Comments and string literals are skipped.
+# Reads and comparisons (==, !=, <=, >=) are not writes. Line comments, block comments within one
+# line and string literals are skipped.
 # A row guards its name and what lies inside it, not the record around it: a write of the whole
 # record (DateSignal = other) is caught by a row of the record itself. Calls of functions taking
 # a non-const reference are not seen; the owner's operations are there so that nobody needs one.
