@@ -162,7 +162,9 @@ foreach(src IN LISTS sources)
         elseif(tail MATCHES "^${inside}[ \t]*(@SC@|[,)}]|$)"
                AND NOT head MATCHES "(^|[^A-Za-z0-9_])const[^A-Za-z0-9_]")
           # The name itself (not a call on it) bound or pointed to, on a line without const.
-          if(head MATCHES "[&*][ \t]*${ident}[ \t]*(=|\\{|:)[ \t]*${qualified}${n}$")
+          # A declaration: a type (a name or a template's ">") before the & or *, so that
+          # "*p = N" (a read stored through a pointer) is not one.
+          if(head MATCHES "([A-Za-z0-9_]|>)[ \t]*[&*]+[ \t]*${ident}[ \t]*(=|\\{|:)[ \t]*${qualified}${n}$")
             set(how "bound to a non-const reference or pointer")
           elseif(head MATCHES "(^|[=(,{:?]|return)[ \t]*&[ \t]*${qualified}${n}$")
             set(how "its address taken for a non-const pointer")

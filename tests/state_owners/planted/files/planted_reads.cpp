@@ -1,5 +1,5 @@
 // Reads, comparisons, comments and texts: nothing here is named.
-void Reads(int32_t x, HistoryPosition &pos) {
+void Reads(int32_t x, HistoryPosition &pos, int32_t *out) {
   if (HistoryCount == 2 || HistoryNewest != 0 || KomponCounter <= 3 || RedaktMode >= 1 || x < RedaktIndex) {}
   const SegmentState &s = DateSignal.history[0];
   const SegmentState *p = &DateSignal.history[1];
@@ -12,5 +12,6 @@ void Reads(int32_t x, HistoryPosition &pos) {
   Use(HistoryCount, &pos, DateSignal.history[0].Nseg);
   const int32_t *seen = DateSignal.KomponMap;
   const int32_t inUse = DateSignal.segment.componentCount + (DateSignal.segment.Nseg > 0);
+  *out = DateSignal.KomponMap[2];
   const bool sticky = RedaktSticky != 0 && SmoothMode <= 1;
 }
