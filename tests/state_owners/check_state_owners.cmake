@@ -8,11 +8,14 @@
 #   taking a reference or pointer to it that is not const (T &r = N, T &r{N}, for (T &r : N),
 #   T *p = N, &N as an argument or initialiser) on a line without "const" before it;
 #   passing it as the destination of memcpy, memmove, memset, std::fill, std::fill_n, or to swap.
-# Reads and comparisons (==, !=, <=, >=) are not writes. Line comments, block comments within one
-# line and string literals are skipped.
+# Reads and comparisons (==, !=, <=, >=) are not writes, nor is a declaration of the name (its
+# definition, or a local of the same name). Line comments, block comments within one line and
+# string literals are skipped.
 # A row guards its name and what lies inside it, not the record around it: a write of the whole
-# record (DateSignal = other) is caught by a row of the record itself. Calls of functions taking
-# a non-const reference are not seen; the owner's operations are there so that nobody needs one.
+# record (DateSignal = other) is caught by a row of the record itself, written "=DateSignal": such a
+# row guards the name alone, not its fields and elements, which rows of their own guard. Calls of
+# functions taking a non-const reference are not seen; the owner's operations are there so that
+# nobody needs one.
 
 # Rows: "name owner..."; an owner is a file of the editor's folder, or a folder ending in "/"
 # (every file in it). Each owner must exist, so the table stays true.
@@ -43,6 +46,65 @@ set(owners
   "VstavkaShown composer/"
   "KolLast composer/"
   "MasDateKOMPON composer/"
+  # The signal: the record whole, its length, rate, colour and fill position, the storage of the
+  # samples and the marker tracks, the file path and the signal's flags. The others call the
+  # operations of state/signal_state.h (ApplyLength, SetSamplingRate, SetSamplePeriod,
+  # TakeOverSamples, OverwriteSamples, ZeroSignalAndMarkers, AdoptStateRecord, SetPlotColour,
+  # SetFillPosition, SetSignalFormed, SetMarkersPresent, SetFilePath).
+  "=DateSignal shell/signal_state.cpp"
+  "DateSignal.N shell/signal_state.cpp"
+  "DateSignal.T shell/signal_state.cpp"
+  "DateSignal.dt shell/signal_state.cpp"
+  "DateSignal.samplingFrequency shell/signal_state.cpp"
+  "DateSignal.plotColour shell/signal_state.cpp"
+  "DateSignal.fillPosition shell/signal_state.cpp"
+  "DateSignal.reserved0 shell/signal_state.cpp"
+  "DateSignal.reserved1 shell/signal_state.cpp"
+  "SignalFormed shell/signal_state.cpp"
+  "MarkersPresent shell/signal_state.cpp"
+  "FilePath shell/signal_state.cpp"
+  "FileDir shell/signal_state.cpp"
+  # The samples and the marker flags are written in place by the tools that edit them (their
+  # loops stay as fast as plain stores), each announcing what it changed (SignalSamplesChanged,
+  # MarkerSamplesChanged, MarkerFlagsUnpacked, or a redraw posted with WholeSignalTag()): the zone
+  # menu's edits, the drawing tools, the joining, the insertion; the marker tools and a load's
+  # marker tracks. The marker tools alone select tracks and keep the pulse train.
+  "MasSignal shell/signal_state.cpp shell/gui_zone_menu.cpp shell/gui_pointer_tools.cpp shell/gui_joining.cpp files/gui_insertion.cpp"
+  "MasMarker shell/signal_state.cpp shell/gui_markers.cpp files/gui_signal_files.cpp"
+  # The view of the main graph (state/view_state.h): the window and the scroll positions, the Y
+  # range, the graph's geometry, the plotted curve and the pointer tool's flags. The others call
+  # ViewFollowsLength, ShowWholeSignal, SetWindowWidth, ShowWindow, SetHScrollPos, SetVScrollPos,
+  # SetYRange, ApplySwing, UpdateDiscreteSteps, SetPlotArea, SetGraphPlace, SetScrollRanges,
+  # SetSignalPlotHandle, SetGrafMode, SetKursorMode, SetShowDiskrety, SetZonaExists.
+  "DateSignal.windowStart shell/view_state.cpp"
+  "DateSignal.windowEnd shell/view_state.cpp"
+  "DateSignal.windowWidth shell/view_state.cpp"
+  "DateSignal.visiblePoints shell/view_state.cpp"
+  "DateSignal.columnTime shell/view_state.cpp"
+  "DateSignal.rowVolts shell/view_state.cpp"
+  "DateSignal.hScrollPos shell/view_state.cpp"
+  "DateSignal.vScrollPos shell/view_state.cpp"
+  "WinStart shell/view_state.cpp"
+  "Razmax shell/view_state.cpp"
+  "DiapazonY shell/view_state.cpp"
+  "MinY shell/view_state.cpp"
+  "MaxY shell/view_state.cpp"
+  "PlotWidth shell/view_state.cpp"
+  "PlotHeight shell/view_state.cpp"
+  "ScrollHMax shell/view_state.cpp"
+  "ScrollVMax shell/view_state.cpp"
+  "GraphLeft shell/view_state.cpp"
+  "GraphTop shell/view_state.cpp"
+  "SignalPlotHandle shell/view_state.cpp"
+  "GrafMode shell/view_state.cpp"
+  "KursorMode shell/view_state.cpp"
+  "ShowDiskrety shell/view_state.cpp"
+  "ZonaExists shell/view_state.cpp"
+  # Flags with one writer of their own (defined with the signal): the end of the program and the
+  # language are set by the menus, the result of a component's formula by the component apply.
+  "QuitFlag shell/gui_menus.cpp"
+  "LangFlag shell/gui_menus.cpp"
+  "ResultCode composer/gui_komponent.cpp"
 )
 
 if(NOT EDITOR OR NOT IS_DIRECTORY "${EDITOR}")
@@ -77,6 +139,13 @@ set(rank 0)
 foreach(row IN LISTS owners)
   string(REGEX REPLACE "[ \t\n]+" ";" parts "${row}")
   list(POP_FRONT parts name)
+  # "=name": the name alone; else the name and what lies inside it.
+  if(name MATCHES "^=")
+    string(SUBSTRING "${name}" 1 -1 name)
+    set(row_inside_${rank} "")
+  else()
+    set(row_inside_${rank} "${inside}")
+  endif()
   foreach(owner IN LISTS parts)
     if(NOT EXISTS "${EDITOR}/${owner}")
       list(APPEND failures "the owner ${owner} of ${name} does not exist (correct the table)")
@@ -93,8 +162,12 @@ math(EXPR last_row "${rank} - 1")
 list(JOIN name_patterns "|" any_name)
 set(any_name "(${any_name})")
 
-# The operators that write what stands before them, and the calls whose first argument is written.
-set(write_after "^${inside}[ \t]*((\\+|-|\\*|/|%|&|\\||\\^|<<|>>)?=([^=]|$)|\\+\\+|--)")
+# The operators that write what stands before them (after what of the name's inside a row
+# guards), and the calls whose first argument is written.
+set(write_op "[ \t]*((\\+|-|\\*|/|%|&|\\||\\^|<<|>>)?=([^=]|$)|\\+\\+|--)")
+# A declaration of the name: types and specifiers before it, none of them a statement's keyword.
+set(declared "^[ \t]*(${ident}(::${ident})*(<[^@]*>)?[ \t]+)+")
+set(statement_word "(^|[^A-Za-z0-9_])(return|else|do|case|throw|goto|delete|new|co_return|co_yield)[ \t]")
 set(filling "(memcpy|memmove|memset|fill|fill_n)[ \t]*\\([ \t]*&?[ \t]*")
 
 file(GLOB_RECURSE sources RELATIVE "${EDITOR}" "${EDITOR}/*.h" "${EDITOR}/*.cpp" "${EDITOR}/*.cc")
@@ -140,6 +213,8 @@ foreach(src IN LISTS sources)
         continue()
       endif()
       set(how)
+      set(row_inside "${row_inside_${r}}")
+      set(write_after "^${row_inside}${write_op}")
       # Each place the name stands: what follows it, what precedes it.
       set(rest "${line}")
       set(consumed "")
@@ -151,7 +226,11 @@ foreach(src IN LISTS sources)
         string(SUBSTRING "${rest}" 0 ${end} head)
         string(SUBSTRING "${rest}" ${end} -1 tail)
         set(head "${consumed}${head}")
-        if(tail MATCHES "${write_after}")
+        if(head MATCHES "${declared}${n}$" AND NOT head MATCHES "${statement_word}")
+          # Declared here (a definition or a local of the same name): not a write of it.
+        elseif(row_inside STREQUAL "" AND tail MATCHES "^[ \t]*(\\.|@LB@)")
+          # A field or element of a name guarded alone: its own rows judge it.
+        elseif(tail MATCHES "${write_after}")
           set(how "assigned or stepped")
         elseif(head MATCHES "(\\+\\+|--)[ \t]*${qualified}${n}$")
           set(how "stepped")
@@ -159,7 +238,7 @@ foreach(src IN LISTS sources)
           set(how "filled or copied over")
         elseif(head MATCHES "swap[ \t]*\\(([^,]*,)?[ \t]*${qualified}${n}$")
           set(how "swapped")
-        elseif(tail MATCHES "^${inside}[ \t]*(@SC@|[,)}]|$)"
+        elseif(tail MATCHES "^${row_inside}[ \t]*(@SC@|[,)}]|$)"
                AND NOT head MATCHES "(^|[^A-Za-z0-9_])const[^A-Za-z0-9_]")
           # The name itself (not a call on it) bound or pointed to, on a line without const.
           # A declaration: a type (a name or a template's ">") before the & or *, so that

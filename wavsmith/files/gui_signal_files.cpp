@@ -222,8 +222,7 @@ void TakeOver(formats::LoadedSignal &loaded, TrackRoom &room) {
   if (loaded.layout == formats::Layout::Csv) {
     // The count was the editor's own; samples past it stay as they were.
     EnsureSignalCapacity(n);
-    std::copy(loaded.samples.begin(), loaded.samples.end(), MasSignal.begin());
-    SignalSamplesChanged(0, static_cast<int>(loaded.samples.size()));
+    OverwriteSamples(loaded.samples.data(), loaded.samples.size());
   } else {
     // The reader left room for the zero guard element after the last sample.
     loaded.samples.push_back(0.0f);

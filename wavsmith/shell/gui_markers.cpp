@@ -134,6 +134,8 @@ bool IsMarkerDisplay(int control) {
 
 }  // namespace
 
+void ClearMarkerSelection() { MasMarker[0].selected = MasMarker[1].selected = 0; }
+
 void MarkerZona(int value) {
   if (TracksReady()) {
     const edit::Range r = Zone();

@@ -1,6 +1,7 @@
 // Start-up of the editor and its polling loop.
 #include "state/callbacks.h"
 #include "state/handles.h"
+#include "shell/markers.h"
 #include "shell/messages.h"
 #include "shell/pointer_tools.h"
 #include "shell/shell.h"
@@ -107,7 +108,7 @@ int WavsmithStartup(int argc, char **argv) {
   BuildToolbars();
 
   // Nothing plotted yet (the marker-track selections start cleared).
-  MasMarker[0].selected = MasMarker[1].selected = 0;
+  ClearMarkerSelection();
   SetSignalPlotHandle(0);
 
   // The swing as if committed: Y ranges and limits follow it.

@@ -133,8 +133,7 @@ int delete_signal(int, int, int event, void *, int, int) {
   if (event != EVENT_COMMIT) return 0;
   ResetMasschtab();
   SetSignalFormed(0);
-  edit::ZeroInChunks(MasSignal, SignalSamplesChanged);
-  for (int t = 0; t < 2; ++t) edit::ZeroInChunks(MasMarker[t].flags, [t](int a, int b) { MarkerSamplesChanged(t, a, b); });
+  ZeroSignalAndMarkers();
   SetFillPosition(0);
   SetCtrlVal(panelPR, PR_VSTAVKA_1, 0.0);
   SetCtrlVal(panelPR, PR_VSTAVKA_2, 0);

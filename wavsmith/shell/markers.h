@@ -9,4 +9,7 @@ extern double MarkerZonaStart, MarkerZonaEnd;
 // Writes `value` (0 or 1) into the selected tracks over the marker zone.
 void MarkerZona(int value);
 
+// Neither track selected for the marker tools.
+void ClearMarkerSelection();
+
 }  // namespace wavsmith

@@ -1,6 +1,7 @@
 #include "state/signal_state.h"
 #include "state/segment_changes.h"
 #include "state/view_math.h"
+#include "shell/signal_edit.h"
 
 #include <algorithm>
 #include <cassert>
@@ -146,6 +147,16 @@ void TakeOverSamples(sys::LargeArray<float> &&samples, uint32_t n) {
   MasSignal = std::move(samples);
   DateSignal.N = n;
   SignalSamplesChanged(0, static_cast<int>(MasSignal.size()));
+}
+
+void OverwriteSamples(const float *samples, std::size_t count) {
+  std::copy(samples, samples + count, MasSignal.begin());
+  SignalSamplesChanged(0, static_cast<int>(count));
+}
+
+void ZeroSignalAndMarkers() {
+  edit::ZeroInChunks(MasSignal, SignalSamplesChanged);
+  for (int t = 0; t < 2; ++t) edit::ZeroInChunks(MasMarker[t].flags, [t](int a, int b) { MarkerSamplesChanged(t, a, b); });
 }
 
 void AdoptStateRecord(const DateSignalRecord &record) { DateSignal = record; }

@@ -160,6 +160,11 @@ void SetSamplePeriod(double dt);
 // A loaded signal's samples replace the storage whole: `samples` holds the n samples and at
 // least the zero guard after them. N becomes n; the change is announced.
 void TakeOverSamples(sys::LargeArray<float> &&samples, uint32_t n);
+// count samples copied over the start of the storage (which holds at least count elements),
+// the rest kept; the change is announced.
+void OverwriteSamples(const float *samples, std::size_t count);
+// Every sample and every marker flag zeroed, announced chunk by chunk.
+void ZeroSignalAndMarkers();
 // The whole state record as a component-set file gave it.
 void AdoptStateRecord(const DateSignalRecord &record);
 // 0xRRGGBB of the signal curve.

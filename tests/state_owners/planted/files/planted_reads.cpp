@@ -14,4 +14,10 @@ void Reads(int32_t x, HistoryPosition &pos, int32_t *out) {
   const int32_t inUse = DateSignal.segment.componentCount + (DateSignal.segment.Nseg > 0);
   *out = DateSignal.KomponMap[2];
   const bool sticky = RedaktSticky != 0 && SmoothMode <= 1;
+  if (DateSignal.N == 0 || WinStart != 1 || GrafMode <= kGrafZoom || MinY >= MaxY) {}
+  const float *samples = MasSignal.data();
+  double width = DateSignal.windowWidth + Razmax;
+  WriteComponentSetFile(FilePath, DateSignal, &x);
+  const DateSignalRecord &record = DateSignal;
+  int32_t QuitFlag = x;
 }

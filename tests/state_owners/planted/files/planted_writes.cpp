@@ -14,4 +14,17 @@ void Writes(int32_t x) {
   KolLast = HistoryCount == 1 ? 2.0 : 1.0;
   int32_t *map = DateSignal.KomponMap;
   ++DateSignal.segment.componentCount;
+  DateSignal.dt *= 2;
+  DateSignal = DateSignalRecord{};
+  DateSignal.hScrollPos++;
+  WinStart = 0;
+  MaxY = -MinY;
+  std::memcpy(FilePath, "x", 2);
+  float *first = &MasSignal[0];
+  for (MarkerTrack &m : MasMarker) m.selected = 1;
+  std::swap(x, GrafMode);
+  --SignalFormed;
+  else QuitFlag = 1;
+  Use(&ResultCode);
+  DateSignal.plotColour = 0xFF;
 }

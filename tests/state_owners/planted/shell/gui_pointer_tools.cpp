@@ -1,0 +1,1 @@
+// An owner of a listed name; its writes are not named.

@@ -1,0 +1,2 @@
+// An owner of a listed name; its writes are not named.
+  MasSignal[7] = 1.0f;
