@@ -27,9 +27,10 @@ set(owners
   "HistoryNewest composer/undo_history.cpp"
   # The segment state and the component map: the composer, that is its operations for the other
   # parts (state/segment_changes.h, defined in composer/segment_changes.cpp), which the shell, the
-  # files and the formula engine call, and its panel files, which change the list in place.
-  "DateSignal.segment composer/segment_changes.cpp composer/gui_komponent.cpp composer/gui_list_history.cpp
-   composer/gui_list_komponents.cpp composer/gui_segment_open.cpp composer/gui_zone_component.cpp"
+  # files, the formula engine and the history's restore call, and the panel files of the list, which
+  # change it in place.
+  "DateSignal.segment composer/segment_changes.cpp composer/gui_komponent.cpp composer/gui_list_komponents.cpp
+   composer/gui_segment_open.cpp composer/gui_zone_component.cpp"
   "DateSignal.KomponMap composer/segment_changes.cpp composer/gui_komponent.cpp composer/gui_list_komponents.cpp
    composer/gui_zone_component.cpp"
   # The composer's counters, modes and rows, and the insertion zone's two values

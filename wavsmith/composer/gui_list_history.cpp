@@ -2,16 +2,15 @@
 // toolbar steps that put an earlier or a later state back and compute its components again. The
 // kept states and the position are composer/undo_history.cpp's; this side dims the steps and
 // shows what a step puts back.
-#include <algorithm>
 #include <iterator>
 
 #include "state/composer_state.h"
 #include "composer/gui_list.h"
-#include "composer/komponent_list.h"
 #include "composer/undo_history.h"
 #include "composer/zone_samples.h"
 #include "state/callbacks.h"
 #include "state/handles.h"
+#include "state/segment_changes.h"
 #include "state/signal_state.h"
 #include "uikit/toolbar.h"
 #include "uikit/uikit.h"
@@ -32,18 +31,10 @@ void DimSteps() {
 // Puts a kept state back as the current state and computes its components again.
 void Restore(const SegmentState &kept) {
   ClearKompon();
-  DateSignal.segment = kept;
-  DateSignal.segment.treeItemCount = 0;
   // A state kept before the sampling rate changed keeps its duration at the rate now in use; one
   // that holds a zone of the signal keeps the zone's points, which its write-back puts back over
   // the zone sample for sample.
-  SegmentState &seg = DateSignal.segment;
-  bool zone = false;
-  for (int k = 0; k < std::clamp(seg.componentCount, 0, MAX_KOMPON); ++k) zone = zone || IsZoneKomponent(seg.records[k]);
-  if (const SegmentLength at = SegmentAtPeriod(seg.Nseg, seg.segmentDuration, DateSignal.dt, zone); at.ok) {
-    seg.Nseg = at.Nseg;
-    seg.segmentDuration = at.duration;
-  }
+  PutBackKeptState(kept);
   ShowSegmentState();
   RebuildKomponents(RebuildKind::Restore);
 }

@@ -18,6 +18,7 @@
 #include "formula/formula_component.h"
 #include "state/callbacks.h"
 #include "state/handles.h"
+#include "state/segment_changes.h"
 #include "state/signal_state.h"
 #include "ui/wavsmith_uir.h"
 #include "uikit/graph.h"
@@ -279,8 +280,7 @@ int ClearKompon() {
   ReplaceTextBoxLine(panelPR, PR_FORMULA, 0, "");
   SetCtrlAttribute(panelPR, PR_DELET_K_0, ATTR_VISIBLE, 0);
   HideCover();
-  DateSignal.segment.componentCount = 0;
-  DateSignal.segment.treeItemCount = 0;
+  EmptySegment();
   KomponCounter = 0;
   RedaktMode = 0;
   RedaktSticky = 0;

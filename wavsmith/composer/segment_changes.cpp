@@ -1,5 +1,9 @@
 #include "state/segment_changes.h"
 
+#include <algorithm>
+
+#include "composer/komponent_list.h"
+#include "composer/zone_samples.h"
 #include "state/signal_state.h"
 
 namespace wavsmith {
@@ -18,6 +22,18 @@ void SetSegmentLength(int32_t Nseg, double duration) {
 void EmptySegment() {
   DateSignal.segment.componentCount = 0;
   DateSignal.segment.treeItemCount = 0;
+}
+
+void PutBackKeptState(const SegmentState &kept) {
+  SegmentState &seg = DateSignal.segment;
+  seg = kept;
+  seg.treeItemCount = 0;
+  bool zone = false;
+  for (int k = 0; k < std::clamp(seg.componentCount, 0, MAX_KOMPON); ++k) zone = zone || IsZoneKomponent(seg.records[k]);
+  if (const SegmentLength at = SegmentAtPeriod(seg.Nseg, seg.segmentDuration, DateSignal.dt, zone); at.ok) {
+    seg.Nseg = at.Nseg;
+    seg.segmentDuration = at.duration;
+  }
 }
 
 void SetFormulaKind(int slot, int32_t type, int32_t brokenRef) {

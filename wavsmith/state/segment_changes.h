@@ -9,6 +9,8 @@
 
 namespace wavsmith {
 
+struct SegmentState;
+
 // The segment as the editor starts: no component, no tree item, the spare value 0.5.
 void SegmentAtStart();
 
@@ -23,6 +25,11 @@ void EmptySegment();
 // names a deleted component; ClearBrokenReference marks it as naming none.
 void SetFormulaKind(int slot, int32_t type, int32_t brokenRef);
 void ClearBrokenReference(int slot);
+
+// A state kept by the undo history becomes the current one: without tree items (the list shows
+// them again as it computes the components), and with a length for the sampling period in use (a
+// state kept at the other rate keeps its duration, one holding a zone of the signal its points).
+void PutBackKeptState(const SegmentState &kept);
 
 // One more slot of the segment is in use (a component was registered in the next free slot).
 void CountRegisteredKomponent();
