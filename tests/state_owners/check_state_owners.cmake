@@ -101,6 +101,24 @@ set(owners
   "KursorMode shell/view_state.cpp"
   "ShowDiskrety shell/view_state.cpp"
   "ZonaExists shell/view_state.cpp"
+  # The main graph's scroll bars and scroll steps (shell/signal_view.h; the start-up calls
+  # ForgetLastScroll), the edit zone and its tool (the pointer tools), the zone clipboard (the
+  # zone menu; a new zone tool calls EmptyZoneClipboard), the marker zone (the marker tools).
+  "HScrollBar shell/gui_signal_view.cpp"
+  "VScrollBar shell/gui_signal_view.cpp"
+  "HScrollPending shell/gui_signal_view.cpp"
+  "VScrollPending shell/gui_signal_view.cpp"
+  "HPosPrev shell/gui_signal_view.cpp"
+  "LastScrollCode shell/gui_signal_view.cpp"
+  "ZonaStart shell/gui_pointer_tools.cpp"
+  "ZonaEnd shell/gui_pointer_tools.cpp"
+  "ZonaStartIdx shell/gui_pointer_tools.cpp"
+  "ZonaEndIdx shell/gui_pointer_tools.cpp"
+  "ZonaTool shell/gui_pointer_tools.cpp"
+  "BufZona shell/gui_zone_menu.cpp"
+  "BufZonaLen shell/gui_zone_menu.cpp"
+  "MarkerZonaStart shell/gui_markers.cpp"
+  "MarkerZonaEnd shell/gui_markers.cpp"
   # Flags with one writer of their own (defined with the signal): the end of the program and the
   # language are set by the menus, the result of a component's formula by the component apply.
   "QuitFlag shell/gui_menus.cpp"

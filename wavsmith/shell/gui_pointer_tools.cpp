@@ -463,7 +463,7 @@ int CollbakZona(int panel, int, int event, void *, int, int) {
   ZonaTool = ToolbarToggleOn(panel) ? 1 : 0;
   Toolbar_SetAttribute(panel, TOOLBAR_ATTR_BACKGROUND_BITMAP, ZonaTool ? ToolbarBgOn : ToolbarBgOff);
   // A new zone tool starts with an empty clipboard: the paste waits for the next copy.
-  BufZonaLen = 0;
+  EmptyZoneClipboard();
   if (ZonaTool) {
     SetGrafMode(kGrafZone);
   } else {

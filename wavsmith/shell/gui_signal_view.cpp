@@ -447,6 +447,8 @@ void SnapGraphCursors() {
 
 void *ViewOnlyTag() { return &gViewOnly; }
 
+void ForgetLastScroll() { LastScrollCode = 6; }
+
 void *WholeSignalTag() {
   static char wholeSignal;
   return &wholeSignal;

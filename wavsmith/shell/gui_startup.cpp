@@ -165,7 +165,7 @@ int WavsmithStartup(int argc, char **argv) {
   SetCtrlVal(toolbar7Items[1].panel, toolbar7Items[1].control, 1);
 
   // The last scroll step counts as a plain redraw.
-  LastScrollCode = 6;
+  ForgetLastScroll();
 
   // Insertion position.
   SetCtrlVal(panelPR, PR_VSTAVKA_1, DateSignal.fillPosition * DateSignal.dt);

@@ -22,6 +22,8 @@ namespace wavsmith {
 std::vector<double> BufZona;
 int32_t BufZonaLen = 0;
 
+void EmptyZoneClipboard() { BufZonaLen = 0; }
+
 namespace {
 
 // The paste item follows copy (on) and delete or a new zone tool (off).

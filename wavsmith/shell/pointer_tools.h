@@ -24,9 +24,11 @@ extern int32_t ActiveCursor;
 // The edit zone as sample indices (start <= end once marked); ZonaStart and ZonaEnd hold the
 // same edges in seconds. Kept as indices so that no conversion of a time loses a sample.
 extern int32_t ZonaStartIdx, ZonaEndIdx;
-// The zone clipboard, sized by use, and the count the paste writes.
+// The zone clipboard, sized by use, and the count the paste writes (written by the zone menu).
 extern std::vector<double> BufZona;
 extern int32_t BufZonaLen;
+// The paste waits for the next copy.
+void EmptyZoneClipboard();
 
 // Every change of MasSignal ends here: the signal counts as formed (offered for saving at exit)
 // and the view redraws the changed samples first .. end - 1.

@@ -27,8 +27,10 @@ extern int32_t ZonaTool;
 // Control ids of the two scroll bars on the main window (0 until start-up made them).
 extern int HScrollBar, VScrollBar;
 
-// Scroll state of the view.
+// Scroll state of the view, written here only.
 extern int32_t HScrollPending, VScrollPending, HPosPrev, LastScrollCode;
+// The last scroll step counts as a plain redraw (as after a plot).
+void ForgetLastScroll();
 
 // Marker flags of track 0 or 1 (MasMarker), *count of them, or nullptr when the track is empty
 // (the signal has no markers).

@@ -20,4 +20,5 @@ void Reads(int32_t x, HistoryPosition &pos, int32_t *out) {
   WriteComponentSetFile(FilePath, DateSignal, &x);
   const DateSignalRecord &record = DateSignal;
   int32_t QuitFlag = x;
+  if (HScrollPending != 0 && MarkerZonaStart < ZonaStart && BufZonaLen <= ZonaEndIdx) {}
 }

@@ -27,4 +27,6 @@ void Writes(int32_t x) {
   else QuitFlag = 1;
   Use(&ResultCode);
   DateSignal.plotColour = 0xFF;
+  BufZonaLen = 0;
+  ZonaStart = ZonaEnd = 0.0;
 }
