@@ -30,7 +30,7 @@ set(owners
   # files, the formula engine and the history's restore call, and the panel files of the list, which
   # change it in place.
   "DateSignal.segment composer/segment_changes.cpp composer/gui_komponent.cpp composer/gui_list_komponents.cpp
-   composer/gui_segment_open.cpp composer/gui_zone_component.cpp"
+   composer/gui_zone_component.cpp"
   "DateSignal.KomponMap composer/segment_changes.cpp composer/gui_komponent.cpp composer/gui_list_komponents.cpp
    composer/gui_zone_component.cpp"
   # The composer's counters, modes and rows, and the insertion zone's two values

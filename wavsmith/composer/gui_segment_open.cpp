@@ -5,6 +5,7 @@
 #include "composer/param_layout.h"
 #include "state/callbacks.h"
 #include "state/handles.h"
+#include "state/segment_changes.h"
 #include "state/signal_state.h"
 #include "ui/wavsmith_uir.h"
 #include "uikit/graph.h"
@@ -57,7 +58,7 @@ void OpenSegmentWindowFromMenu() {
   for (int k = 0; k < 4; ++k) ToggleOff(toolbar1[k]);
   for (int k = 0; k < 3; ++k) ToggleOff(toolbar41[k]);
 
-  SegmentState &segment = DateSignal.segment;
+  const SegmentState &segment = DateSignal.segment;
   const double duration = segment.segmentDuration;
   SetCtrlVal(panelPR, PR_KOL_TOCH, segment.Nseg);
   SetCtrlVal(panelPR, PR_DLINA_SCHKALY, duration);
@@ -68,11 +69,9 @@ void OpenSegmentWindowFromMenu() {
     SetCtrlAttribute(panelPR, PR_KoordX, ATTR_MIN_VALUE, 0.0);
     SetCtrlAttribute(panelPR, PR_KoordX, ATTR_MAX_VALUE, duration);
 
-    // One period over the whole segment; the slot is written only while it is free (a full
-    // segment has none).
+    // One period over the whole segment.
     const double frequency = 1.0 / duration;
-    if (segment.componentCount >= 0 && segment.componentCount < MAX_KOMPON)
-      segment.records[segment.componentCount].frequency = frequency;
+    SetNextSlotFrequency(frequency);
     SetRow(RowCtrl::FREGUENC_5_0, frequency);
     SetRow(RowCtrl::PERIOD_KOMP_5_1, 1.0 / frequency);
     SetRow(RowCtrl::KOL_CIKL_5_2, duration * frequency);

@@ -48,6 +48,11 @@ void ClearBrokenReference(int slot) {
   DateSignal.segment.records[slot].brokenRef = 0;
 }
 
+void SetNextSlotFrequency(double frequency) {
+  SegmentState &seg = DateSignal.segment;
+  if (seg.componentCount >= 0 && seg.componentCount < MAX_KOMPON) seg.records[seg.componentCount].frequency = frequency;
+}
+
 void CountRegisteredKomponent() { ++DateSignal.segment.componentCount; }
 
 }  // namespace wavsmith

@@ -31,6 +31,10 @@ void ClearBrokenReference(int slot);
 // state kept at the other rate keeps its duration, one holding a zone of the signal its points).
 void PutBackKeptState(const SegmentState &kept);
 
+// The slot the next component takes starts with `frequency`; a full segment has no such slot and
+// nothing changes.
+void SetNextSlotFrequency(double frequency);
+
 // One more slot of the segment is in use (a component was registered in the next free slot).
 void CountRegisteredKomponent();
 
