@@ -8,7 +8,10 @@
 #include <cmath>
 #include <cstring>
 #include <exception>
-#include <future>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <new>
 #include <optional>
 #include <string>
@@ -155,10 +158,10 @@ void SizeTrack(uint32_t n, int t, TrackRoom &room) {
 // go past the cache; its summary is taken from the packed bits, so the flags are not read back
 // either, and a summary of another length is resized on the way. Touches track t and its summary
 // only, so the two tracks can be filled at the same time, each on a thread of its own.
-void FillTrack(const std::vector<uint8_t> &packed, uint32_t n, int t) {
+void FillTrack(const uint8_t *packed, uint32_t n, int t) {
   std::vector<int16_t> &flags = MasMarker[t].flags;
-  formats::UnpackMarkerBitsUncached(packed.data(), 0, n, flags.data());
-  MarkerFlagsUnpacked(t, packed.data(), 0, static_cast<int>(n));
+  formats::UnpackMarkerBitsUncached(packed, 0, n, flags.data());
+  MarkerFlagsUnpacked(t, packed, 0, static_cast<int>(n));
   flags[n] = 0;
   MarkerSamplesChanged(t, static_cast<int>(n), static_cast<int>(n) + 1);
 }
@@ -171,46 +174,88 @@ bool SeveralProcessors() {
   return sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 1;
 }
 
-// Takes the two tracks of a flagged ".wfe" over: sizes both, then fills each on a thread of its
-// own where there are processors for them, while the caller goes on with the samples; Join waits
-// for both. Each thread writes one track and its summary and nothing else, and everything they
-// read stays as it is until Join returned. A track no thread was started for is filled in Join.
+// Takes the two tracks of a flagged ".wfe" over: sizes both, then offers each to a thread of its
+// own where there are processors for them, while the caller goes on with the samples; Join fills
+// every track no thread has taken up yet on the caller's thread and waits for the others. So a
+// thread that gets no processor (a busy machine) delays nothing: the caller does its track. Each
+// thread writes one track and its summary and nothing else, and everything it reads stays as it
+// is until Join returned; a thread that finds its track taken ends touching nothing but the
+// shared record, which it holds itself.
 class TrackTakeOver {
  public:
-  TrackTakeOver(const formats::LoadedSignal &loaded, uint32_t n, TrackRoom &room) : loaded_(loaded), n_(n) {
-    for (int t = 0; t < 2; ++t) SizeTrack(n_, t, room);
+  TrackTakeOver(const formats::LoadedSignal &loaded, uint32_t n, TrackRoom &room) : work_(std::make_shared<Work>()) {
+    work_->packed[0] = loaded.markerBits1.data();
+    work_->packed[1] = loaded.markerBits2.data();
+    work_->n = n;
+    for (int t = 0; t < 2; ++t) SizeTrack(n, t, room);
     if (!SeveralProcessors()) return;
     for (int t = 0; t < 2; ++t) {
       try {
-        running_[t] = std::async(std::launch::async, [this, t] { FillTrack(Packed(t), n_, t); });
+        std::thread([work = work_, t] { work->Fill(t, true); }).detach();
       } catch (const std::exception &) {
         // No thread (none could be started, or no memory for it): Join fills this track.
       }
     }
   }
-  ~TrackTakeOver() {
-    for (std::future<void> &f : running_)
-      if (f.valid()) f.wait();
-  }
+  ~TrackTakeOver() { Wait(); }
   TrackTakeOver(const TrackTakeOver &) = delete;
   TrackTakeOver &operator=(const TrackTakeOver &) = delete;
 
-  // Waits for both tracks; an exception a track's thread ended with is thrown here.
+  // Fills the tracks no thread has taken up and waits for the others; an exception a track's
+  // filling ended with is thrown here.
   void Join() {
-    for (int t = 0; t < 2; ++t) {
-      if (running_[t].valid())
-        running_[t].get();
-      else
-        FillTrack(Packed(t), n_, t);
-    }
+    for (int t = 0; t < 2; ++t) work_->Fill(t, false);
+    Wait();
+    for (std::exception_ptr &failure : work_->failure)
+      if (failure) std::rethrow_exception(std::exchange(failure, nullptr));
   }
 
  private:
-  const std::vector<uint8_t> &Packed(int t) const { return t == 0 ? loaded_.markerBits1 : loaded_.markerBits2; }
+  struct Work {
+    const uint8_t *packed[2] = {};
+    uint32_t n = 0;
+    std::atomic<bool> taken[2] = {false, false};
+    std::mutex mutex;
+    std::condition_variable doneChanged;
+    bool done[2] = {false, false};
+    std::exception_ptr failure[2];
 
-  const formats::LoadedSignal &loaded_;
-  const uint32_t n_;
-  std::future<void> running_[2];
+    // Fills track t unless it was taken up before; on a track's own thread a failure is kept for
+    // Join, on the caller's it is thrown.
+    void Fill(int t, bool ownThread) {
+      if (taken[t].exchange(true)) return;
+      std::exception_ptr ended;
+      try {
+        FillTrack(packed[t], n, t);
+      } catch (...) {
+        if (!ownThread) {
+          Finish(t, nullptr);
+          throw;
+        }
+        ended = std::current_exception();
+      }
+      Finish(t, ended);
+    }
+    void Finish(int t, std::exception_ptr ended) {
+      {
+        std::lock_guard<std::mutex> lock(mutex);
+        done[t] = true;
+        failure[t] = ended;
+      }
+      doneChanged.notify_all();
+    }
+  };
+
+  // Waits until every track taken up is filled (a track nobody took is taken here, and left as
+  // SizeTrack made it: only a failed Join leaves one).
+  void Wait() {
+    for (int t = 0; t < 2; ++t)
+      if (!work_->taken[t].exchange(true)) work_->Finish(t, nullptr);
+    std::unique_lock<std::mutex> lock(work_->mutex);
+    work_->doneChanged.wait(lock, [&] { return work_->done[0] && work_->done[1]; });
+  }
+
+  std::shared_ptr<Work> work_;
 };
 
 // Takes a loaded signal over: samples, point count, period and colour as the file gave them,
