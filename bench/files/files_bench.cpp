@@ -9,6 +9,7 @@
 //     records with std::from_chars;
 //   - ".wfe" with markers also against the same file without markers ("markers_vs_plain"), with
 //     the tracks handed back as flags and packed;
+//   - the two marker tracks unpacked into flags against streamed stores of the same bytes;
 //   - insertion (the tail moved in place) against one memmove of the same tail.
 #include <benchmark/benchmark.h>
 
@@ -19,6 +20,8 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <immintrin.h>
+#include <memory>
 #include <random>
 #include <unistd.h>
 #include <vector>
@@ -230,6 +233,52 @@ void BM_LoadCsv(benchmark::State &s) {
   suite_bench::Interleaved(s, "read() and std::from_chars of the same records", CsvParseFloor(p), Load(p));
 }
 
+// Streamed stores of one value over n flags from a multiple of 32 bytes: the least a fill of
+// flags that nothing reads again soon can cost.
+__attribute__((target("avx2"))) void StreamFlags(int16_t *flags, std::size_t n) {
+  const __m256i one = _mm256_set1_epi16(1);
+  std::size_t i = 0;
+  for (; i + 16 <= n; i += 16) _mm256_stream_si256(reinterpret_cast<__m256i *>(flags + i), one);
+  _mm_sfence();
+  for (; i < n; ++i) flags[i] = 1;
+}
+
+// The two marker tracks of a loaded signal with markers unpacked from the packed bits the reader
+// hands back into kept flags of 2 bytes each (UnpackMarkerBitsUncached, as the editor's load
+// fills its tracks), against streamed stores of the same 20 MB: the track fill's share of the
+// load with markers, next to what writing that memory costs at least.
+void BM_UnpackTracks_vs_StreamedStores(benchmark::State &state) {
+  if (!__builtin_cpu_supports("avx2")) {
+    state.SkipWithError("the floor needs AVX2");
+    return;
+  }
+  ReadOptions o;
+  o.packedMarkers = true;
+  LoadedSignal loaded;
+  if (!ReadSignalFile(Written("u1.wfe", 1), o, loaded)) std::abort();
+  struct Free {
+    void operator()(int16_t *p) const { std::free(p); }
+  };
+  const std::size_t bytes = (std::size_t(kN) * 2 + 63) / 64 * 64;
+  std::unique_ptr<int16_t, Free> t1(static_cast<int16_t *>(std::aligned_alloc(64, bytes)));
+  std::unique_ptr<int16_t, Free> t2(static_cast<int16_t *>(std::aligned_alloc(64, bytes)));
+  if (!t1 || !t2) std::abort();
+  std::memset(t1.get(), 0, bytes);
+  std::memset(t2.get(), 0, bytes);
+  suite_bench::Interleaved(
+      state, "streamed stores of the same 20 MB",
+      [&] {
+        StreamFlags(t1.get(), kN);
+        StreamFlags(t2.get(), kN);
+        benchmark::ClobberMemory();
+      },
+      [&] {
+        UnpackMarkerBitsUncached(loaded.markerBits1.data(), 0, kN, t1.get());
+        UnpackMarkerBitsUncached(loaded.markerBits2.data(), 0, kN, t2.get());
+        benchmark::ClobberMemory();
+      });
+}
+
 // Insertion of one 1024-sample segment at the start of a filled signal: the whole
 // tail (N - 1024 samples) moves back, against one memmove of that tail.
 void BM_InsertAtStart_vs_Memmove(benchmark::State &state) {
@@ -265,6 +314,7 @@ BENCHMARK(BM_SaveWfm)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadWfm)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveCsv)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadCsv)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnpackTracks_vs_StreamedStores)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InsertAtStart_vs_Memmove)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
