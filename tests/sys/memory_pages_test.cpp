@@ -113,13 +113,6 @@ TEST(LargeArray, ElementsStayAsWrittenThroughGrowthCopyAndMove) {
   }
 }
 
-// No memory for an array is a std::bad_alloc the caller can answer, not a crash.
-TEST(LargeArray, AnArrayBeyondTheMemoryIsRefusedWithBadAlloc) {
-  sys::LargeArray<float> v;
-  EXPECT_THROW(v.reserve(std::size_t(1) << 60), std::bad_alloc);
-  EXPECT_THROW(sys::AllocateLarge(std::size_t(-1) - 4096), std::bad_alloc);
-  EXPECT_TRUE(v.empty());
-}
 
 // What memory does under a sanitizer is its own allocator's business.
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
@@ -158,6 +151,15 @@ TEST(ReleaseFreedMemory, AFreedLargeBlockLeavesTheProcess) {
   if (used - freed > kBytes / 2) GTEST_SKIP() << "this C library handed the block back by itself";
   sys::ReleaseFreedMemory();
   EXPECT_LT(Resident(), freed - kBytes / 2) << "resident before " << freed << ", after " << Resident();
+}
+
+// No memory for an array is a std::bad_alloc the caller can answer, not a crash. (A sanitizer's
+// allocator ends the program on such a request instead.)
+TEST(LargeArray, AnArrayBeyondTheMemoryIsRefusedWithBadAlloc) {
+  sys::LargeArray<float> v;
+  EXPECT_THROW(v.reserve(std::size_t(1) << 60), std::bad_alloc);
+  EXPECT_THROW(sys::AllocateLarge(std::size_t(-1) - 4096), std::bad_alloc);
+  EXPECT_TRUE(v.empty());
 }
 
 // A large array takes no more memory than its bytes (the part after its last whole large page
