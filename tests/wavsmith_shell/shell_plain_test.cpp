@@ -161,6 +161,50 @@ TEST(SignalState, AnnouncedChangesKeepTheSummariesTrue) {
   EXPECT_EQ(MarkerSummary(1).Range(MasMarker[1].flags.data(), 0, 4321).hi, 0);
 }
 
+// The owner's operations that replace, overwrite or clear the samples announce what they
+// changed: the summaries the views draw from show the new samples at once.
+TEST(SignalState, OwnerOperationsOnTheSamplesKeepTheSummariesTrue) {
+  DateSignal = DateSignalRecord{};
+  SetStartupDefaults();
+  MasSignal.assign(5000, 0.5f);
+  SignalSamplesChanged(0, 5000);
+  ASSERT_EQ(SignalSummary().Whole().hi, 0.5f);
+
+  // A load's samples taken over whole: 2000 samples and the zero guard.
+  sys::LargeArray<float> loaded(2001, -0.25f);
+  loaded[2000] = 0.0f;
+  uint64_t g = SignalGeneration();
+  TakeOverSamples(std::move(loaded), 2000);
+  EXPECT_EQ(DateSignal.N, 2000u);
+  ASSERT_EQ(MasSignal.size(), 2001u);
+  EXPECT_GT(SignalGeneration(), g);
+  EXPECT_EQ(SignalSummary().Whole().lo, -0.25f);
+  EXPECT_EQ(SignalSummary().Whole().hi, 0.0f);
+
+  // Samples copied over the start (a ".csv" of the editor's own length): the rest stays.
+  const float csv[3] = {0.75f, -0.5f, 0.125f};
+  g = SignalGeneration();
+  OverwriteSamples(csv, 3);
+  EXPECT_GT(SignalGeneration(), g);
+  EXPECT_EQ(MasSignal[2], 0.125f);
+  EXPECT_EQ(MasSignal[3], -0.25f);
+  EXPECT_EQ(SignalSummary().Range(MasSignal.data(), 0, 3).hi, 0.75f);
+  EXPECT_EQ(SignalSummary().Range(MasSignal.data(), 0, 2001).lo, -0.5f);
+
+  // The deletion: every sample and every flag of both tracks zero, and the summaries say so.
+  ASSERT_TRUE(EnsureMarkerCapacity(2000));
+  for (int t = 0; t < 2; ++t) {
+    MasMarker[t].flags[1500] = 1;
+    MarkerSamplesChanged(t, 1500, 1501);
+    ASSERT_EQ(MarkerSummary(t).Whole().hi, 1);
+  }
+  ZeroSignalAndMarkers();
+  EXPECT_TRUE(std::all_of(MasSignal.begin(), MasSignal.end(), [](float v) { return v == 0.0f; }));
+  EXPECT_EQ(SignalSummary().Whole().lo, 0.0f);
+  EXPECT_EQ(SignalSummary().Whole().hi, 0.0f);
+  for (int t = 0; t < 2; ++t) EXPECT_EQ(MarkerSummary(t).Whole().hi, 0) << "track " << t;
+}
+
 TEST(SignalState, LengthBeyondTheStorageLimitChangesNothing) {
   DateSignal = DateSignalRecord{};
   SetStartupDefaults();
