@@ -117,6 +117,16 @@ set(owners
   "ZonaTool shell/gui_pointer_tools.cpp"
   "BufZona shell/gui_zone_menu.cpp"
   "BufZonaLen shell/gui_zone_menu.cpp"
+  # The measurement cursors (shell/pointer_tools.h): the cursors' file alone; the pointer tools
+  # call PlaceCursorAt and KursoryFromGraph, and keep the active cursor and the pending key step.
+  "KursorX1 shell/gui_cursors.cpp"
+  "KursorY1 shell/gui_cursors.cpp"
+  "KursorX2 shell/gui_cursors.cpp"
+  "KursorY2 shell/gui_cursors.cpp"
+  "KursorIdx1 shell/gui_cursors.cpp"
+  "KursorIdx2 shell/gui_cursors.cpp"
+  "ActiveCursor shell/gui_pointer_tools.cpp"
+  "KeyStepPending shell/gui_pointer_tools.cpp"
   "MarkerZonaStart shell/gui_markers.cpp"
   "MarkerZonaEnd shell/gui_markers.cpp"
   # Flags with one writer of their own (defined with the signal): the end of the program and the

@@ -102,22 +102,6 @@ Drag gDrag;
 
 int CursorSlide(int c) { return c == 1 ? MP_M1 : MP_M2; }
 
-// A cursor placed at sample `index` (cursor drag and key step).
-void PlaceCursorAt(int c, int64_t index) {
-  double &x = c == 1 ? KursorX1 : KursorX2;
-  double &y = c == 1 ? KursorY1 : KursorY2;
-  int32_t &idx = c == 1 ? KursorIdx1 : KursorIdx2;
-  index = edit::ClampIndex(index, DateSignal.N);
-  idx = static_cast<int32_t>(index);
-  x = index * DateSignal.dt;
-  y = static_cast<std::size_t>(index) < MasSignal.size() ? MasSignal[static_cast<std::size_t>(index)] : 0.0f;
-  if (KursorMode == 0) {
-    x = std::clamp(x, 0.0, DateSignal.T);
-    y = std::clamp(y, MinY, MaxY);
-    SetGraphCursor(panelMP, MP_GRAPH, c, x, y);
-  }
-}
-
 void CursorDragAt(int x, int y) {
   const edit::GraphMap m = MainGraphMap();
   if (!edit::Inside(m, x, y)) return;
@@ -132,8 +116,7 @@ void CursorDragAt(int x, int y) {
 void CursorPress(int x, int y) {
   const edit::GraphMap m = MainGraphMap();
   const double t = edit::TimeOfX(m, x);
-  GetGraphCursor(panelMP, MP_GRAPH, 1, &KursorX1, &KursorY1);
-  GetGraphCursor(panelMP, MP_GRAPH, 2, &KursorX2, &KursorY2);
+  KursoryFromGraph();
   const int c = std::fabs(t - KursorX2) >= std::fabs(t - KursorX1) ? 1 : 2;
   ActiveCursor = c;
   gDrag.cursor = c;
@@ -491,24 +474,6 @@ int CollbakColor1(int panel, int, int event, void *, int, int) {
     SetCursorAttribute(panelMP, graph, 1, ATTR_CURSOR_COLOR, c1);
     SetCursorAttribute(panelMP, graph, 2, ATTR_CURSOR_COLOR, c2);
   }
-  return 0;
-}
-
-// Typed coordinates. With the cursors free the graph cursors are put there first: the readout
-// reads them back, and would otherwise undo what was typed.
-int CollbakKursor(int panel, int, int event, void *, int, int) {
-  if (event != EVENT_COMMIT) return 0;
-  GetCtrlVal(panel, KURSORY_X1, &KursorX1);
-  GetCtrlVal(panel, KURSORY_X2, &KursorX2);
-  GetCtrlVal(panel, KURSORY_Y1, &KursorY1);
-  GetCtrlVal(panel, KURSORY_Y2, &KursorY2);
-  KursorIdx1 = static_cast<int32_t>(edit::ClampIndex(edit::NearestIndex(KursorX1, DateSignal.dt), DateSignal.N));
-  KursorIdx2 = static_cast<int32_t>(edit::ClampIndex(edit::NearestIndex(KursorX2, DateSignal.dt), DateSignal.N));
-  if (KursorMode == 0) {
-    SetGraphCursor(panelMP, MP_GRAPH, 1, std::clamp(KursorX1, 0.0, DateSignal.T), std::clamp(KursorY1, MinY, MaxY));
-    SetGraphCursor(panelMP, MP_GRAPH, 2, std::clamp(KursorX2, 0.0, DateSignal.T), std::clamp(KursorY2, MinY, MaxY));
-  }
-  KursorUpdate(3);
   return 0;
 }
 

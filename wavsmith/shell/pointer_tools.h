@@ -11,9 +11,15 @@
 
 namespace wavsmith {
 
-// Cursors: times (s), values and sample indices.
+// Cursors: times (s), values and sample indices, written by the cursors' file (gui_cursors.cpp)
+// only: the cursor drag and key steps call PlaceCursorAt and KursoryFromGraph.
 extern double KursorX1, KursorY1, KursorX2, KursorY2;
 extern int32_t KursorIdx1, KursorIdx2;
+// Cursor c (1 or 2) at sample `index` (clamped to the signal); with the cursors free, the graph
+// cursor is put there too.
+void PlaceCursorAt(int c, int64_t index);
+// Both cursors read from the main graph.
+void KursoryFromGraph();
 // Which edge of the edit zone lies under the mouse: 0 none, 1 start, 2 end.
 extern int32_t ZonaEdgeHover;
 // A key was pressed on the main graph: the next commit steps the active cursor.

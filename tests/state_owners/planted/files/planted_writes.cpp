@@ -29,4 +29,5 @@ void Writes(int32_t x) {
   DateSignal.plotColour = 0xFF;
   BufZonaLen = 0;
   ZonaStart = ZonaEnd = 0.0;
+  GetGraphCursor(panelMP, MP_GRAPH, 1, &KursorX1, &KursorY1);
 }

@@ -1,0 +1,3 @@
+// The cursors' file places them: none of these is named.
+  KursorIdx1 = 3;
+  GetCtrlVal(panel, KURSORY_X1, &KursorX1);
