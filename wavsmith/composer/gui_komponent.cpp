@@ -14,6 +14,7 @@
 #include "formula/formula_smooth.h"
 #include "state/callbacks.h"
 #include "state/handles.h"
+#include "state/segment_changes.h"
 #include "state/signal_state.h"
 #include "ui/wavsmith_uir.h"
 #include "uikit/graph.h"
@@ -47,25 +48,6 @@ bool CanRegister() {
   return true;
 }
 
-// Writes the identity of a new component into the next free slot; returns the slot. The
-// counts grow only when the synthesis or the formula engine has made the component.
-int RegisterNewSlot(int32_t *previousMapEntry) {
-  SegmentState &seg = DateSignal.segment;
-  const int s = seg.componentCount;
-  KomponentRec &rec = seg.records[s];
-  rec.colour = ColorKompon[KomponCounter];
-  rec.number = KomponCounter + 1;
-  rec.shown = 1;
-  *previousMapEntry = DateSignal.KomponMap[KomponCounter];
-  DateSignal.KomponMap[KomponCounter] = s + 1;
-  return s;
-}
-
-// The component was not made: its number must not lead to the unused slot.
-void UndoRegistration(int32_t previousMapEntry) {
-  if (KomponNumberAvailable(KomponCounter)) DateSignal.KomponMap[KomponCounter] = previousMapEntry;
-}
-
 // The frame proper; false when the parameters were refused (message shown, record and row
 // unchanged). A refused add stops there unless `registerRefused`: a rebuild of a stored state
 // counts on every call in add mode registering its slot, so such a slot is registered with its
@@ -73,8 +55,8 @@ void UndoRegistration(int32_t previousMapEntry) {
 bool Calc(bool registerRefused) {
   const int slot = KomponIndex;
   if (slot < 0 || slot >= MAX_KOMPON) return false;
-  SegmentState &seg = DateSignal.segment;
-  KomponentRec &rec = seg.records[slot];
+  const SegmentState &seg = DateSignal.segment;
+  const KomponentRec &rec = seg.records[slot];
   const int type = rec.type;
   const bool standard = type >= 1 && type <= 20;
 
@@ -92,7 +74,7 @@ bool Calc(bool registerRefused) {
     r.ok = false;
     r.error = NoMemoryForKomponentMessage();
   } else {
-    r = SynthesizeKomponent(type, rows, sp, LangFlag, rec, row, rowSize);
+    r = ComputeSlot(slot, rows, sp, LangFlag, row, rowSize);
   }
   const int mode = RedaktMode;
   if (!r.ok) {
@@ -108,7 +90,7 @@ bool Calc(bool registerRefused) {
   if (mode == 0) {
     ShowNewComponent(slot, typeName, rec.text);
     PlotRow(slot);
-    ++seg.componentCount;
+    CountRegisteredKomponent();
   } else if (standard) {
     SetTreeCellAttribute(panelPR, PR_TREE, slot, 1, ATTR_LABEL_TEXT_CELL, typeName);
     SetTreeCellAttribute(panelPR, PR_TREE, slot, 2, ATTR_LABEL_TEXT_CELL, rec.text);
@@ -171,19 +153,17 @@ int SignInput(int, int, int event, void *, int, int) {
   } else {
     if (!CanRegister()) return 0;
     EnsureTypeTable();
-    const int s = RegisterNewSlot(&previousMapEntry);
+    const int s = ReserveNextSlot(KomponCounter, &previousMapEntry);
     KomponIndex = s;
-    KomponentRec &rec = DateSignal.segment.records[s];
     double code = 0.0;
     GetTableCellVal(panelPR, PR_TABLE, Point{4, 1}, &code);
-    rec.type = static_cast<int32_t>(code);
-    rec.brokenRef = 0;
     char name[512] = {};
     GetTableCellVal(panelPR, PR_TABLE, Point{3, 1}, name, sizeof name);
-    CopyUtf8Field(rec.typeName, std::string(name));
+    SetSlotType(s, static_cast<int32_t>(code), std::string(name));
   }
   if (!Calc(false)) {
-    if (adding) UndoRegistration(previousMapEntry);
+    // The component was not made: its number must not lead to the unused slot.
+    if (adding) PutBackMapEntry(KomponCounter, previousMapEntry);
     return 0;
   }
   SaveUndoState();
@@ -193,7 +173,7 @@ int SignInput(int, int, int event, void *, int, int) {
 // Apply button of the formula: a new formula component, or the component under edit again.
 int ttttttttt(int, int, int event, void *, int, int) {
   if (event != EVENT_COMMIT) return 0;
-  SegmentState &seg = DateSignal.segment;
+  const SegmentState &seg = DateSignal.segment;
   int32_t previousMapEntry = 0;
   const bool adding = RedaktMode == 0;
   int s;
@@ -204,7 +184,7 @@ int ttttttttt(int, int, int event, void *, int, int) {
       if (RedaktIndex >= 0 && RedaktIndex < MAX_KOMPON) SetCtrlVal(panelPR, PR_RED_K[RedaktIndex], 0);
       return 0;
     }
-    s = RegisterNewSlot(&previousMapEntry);
+    s = ReserveNextSlot(KomponCounter, &previousMapEntry);
   }
   if (s < 0 || s >= MAX_KOMPON) return 0;
 
@@ -222,7 +202,7 @@ int ttttttttt(int, int, int event, void *, int, int) {
   std::memcpy(previousText, seg.records[s].text, sizeof previousText);
   SetMouseCursor(VAL_HOUR_GLASS_CURSOR);
   if (!line.empty()) {
-    CopyUtf8Field(seg.records[s].text, line);
+    SetSlotText(s, line);
     // The engine's rule for a smoothing prefix: the mode it asks for, and the formula without
     // the prefix and its brackets.
     SmoothingSplit split = SplitSmoothingPrefix(line);
@@ -233,9 +213,9 @@ int ttttttttt(int, int, int event, void *, int, int) {
   SmoothMode = 0;
   SetMouseCursor(VAL_DEFAULT_CURSOR);
   if (ResultCode != 0) {
-    std::memcpy(seg.records[s].text, previousText, sizeof previousText);
+    PutBackSlotText(s, previousText);
     if (RedaktIndex >= 0 && RedaktIndex < MAX_KOMPON) SetCtrlVal(panelPR, PR_RED_K[RedaktIndex], 0);
-    if (adding) UndoRegistration(previousMapEntry);
+    if (adding) PutBackMapEntry(KomponCounter, previousMapEntry);
     return 0;
   }
   if (RedaktMode == 1 && seg.records[RedaktIndex].type == -1) {
@@ -250,7 +230,7 @@ int ttttttttt(int, int, int event, void *, int, int) {
   if (RedaktSticky == 0) {
     ReplaceTextBoxLine(panelPR, PR_FORMULA, 0, "");
     // The keypad's working copy lives in the first free slot; there is none with 15 in use.
-    if (seg.componentCount < MAX_KOMPON) seg.records[seg.componentCount].text[0] = '\0';
+    ClearNextSlotText();
     RedaktMode = 0;
     if (panelPAN2 > 0) HidePanel(panelPAN2);
   }

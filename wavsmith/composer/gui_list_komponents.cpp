@@ -101,18 +101,18 @@ void RegisterOnPanel(int slot) {
 // A formula whose text the engine cannot evaluate now (it names a deleted component, or no
 // longer compiles) stays in its slot, marked and not plotted, so later slots keep their places.
 bool EvaluateOrMark(int slot, RebuildKind kind) {
-  KomponentRec &rec = DateSignal.segment.records[slot];
+  const KomponentRec &rec = DateSignal.segment.records[slot];
   const std::string_view stored(rec.text, strnlen(rec.text, sizeof rec.text));
   if (rec.brokenRef == 0 && !HasBrokenRefMarker(stored)) {
     const std::string text(stored);
     SmoothMode = 0;
     if (FormulaToComponent(text.c_str(), slot) == 0) {
       // The engine counted the component as a new one; the list holds it already.
-      if (kind != RebuildKind::Segment) --DateSignal.segment.componentCount;
+      if (kind != RebuildKind::Segment) UncountKomponent();
       return true;
     }
   }
-  rec.brokenRef = 1;
+  MarkBrokenReference(slot);
   if (kind != RebuildKind::Segment) RegisterOnPanel(slot);
   return false;
 }
@@ -197,9 +197,8 @@ int ShowComponParam(int slot) {
 // ------------------------------------------------------------------ rebuilding a stored list
 
 void RebuildKomponents(RebuildKind kind) {
-  SegmentState &seg = DateSignal.segment;
-  const int count = ComponentCount();
-  seg.componentCount = count;
+  const SegmentState &seg = DateSignal.segment;
+  const int count = KeepCountWithinSlots();
   const double samples = static_cast<double>(count) * (static_cast<double>(std::max(seg.Nseg, 0)) + 1.0);
   const bool wait = samples >= kWaitPanelSamples && panelPM > 0;
   int pmVisible = 0;
@@ -216,20 +215,18 @@ void RebuildKomponents(RebuildKind kind) {
 
   ParamRows panelRows;
   ReadParamRows(panelRows);
-  const std::vector<RebuiltSlot> rebuilt = ComputeStandardRows(seg, DateSignal.dt, panelRows, LangFlag, MasDateKOMPON,
-                                                               kind == RebuildKind::Segment, 0);
+  const std::vector<RebuiltSlot> rebuilt = RecomputeStandardSlots(panelRows, LangFlag, kind == RebuildKind::Segment);
   if (kind == RebuildKind::Segment) {
     RedaktMode = 2;
   } else {
     RedaktMode = 0;
-    seg.treeItemCount = 0;
     KomponCounter = 0;
     // The formulas below find their components through the map: it must follow these records.
-    RebuildKomponMap(seg, DateSignal.KomponMap);
+    RegisterRecordsAgain();
   }
   int lastStandard = -1;
   for (int i = 0; i < count; ++i) {
-    KomponentRec &rec = seg.records[i];
+    const KomponentRec &rec = seg.records[i];
     KomponIndex = i;
     RedaktIndex = i;
     if (kind == RebuildKind::Restore) KomponCounter = rec.creationCounter;
@@ -294,7 +291,7 @@ int DeleteKompon(int k) {
   const int last = count - 1;
   for (int c : {PR_C[last], PR_DELETE_K[last], PR_COLOR_K[last], PR_RED_K[last]})
     SetCtrlAttribute(panelPR, c, ATTR_VISIBLE, 0);
-  const std::vector<int> marked = RemoveKomponentSlot(DateSignal.segment, DateSignal.KomponMap, MasDateKOMPON, k);
+  const std::vector<int> marked = RemoveKomponent(k);
   for (int i = k; i < DateSignal.segment.componentCount; ++i) {
     const KomponentRec &rec = DateSignal.segment.records[i];
     char label[16];
@@ -312,7 +309,7 @@ int DeleteKompon(int k) {
 
 int CollbakParamSegm(int, int control, int event, void *, int, int) {
   if (event != EVENT_COMMIT) return 0;
-  SegmentState &seg = DateSignal.segment;
+  const SegmentState &seg = DateSignal.segment;
   double value = 0.0;
   SegmentLength length;
   if (control == PR_KOL_TOCH) {
@@ -327,8 +324,7 @@ int CollbakParamSegm(int, int control, int event, void *, int, int) {
     ShowSegmentLength();
     return 0;
   }
-  seg.Nseg = length.Nseg;
-  seg.segmentDuration = length.duration;
+  SetSegmentLength(length.Nseg, length.duration);
   ShowSegmentLength();
   if (seg.componentCount > 0) {
     RebuildKomponents(RebuildKind::Segment);
@@ -355,8 +351,8 @@ int CollbakTree(int, int, int event, void *, int, int) {
   GetActiveTreeItem(panelPR, PR_TREE, &k);
   if (k < 0 || k >= ComponentCount()) return 0;
   const int s = Marked(k) ? 1 : 0;
-  KomponentRec &rec = DateSignal.segment.records[k];
-  rec.shown = s;
+  SetKomponentShown(k, s);
+  const KomponentRec &rec = DateSignal.segment.records[k];
   if (s != 0) {
     if (rec.brokenRef == 0) PlotSlotRow(k);
   } else {
@@ -371,7 +367,7 @@ int CollbakAll(int, int, int event, void *, int, int) {
   GetCtrlVal(panelPR, PR_CHECKBOX, &v);
   for (int i = 0; i < ComponentCount(); ++i) {
     SetTreeItemAttribute(panelPR, PR_TREE, i, ATTR_MARK_STATE, v);
-    DateSignal.segment.records[i].shown = v;
+    SetKomponentShown(i, v);
   }
   PlotKomponents();
   return 0;
@@ -383,8 +379,8 @@ int CollbakColorK(int, int control, int event, void *, int, int) {
   if (k < 0 || k >= ComponentCount()) return 0;
   int colour = 0;
   GetCtrlVal(panelPR, control, &colour);
-  KomponentRec &rec = DateSignal.segment.records[k];
-  rec.colour = colour;
+  SetKomponentColour(k, colour);
+  const KomponentRec &rec = DateSignal.segment.records[k];
   if (Marked(k) && rec.brokenRef == 0) PlotSlotRow(k);
   return 0;
 }
@@ -484,8 +480,7 @@ int CollbakRedakt(int, int control, int event, void *, int, int) {
 }
 
 void ShowNewComponent(int slot, const char *column1, const char *column2) {
-  SegmentState &seg = DateSignal.segment;
-  KomponentRec &rec = seg.records[slot];
+  const KomponentRec &rec = DateSignal.segment.records[slot];
   char label[16];
   std::snprintf(label, sizeof label, "K%d", rec.number);
   SetCtrlAttribute(panelPR, PR_C[slot], ATTR_LABEL_TEXT, label);
@@ -497,11 +492,10 @@ void ShowNewComponent(int slot, const char *column1, const char *column2) {
   for (int c : {PR_C[slot], PR_DELETE_K[slot], PR_COLOR_K[slot], PR_RED_K[slot]})
     SetCtrlAttribute(panelPR, c, ATTR_VISIBLE, 1);
   SetCtrlAttribute(panelPR, PR_DELET_K_0, ATTR_VISIBLE, 1);
-  rec.creationCounter = KomponCounter;
   SetCtrlVal(panelPR, PR_COLOR_K[slot], rec.colour);
   SetTreeItemAttribute(panelPR, PR_TREE, slot, ATTR_MARK_STATE, rec.shown);
+  CountTreeItem(slot, KomponCounter);
   ++KomponCounter;
-  ++seg.treeItemCount;
 }
 
 }  // namespace wavsmith

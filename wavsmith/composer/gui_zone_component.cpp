@@ -11,6 +11,7 @@
 #include "composer/gui_composer.h"
 #include "composer/gui_list.h"
 #include "composer/zone_samples.h"
+#include "state/segment_changes.h"
 #include "state/segment_state.h"
 #include "state/callbacks.h"
 #include "state/handles.h"
@@ -43,18 +44,13 @@ int ZoneToComponent(const double *samples, int nseg, int64_t start, double span)
 
   // The segment starts empty: the zone is its only component.
   CollbakDeleteSegm2(panelPR, PR_GRAPH, EVENT_COMMIT, nullptr, 0, 0);
-  SegmentState &seg = DateSignal.segment;
-  const int slot = std::clamp<int32_t>(seg.componentCount, 0, MAX_KOMPON - 1);
+  const SegmentState &seg = DateSignal.segment;
+  const int slot = StartZoneKomponent();
   KomponIndex = slot;
-  KomponentRec &rec = seg.records[slot];
-  // A record of its own kind: nothing of a component that held the slot before stays in it, so
-  // no later rebuild can compute it as that component.
-  rec = KomponentRec{};
-  rec.type = kZoneKomponType;
+  const KomponentRec &rec = seg.records[slot];
 
   const double duration = nseg * DateSignal.dt;
-  seg.Nseg = nseg;
-  seg.segmentDuration = duration;
+  SetSegmentLength(nseg, duration);
   SetCtrlVal(panelPR, PR_KOL_TOCH, static_cast<double>(nseg));
   SetCtrlAttribute(panelPR, PR_KOL_TOCH, ATTR_CTRL_MODE, 0);
   SetCtrlVal(panelPR, PR_DLINA_SCHKALY, duration);
@@ -67,7 +63,8 @@ int ZoneToComponent(const double *samples, int nseg, int64_t start, double span)
   const double cycle = seg.segmentDuration;
   const PeriodRowsResult rows = CommitPeriodRows(UpperRow::Period, cycle, cycle, cycle, DateSignal.dt);
   if (rows.ok) {
-    rec.frequency = rows.frequency;
+    // The segment was emptied for the zone: its slot is still the next free one.
+    SetNextSlotFrequency(rows.frequency);
     ShowPeriodRows(rows);
   }
   SetCtrlAttribute(panelPR, PR_KoordX, ATTR_MIN_VALUE, 0.0);
@@ -83,32 +80,26 @@ int ZoneToComponent(const double *samples, int nseg, int64_t start, double span)
 
   char name[16];
   std::snprintf(name, sizeof name, "K%d", KomponCounter + 1);
-  rec.number = KomponCounter + 1;
-  rec.creationCounter = KomponCounter;
-  CopyUtf8Field(rec.typeName, ZoneKomponentName(LangFlag));
-  DateSignal.KomponMap[KomponCounter] = slot + 1;
   InsertTreeItem(panelPR, PR_TREE, VAL_SIBLING, 0, VAL_LAST, name, "1", nullptr, -1);
   SetTreeCellAttribute(panelPR, PR_TREE, slot, 1, ATTR_LABEL_TEXT_CELL, ZoneKomponentName(LangFlag));
   SetCtrlAttribute(panelPR, PR_C[slot], ATTR_LABEL_TEXT, name);
 
   // The samples are kept apart from the row, under the record's key: the undo history and the
-  // component-set files carry the record, and a restore takes the samples back from there.
-  rec.reserved = static_cast<int32_t>(ZoneRows.Add(std::move(kept)));
+  // component-set files carry the record, and a restore takes the samples back from there. The
+  // record takes its number, colour and key, and the slot and its tree item are counted.
+  RegisterZoneKomponent(slot, KomponCounter, static_cast<int32_t>(ZoneRows.Add(std::move(kept))),
+                        ZoneKomponentName(LangFlag));
   double *row = MasDateKOMPON.Prepare(slot, nseg);
   if (row != nullptr) FillZoneRow(ZoneRows, rec, nseg, row);
 
   DeleteGraphPlot(panelPR, PR_GRAPH, VAL_ALL_PLOTS, VAL_IMMEDIATE_DRAW);
   for (int c : {PR_C[slot], PR_DELETE_K[slot], PR_COLOR_K[slot], PR_RED_K[slot], static_cast<int>(PR_DELET_K_0)})
     SetCtrlAttribute(panelPR, c, ATTR_VISIBLE, 1);
-  rec.colour = ColorKompon[KomponCounter];
-  rec.shown = 1;
   SetCtrlVal(panelPR, PR_COLOR_K[slot], rec.colour);
   SetTreeItemAttribute(panelPR, PR_TREE, slot, ATTR_MARK_STATE, 1);
   if (row != nullptr)
     PlotWaveform(panelPR, PR_GRAPH, row, static_cast<std::size_t>(nseg) + 1, VAL_DOUBLE, 1.0, 0.0, 0.0,
                  DateSignal.dt, VAL_THIN_LINE, VAL_EMPTY_SQUARE, VAL_SOLID, 1, rec.colour);
-  ++seg.componentCount;
-  ++seg.treeItemCount;
   ++KomponCounter;
   SetMouseCursor(VAL_DEFAULT_CURSOR);
   // Made like an added component, it is a state of the history of its own.
