@@ -25,27 +25,30 @@ set(owners
   "DateSignal.history composer/undo_history.cpp"
   "HistoryCount composer/undo_history.cpp"
   "HistoryNewest composer/undo_history.cpp"
-  # The segment state and the component map: the composer, that is its operations for the other
-  # parts (state/segment_changes.h, defined in composer/segment_changes.cpp), which the shell, the
-  # files, the formula engine and the history's restore call, and the panel files of the list, which
-  # change it in place.
-  "DateSignal.segment composer/segment_changes.cpp composer/gui_komponent.cpp composer/gui_list_komponents.cpp
-   composer/gui_zone_component.cpp"
-  "DateSignal.KomponMap composer/segment_changes.cpp composer/gui_komponent.cpp composer/gui_list_komponents.cpp
-   composer/gui_zone_component.cpp"
-  # The composer's counters, modes and rows, and the insertion zone's two values
-  # (state/composer_state.h): other parts call ComposerAtStart(), SetInsertionZoneShown(),
+  # The segment state and the component map: their owner's operations (state/segment_changes.h,
+  # defined in composer/segment_changes.cpp), which the shell, the files, the formula engine, the
+  # history's restore and the composer's own panel (the list, the apply buttons, the zone taken
+  # onto the segment window) call.
+  "DateSignal.segment composer/segment_changes.cpp"
+  "DateSignal.KomponMap composer/segment_changes.cpp"
+  # The composer's counters and modes, and the insertion zone's two values (state/composer_state.h,
+  # defined in composer/composer_state.cpp): the composer's panel files that number, edit and
+  # compute components set them; other parts call ComposerAtStart(), SetInsertionZoneShown(),
   # KeepInsertionLength().
-  "KomponCounter composer/"
-  "KomponIndex composer/"
-  "RedaktMode composer/"
-  "RedaktIndex composer/"
-  "RedaktSticky composer/"
-  "SmoothMode composer/"
-  "PolarState composer/"
-  "ZonaEditMode composer/"
-  "VstavkaShown composer/"
-  "KolLast composer/"
+  "KomponCounter composer/composer_state.cpp composer/gui_list_komponents.cpp composer/gui_zone_component.cpp"
+  "KomponIndex composer/composer_state.cpp composer/gui_komponent.cpp composer/gui_list_komponents.cpp
+   composer/gui_zone_component.cpp"
+  "RedaktMode composer/composer_state.cpp composer/gui_komponent.cpp composer/gui_list_komponents.cpp"
+  "RedaktIndex composer/composer_state.cpp composer/gui_list_komponents.cpp"
+  "RedaktSticky composer/composer_state.cpp composer/gui_list_komponents.cpp"
+  "SmoothMode composer/composer_state.cpp composer/gui_komponent.cpp composer/gui_list_komponents.cpp"
+  "PolarState composer/composer_state.cpp composer/gui_list_komponents.cpp composer/gui_param_rows.cpp"
+  "ZonaEditMode composer/composer_state.cpp composer/gui_segment_open.cpp composer/gui_zone_component.cpp"
+  "VstavkaShown composer/composer_state.cpp"
+  "KolLast composer/composer_state.cpp composer/gui_list_komponents.cpp"
+  # The component rows are sized and filled through their own calls (Prepare, EraseSlot, Clear),
+  # which this check does not see, by the composer and the formula's apply; a write of the rows
+  # object itself belongs to the composer.
   "MasDateKOMPON composer/"
   # The signal: the record whole, its length, rate, colour and fill position, the storage of the
   # samples and the marker tracks, the file path and the signal's flags. The others call the

@@ -1,3 +1,3 @@
-// An owner of the segment and of ResultCode: the composer's panel changes the list in place and
-// keeps the result of a component's formula.
+// An owner of ResultCode (the result of a component's formula) and of some of the composer's
+// modes; the segment it changes through the segment's owner.
   ResultCode = Apply();

@@ -1,1 +1,2 @@
-// An owner of the segment: the composer's panel changes the list in place.
+// An owner of some of the composer's counters; the segment it changes through the segment's
+// owner.

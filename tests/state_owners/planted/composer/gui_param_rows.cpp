@@ -1,0 +1,1 @@
+// An owner of the toggle states of the parameter rows.

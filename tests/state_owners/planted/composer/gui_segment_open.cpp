@@ -1,0 +1,1 @@
+// An owner of the zone edit mode.
