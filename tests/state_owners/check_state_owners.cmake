@@ -128,6 +128,7 @@ set(owners
   "KursorY2 shell/gui_cursors.cpp"
   "KursorIdx1 shell/gui_cursors.cpp"
   "KursorIdx2 shell/gui_cursors.cpp"
+  "ZonaEdgeHover shell/gui_cursors.cpp"
   "ActiveCursor shell/gui_pointer_tools.cpp"
   "KeyStepPending shell/gui_pointer_tools.cpp"
   "MarkerZonaStart shell/gui_markers.cpp"

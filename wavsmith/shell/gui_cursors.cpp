@@ -322,6 +322,8 @@ void PlaceCursorAt(int c, int64_t index) {
   }
 }
 
+void SetZonaEdgeHover(int32_t edge) { ZonaEdgeHover = edge; }
+
 // Both cursors as the graph shows them.
 void KursoryFromGraph() {
   GetGraphCursor(panelMP, MP_GRAPH, 1, &KursorX1, &KursorY1);

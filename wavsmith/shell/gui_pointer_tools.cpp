@@ -239,7 +239,7 @@ void ZonePress(int x) {
   const edit::GraphMap m = MainGraphMap();
   gDrag.active = true;
   gDrag.mode = kGrafZone;
-  ZonaEdgeHover = EdgeAt(m, x);
+  SetZonaEdgeHover(EdgeAt(m, x));
   gDrag.hover = ZonaEdgeHover;
   gDrag.d = gDrag.hover == 1 ? ZonaEndIdx : gDrag.hover == 2 ? ZonaStartIdx : edit::ZoneIndexOfX(m, x);
   gDrag.g = gDrag.d;

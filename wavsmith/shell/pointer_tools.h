@@ -20,8 +20,10 @@ extern int32_t KursorIdx1, KursorIdx2;
 void PlaceCursorAt(int c, int64_t index);
 // Both cursors read from the main graph.
 void KursoryFromGraph();
-// Which edge of the edit zone lies under the mouse: 0 none, 1 start, 2 end.
+// Which edge of the edit zone lies under the mouse: 0 none, 1 start, 2 end. Found by the
+// main-window timer (gui_cursors.cpp); a zone press sets it through SetZonaEdgeHover.
 extern int32_t ZonaEdgeHover;
+void SetZonaEdgeHover(int32_t edge);
 // A key was pressed on the main graph: the next commit steps the active cursor.
 extern int32_t KeyStepPending;
 // The cursor taken by the last cursor drag (1 or 2).
