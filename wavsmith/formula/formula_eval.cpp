@@ -31,8 +31,10 @@ namespace {
 
 // Samples per block: every register is one block of doubles.
 constexpr std::size_t kBlock = 512;
-// Samples per group: a block goes through the whole program a group at a time.
-constexpr std::size_t kGroup = 128;
+// Samples per group: a block goes through the whole program a group at a time. Half a block:
+// the operations' turns cost less per sample than with smaller groups, and a group's registers
+// still sit in the first-level cache (with whole blocks a sine alone ran a few per cent slower).
+constexpr std::size_t kGroup = 256;
 // Blocks per chunk handed to a thread: at most (while much work is left) and at least (the last
 // ones).
 constexpr std::size_t kChunkBlocks = 32;
