@@ -210,8 +210,11 @@ BENCHMARK(BM_LoadCommand)->UseManualTime()->Unit(benchmark::kMillisecond)->Itera
 
 // The load command on the file with both tracks, interleaved with the same command on the same
 // signal saved without markers (bench/common/interleaved.h). Goal: at most 1.2 times the floor.
-// The check fails well above it, at 2: a median of 21 pairs spreads from 1.1 to 1.6 on a
-// machine whose cores are all busy, where the helper threads of both loads wait for a core.
+// What the markers add is fixed work (decoding the flags, filling the two tracks of 2 bytes a
+// flag: BM_UnpackTracks_vs_StreamedStores in bench/files), so the faster the plain load, the
+// higher the ratio: on one processor, where the load fills both tracks itself, it stays near
+// 1.25. The check fails well above it, at 2: medians of 21 pairs spread from 1.1 to 1.6 on a
+// machine whose cores are all busy.
 void BM_LoadCommand_MarkersVsPlain(benchmark::State &state) {
   Start();
   suite_bench::Interleaved(
