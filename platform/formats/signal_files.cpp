@@ -396,6 +396,14 @@ class SamplePages {
   std::optional<sys::PagesAhead> ahead_;
 };
 
+// The block buffer the samples go through, its pages taken in at once (it is fresh memory of
+// its own when the C library maps blocks this large).
+double *BlockBuffer() {
+  double *buf = new double[kBlockDoubles];
+  sys::TakePagesIn(buf, kBlockBytes);
+  return buf;
+}
+
 // Appends k samples narrowed from f64 to the loaded samples (their room is reserved).
 void AppendNarrowed(sys::LargeArray<float> &samples, const double *b, std::size_t k) {
   samples.insert(samples.end(), b, b + k);
@@ -497,7 +505,7 @@ FileResult ReadWfmSamples(ByteInput &in, std::string_view name, const ReadOption
     const uint64_t avail = uint64_t(size) > kWfmHeaderSize + skip ? (uint64_t(size) - kWfmHeaderSize - skip) / 8 : 0;
     return SamplesShortFail(name, avail, n, "samples", "отсчётов");
   }
-  std::unique_ptr<double[]> buf(new double[kBlockDoubles]);
+  std::unique_ptr<double[]> buf(BlockBuffer());
   for (uint64_t left = skip; left > 0;) {
     const std::size_t k = std::size_t(std::min<uint64_t>(left, kBlockBytes));
     std::size_t got = 0;
@@ -544,14 +552,17 @@ FileResult ReadWfeSamples(ByteInput &in, std::string_view name, const ReadOption
   std::vector<uint8_t> bits1, bits2;
   std::vector<int16_t> m1, m2;
   if (markers) {
-    bits1.resize(PackedMarkerBytes(n));
-    bits2.resize(PackedMarkerBytes(n));
+    for (std::vector<uint8_t> *bits : {&bits1, &bits2}) {
+      bits->reserve(PackedMarkerBytes(n));
+      sys::TakePagesIn(bits->data(), bits->capacity());
+      bits->resize(PackedMarkerBytes(n));
+    }
     if (!opt.packedMarkers) {
       m1 = LoadVector<int16_t>(n);
       m2 = LoadVector<int16_t>(n);
     }
   }
-  std::unique_ptr<double[]> buf(new double[kBlockDoubles]);
+  std::unique_ptr<double[]> buf(BlockBuffer());
   // Samples are narrowed into place and decoded there a piece at a time, while the piece is
   // still in the first-level cache.
   constexpr std::size_t kPiece = 4096;
@@ -601,6 +612,7 @@ FileResult ReadCsvSamples(ByteInput &in, std::string_view name, const ReadOption
   if (size >= 0 && uint64_t(size) < need)
     return CsvShortFail(name, (uint64_t(size) / kCsvRecordSize) - kCsvHeaderRecords, n);
   std::unique_ptr<char[]> buf(new char[kBlockBytes]);
+  sys::TakePagesIn(buf.get(), kBlockBytes);
   uint64_t pos = 0;
   std::size_t got = 0;
   Problem p = ReadExact(in, buf.get(), kCsvHeaderRecords * kCsvRecordSize, pos, &got);
@@ -749,7 +761,7 @@ SnappedRate SnapSamplePeriod(double dt) { return SamplingRateOfRing(dt >= 6e-10 
 FileResult WriteSignal(ByteOutput &out, std::string_view name, Layout layout, const SignalView &s) {
   if (FileResult r = CheckWritable(name, layout, s); !r) return r;
   Writer w{out, name, 0, {}};
-  std::unique_ptr<double[]> buf(new double[kBlockDoubles]);
+  std::unique_ptr<double[]> buf(BlockBuffer());
   bool ok = true;
   if (layout == Layout::Wfm) {
     unsigned char head[kWfmHeaderSize];

@@ -107,6 +107,15 @@ void ReleaseFreedMemory() {
 #endif
 }
 
+void TakePagesIn(void *data, std::size_t bytes) {
+  if (data == nullptr) return;
+  const uintptr_t page = PageSize();
+  const uintptr_t at = reinterpret_cast<uintptr_t>(data);
+  const uintptr_t first = (at + page - 1) / page * page;
+  const uintptr_t end = (at + bytes) / page * page;
+  if (end > first) madvise(reinterpret_cast<void *>(first), end - first, MADV_POPULATE_WRITE);
+}
+
 PagesAhead::PagesAhead(void *data, std::size_t bytes) {
   const long pageSize = sysconf(_SC_PAGESIZE);
   if (data == nullptr || pageSize <= 0 || bytes < 2 * kStep) return;

@@ -53,6 +53,12 @@ using LargeArray = std::vector<T, LargeArrayAllocator<T>>;
 // freed, not in a loop.
 void ReleaseFreedMemory();
 
+// Takes in at once, in one request to the system, the pages of the fresh array [data, data +
+// bytes) that its owner is about to write whole: cheaper than the owner's stores taking them in
+// one fault at a time. Whole pages inside the array only; the contents are never touched. Only
+// advice: where the system refuses it, the owner's stores take the pages in as they would have.
+void TakePagesIn(void *data, std::size_t bytes);
+
 // Gives the fresh array [data, data + bytes), which its owner is about to fill front to back,
 // its pages ahead of the owner's stores, 2 MiB at a time: where the owner may run on more than one processor, a
 // thread of its own takes the pages in, front to back, so the system's work of finding and

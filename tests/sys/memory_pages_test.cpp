@@ -84,6 +84,30 @@ void CheckPagesAheadKeepsBytes() {
 
 TEST(PagesAhead, TheOwnersBytesAndTheirNeighboursStayAsWritten) { CheckPagesAheadKeepsBytes(); }
 
+// Pages taken in at once keep every byte already written, in the array and around it, however
+// the array lies against the pages; the owner's writes after it land as made.
+TEST(TakePagesIn, BytesAlreadyWrittenAndTheNeighboursStayAsTheyWere) {
+  constexpr std::size_t kGuard = 64 * 1024;
+  const struct {
+    std::size_t offset, bytes;
+  } cases[] = {{0, 0}, {3, 1000}, {12, 4096 + 12}, {4096, 3 * 1024 * 1024 + 4}, {100, 1 << 20}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE("offset " + std::to_string(c.offset) + ", " + std::to_string(c.bytes) + " bytes");
+    std::vector<uint8_t> block(c.offset + c.bytes + 2 * kGuard);
+    for (std::size_t i = 0; i < block.size(); ++i) block[i] = Pattern(i);
+    uint8_t *array = block.data() + kGuard + c.offset;
+    sys::TakePagesIn(c.bytes ? array : nullptr, c.bytes);
+    std::memset(array, 0x5a, c.bytes / 2);
+    std::size_t wrong = 0;
+    for (std::size_t i = 0; i < block.size(); ++i) {
+      const std::size_t j = i - kGuard - c.offset;
+      const bool written = i >= kGuard + c.offset && j < c.bytes / 2;
+      wrong += block[i] != (written ? 0x5a : Pattern(i));
+    }
+    EXPECT_EQ(wrong, 0u);
+  }
+}
+
 // Large arrays hold what is written to them through every way a vector takes memory (sizes at
 // and around the size from which arrays get pages of their own, whole large pages and not),
 // two arrays alive at once never share a byte, and growing or copying one keeps its elements.
