@@ -12,6 +12,7 @@
 #include <dlfcn.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -86,6 +87,31 @@ extern "C" void *mmap(void *addr, std::size_t length, int prot, int flags, int f
   return real(addr, length, prot, flags, fd, offset);
 }
 #endif
+
+// A file whose reads fail part way, as a failing disk's do: while gFailingFile names a file
+// (device and inode), every read of it past gFailingAfter bytes reports an input/output error.
+namespace {
+std::atomic<bool> gFailingArmed{false};
+dev_t gFailingDev = 0;
+ino_t gFailingIno = 0;
+std::size_t gFailingAfter = 0;
+std::size_t gFailingRead = 0;
+}  // namespace
+
+extern "C" ssize_t read(int fd, void *buf, std::size_t count) {
+  using Read = ssize_t (*)(int, void *, std::size_t);
+  static const Read real = reinterpret_cast<Read>(dlsym(RTLD_NEXT, "read"));
+  struct stat st;
+  if (!gFailingArmed.load() || fstat(fd, &st) != 0 || st.st_dev != gFailingDev || st.st_ino != gFailingIno)
+    return real(fd, buf, count);
+  if (gFailingRead >= gFailingAfter) {
+    errno = EIO;
+    return -1;
+  }
+  const ssize_t got = real(fd, buf, std::min(count, gFailingAfter - gFailingRead));
+  if (got > 0) gFailingRead += std::size_t(got);
+  return got;
+}
 
 // Helpers shared by the scenarios (each program uses some of them).
 namespace files_gui_test {
@@ -950,6 +976,93 @@ TEST_F(Editor, ALoadShortOfMemoryKeepsTheSignal) {
   }
   // The samples and both tracks each take a large block of their own.
   EXPECT_GE(refused, 2 * 3);
+}
+
+// A large signal (on memory of its own) stays whole when the next load fails on the way: a file
+// cut inside a sample, a FIFO, a folder, a huge sparse file, and a file whose reads fail in its
+// header, at its first sample, half way and just before its end. One message says why.
+TEST_F(Editor, AFailedLoadKeepsALargeSignalWhole) {
+  constexpr uint32_t kN = 2000000;   // 8 MB of samples: past the size that gets pages of its own
+  std::vector<double> samples(kN);
+  for (uint32_t i = 0; i < kN; ++i) {
+    // |x| < 0.5, in steps a coded sample keeps (the flags take the bits above them)
+    const double x = (static_cast<int>(i % 100) - 50) / 256.0;
+    // Flags of a ".wfe" with markers: 16384 added to the magnitude for marker 1, 32768 for 2.
+    const double flags = (i % 3 == 0 ? 16384.0 : 0.0) + (i % 5 == 0 ? 32768.0 : 0.0);
+    samples[i] = x < 0 ? -(flags - x) : flags + x;
+  }
+  const fs::path good = gDir / "large.wfe";
+  WriteBytes(good, WfeBytes(1, 8e-10, samples));
+  const uint64_t goodSize = 12 + 8ull * kN;
+
+  const fs::path cut = gDir / "cut_large.wfe";
+  WriteBytes(cut, WfeBytes(1, 8e-10, samples) + "\x01\x02\x03");
+  const fs::path fifo = gDir / "fifo.wfe", folder = gDir / "folder.wfe", huge = gDir / "huge.wfe";
+  ASSERT_TRUE(suite_test::PlantSpecial(suite_test::Special::Fifo, fifo));
+  ASSERT_TRUE(suite_test::PlantSpecial(suite_test::Special::Folder, folder));
+  ASSERT_TRUE(suite_test::PlantSpecial(suite_test::Special::Huge, huge));
+  const fs::path failing = gDir / "failing.wfe";
+  WriteBytes(failing, WfeBytes(0, 4e-10, std::vector<double>(kN, 0.25)));
+
+  const struct {
+    const char *what;
+    fs::path path;
+    std::size_t failAfter;   // bytes read before the reads fail; 0: they never fail
+    const char *detailRu, *detailEn;
+    bool openFails;
+  } cases[] = {
+      {"cut inside a sample", cut, 0, "файл обрезан", "the file is cut short", false},
+      {"FIFO", fifo, 0, "", "not a regular file", true},
+      {"folder", folder, 0, "", "not a regular file", true},
+      {"huge sparse file", huge, 0, "больше допустимых", "more than the 5000009 that can be taken", false},
+      {"read fails in the header", failing, 6, "ошибка чтения после", "read error after", false},
+      {"read fails at the first sample", failing, 12, "ошибка чтения после", "read error after", false},
+      {"read fails half way", failing, goodSize / 2, "ошибка чтения после", "read error after", false},
+      {"read fails before the end", failing, goodSize - 8, "ошибка чтения после", "read error after", false},
+  };
+
+  // The large signal is loaded once, as the operator loads it.
+  SetUp();
+  ChooseFile(good, VAL_EXISTING_FILE_SELECTED);
+  ChooseFileItem(MENUBAR_FILE_ZAGR_FILE);
+  ASSERT_TRUE(Messages().empty()) << Messages()[0].text;
+  ASSERT_EQ(DateSignal.N, kN);
+  ASSERT_EQ(MarkersPresent, 1);
+
+  for (const auto &c : cases) {
+    for (int lang : {0, 1}) {
+      SCOPED_TRACE(std::string(c.what) + (lang ? " (English)" : " (Russian)"));
+      gPopups.clear();
+      LangFlag = lang;
+      const Snapshot before = Take();
+      ASSERT_EQ(before.samples[999], static_cast<float>(49 / 256.0));
+      ASSERT_EQ(before.m1[3], 1);
+      ASSERT_EQ(before.m2[5], 1);
+      struct stat st {};
+      ASSERT_EQ(stat(c.path.c_str(), &st), 0);
+      gFailingDev = st.st_dev;
+      gFailingIno = st.st_ino;
+      gFailingAfter = c.failAfter;
+      gFailingRead = 0;
+      gFailingArmed = c.failAfter > 0;
+      ChooseFile(c.path, VAL_EXISTING_FILE_SELECTED);
+      ChooseFileItem(MENUBAR_FILE_ZAGR_FILE);
+      gFailingArmed = false;
+      const auto shown = Messages();
+      ASSERT_EQ(shown.size(), 1u);
+      EXPECT_EQ(shown[0].title, lang ? "ERROR" : "ОШИБКА");
+      const std::string base = c.openFails ? (lang ? "Error opening file" : "Ошибка при открытии файла!")
+                                           : (lang ? "Error reading file" : "Ошибка чтения файла!");
+      EXPECT_TRUE(StartsWith(shown[0].text, base)) << shown[0].text;
+      EXPECT_NE(shown[0].text.find(c.path.string()), std::string::npos) << shown[0].text;
+      EXPECT_NE(shown[0].text.find(lang || c.openFails ? c.detailEn : c.detailRu), std::string::npos)
+          << shown[0].text;
+      Snapshot after = Take();
+      after.filePath = before.filePath;
+      ExpectUnchanged(before, after);
+      ProcessSystemEvents();
+    }
+  }
 }
 
 // Saving a signal with markers as ".wfe" when samples reach 1 V: the operator is told how many
