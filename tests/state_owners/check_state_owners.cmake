@@ -8,6 +8,8 @@
 #   taking a reference or pointer to it that is not const (T &r = N, T &r{N}, for (T &r : N),
 #   T *p = N, &N as an argument or initialiser) on a line without "const" before it;
 #   passing it as the destination of memcpy, memmove, memset, std::fill, std::fill_n, or to swap.
+#   calling one of a container's changing members on it (N.resize(...), N.clear(), N.assign(...),
+#   N.push_back(...), ...).
 # Reads and comparisons (==, !=, <=, >=) are not writes, nor is a declaration of the name (its
 # definition, or a local of the same name). Line comments, block comments within one line and
 # string literals are skipped.
@@ -202,6 +204,9 @@ set(write_op "[ \t]*((\\+|-|\\*|/|%|&|\\||\\^|<<|>>)?=([^=]|$)|\\+\\+|--)")
 set(declared "^[ \t]*(${ident}(::${ident})*(<[^@]*>)?[ \t]+)+")
 set(statement_word "(^|[^A-Za-z0-9_])(return|else|do|case|throw|goto|delete|new|co_return|co_yield)[ \t]")
 set(filling "(memcpy|memmove|memset|fill|fill_n)[ \t]*\\([ \t]*&?[ \t]*")
+# The calls that change a container they are called on (a vector's or a string's).
+set(changing_call
+    "(clear|resize|assign|push_back|emplace_back|pop_back|insert|emplace|erase|swap|reserve|shrink_to_fit|append|replace)")
 
 file(GLOB_RECURSE sources RELATIVE "${EDITOR}" "${EDITOR}/*.h" "${EDITOR}/*.cpp" "${EDITOR}/*.cc")
 list(SORT sources)
@@ -271,6 +276,8 @@ foreach(src IN LISTS sources)
           set(how "filled or copied over")
         elseif(head MATCHES "swap[ \t]*\\(([^,]*,)?[ \t]*${qualified}${n}$")
           set(how "swapped")
+        elseif(tail MATCHES "^${row_inside}[ \t]*\\.[ \t]*${changing_call}[ \t]*\\(")
+          set(how "changed by a call of its own")
         elseif(tail MATCHES "^${row_inside}[ \t]*(@SC@|[,)}]|$)"
                AND NOT head MATCHES "(^|[^A-Za-z0-9_])const[^A-Za-z0-9_]")
           # The name itself (not a call on it) bound or pointed to, on a line without const.

@@ -21,4 +21,5 @@ void Reads(int32_t x, HistoryPosition &pos, int32_t *out) {
   const DateSignalRecord &record = DateSignal;
   int32_t QuitFlag = x;
   if (HScrollPending != 0 && MarkerZonaStart < ZonaStart && BufZonaLen <= ZonaEndIdx) {}
+  if (MasSignal.empty() || BufZona.size() > 2 || MasMarker[0].flags.capacity() == 0) {}
 }

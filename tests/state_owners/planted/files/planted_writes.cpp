@@ -30,4 +30,7 @@ void Writes(int32_t x) {
   BufZonaLen = 0;
   ZonaStart = ZonaEnd = 0.0;
   GetGraphCursor(panelMP, MP_GRAPH, 1, &KursorX1, &KursorY1);
+  MasSignal.resize(10);
+  BufZona . clear();
+  MasMarker[1].flags.assign(4, 0);
 }
