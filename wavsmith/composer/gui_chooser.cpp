@@ -10,6 +10,9 @@
 #include "uikit/uikit.h"
 
 namespace wavsmith {
+
+int panelPVF = 0;
+
 namespace {
 
 void FillChooser(int panel) {
@@ -77,8 +80,12 @@ int VyborFunkApply(void *) {
   SetTableCellVal(panelPR, PR_TABLE, Point{1, 1}, picture);
   SetParamRows(code);
   DiscardPanel(panel);
-  if (panelPVF == panel) panelPVF = 0;
+  ForgetChooser(panel);
   return 0;
+}
+
+void ForgetChooser(int panel) {
+  if (panel == panelPVF) panelPVF = 0;
 }
 
 }  // namespace wavsmith

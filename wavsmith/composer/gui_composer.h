@@ -30,6 +30,8 @@ int ShowComponParam(int slot);
 
 // Deferred apply of the type chooser (posted by a click on one of its rows). Returns 0.
 int VyborFunkApply(void *callbackData);
+// A panel discarded by its close: when it is the type chooser, panelPVF no longer names it.
+void ForgetChooser(int panel);
 
 // Gives the type table of the segment panel its one row when it has none (the sine type).
 void EnsureTypeTable();

@@ -1,6 +1,7 @@
 // The parameter rows of the segment panel: layout per type, the two toggles' buttons, and
 // the frequency / period / cycles conversions while the operator types.
 #include <cstdio>
+#include <utility>
 
 #include "state/composer_state.h"
 #include "composer/gui_composer.h"
@@ -14,15 +15,22 @@
 namespace wavsmith {
 namespace {
 
-int *const kHandles[kRowCtrlCount] = {
-    &ctrlFREGUENC_5_0,    &ctrlFREGUENC_0,      &ctrlOFFS_5_0,        &ctrlPERIOD_KOMP_5_1, &ctrlPERIOD_KOMP_0,
-    &ctrlKOL_CIKL_5_2,    &ctrlFREGUENC_5_2,    &ctrlOFFS_5_3,        &ctrlPERIOD_KOMP_5_3, &ctrlKOL_CIKL_5_4,
-    &ctrlAMPLITUDA2,      &ctrlUROVENI,         &ctrlUrov1,           &ctrlDELAY,           &ctrlUrov2,
-    &ctrlBEGIN_FREG,      &ctrlDO_IMP,          &ctrlFASA,            &ctrlDLINA_IMPULS,    &ctrlDt,
-    &ctrlFASA2,           &ctrlEND_FREG,        &ctrlDLINA_IMP_6_2,   &ctrlRING1,           &ctrlOFFS_6_2,
-    &ctrlDLINA_FRONTA,    &ctrlRING2,           &ctrlDLINA_SREZA,     &ctrlOFFS_6_3,        &ctrlSKVAJN,
-    &ctrlDLINA_IMP_6_3,   &ctrlPICTUREBUTTON11, &ctrlPICTUREBUTTON12, &ctrlPICTUREBUTTON21, &ctrlPICTUREBUTTON22,
-    &ctrlPICTUREBUTTON31, &ctrlPICTUREBUTTON32, &ctrlPICTUREBUTTON41, &ctrlPICTUREBUTTON42,
+// The ids of the template copies on the parameter rows, in RowCtrl order. The toolbars' builder
+// sets them; this file only reads them.
+const int *const kHandles[kRowCtrlCount] = {
+    &std::as_const(ctrlFREGUENC_5_0), &std::as_const(ctrlFREGUENC_0), &std::as_const(ctrlOFFS_5_0),
+    &std::as_const(ctrlPERIOD_KOMP_5_1), &std::as_const(ctrlPERIOD_KOMP_0), &std::as_const(ctrlKOL_CIKL_5_2),
+    &std::as_const(ctrlFREGUENC_5_2), &std::as_const(ctrlOFFS_5_3), &std::as_const(ctrlPERIOD_KOMP_5_3),
+    &std::as_const(ctrlKOL_CIKL_5_4), &std::as_const(ctrlAMPLITUDA2), &std::as_const(ctrlUROVENI),
+    &std::as_const(ctrlUrov1), &std::as_const(ctrlDELAY), &std::as_const(ctrlUrov2),
+    &std::as_const(ctrlBEGIN_FREG), &std::as_const(ctrlDO_IMP), &std::as_const(ctrlFASA),
+    &std::as_const(ctrlDLINA_IMPULS), &std::as_const(ctrlDt), &std::as_const(ctrlFASA2),
+    &std::as_const(ctrlEND_FREG), &std::as_const(ctrlDLINA_IMP_6_2), &std::as_const(ctrlRING1),
+    &std::as_const(ctrlOFFS_6_2), &std::as_const(ctrlDLINA_FRONTA), &std::as_const(ctrlRING2),
+    &std::as_const(ctrlDLINA_SREZA), &std::as_const(ctrlOFFS_6_3), &std::as_const(ctrlSKVAJN),
+    &std::as_const(ctrlDLINA_IMP_6_3), &std::as_const(ctrlPICTUREBUTTON11), &std::as_const(ctrlPICTUREBUTTON12),
+    &std::as_const(ctrlPICTUREBUTTON21), &std::as_const(ctrlPICTUREBUTTON22), &std::as_const(ctrlPICTUREBUTTON31),
+    &std::as_const(ctrlPICTUREBUTTON32), &std::as_const(ctrlPICTUREBUTTON41), &std::as_const(ctrlPICTUREBUTTON42),
 };
 
 // The period the period row showed after the last commit or show: the previous period of a

@@ -82,8 +82,7 @@ int CloseCallback(int, int event, void *, int, int) {
       QuitFlag = 1;
       break;
     case EVENT_PANEL_MOVE:
-      GetPanelAttribute(panelMP, ATTR_TOP, &MainTop);
-      GetPanelAttribute(panelMP, ATTR_LEFT, &MainLeft);
+      KeepMainWindowPlace();
       KursoryFollowMainWindow();
       break;
     case EVENT_PANEL_SIZING:
@@ -112,7 +111,7 @@ int ClosePanelCallback(int panel, int, int event, void *, int, int) {
 int CollbakPanel(int panel, int event, void *, int, int) {
   if (event == EVENT_CLOSE) {
     DiscardPanel(panel);
-    if (panel == panelPVF) panelPVF = 0;
+    ForgetChooser(panel);
   }
   return 0;
 }

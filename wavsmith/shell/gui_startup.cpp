@@ -19,7 +19,6 @@ namespace wavsmith {
 int panelMP = 0, panelABOUT = 0, panelPR = 0, panelPZ = 0, panelPZ2a = 0, panelPZ2b = 0, panelPZ3 = 0, panelPZ7 = 0,
     panelIMAGES = 0, panelMARK = 0, panelKURSORY = 0, panelPAN1 = 0, panelPAN2 = 0, panelPAN3 = 0, panelPM = 0,
     panelPK = 0, panelDATE = 0;
-int panelPVF = 0;
 int menubar1 = 0, menubar2 = 0;
 int MainTop = 0, MainLeft = 0;
 int PlotWidthGraph2 = 0;
@@ -45,12 +44,6 @@ const PanelLoad kPanelLoads[] = {
 int CtrlAttr(int panel, int control, int attribute) {
   int value = 0;
   GetCtrlAttribute(panel, control, attribute, &value);
-  return value;
-}
-
-int PanelAttr(int panel, int attribute) {
-  int value = 0;
-  GetPanelAttribute(panel, attribute, &value);
   return value;
 }
 
@@ -97,8 +90,7 @@ int WavsmithStartup(int argc, char **argv) {
   SetStartupDefaults();
 
   // Backgrounds of the one-button toolbars.
-  GetCtrlBitmap(panelIMAGES, IMAGES_CANVAS, 0, &ToolbarBgOn);
-  GetCtrlBitmap(panelIMAGES, IMAGES_OSN1, 0, &ToolbarBgOff);
+  LoadToolbarBackgrounds();
 
   // Plot areas.
   SetPlotArea(CtrlAttr(panelMP, MP_GRAPH, ATTR_PLOT_AREA_WIDTH), CtrlAttr(panelMP, MP_GRAPH, ATTR_PLOT_AREA_HEIGHT));
@@ -124,8 +116,7 @@ int WavsmithStartup(int argc, char **argv) {
   SetGrafMode(kGrafCursors);
 
   // Geometry.
-  MainTop = PanelAttr(panelMP, ATTR_TOP);
-  MainLeft = PanelAttr(panelMP, ATTR_LEFT);
+  KeepMainWindowPlace();
   const int graphHeight = CtrlAttr(panelMP, MP_GRAPH, ATTR_HEIGHT);
   const int graphWidth = CtrlAttr(panelMP, MP_GRAPH, ATTR_WIDTH);
   SetGraphPlace(CtrlAttr(panelMP, MP_GRAPH, ATTR_LEFT), CtrlAttr(panelMP, MP_GRAPH, ATTR_TOP));
@@ -185,6 +176,11 @@ int WavsmithStartup(int argc, char **argv) {
       ShowEditorMessage(Msg::kPathTooLong);
   }
   return 0;
+}
+
+void KeepMainWindowPlace() {
+  GetPanelAttribute(panelMP, ATTR_TOP, &MainTop);
+  GetPanelAttribute(panelMP, ATTR_LEFT, &MainLeft);
 }
 
 int WavsmithRun() {

@@ -41,6 +41,11 @@ void SetToolbarToggle(int toolbar, int on) {
   Toolbar_SetAttribute(toolbar, TOOLBAR_ATTR_BACKGROUND_BITMAP, on ? ToolbarBgOn : ToolbarBgOff);
 }
 
+void LoadToolbarBackgrounds() {
+  GetCtrlBitmap(panelIMAGES, IMAGES_CANVAS, 0, &ToolbarBgOn);
+  GetCtrlBitmap(panelIMAGES, IMAGES_OSN1, 0, &ToolbarBgOff);
+}
+
 int ToolbarToggleOn(int toolbar) {
   int v = 0;
   if (toolbar > 0) Toolbar_GetItemAttribute(toolbar, 1, TOOLBAR_ATTR_ITEM_TOGGLE_STATE, &v);

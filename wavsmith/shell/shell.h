@@ -12,6 +12,9 @@ inline constexpr const char *kHelpFile = "Wavsmith.html";
 // Start-up up to the main window shown and the command-line file handed to the loader:
 // returns 0, or -1 when the run-time cannot start or a panel of the resource cannot be loaded.
 int WavsmithStartup(int argc, char **argv);
+// Keeps the main window's place on the screen (MainTop, MainLeft): at start-up and after the
+// window was moved.
+void KeepMainWindowPlace();
 // Polls for events every 50 ms until QuitFlag is set, then discards the main window.
 int WavsmithRun();
 // The program: start-up, then the loop.
@@ -21,6 +24,9 @@ int WavsmithMain(int argc, char **argv);
 int LoadfileINI(const char *path);
 int SavefileINI(const char *path, int english);
 
+// Takes the backgrounds of a switched-on and a switched-off one-button toolbar (ToolbarBgOn,
+// ToolbarBgOff) from the pictures panel; start-up calls it before the toolbars are built.
+void LoadToolbarBackgrounds();
 // Builds the ten toolbars from their item tables at start-up and gives their items the
 // tooltips of the interface language.
 void BuildToolbars();
