@@ -22,4 +22,10 @@ void Reads(int32_t x, HistoryPosition &pos, int32_t *out) {
   int32_t QuitFlag = x;
   if (HScrollPending != 0 && MarkerZonaStart < ZonaStart && BufZonaLen <= ZonaEndIdx) {}
   if (MasSignal.empty() || BufZona.size() > 2 || MasMarker[0].flags.capacity() == 0) {}
+  Toolbar_SetAttribute(toolbar7[1], TOOLBAR_ATTR_BACKGROUND_BITMAP, on ? ToolbarBgOn : ToolbarBgOff);
+  SetPanelPos(panelKURSORY, MainTop + offset, MainLeft);
+  if (panel == panelPVF) DiscardPanel(panelPVF);
+  const int *const ids[] = {&std::as_const(ctrlFREGUENC_5_0), &std::as_const(ctrlDt)};
+  SetCtrlVal(toolbar5[2], ctrlFREGUENC_5_2, panelPR != 0 && menubar2 >= 1);
+  SetCtrlVal(toolbar7Items[1].panel, toolbar7Items[1].control, 1);
 }

@@ -33,4 +33,12 @@ void Writes(int32_t x) {
   MasSignal.resize(10);
   BufZona . clear();
   MasMarker[1].flags.assign(4, 0);
+  if (panel == panelPVF) panelPVF = 0;
+  GetPanelAttribute(panelMP, ATTR_TOP, &MainTop);
+  GetCtrlBitmap(panelIMAGES, IMAGES_CANVAS, 0, &ToolbarBgOn);
+  int *ids[] = {&ctrlFREGUENC_5_0, &ctrlDt};
+  toolbar5[2] = panelTB5 = 0;
+  menubar2 = LoadMenuBar(panelPZ, kResourceName, MENUBAR2);
+  int *handle = &panelPR;
+  toolbar7Items[1].panel = toolbar7[1];
 }

@@ -1,0 +1,3 @@
+// The owner of the type chooser's handle.
+  panelPVF = panel;
+  if (panel == panelPVF) panelPVF = 0;
