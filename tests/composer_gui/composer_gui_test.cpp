@@ -677,6 +677,22 @@ TEST_F(Composer, CarrierRowsOfTheLinearPhaseModulation) {
   EXPECT_TRUE(gPopups.empty());
 }
 
+// The chooser closed by its window's close is gone and forgotten: the type stays, and the next
+// click on the type table opens a working chooser again.
+TEST_F(Composer, ChooserClosedByItsWindowIsForgotten) {
+  ChooseType(2);
+  SendCtrlEvent(panelPR, PR_TABLE, EVENT_LEFT_CLICK, 0, 0);
+  const int chooser = panelPVF;
+  ASSERT_GT(chooser, 0);
+  SendPanelEvent(chooser, EVENT_CLOSE, 0, 0);
+  ProcessSystemEvents();
+  EXPECT_EQ(panelPVF, 0);
+  int visible = 1;
+  EXPECT_LT(GetPanelAttribute(chooser, ATTR_VISIBLE, &visible), 0) << "the closed chooser is discarded";
+  EXPECT_EQ(TypeCode(), 2.0);
+  ChooseType(17);
+}
+
 TEST_F(Composer, ChooserAppliesTheChoiceAfterTheClick) {
   ChooseType(2);
   SendCtrlEvent(panelPR, PR_TABLE, EVENT_LEFT_CLICK, 0, 0);

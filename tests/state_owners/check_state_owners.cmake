@@ -6,7 +6,8 @@
 # A write is, for a listed name N (or a field or element of it: N.f, N[i], N[i].f ...):
 #   N = ..., N op= ... (+= -= *= /= %= &= |= ^= <<= >>=), N++, N--, ++N, --N;
 #   taking a reference or pointer to it that is not const (T &r = N, T &r{N}, for (T &r : N),
-#   T *p = N, &N as an argument or initialiser) on a line without "const" before it;
+#   T *p = N, &N as an argument or initialiser) on a line without "const" before it (a "const"
+#   right after a "*" makes only the pointer const: "int *const p = &N" is a write);
 #   passing it as the destination of memcpy, memmove, memset, std::fill, std::fill_n, or to swap.
 #   calling one of a container's changing members on it (N.resize(...), N.clear(), N.assign(...),
 #   N.push_back(...), ...).
@@ -375,6 +376,9 @@ foreach(src IN LISTS sources)
         string(SUBSTRING "${rest}" 0 ${end} head)
         string(SUBSTRING "${rest}" ${end} -1 tail)
         set(head "${consumed}${head}")
+        # A const after a "*" makes the pointer itself const, not what it points to
+        # ("int *const p = &N" can still write N).
+        string(REGEX REPLACE "\\*[ \t]*const([^A-Za-z0-9_])" "*\\1" pointee_head "${head}")
         if(head MATCHES "${declared}${n}$" AND NOT head MATCHES "${statement_word}")
           # Declared here (a definition or a local of the same name): not a write of it.
         elseif(row_inside STREQUAL "" AND tail MATCHES "^[ \t]*(\\.|@LB@)")
@@ -390,11 +394,11 @@ foreach(src IN LISTS sources)
         elseif(tail MATCHES "^${row_inside}[ \t]*\\.[ \t]*${changing_call}[ \t]*\\(")
           set(how "changed by a call of its own")
         elseif(tail MATCHES "^${row_inside}[ \t]*(@SC@|[,)}]|$)"
-               AND NOT head MATCHES "(^|[^A-Za-z0-9_])const[^A-Za-z0-9_]")
+               AND NOT pointee_head MATCHES "(^|[^A-Za-z0-9_])const[^A-Za-z0-9_]")
           # The name itself (not a call on it) bound or pointed to, on a line without const.
           # A declaration: a type (a name or a template's ">") before the & or *, so that
           # "*p = N" (a read stored through a pointer) is not one.
-          if(head MATCHES "([A-Za-z0-9_]|>)[ \t]*[&*]+[ \t]*${ident}[ \t]*(=|\\{|:)[ \t]*${qualified}${n}$")
+          if(head MATCHES "([A-Za-z0-9_]|>)[ \t]*[&*]+[ \t]*(const[ \t]+)?${ident}[ \t]*(=|\\{|:)[ \t]*${qualified}${n}$")
             set(how "bound to a non-const reference or pointer")
           elseif(head MATCHES "(^|[=(,{:?]|return)[ \t]*&[ \t]*${qualified}${n}$")
             set(how "its address taken for a non-const pointer")

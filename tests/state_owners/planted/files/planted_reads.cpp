@@ -28,4 +28,6 @@ void Reads(int32_t x, HistoryPosition &pos, int32_t *out) {
   const int *const ids[] = {&std::as_const(ctrlFREGUENC_5_0), &std::as_const(ctrlDt)};
   SetCtrlVal(toolbar5[2], ctrlFREGUENC_5_2, panelPR != 0 && menubar2 >= 1);
   SetCtrlVal(toolbar7Items[1].panel, toolbar7Items[1].control, 1);
+  const int *const kept = &ctrlKOL_TOCH;
+  const int *const rows = toolbar1;
 }

@@ -41,4 +41,6 @@ void Writes(int32_t x) {
   menubar2 = LoadMenuBar(panelPZ, kResourceName, MENUBAR2);
   int *handle = &panelPR;
   toolbar7Items[1].panel = toolbar7[1];
+  int *const fixed = &ctrlKOL_TOCH;
+  int *const row = toolbar1;
 }
