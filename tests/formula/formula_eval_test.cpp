@@ -20,6 +20,26 @@
 
 namespace {
 
+// Draws `count` formulas of depth 4 from `expr` and checks each one that compiles: its samples
+// must be the node-by-node evaluation's. Counts those that compiled and those that ran a chain
+// beside a library function.
+struct RandomRun {
+  int compiled = 0, paired = 0;
+};
+RandomRun CheckRandomFormulas(const std::function<std::string(int)> &expr, int count) {
+  RandomRun run;
+  for (int k = 0; k < count; ++k) {
+    const std::string text = expr(4);
+    SCOPED_TRACE(text);
+    const auto c = formula_fuzz::CheckFormula(reinterpret_cast<const uint8_t *>(text.data()), text.size());
+    if (c.result != 0) continue;
+    ++run.compiled;
+    run.paired += c.pairs > 0;
+    EXPECT_TRUE(c.agree);
+  }
+  return run;
+}
+
 TEST(FormulaEvaluation, BlockProgramEqualsNodeByNodeOnEveryThreadCount) {
   const char *formulas[] = {
       "sin(2*pi*1e6*x)*exp(-x/1e-6)+0.5",
@@ -209,16 +229,7 @@ TEST(FormulaEvaluation, RandomElementWiseFormulasAgreeWithTheNodeByNodeEvaluatio
       default: return expr(depth - 1) + ops[pick(4)] + expr(depth - 1);
     }
   };
-  int compiled = 0;
-  for (int k = 0; k < 400; ++k) {
-    const std::string text = expr(4);
-    SCOPED_TRACE(text);
-    const auto c = formula_fuzz::CheckFormula(reinterpret_cast<const uint8_t *>(text.data()), text.size());
-    if (c.result != 0) continue;
-    ++compiled;
-    EXPECT_TRUE(c.agree);
-  }
-  EXPECT_GT(compiled, 300);
+  EXPECT_GT(CheckRandomFormulas(expr, 400).compiled, 300);
 }
 
 // A chain with a division runs beside a library function that neither feeds it nor reads it, a
@@ -265,18 +276,9 @@ TEST(FormulaEvaluation, ChainsMovedBesideLibraryFunctionsKeepTheNodeByNodeSample
       default: return expr(depth - 1) + ops[pick(4)] + expr(depth - 1);
     }
   };
-  int compiled = 0, paired = 0;
-  for (int k = 0; k < 400; ++k) {
-    const std::string text = expr(4);
-    SCOPED_TRACE(text);
-    const auto c = formula_fuzz::CheckFormula(reinterpret_cast<const uint8_t *>(text.data()), text.size());
-    if (c.result != 0) continue;
-    ++compiled;
-    paired += c.pairs > 0;
-    EXPECT_TRUE(c.agree);
-  }
-  EXPECT_GT(compiled, 300);
-  EXPECT_GT(paired, compiled / 10);  // the moves are taken often enough to be tested
+  const RandomRun run = CheckRandomFormulas(expr, 400);
+  EXPECT_GT(run.compiled, 300);
+  EXPECT_GT(run.paired, run.compiled / 10);  // the moves are taken often enough to be tested
 }
 
 TEST(FormulaEvaluation, CorpusReplaysWithoutFault) {
