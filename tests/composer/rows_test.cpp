@@ -68,4 +68,65 @@ TEST(ComposerGlobals, ResetAndNumberLimit) {
   EXPECT_STRNE(m.Text(0), m.Text(1));
 }
 
+// The owner's operations as the panel calls them: a number is given back only when it is the one
+// handed out last, an edit ended keeps whether it stays open while a reset does not, a toggle
+// pair stays complementary and a toggle number out of range changes nothing.
+TEST(ComposerGlobals, NumberingEditingAndToggles) {
+  ResetComposerGlobals();
+  NextKomponentNumber();
+  NextKomponentNumber();
+  NextKomponentNumber();
+  GiveBackKomponentNumber(2);  // K3 was handed out last: K2 is not given back
+  EXPECT_EQ(KomponCounter, 3);
+  GiveBackKomponentNumber(3);
+  EXPECT_EQ(KomponCounter, 2);
+  ContinueNumbersFrom(7);
+  NextKomponentNumber();
+  EXPECT_EQ(KomponCounter, 8);
+  ForgetKomponentNumbers();
+  EXPECT_EQ(KomponCounter, 0);
+
+  KeepEditOpen(true);
+  BeginEditing(4);
+  EXPECT_EQ(RedaktMode, 1);
+  EXPECT_EQ(RedaktIndex, 4);
+  EndEdit();
+  EXPECT_EQ(RedaktMode, 0);
+  EXPECT_EQ(RedaktSticky, 1);
+  BeginEditing(2);
+  ResetEditing();
+  EXPECT_EQ(RedaktMode, 0);
+  EXPECT_EQ(RedaktSticky, 0);
+
+  // A stored list computed again: numbered from K1, each slot the one computed, then adding at 0.
+  ContinueNumbersFrom(5);
+  BeginListRebuild();
+  EXPECT_EQ(KomponCounter, 0);
+  RebuildSlot(3);
+  EXPECT_EQ(KomponIndex, 3);
+  EXPECT_EQ(RedaktIndex, 3);
+  EndRebuild();
+  EXPECT_EQ(RedaktMode, 0);
+  EXPECT_EQ(KomponIndex, 0);
+  ContinueNumbersFrom(5);
+  BeginSegmentRebuild();
+  EXPECT_EQ(RedaktMode, 2);
+  EXPECT_EQ(KomponCounter, 5);
+
+  SetPolarState(3, 0);
+  EXPECT_EQ(PolarState[2][0], 0);
+  EXPECT_EQ(PolarState[2][1], 1);
+  EXPECT_EQ(FlipPolarState(3), 1);
+  EXPECT_EQ(PolarState[2][1], 0);
+  for (int toggle : {0, 5, -1}) {
+    SetPolarState(toggle, 0);
+    EXPECT_EQ(FlipPolarState(toggle), 0);
+  }
+  for (const auto &pair : PolarState) {
+    EXPECT_EQ(pair[0], 1);
+    EXPECT_EQ(pair[1], 0);
+  }
+  ResetComposerGlobals();
+}
+
 }  // namespace

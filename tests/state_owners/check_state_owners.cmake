@@ -34,21 +34,25 @@ set(owners
   # onto the segment window) call.
   "DateSignal.segment composer/segment_changes.cpp"
   "DateSignal.KomponMap composer/segment_changes.cpp"
-  # The composer's counters and modes, and the insertion zone's two values (state/composer_state.h,
-  # defined in composer/composer_state.cpp): the composer's panel files that number, edit and
-  # compute components set them; other parts call ComposerAtStart(), SetInsertionZoneShown(),
+  # The composer's counters and modes, and the insertion zone's two values (state/composer_state.h):
+  # composer/composer_state.cpp alone. The composer's panel files call its operations for what the
+  # operator does: a component numbered (NextKomponentNumber, GiveBackKomponentNumber,
+  # ForgetKomponentNumbers, ContinueNumbersFrom), a slot computed (ComputeInSlot), an edit opened
+  # or ended (BeginEditing, EndEdit, ResetEditing, KeepEditOpen), a stored list computed again
+  # (BeginSegmentRebuild, BeginListRebuild, RebuildSlot, EndRebuild), a formula's smoothing
+  # (SetSmoothMode), a toggle pair shown or pressed (SetPolarState, FlipPolarState), a zone edited
+  # (BeginZoneEdit, EndZoneEdit); other parts call ComposerAtStart(), SetInsertionZoneShown(),
   # KeepInsertionLength().
-  "KomponCounter composer/composer_state.cpp composer/gui_list_komponents.cpp composer/gui_zone_component.cpp"
-  "KomponIndex composer/composer_state.cpp composer/gui_komponent.cpp composer/gui_list_komponents.cpp
-   composer/gui_zone_component.cpp"
-  "RedaktMode composer/composer_state.cpp composer/gui_komponent.cpp composer/gui_list_komponents.cpp"
-  "RedaktIndex composer/composer_state.cpp composer/gui_list_komponents.cpp"
-  "RedaktSticky composer/composer_state.cpp composer/gui_list_komponents.cpp"
-  "SmoothMode composer/composer_state.cpp composer/gui_komponent.cpp composer/gui_list_komponents.cpp"
-  "PolarState composer/composer_state.cpp composer/gui_list_komponents.cpp composer/gui_param_rows.cpp"
-  "ZonaEditMode composer/composer_state.cpp composer/gui_segment_open.cpp composer/gui_zone_component.cpp"
+  "KomponCounter composer/composer_state.cpp"
+  "KomponIndex composer/composer_state.cpp"
+  "RedaktMode composer/composer_state.cpp"
+  "RedaktIndex composer/composer_state.cpp"
+  "RedaktSticky composer/composer_state.cpp"
+  "SmoothMode composer/composer_state.cpp"
+  "PolarState composer/composer_state.cpp"
+  "ZonaEditMode composer/composer_state.cpp"
   "VstavkaShown composer/composer_state.cpp"
-  "KolLast composer/composer_state.cpp composer/gui_list_komponents.cpp"
+  "KolLast composer/composer_state.cpp"
   # The component rows are sized and filled through their own calls (Prepare, EraseSlot, Clear),
   # which this check does not see, by the composer and the formula's apply; a write of the rows
   # object itself belongs to the composer.

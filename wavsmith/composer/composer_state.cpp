@@ -48,6 +48,69 @@ void SetInsertionZoneShown(bool shown) { VstavkaShown = shown ? 1 : 0; }
 
 void KeepInsertionLength(double kol) { KolLast = kol; }
 
+void NextKomponentNumber() { ++KomponCounter; }
+
+void GiveBackKomponentNumber(int32_t number) {
+  if (number == KomponCounter) --KomponCounter;
+}
+
+void ForgetKomponentNumbers() { KomponCounter = 0; }
+
+void ContinueNumbersFrom(int32_t counter) { KomponCounter = counter; }
+
+void ComputeInSlot(int slot) { KomponIndex = slot; }
+
+void BeginEditing(int slot) {
+  RedaktIndex = slot;
+  RedaktMode = 1;
+}
+
+void EndEdit() { RedaktMode = 0; }
+
+void ResetEditing() {
+  RedaktMode = 0;
+  RedaktSticky = 0;
+}
+
+void KeepEditOpen(bool open) { RedaktSticky = open ? 1 : 0; }
+
+void BeginSegmentRebuild() { RedaktMode = 2; }
+
+void BeginListRebuild() {
+  RedaktMode = 0;
+  KomponCounter = 0;
+}
+
+void RebuildSlot(int slot) {
+  KomponIndex = slot;
+  RedaktIndex = slot;
+}
+
+void EndRebuild() {
+  RedaktMode = 0;
+  KomponIndex = 0;
+}
+
+void SetSmoothMode(int32_t mode) { SmoothMode = mode; }
+
+void SetPolarState(int toggle, int32_t s) {
+  if (toggle < 1 || toggle > 4) return;
+  PolarState[toggle - 1][0] = s;
+  PolarState[toggle - 1][1] = 1 - s;
+}
+
+int32_t FlipPolarState(int toggle) {
+  if (toggle < 1 || toggle > 4) return 0;
+  int32_t *pair = PolarState[toggle - 1];
+  pair[0] = 1 - pair[0];
+  pair[1] = 1 - pair[1];
+  return pair[0];
+}
+
+void BeginZoneEdit() { ZonaEditMode = 1; }
+
+void EndZoneEdit() { ZonaEditMode = 0; }
+
 double *KomponRows::Prepare(int slot, int32_t nseg) {
   if (slot < 0 || slot >= MAX_KOMPON || nseg < 0 || nseg > MAX_POINTS) return nullptr;
   auto &row = rows_[static_cast<std::size_t>(slot)];

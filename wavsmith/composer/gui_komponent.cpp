@@ -106,7 +106,7 @@ bool Calc(bool registerRefused) {
       FormulaToComponent(text, i);
     }
     if (RedaktSticky == 0) {
-      RedaktMode = 0;
+      EndEdit();
       SetCtrlVal(panelPR, PR_RED_K[slot], 0);
       if (panelPAN2 > 0) HidePanel(panelPAN2);
     }
@@ -149,12 +149,12 @@ int SignInput(int, int, int event, void *, int, int) {
   int32_t previousMapEntry = 0;
   const bool adding = RedaktMode == 0;
   if (!adding) {
-    KomponIndex = RedaktIndex;
+    ComputeInSlot(RedaktIndex);
   } else {
     if (!CanRegister()) return 0;
     EnsureTypeTable();
     const int s = ReserveNextSlot(KomponCounter, &previousMapEntry);
-    KomponIndex = s;
+    ComputeInSlot(s);
     double code = 0.0;
     GetTableCellVal(panelPR, PR_TABLE, Point{4, 1}, &code);
     char name[512] = {};
@@ -206,11 +206,11 @@ int ttttttttt(int, int, int event, void *, int, int) {
     // The engine's rule for a smoothing prefix: the mode it asks for, and the formula without
     // the prefix and its brackets.
     SmoothingSplit split = SplitSmoothingPrefix(line);
-    SmoothMode = split.mode;
+    SetSmoothMode(split.mode);
     work = std::move(split.formula);
   }
   ResultCode = FormulaToComponent(work.c_str(), s);
-  SmoothMode = 0;
+  SetSmoothMode(0);
   SetMouseCursor(VAL_DEFAULT_CURSOR);
   if (ResultCode != 0) {
     PutBackSlotText(s, previousText);
@@ -231,7 +231,7 @@ int ttttttttt(int, int, int event, void *, int, int) {
     ReplaceTextBoxLine(panelPR, PR_FORMULA, 0, "");
     // The keypad's working copy lives in the first free slot; there is none with 15 in use.
     ClearNextSlotText();
-    RedaktMode = 0;
+    EndEdit();
     if (panelPAN2 > 0) HidePanel(panelPAN2);
   }
   SaveUndoState();

@@ -105,7 +105,7 @@ bool EvaluateOrMark(int slot, RebuildKind kind) {
   const std::string_view stored(rec.text, strnlen(rec.text, sizeof rec.text));
   if (rec.brokenRef == 0 && !HasBrokenRefMarker(stored)) {
     const std::string text(stored);
-    SmoothMode = 0;
+    SetSmoothMode(0);
     if (FormulaToComponent(text.c_str(), slot) == 0) {
       // The engine counted the component as a new one; the list holds it already.
       if (kind != RebuildKind::Segment) UncountKomponent();
@@ -184,8 +184,7 @@ int ShowComponParam(int slot) {
   }
   if (shown.toggle >= 1 && shown.toggle <= 4) {
     const int32_t s = shown.toggleState;
-    PolarState[shown.toggle - 1][0] = s;
-    PolarState[shown.toggle - 1][1] = 1 - s;
+    SetPolarState(shown.toggle, s);
     const RowCtrl first = ToggleButton(shown.toggle, 0), second = ToggleButton(shown.toggle, 1);
     SetCtrlAttribute(RowPanel(first), RowControl(first), ATTR_VISIBLE, s == 1 ? 1 : 0);
     SetCtrlAttribute(RowPanel(second), RowControl(second), ATTR_VISIBLE, s == 1 ? 0 : 1);
@@ -217,19 +216,17 @@ void RebuildKomponents(RebuildKind kind) {
   ReadParamRows(panelRows);
   const std::vector<RebuiltSlot> rebuilt = RecomputeStandardSlots(panelRows, LangFlag, kind == RebuildKind::Segment);
   if (kind == RebuildKind::Segment) {
-    RedaktMode = 2;
+    BeginSegmentRebuild();
   } else {
-    RedaktMode = 0;
-    KomponCounter = 0;
+    BeginListRebuild();
     // The formulas below find their components through the map: it must follow these records.
     RegisterRecordsAgain();
   }
   int lastStandard = -1;
   for (int i = 0; i < count; ++i) {
     const KomponentRec &rec = seg.records[i];
-    KomponIndex = i;
-    RedaktIndex = i;
-    if (kind == RebuildKind::Restore) KomponCounter = rec.creationCounter;
+    RebuildSlot(i);
+    if (kind == RebuildKind::Restore) ContinueNumbersFrom(rec.creationCounter);
     if (IsZoneKomponent(rec)) {
       FillZoneSlot(i);
       if (kind != RebuildKind::Segment) RegisterOnPanel(i);
@@ -247,15 +244,14 @@ void RebuildKomponents(RebuildKind kind) {
     }
   }
   // Numbers go on after the highest in use.
-  if (kind != RebuildKind::Segment) KomponCounter = CounterAfterNumbers(seg);
+  if (kind != RebuildKind::Segment) ContinueNumbersFrom(CounterAfterNumbers(seg));
   // The rows show the last standard component, as computing the list one by one leaves them,
   // laid out for its type, which the type table then shows whole.
   if (lastStandard >= 0) {
     SetParamRows(seg.records[lastStandard].type);
     ShowComponParam(lastStandard);
   }
-  RedaktMode = 0;
-  KomponIndex = 0;
+  EndRebuild();
   PlotKomponents();
   SetMouseCursor(VAL_DEFAULT_CURSOR);
   if (wait && pmVisible == 0) HidePanel(panelPM);
@@ -278,9 +274,8 @@ int ClearKompon() {
   SetCtrlAttribute(panelPR, PR_DELET_K_0, ATTR_VISIBLE, 0);
   HideCover();
   EmptySegment();
-  KomponCounter = 0;
-  RedaktMode = 0;
-  RedaktSticky = 0;
+  ForgetKomponentNumbers();
+  ResetEditing();
   return 0;
 }
 
@@ -333,7 +328,7 @@ int CollbakParamSegm(int, int control, int event, void *, int, int) {
   }
   double kol = KolLast;
   GetCtrlVal(panelPR, PR_KOL, &kol);
-  KolLast = kol;
+  KeepInsertionLength(kol);
   SetCtrlVal(panelPR, PR_VSTAVKA_1, 0.0);
   SetCtrlVal(panelPR, PR_VSTAVKA_2, 0);
   ShowVstavkaButtons(0, 0, 1, 1);
@@ -391,17 +386,16 @@ int CollbakDeleteK(int, int control, int event, void *, int, int) {
   const int count = ComponentCount();
   if (k < 0 || k >= count) return 0;
   // Only the number handed out last is given back, so no number is ever handed out twice.
-  if (k == count - 1 && DateSignal.segment.records[k].number == KomponCounter) --KomponCounter;
+  if (k == count - 1) GiveBackKomponentNumber(DateSignal.segment.records[k].number);
   DeleteKompon(k);
   if (DateSignal.segment.componentCount == 0) {
-    KomponCounter = 0;
+    ForgetKomponentNumbers();
     SetCtrlAttribute(panelPR, PR_DELET_K_0, ATTR_VISIBLE, 0);
   }
   // The edit ends: no toggle stays on for a row whose component moved.
   for (int i = 0; i < kKomponRows; ++i) SetEditToggle(i, 0);
   PlotKomponents();
-  RedaktSticky = 0;
-  RedaktMode = 0;
+  ResetEditing();
   SaveUndoState();
   HideCover();
   return 0;
@@ -434,11 +428,11 @@ int CollbakRedakt(int, int control, int event, void *, int, int) {
   const int k = IndexIn(PR_RED_K, control);
   if (k < 0) return 0;
   if (event == EVENT_LEFT_CLICK) {
-    RedaktSticky = 0;
+    KeepEditOpen(false);
     return 0;
   }
   if (event == EVENT_RIGHT_CLICK) {
-    RedaktSticky = 1;
+    KeepEditOpen(true);
     int on = 0;
     GetCtrlVal(panelPR, control, &on);
     on = on ? 0 : 1;
@@ -451,17 +445,16 @@ int CollbakRedakt(int, int control, int event, void *, int, int) {
   GetCtrlVal(panelPR, control, &on);
   if (on == 0 || k >= ComponentCount()) {
     SetEditToggle(k, 0);
-    RedaktMode = 0;
+    EndEdit();
     HideCover();
     return 0;
   }
-  RedaktIndex = k;
   // Another edit that was open ends; toggles that were off keep their look.
   for (int i = 0; i < kKomponRows; ++i) {
     int other = 0;
     if (i != k && GetCtrlVal(panelPR, PR_RED_K[i], &other) == 0 && other != 0) SetEditToggle(i, 0);
   }
-  RedaktMode = 1;
+  BeginEditing(k);
   HideCover();
   const KomponentRec &rec = DateSignal.segment.records[k];
   if (IsZoneKomponent(rec)) {
@@ -495,7 +488,7 @@ void ShowNewComponent(int slot, const char *column1, const char *column2) {
   SetCtrlVal(panelPR, PR_COLOR_K[slot], rec.colour);
   SetTreeItemAttribute(panelPR, PR_TREE, slot, ATTR_MARK_STATE, rec.shown);
   CountTreeItem(slot, KomponCounter);
-  ++KomponCounter;
+  NextKomponentNumber();
 }
 
 }  // namespace wavsmith

@@ -74,11 +74,9 @@ bool Is(int panel, int control, RowCtrl c) { return panel == RowPanel(c) && cont
 // A toggle's commit: flip the pair, show the matching button, describe lower row 4.
 int FlipToggle(int t, int event) {
   if (event != EVENT_COMMIT) return 0;
-  int32_t *pair = PolarState[t - 1];
-  pair[0] = 1 - pair[0];
-  pair[1] = 1 - pair[1];
-  ShowToggle(t, pair[0]);
-  Describe(toolbar6[4], ToggleDesc(t, pair[0]));
+  const int32_t s = FlipPolarState(t);
+  ShowToggle(t, s);
+  Describe(toolbar6[4], ToggleDesc(t, s));
   return 0;
 }
 
@@ -131,8 +129,7 @@ int SetParamRows(int type) {
     Describe(toolbar6[r.row], r.desc);
   }
   if (layout->toggle != 0) {
-    PolarState[layout->toggle - 1][0] = 1;
-    PolarState[layout->toggle - 1][1] = 0;
+    SetPolarState(layout->toggle, 1);
     ShowToggle(layout->toggle, 1);
     Describe(toolbar6[4], layout->toggleDesc);
   }

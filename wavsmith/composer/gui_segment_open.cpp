@@ -49,7 +49,7 @@ int ShownType() {
 }  // namespace
 
 void OpenSegmentWindowFromMenu() {
-  ZonaEditMode = 0;
+  EndZoneEdit();
   SetCtrlAttribute(panelPR, PR_COMMANDBUTTON, ATTR_DIMMED, 0);
   SetCtrlAttribute(panelPR, PR_KOL, ATTR_DIMMED, 0);
   SetMouseCursor(VAL_DEFAULT_CURSOR);

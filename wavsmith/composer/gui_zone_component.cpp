@@ -37,7 +37,7 @@ int ZoneToComponent(const double *samples, int nseg, int64_t start, double span)
                                     "Редактор сигналов", "Не хватает памяти для отсчётов зоны."});
     return -1;
   }
-  ZonaEditMode = 1;
+  BeginZoneEdit();
   SetCtrlAttribute(panelPR, PR_COMMANDBUTTON, ATTR_DIMMED, 1);
   SetCtrlVal(panelPR, PR_KOL, 1.0);
   SetCtrlAttribute(panelPR, PR_KOL, ATTR_DIMMED, 1);
@@ -46,7 +46,7 @@ int ZoneToComponent(const double *samples, int nseg, int64_t start, double span)
   CollbakDeleteSegm2(panelPR, PR_GRAPH, EVENT_COMMIT, nullptr, 0, 0);
   const SegmentState &seg = DateSignal.segment;
   const int slot = StartZoneKomponent();
-  KomponIndex = slot;
+  ComputeInSlot(slot);
   const KomponentRec &rec = seg.records[slot];
 
   const double duration = nseg * DateSignal.dt;
@@ -100,7 +100,7 @@ int ZoneToComponent(const double *samples, int nseg, int64_t start, double span)
   if (row != nullptr)
     PlotWaveform(panelPR, PR_GRAPH, row, static_cast<std::size_t>(nseg) + 1, VAL_DOUBLE, 1.0, 0.0, 0.0,
                  DateSignal.dt, VAL_THIN_LINE, VAL_EMPTY_SQUARE, VAL_SOLID, 1, rec.colour);
-  ++KomponCounter;
+  NextKomponentNumber();
   SetMouseCursor(VAL_DEFAULT_CURSOR);
   // Made like an added component, it is a state of the history of its own.
   SaveUndoState();

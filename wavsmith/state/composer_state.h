@@ -27,8 +27,8 @@ extern int32_t VstavkaShown;    // the insertion zone is drawn
 extern double KolLast;          // last accepted insertion length, segments
 extern int32_t ZonaEditMode;    // the panel reworks the marked zone
 
-// The globals above are written by the composer (composer/) alone; other parts read them and
-// call these operations (defined in composer/composer_state.cpp).
+// The globals above are written by composer/composer_state.cpp alone; other files read them and
+// call these operations.
 
 // Puts every composer global back to its start value (the rows are emptied).
 void ResetComposerGlobals();
@@ -41,6 +41,49 @@ void ComposerAtStart();
 void SetInsertionZoneShown(bool shown);
 // The insertion length last accepted, in segments: `KolLast`.
 void KeepInsertionLength(double kol);
+
+// Numbering. A component registered on the panel took number KomponCounter + 1: the next one
+// follows it. Deleting the last component gives its number back when it is the one handed out
+// last (`number` == KomponCounter), so no number is ever handed out twice. An emptied list
+// starts again at K1. Recomputing a stored list numbers its components again from its records
+// and goes on from `counter`.
+void NextKomponentNumber();
+void GiveBackKomponentNumber(int32_t number);
+void ForgetKomponentNumbers();
+void ContinueNumbersFrom(int32_t counter);
+
+// The slot the synthesis computes next: `KomponIndex`.
+void ComputeInSlot(int slot);
+
+// Editing. The operator opens the edit of `slot` (`RedaktIndex`, mode 1); an applied or switched
+// off edit ends (mode 0, adding); the list emptied or a component deleted also forgets whether
+// an applied edit stays open. A right click on an edit toggle keeps the edit open after it is
+// applied, a left click does not (`RedaktSticky`).
+void BeginEditing(int slot);
+void EndEdit();
+void ResetEditing();
+void KeepEditOpen(bool open);
+
+// Recomputing a stored list (the segment's length changed: mode 2, numbers kept; a restored or
+// read list: adding, numbered again from K1), slot by slot (each slot is the one computed and
+// the loop slot), then back to adding at slot 0.
+void BeginSegmentRebuild();
+void BeginListRebuild();
+void RebuildSlot(int slot);
+void EndRebuild();
+
+// Smoothing asked for by a formula's prefix while it is evaluated (0: none): `SmoothMode`.
+void SetSmoothMode(int32_t mode);
+
+// The toggle pair `toggle` (1..4) shows state `s` (the pair is s, 1 - s); a press on the toggle
+// flips it and returns the new first state. Other toggle numbers change nothing.
+void SetPolarState(int toggle, int32_t s);
+int32_t FlipPolarState(int toggle);
+
+// The segment window reworks a zone of the signal (opened from the zone), or not (opened from
+// the menu): `ZonaEditMode`.
+void BeginZoneEdit();
+void EndZoneEdit();
 
 // The sample rows of the 15 slots. A row prepared for Nseg points holds
 // Nseg + 1 samples (0 .. Nseg) and one more zero guard element, so a reader

@@ -1,3 +1,3 @@
-// An owner of ResultCode (the result of a component's formula) and of some of the composer's
-// modes; the segment it changes through the segment's owner.
+// An owner of ResultCode (the result of a component's formula); the composer's modes and the
+// segment it changes through their owners.
   ResultCode = Apply();

@@ -1,8 +1,11 @@
-// An owner of some of the composer's counters: its own are not named; the segment, the map and
-// a counter it does not own are, on lines 5, 6 and 7.
+// A composer panel file: its writes of the composer's counters, the segment and the map are
+// named, on lines 4 to 8; its calls of the owners' operations and its reads are not.
 void List(int k, int v) {
   KomponCounter = 0;
   DateSignal.segment.records[k].shown = v;
   DateSignal.KomponMap[k] = 0;
   ZonaEditMode = 1;
+  RedaktSticky = v;
+  if (RedaktMode == 2 && KomponIndex != k) EndRebuild();
+  ForgetKomponentNumbers();
 }

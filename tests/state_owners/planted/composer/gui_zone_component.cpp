@@ -1,2 +1,4 @@
-// An owner of some of the composer's counters; the segment it changes through the segment's
-// owner.
+// A component made from a zone counts its number through the owner; a step of the counter
+// here is named (line 4).
+  NextKomponentNumber();
+  ++KomponCounter;
