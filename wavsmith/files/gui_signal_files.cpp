@@ -1,7 +1,7 @@
 // Saving and loading the edited signal from the main window: the file dialog, the overwrite
 // question, the wait panel, the channel question of a multi-channel ".wfm", and bringing the
 // editor's parameters, limits and views in line with a loaded signal. The codecs are in
-// files/signal_files.h: they read into temporaries, so a bad file changes nothing here.
+// formats/signal_files.h: they read into temporaries, so a bad file changes nothing here.
 #include <sched.h>
 
 #include <algorithm>
