@@ -134,43 +134,57 @@ void ScanMinMaxBaseline(const std::int16_t *p, std::size_t count, Reduced<std::i
 // the next vzeroupper.
 namespace {
 
+// The lanes of lo and hi folded into acc by halving: three steps each instead of a chain of
+// eight comparisons. The lanes never hold NaN (each started from acc and took samples as first
+// operand), so the order of the folds does not change the result.
+__attribute__((target("avx2"))) inline void FoldLanes(__m256 lo, __m256 hi, Reduced<float> &acc) {
+    __m128 l4 = _mm_min_ps(_mm256_castps256_ps128(lo), _mm256_extractf128_ps(lo, 1));
+    __m128 h4 = _mm_max_ps(_mm256_castps256_ps128(hi), _mm256_extractf128_ps(hi, 1));
+    l4 = _mm_min_ps(l4, _mm_movehl_ps(l4, l4));
+    h4 = _mm_max_ps(h4, _mm_movehl_ps(h4, h4));
+    l4 = _mm_min_ss(l4, _mm_shuffle_ps(l4, l4, 1));
+    h4 = _mm_max_ss(h4, _mm_shuffle_ps(h4, h4, 1));
+    acc.lo = _mm_cvtss_f32(l4);
+    acc.hi = _mm_cvtss_f32(h4);
+}
+
 __attribute__((target("avx2"))) void ScanMinMaxAvx2(const float *p, std::size_t count, Reduced<float> &acc) {
+    if (count == 0) return;
+    __m256 lo0 = _mm256_set1_ps(acc.lo), lo1 = lo0, lo2 = lo0, lo3 = lo0;
+    __m256 hi0 = _mm256_set1_ps(acc.hi), hi1 = hi0, hi2 = hi0, hi3 = hi0;
     std::size_t i = 0;
-    if (count >= 8) {
-        __m256 lo0 = _mm256_set1_ps(acc.lo), lo1 = lo0, lo2 = lo0, lo3 = lo0;
-        __m256 hi0 = _mm256_set1_ps(acc.hi), hi1 = hi0, hi2 = hi0, hi3 = hi0;
-        for (; i + 32 <= count; i += 32) {
-            const __m256 a = _mm256_loadu_ps(p + i), b = _mm256_loadu_ps(p + i + 8);
-            const __m256 c = _mm256_loadu_ps(p + i + 16), d = _mm256_loadu_ps(p + i + 24);
-            lo0 = _mm256_min_ps(a, lo0);
-            lo1 = _mm256_min_ps(b, lo1);
-            lo2 = _mm256_min_ps(c, lo2);
-            lo3 = _mm256_min_ps(d, lo3);
-            hi0 = _mm256_max_ps(a, hi0);
-            hi1 = _mm256_max_ps(b, hi1);
-            hi2 = _mm256_max_ps(c, hi2);
-            hi3 = _mm256_max_ps(d, hi3);
-        }
-        lo0 = _mm256_min_ps(_mm256_min_ps(lo0, lo1), _mm256_min_ps(lo2, lo3));
-        hi0 = _mm256_max_ps(_mm256_max_ps(hi0, hi1), _mm256_max_ps(hi2, hi3));
-        // Short ranges (the partial blocks of summary queries) mostly end here.
-        for (; i + 8 <= count; i += 8) {
-            const __m256 a = _mm256_loadu_ps(p + i);
-            lo0 = _mm256_min_ps(a, lo0);
-            hi0 = _mm256_max_ps(a, hi0);
-        }
-        alignas(32) float l[8], h[8];
-        _mm256_store_ps(l, lo0);
-        _mm256_store_ps(h, hi0);
-        Reduced<float> r{acc.lo, acc.hi};
-        ScalarMinMax(l, 8, r);
-        const float lo = r.lo;
-        r = {acc.lo, acc.hi};
-        ScalarMinMax(h, 8, r);
-        acc.lo = lo;
-        acc.hi = r.hi;
+    for (; i + 32 <= count; i += 32) {
+        const __m256 a = _mm256_loadu_ps(p + i), b = _mm256_loadu_ps(p + i + 8);
+        const __m256 c = _mm256_loadu_ps(p + i + 16), d = _mm256_loadu_ps(p + i + 24);
+        lo0 = _mm256_min_ps(a, lo0);
+        lo1 = _mm256_min_ps(b, lo1);
+        lo2 = _mm256_min_ps(c, lo2);
+        lo3 = _mm256_min_ps(d, lo3);
+        hi0 = _mm256_max_ps(a, hi0);
+        hi1 = _mm256_max_ps(b, hi1);
+        hi2 = _mm256_max_ps(c, hi2);
+        hi3 = _mm256_max_ps(d, hi3);
     }
-    ScalarMinMax(p + i, count - i, acc);
+    lo0 = _mm256_min_ps(_mm256_min_ps(lo0, lo1), _mm256_min_ps(lo2, lo3));
+    hi0 = _mm256_max_ps(_mm256_max_ps(hi0, hi1), _mm256_max_ps(hi2, hi3));
+    // Short ranges (the partial blocks of summary queries, a column's samples at either edge of
+    // its blocks) mostly end here.
+    for (; i + 8 <= count; i += 8) {
+        const __m256 a = _mm256_loadu_ps(p + i);
+        lo0 = _mm256_min_ps(a, lo0);
+        hi0 = _mm256_max_ps(a, hi0);
+    }
+    if (i < count) {
+        // The last 1..7 samples in one masked load: lanes past the end are neither read nor
+        // taken (they keep the accumulator's own value).
+        const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+        const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int>(count - i)), lane);
+        const __m256 a = _mm256_maskload_ps(p + i, mask);
+        const __m256 m = _mm256_castsi256_ps(mask);
+        lo0 = _mm256_min_ps(_mm256_blendv_ps(lo0, a, m), lo0);
+        hi0 = _mm256_max_ps(_mm256_blendv_ps(hi0, a, m), hi0);
+    }
+    FoldLanes(lo0, hi0, acc);
 }
 
 __attribute__((target("avx2"))) void ScanMinMaxAvx2(const std::int16_t *p, std::size_t count,
