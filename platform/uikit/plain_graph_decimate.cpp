@@ -148,6 +148,26 @@ __attribute__((target("avx2"))) inline void FoldLanes(__m256 lo, __m256 hi, Redu
     acc.hi = _mm_cvtss_f32(h4);
 }
 
+// Samples p[0, count) into the lanes of lo and hi, eight at a time and the last 1..7 in one
+// masked load (lanes past the end keep their value). A NaN sample leaves its lane unchanged.
+__attribute__((target("avx2"), always_inline)) inline void SamplesIntoLanes(const float *p, std::size_t count,
+                                                                             __m256 &lo, __m256 &hi) {
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256 a = _mm256_loadu_ps(p + i);
+        lo = _mm256_min_ps(a, lo);
+        hi = _mm256_max_ps(a, hi);
+    }
+    if (i < count) {
+        const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+        const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int>(count - i)), lane);
+        const __m256 a = _mm256_maskload_ps(p + i, mask);
+        const __m256 m = _mm256_castsi256_ps(mask);
+        lo = _mm256_min_ps(_mm256_blendv_ps(lo, a, m), lo);
+        hi = _mm256_max_ps(_mm256_blendv_ps(hi, a, m), hi);
+    }
+}
+
 __attribute__((target("avx2"))) void ScanMinMaxAvx2(const float *p, std::size_t count, Reduced<float> &acc) {
     if (count == 0) return;
     __m256 lo0 = _mm256_set1_ps(acc.lo), lo1 = lo0, lo2 = lo0, lo3 = lo0;
@@ -167,23 +187,8 @@ __attribute__((target("avx2"))) void ScanMinMaxAvx2(const float *p, std::size_t 
     }
     lo0 = _mm256_min_ps(_mm256_min_ps(lo0, lo1), _mm256_min_ps(lo2, lo3));
     hi0 = _mm256_max_ps(_mm256_max_ps(hi0, hi1), _mm256_max_ps(hi2, hi3));
-    // Short ranges (the partial blocks of summary queries, a column's samples at either edge of
-    // its blocks) mostly end here.
-    for (; i + 8 <= count; i += 8) {
-        const __m256 a = _mm256_loadu_ps(p + i);
-        lo0 = _mm256_min_ps(a, lo0);
-        hi0 = _mm256_max_ps(a, hi0);
-    }
-    if (i < count) {
-        // The last 1..7 samples in one masked load: lanes past the end are neither read nor
-        // taken (they keep the accumulator's own value).
-        const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-        const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int>(count - i)), lane);
-        const __m256 a = _mm256_maskload_ps(p + i, mask);
-        const __m256 m = _mm256_castsi256_ps(mask);
-        lo0 = _mm256_min_ps(_mm256_blendv_ps(lo0, a, m), lo0);
-        hi0 = _mm256_max_ps(_mm256_blendv_ps(hi0, a, m), hi0);
-    }
+    // Short ranges (the partial blocks of summary queries) mostly start here.
+    SamplesIntoLanes(p + i, count - i, lo0, hi0);
     FoldLanes(lo0, hi0, acc);
 }
 
@@ -376,6 +381,28 @@ __attribute__((target("avx2"))) void MergeRunAvx2(const Reduced<float> *r, std::
     }
     acc.lo = lo;
     acc.hi = hi;
+}
+
+// One column's reduction from its samples before leaf b (from `first`), its whole leaves
+// [b, e) and its samples from leaf e on (up to `last`), all in the same lanes and folded once.
+// The leaves are lo/hi pairs, four to a register: their minimum is taken in the even lanes and
+// their maximum in the odd ones, then spread over all lanes and met with the samples'.
+__attribute__((target("avx2"))) Reduced<float> RunOfLeavesAvx2(const float *data, std::size_t first,
+                                                               std::size_t last, std::size_t b, std::size_t e,
+                                                               const Reduced<float> *leaves) {
+    static_assert(sizeof(Reduced<float>) == 2 * sizeof(float), "leaves are packed lo/hi pairs");
+    const __m256 inf = _mm256_set1_ps(std::numeric_limits<float>::infinity());
+    const __m256 minf = _mm256_set1_ps(-std::numeric_limits<float>::infinity());
+    __m256 lo = inf, hi = minf;
+    SamplesIntoLanes(data + first, b * 64 - first, lo, hi);
+    SamplesIntoLanes(data + e * 64, last - e * 64, lo, hi);
+    __m256 pl = inf, ph = minf;
+    SamplesIntoLanes(&leaves[b].lo, 2 * (e - b), pl, ph);
+    lo = _mm256_min_ps(_mm256_moveldup_ps(pl), lo);
+    hi = _mm256_max_ps(_mm256_movehdup_ps(ph), hi);
+    Reduced<float> r;
+    FoldLanes(lo, hi, r);
+    return r;
 }
 
 // Folds each group of 16 float leaf summaries into one: up[j] is the merge of below[16 j, 16 j + 16).
@@ -699,10 +726,16 @@ void BlockSummary<T, Op>::Columns(const T *data, const std::size_t *bounds, int 
 template <class T, class Op>
 Reduced<T> BlockSummary<T, Op>::RunOfLeaves(const T *data, std::size_t first, std::size_t last, std::size_t b,
                                             std::size_t e, std::size_t *scanned) const {
+    if (scanned) *scanned += (b * kLeaf - first) + (last - e * kLeaf);
+#if GRAPH_AVX2
+    if constexpr (std::is_same_v<T, float> && std::is_same_v<Op, MinMaxOp<float>>) {
+        static_assert(kLeaf == 64, "the vector run takes leaves of 64 samples");
+        if (kHaveAvx2) return RunOfLeavesAvx2(data, first, last, b, e, levels_[0].data());
+    }
+#endif
     Reduced<T> acc = Op::Identity();
     Op::Scan(data + first, b * kLeaf - first, acc);
     Op::Scan(data + e * kLeaf, last - e * kLeaf, acc);
-    if (scanned) *scanned += (b * kLeaf - first) + (last - e * kLeaf);
     MergeRun<T, Op>(levels_[0].data() + b, e - b, acc);
     return acc;
 }
