@@ -428,39 +428,63 @@ void DecodeOneByOne(float *v, std::size_t first, std::size_t end, uint8_t *bits1
 }
 
 #if defined(__x86_64__)
-// The marker decoding of DecodeInPlace eight samples at a time, up to the last whole eight;
-// returns where it stopped.
-__attribute__((target("avx2"))) std::size_t DecodeInPlaceAvx2(float *v, std::size_t k, uint8_t *bits1,
-                                                              uint8_t *bits2) {
+// Eight samples narrowed from f64 as a conversion to float narrows them (the current rounding).
+__attribute__((target("avx2"))) inline __m256 NarrowEightAvx2(const double *b) {
+  return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm256_cvtpd_ps(_mm256_loadu_pd(b))),
+                              _mm256_cvtpd_ps(_mm256_loadu_pd(b + 4)), 1);
+}
+
+// The value of each of eight narrowed samples: x less x truncated toward zero, a truncated value
+// of zero keeping x's sign as in Decode.
+__attribute__((target("avx2"))) inline __m256 FractionAvx2(__m256 x) {
+  return _mm256_sub_ps(x, _mm256_round_ps(x, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC));
+}
+
+// Bit `bit` of each of eight integer parts, gathered into one byte (lane j to bit j).
+template <int kBit>
+__attribute__((target("avx2"))) inline unsigned BitOfEachAvx2(__m256i whole) {
+  return static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_slli_epi32(whole, 31 - kBit))));
+}
+
+// NarrowAndDecode sixteen samples at a time, up to the last whole sixteen; returns where it
+// stopped.
+__attribute__((target("avx2"))) std::size_t NarrowAndDecodeAvx2(const double *b, std::size_t k, float *v,
+                                                                uint8_t *bits1, uint8_t *bits2) {
   const __m256 signMask = _mm256_set1_ps(-0.0f);
   std::size_t j = 0;
-  for (; j + 8 <= k; j += 8) {
-    const __m256 x = _mm256_loadu_ps(v + j);
-    // The integer part of the magnitude; 0x80000000 (the sign bit alone) for a magnitude of 2^31
-    // or more, or not a number: such eight go through the one-sample rule.
-    const __m256i whole = _mm256_cvttps_epi32(_mm256_andnot_ps(signMask, x));
-    if (_mm256_movemask_ps(_mm256_castsi256_ps(whole)) != 0) {
-      DecodeOneByOne(v, j, j + 8, bits1, bits2);
+  for (; j + 16 <= k; j += 16) {
+    const __m256 x = NarrowEightAvx2(b + j), y = NarrowEightAvx2(b + j + 8);
+    // The integer parts of the magnitudes; 0x80000000 (the sign bit alone) for a magnitude of
+    // 2^31 or more, or not a number: such sixteen go through the one-sample rule.
+    const __m256i wx = _mm256_cvttps_epi32(_mm256_andnot_ps(signMask, x));
+    const __m256i wy = _mm256_cvttps_epi32(_mm256_andnot_ps(signMask, y));
+    if (_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_or_si256(wx, wy))) != 0) {
+      _mm256_storeu_ps(v + j, x);
+      _mm256_storeu_ps(v + j + 8, y);
+      DecodeOneByOne(v, j, j + 16, bits1, bits2);
       continue;
     }
-    // x less x truncated toward zero, a truncated value of zero keeping x's sign as in Decode.
-    _mm256_storeu_ps(v + j, _mm256_sub_ps(x, _mm256_round_ps(x, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC)));
-    // Bits 14 and 15 of the eight integer parts moved to the sign bits and gathered into one
-    // byte each.
-    bits1[j / 8] = static_cast<uint8_t>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_slli_epi32(whole, 17))));
-    bits2[j / 8] = static_cast<uint8_t>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_slli_epi32(whole, 16))));
+    _mm256_storeu_ps(v + j, FractionAvx2(x));
+    _mm256_storeu_ps(v + j + 8, FractionAvx2(y));
+    // Bits 14 and 15 of the integer parts: two bytes of each track.
+    const uint16_t f1 = static_cast<uint16_t>(BitOfEachAvx2<14>(wx) | BitOfEachAvx2<14>(wy) << 8);
+    const uint16_t f2 = static_cast<uint16_t>(BitOfEachAvx2<15>(wx) | BitOfEachAvx2<15>(wy) << 8);
+    std::memcpy(bits1 + j / 8, &f1, sizeof f1);
+    std::memcpy(bits2 + j / 8, &f2, sizeof f2);
   }
   return j;
 }
 #endif
 
-// Marker decoding of k narrowed samples in place (see Decode): v[j] becomes the value, and the
-// flags of the two tracks go into bits1 and bits2 (flag j is bit j % 8 of byte j / 8).
-void DecodeInPlace(float *v, std::size_t k, uint8_t *bits1, uint8_t *bits2) {
+// Samples b[0, k) narrowed from f64 into v and marker-decoded in the same pass, each sample read
+// and written once (see Decode): v[j] becomes the value, and the flags of the two tracks go into
+// bits1 and bits2 (flag j is bit j % 8 of byte j / 8).
+void NarrowAndDecode(const double *b, std::size_t k, float *v, uint8_t *bits1, uint8_t *bits2) {
   std::size_t j = 0;
 #if defined(__x86_64__)
-  if (kAvx2) j = DecodeInPlaceAvx2(v, k, bits1, bits2);
+  if (kAvx2) j = NarrowAndDecodeAvx2(b, k, v, bits1, bits2);
 #endif
+  for (std::size_t i = j; i < k; ++i) v[i] = float(b[i]);
   DecodeOneByOne(v, j, k, bits1, bits2);
 }
 
@@ -547,6 +571,9 @@ FileResult ReadWfeSamples(ByteInput &in, std::string_view name, const ReadOption
   const bool markers = h.markersFlag != 0;
   sys::LargeArray<float> samples = SampleVector(n);
   const SamplePages pages(samples);
+  // With markers the samples are converted straight into their storage (NarrowAndDecode): it is
+  // sized at once, left unwritten until then.
+  if (markers) samples.resize(std::size_t(n));
   // The flags are decoded into packed tracks; flags one to a sample are unpacked from them
   // block by block, while the block is in the cache, unless the caller takes the packed tracks.
   std::vector<uint8_t> bits1, bits2;
@@ -563,22 +590,13 @@ FileResult ReadWfeSamples(ByteInput &in, std::string_view name, const ReadOption
     }
   }
   std::unique_ptr<double[]> buf(BlockBuffer());
-  // Samples are narrowed into place and decoded there a piece at a time, while the piece is
-  // still in the first-level cache.
-  constexpr std::size_t kPiece = 4096;
   const auto take = [&](uint64_t i, const double *b, std::size_t k) {
     if (!markers) {
       AppendNarrowed(samples, b, k);
       return;
     }
-    // Blocks, and the pieces in them, start at multiples of 8 samples, so each starts a byte of
-    // the packed tracks.
-    for (std::size_t j = 0; j < k; j += kPiece) {
-      const std::size_t m = std::min(kPiece, k - j);
-      const std::size_t at = std::size_t(i) + j;
-      AppendNarrowed(samples, b + j, m);
-      DecodeInPlace(samples.data() + at, m, bits1.data() + at / 8, bits2.data() + at / 8);
-    }
+    // Blocks start at multiples of 8 samples, so each starts a byte of the packed tracks.
+    NarrowAndDecode(b, k, samples.data() + i, bits1.data() + i / 8, bits2.data() + i / 8);
     if (!opt.packedMarkers) {
       UnpackMarkerBits(bits1.data(), std::size_t(i), std::size_t(i + k), m1.data());
       UnpackMarkerBits(bits2.data(), std::size_t(i), std::size_t(i + k), m2.data());

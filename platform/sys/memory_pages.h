@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <new>
 #include <thread>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace sys {
@@ -28,7 +30,10 @@ void FreeLarge(void *data, std::size_t bytes) noexcept;
 bool LargePagesFor(std::size_t bytes);
 
 // An allocator for std::vector over AllocateLarge: for arrays that come and go whole and large,
-// as a loaded signal's samples do.
+// as a loaded signal's samples do. Elements made without a value (resize(n), LargeArray<T>(n))
+// are left unwritten, as `new T[n]` leaves them: such an array is written whole by its owner
+// right after (a load converts the file's samples straight into it), and zeroing it first would
+// write every byte twice. Give the value where one is meant: resize(n, T{}) for zeros.
 template <class T>
 struct LargeArrayAllocator {
   using value_type = T;
@@ -40,6 +45,14 @@ struct LargeArrayAllocator {
     return static_cast<T *>(AllocateLarge(n * sizeof(T)));
   }
   void deallocate(T *data, std::size_t n) noexcept { FreeLarge(data, n * sizeof(T)); }
+  template <class U>
+  void construct(U *p) noexcept(std::is_nothrow_default_constructible_v<U>) {
+    ::new (static_cast<void *>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U *p, Args &&...args) {
+    ::new (static_cast<void *>(p)) U(std::forward<Args>(args)...);
+  }
   friend bool operator==(const LargeArrayAllocator &, const LargeArrayAllocator &) { return true; }
 };
 

@@ -569,10 +569,11 @@ TEST_F(SignalFiles, FlaggedWfeWithHugeOrNonFiniteSamples) {
 }
 
 // Every sample of a flagged file decodes as DecodeMarkers decodes it alone, whatever its place in
-// a block (eight at a time in vector code, the rest one by one): signs, negative zero, values
-// around the flag bits and the float grid's coarse end, fractions lost to single precision, and
-// magnitudes of 2^31 and more or not numbers, which send the eight around them through the
-// one-sample rule, among eights that are not sent. Tracks as flags and as packed bits alike.
+// a block (narrowed and decoded sixteen at a time in vector code, the rest one by one): signs,
+// negative zero, values around the flag bits and the float grid's coarse end, fractions lost to
+// single precision, values that round to another float as they are narrowed, and magnitudes of
+// 2^31 and more or not numbers, which send the sixteen around them through the one-sample rule,
+// among sixteens that are not sent. Tracks as flags and as packed bits alike.
 TEST_F(SignalFiles, FlaggedWfeDecodesEverySampleAsTheOneSampleRule) {
   std::vector<double> raw;
   for (double base : {0.0, 16384.0, 32768.0, 49152.0, 65536.0 + 16384.0, 8388608.0, 16777215.0, 16777216.0 + 49152.0,
@@ -580,12 +581,17 @@ TEST_F(SignalFiles, FlaggedWfeDecodesEverySampleAsTheOneSampleRule) {
     for (double frac : {0.0, 0.25, 0.5, 0.999999, 1e-9, 0.1})
       for (double sign : {1.0, -1.0}) raw.push_back(sign * (base + frac));
   raw.push_back(-0.0);
-  // At the first sample, inside and at the ends of later eights, and in the last, partial one.
+  // Doubles between two floats: narrowing rounds them, and the flags are those of the float.
+  for (double v : {16384.0 + 0x1p-30, -(32768.0 - 0x1p-40), 49151.99999999, 1.0 - 0x1p-60, -0x1p-160})
+    raw.push_back(v);
+  // At the first sample, inside and at the ends of later sixteens, and in the last, partial one
+  // (the file holds 133 samples: eight sixteens and five).
   const double inf = std::numeric_limits<double>::infinity();
   const std::pair<std::size_t, double> odd[] = {{0, 2147483648.0 + 16384.0}, {13, -3.0e10},  {16, std::nan("")},
                                                 {47, -inf},                  {48, 4294967296.0 + 49152.5},
                                                 {90, inf},                   {raw.size() - 1, -2147483904.0}};
   for (const auto &[at, v] : odd) raw.insert(raw.begin() + static_cast<std::ptrdiff_t>(at), v);
+  ASSERT_EQ(raw.size(), 133u);
   std::string bytes = Bytes<int32_t>(1) + Bytes<double>(8e-10);
   for (double v : raw) bytes += Bytes(v);
   Spit(Path("rule.wfe"), bytes);

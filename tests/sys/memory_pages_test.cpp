@@ -203,6 +203,23 @@ TEST(LargeArray, TakesItsBytesAndGivesThemBackAsItIsFreed) {
   }
 }
 
+// Elements made without a value are left for the owner to write (a load converts the file's
+// samples straight into them): sizing a fresh large array writes none of its pages, so each byte
+// is written once. Elements given a value hold it (the tests above).
+TEST(LargeArray, SizingWithoutAValueLeavesThePagesUnwritten) {
+  constexpr std::size_t kCount = std::size_t(6) << 20;   // 24 MiB of floats
+  sys::LargeArray<float> a;
+  a.reserve(kCount + 1);
+  const double before = Resident();
+  a.resize(kCount);
+  EXPECT_LT(Resident() - before, 1024.0 * 1024) << "sizing wrote the array";
+  ASSERT_EQ(a.size(), kCount);
+  a[kCount - 1] = 2.5f;
+  a.push_back(0.0f);   // the guard element fits the room taken
+  EXPECT_EQ(a.capacity(), kCount + 1);
+  EXPECT_EQ(a[kCount - 1], 2.5f);
+}
+
 #endif
 
 }  // namespace
