@@ -210,11 +210,12 @@ BENCHMARK(BM_LoadCommand)->UseManualTime()->Unit(benchmark::kMillisecond)->Itera
 
 // The load command on the file with both tracks, interleaved with the same command on the same
 // signal saved without markers (bench/common/interleaved.h). Goal: at most 1.2 times the floor.
-// What the markers add is fixed work (decoding the flags, filling the two tracks of 2 bytes a
-// flag: BM_UnpackTracks_vs_StreamedStores in bench/files), so the faster the plain load, the
-// higher the ratio: on one processor, where the load fills both tracks itself, it stays near
-// 1.25. The check fails well above it, at 2: medians of 21 pairs spread from 1.1 to 1.6 on a
-// machine whose cores are all busy.
+// What the markers add is fixed work (the packed tracks the flags are decoded into, in the same
+// pass that narrows the samples; filling the two tracks of 2 bytes a flag:
+// BM_UnpackTracks_vs_StreamedStores in bench/files), so the faster the plain load, the higher
+// the ratio: near 1.1 on two processors, where threads fill the tracks beside the samples'
+// summary; near 1.2 on one, where the load fills both tracks itself. The check fails well above
+// it, at 2: medians of 21 pairs spread from 1.1 to 1.6 on a machine whose cores are all busy.
 void BM_LoadCommand_MarkersVsPlain(benchmark::State &state) {
   Start();
   suite_bench::Interleaved(
