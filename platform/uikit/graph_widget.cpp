@@ -842,6 +842,7 @@ void GraphWidget::paintEvent(QPaintEvent *event) {
         return;
     }
     spans_.clip = area & picture_.rect();
+    const std::vector<int> coloursShown = spanColours_;
     PrepareSpans(area, xmin, xmax, ymin, ymax);
     if (fresh) {
         if (!DrawBackground(picture_, area, xmin, xmax, ymin, ymax)) {
@@ -851,7 +852,10 @@ void GraphWidget::paintEvent(QPaintEvent *event) {
         touched_.clear();
         touchedSpans_.clear();
         touchedAll_ = false;
+        keepShown_ = false;
     } else {
+        // One trace of the colour it had: its spans the picture still holds need no writing.
+        keepShown_ = !touchedAll_ && coloursShown.size() == 1 && spanColours_ == coloursShown;
         RestoreBackground();
     }
     MatchResolution(picture_);
@@ -865,6 +869,7 @@ void GraphWidget::paintEvent(QPaintEvent *event) {
     }
     spans_ = SpanTarget{};
     direct_.clear();
+    keepShown_ = false;
     // Only the pixels of the paint's region reach the window (the painter is clipped to it).
     QPainter(this).drawImage(0, 0, picture_);
     shown_ = (shown_ && sameKey) || QRegion(rect()).subtracted(event->region()).isEmpty();
@@ -931,26 +936,37 @@ bool GraphWidget::DrawBackground(QImage &img, const QRect &area, double xmin, do
 
 // The picture becomes the background again: only the pixels the last composition drew over
 // are copied back while the background stayed, the whole picture otherwise.
+// What the picture held and what was copied back are kept for the trace of the paint
+// (shownSpans_, restoredRows_, restoredRects_; see DrawSegments).
 void GraphWidget::RestoreBackground() {
+    shownSpans_.clear();
+    restoredRects_.clear();
     if (touchedAll_) {
         std::memcpy(picture_.bits(), background_.constBits(), static_cast<std::size_t>(background_.sizeInBytes()));
+        keepShown_ = false;
     } else {
         const std::ptrdiff_t stride = picture_.bytesPerLine() / 4;
         auto *to = reinterpret_cast<std::uint32_t *>(picture_.bits());
         const auto *from = reinterpret_cast<const std::uint32_t *>(background_.constBits());
-        // Rows a span of this paint covers are left: they are overwritten anyway.
+        // Rows a span of this paint covers are left: they are overwritten anyway. While the trace
+        // may stay where it was, the rows copied back are noted for it.
+        restoredRows_.assign(keepShown_ ? cover_.size() : 0, Cover{1, 0});
         graphplain::RestoreColumnSpans(to, from, stride, touchedSpans_.data(), touchedSpans_.size(), cover_.data(),
-                                       spans_.clip.left(), cover_.size());
+                                       spans_.clip.left(), cover_.size(),
+                                       keepShown_ ? restoredRows_.data() : nullptr);
         for (const QRect &r : touched_) {
             std::ptrdiff_t at = r.top() * stride + r.left();
             const std::size_t bytes = static_cast<std::size_t>(r.width()) * 4;
             for (int y = r.top(); y <= r.bottom(); ++y, at += stride) std::memcpy(to + at, from + at, bytes);
         }
+        shownSpans_.swap(touchedSpans_);
+        restoredRects_.swap(touched_);
     }
     touched_.clear();
     touchedSpans_.clear();
     touchedAll_ = false;
 }
+
 
 // Before the picture is restored: the plots written as column spans (dense traces and digital
 // lines, each drawn with a thin solid opaque pen), and per column the rows their spans cover.
@@ -1144,8 +1160,24 @@ void GraphWidget::DrawSegments(QPainter &p, const std::vector<QLine> &segs, bool
         if (y0 > y1) continue;
         touchedSpans_.push_back(Span{x, y0, y1});
     }
-    graphplain::FillColumnSpans(spans_.bits, spans_.stride, touchedSpans_.data() + from, touchedSpans_.size() - from,
-                                pixel);
+    // The one trace of the paint, over the picture that holds the last one in the same colour: an
+    // edit changes a few columns, and only those spans, and the parts of others that the restore
+    // or this paint's drawings went over, are written. With many rectangles to check, or once a
+    // text made the extent of this paint unknown, all are written.
+    if (keepShown_ && from == 0 && !touchedAll_ && restoredRects_.size() + touched_.size() <= 64) {
+        std::vector<graphplain::PixelRect> over;
+        for (const std::vector<QRect> *rects : {&restoredRects_, &touched_})
+            for (const QRect &r : *rects) over.push_back({r.left(), r.top(), r.right(), r.bottom()});
+        fill_.clear();
+        graphplain::SpansToWrite(shownSpans_.data(), shownSpans_.size(), touchedSpans_.data(), touchedSpans_.size(),
+                                 restoredRows_.data(), spans_.clip.left(), restoredRows_.size(), over.data(),
+                                 over.size(), &fill_);
+        graphplain::FillColumnSpans(spans_.bits, spans_.stride, fill_.data(), fill_.size(), pixel);
+    } else {
+        graphplain::FillColumnSpans(spans_.bits, spans_.stride, touchedSpans_.data() + from,
+                                    touchedSpans_.size() - from, pixel);
+    }
+    keepShown_ = false;
     // While the whole picture is to be restored, the spans need not be kept.
     if (touchedAll_) touchedSpans_.resize(from);
 }

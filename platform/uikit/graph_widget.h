@@ -203,6 +203,15 @@ private:
     std::vector<char> direct_;
     std::vector<Cover> cover_;
     std::vector<int> spanColours_;   // of the plots the last composition wrote as spans
+    // For the paint under way, what the picture held before it was restored: the spans of the
+    // last composition, per column of the plot area the rows the restore copied back, and the
+    // rectangles it copied back. While keepShown_, spans the picture holds as they are, with
+    // nothing copied back or drawn over them, are not written again.
+    std::vector<Span> shownSpans_;
+    std::vector<Cover> restoredRows_;
+    std::vector<QRect> restoredRects_;
+    std::vector<Span> fill_;   // the spans written
+    bool keepShown_ = false;
     bool areaAsked_ = false;         // the whole plot area waits for the next paint
 };
 

@@ -60,7 +60,7 @@ const bool kHaveAvx2 = __builtin_cpu_supports("avx2");
 
 void RestoreColumnSpans(std::uint32_t *to, const std::uint32_t *from, std::ptrdiff_t stride,
                         const ColumnSpan *spans, std::size_t count, const RowRange *covered, int coveredLeft,
-                        std::size_t coveredCount) {
+                        std::size_t coveredCount, RowRange *restored) {
     auto cover = [&](int x) {
         const std::ptrdiff_t k = static_cast<std::ptrdiff_t>(x) - coveredLeft;
         return k >= 0 && static_cast<std::size_t>(k) < coveredCount ? covered[k] : RowRange{1, 0};
@@ -70,8 +70,21 @@ void RestoreColumnSpans(std::uint32_t *to, const std::uint32_t *from, std::ptrdi
         int x, width, top, bottom;
     };
     std::vector<Piece> pieces;
+    // Notes the rows of a piece as copied in each of its columns.
+    auto note = [&](const Piece &p) {
+        if (restored == nullptr) return;
+        for (int x = p.x; x < p.x + p.width; ++x) {
+            const std::ptrdiff_t k = static_cast<std::ptrdiff_t>(x) - coveredLeft;
+            if (k < 0 || static_cast<std::size_t>(k) >= coveredCount) continue;
+            RowRange &r = restored[k];
+            r = r.top > r.bottom ? RowRange{p.top, p.bottom} : RowRange{std::min(r.top, p.top), std::max(r.bottom, p.bottom)};
+        }
+    };
     auto single = [&](int x, int top, int bottom) {
-        if (top <= bottom) pieces.push_back(Piece{x, 1, top, bottom});
+        if (top <= bottom) {
+            pieces.push_back(Piece{x, 1, top, bottom});
+            note(pieces.back());
+        }
     };
     // Per group, how many of its columns still need each row: +1 where a part to bring back
     // starts, -1 after it ends.
@@ -107,7 +120,10 @@ void RestoreColumnSpans(std::uint32_t *to, const std::uint32_t *from, std::ptrdi
                     needing += need[static_cast<std::size_t>(y)];
                     need[static_cast<std::size_t>(y)] = 0;
                     if (before == 0 && needing > 0) start = y;
-                    if (before > 0 && needing == 0) pieces.push_back(Piece{g[0].x, kGroup, start, y - 1});
+                    if (before > 0 && needing == 0) {
+                        pieces.push_back(Piece{g[0].x, kGroup, start, y - 1});
+                        note(pieces.back());
+                    }
                 }
             }
             i += kGroup;
@@ -143,6 +159,29 @@ void RestoreColumnSpans(std::uint32_t *to, const std::uint32_t *from, std::ptrdi
                 ++k;
             }
         }
+    }
+}
+
+void SpansToWrite(const ColumnSpan *shown, std::size_t shownCount, const ColumnSpan *now, std::size_t nowCount,
+                  const RowRange *restored, int left, std::size_t count, const PixelRect *rects,
+                  std::size_t rectCount, std::vector<ColumnSpan> *out) {
+    auto part = [&](const ColumnSpan &s, int top, int bottom) {
+        top = std::max(top, s.top);
+        bottom = std::min(bottom, s.bottom);
+        if (top <= bottom) out->push_back(ColumnSpan{s.x, top, bottom});
+    };
+    for (std::size_t i = 0; i < nowCount; ++i) {
+        const ColumnSpan &s = now[i];
+        const std::ptrdiff_t k = static_cast<std::ptrdiff_t>(s.x) - left;
+        if (i >= shownCount || shown[i].x != s.x || shown[i].top != s.top || shown[i].bottom != s.bottom || k < 0 ||
+            static_cast<std::size_t>(k) >= count) {
+            out->push_back(s);
+            continue;
+        }
+        const RowRange &r = restored[k];
+        if (r.top <= r.bottom) part(s, r.top, r.bottom);
+        for (std::size_t j = 0; j < rectCount; ++j)
+            if (rects[j].left <= s.x && s.x <= rects[j].right) part(s, rects[j].top, rects[j].bottom);
     }
 }
 

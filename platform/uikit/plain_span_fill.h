@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace graphplain {
 
@@ -31,10 +32,28 @@ struct RowRange {
 // coveredLeft .. coveredLeft + coveredCount - 1 (other columns have none). Spans of eight
 // neighbouring columns are copied row by row, a 32-byte piece a row, over the rows any of them
 // needs back: the other pixels of such a piece are copied too, which changes nothing where `to`
-// holds what `from` holds outside the spans.
+// holds what `from` holds outside the spans. With `restored` (coveredCount entries, indexed as
+// covered), each column's entry is widened over the rows copied in it, those copied beside a
+// neighbour's included; columns outside coveredLeft .. coveredLeft + coveredCount - 1 are not
+// reported.
 void RestoreColumnSpans(std::uint32_t *to, const std::uint32_t *from, std::ptrdiff_t stride,
                         const ColumnSpan *spans, std::size_t count, const RowRange *covered, int coveredLeft,
-                        std::size_t coveredCount);
+                        std::size_t coveredCount, RowRange *restored = nullptr);
+
+// A rectangle of pixels, columns left .. right and rows top .. bottom.
+struct PixelRect {
+    int left, top, right, bottom;
+};
+
+// What of the spans `now` a picture lacks that held the spans `shown` in the same colour before
+// some of its pixels were written over: per column, the rows `restored[x - left]` (for the columns
+// left .. left + count - 1; other columns count as written over whole), and the rectangles
+// rects[0, rectCount). A span of `now` that is not the span at the same place in `shown` is
+// lacking whole; one that is, only in the rows written over in its column. Appends the parts to
+// `out`: writing them gives the picture every span of `now`, as writing all of `now` would.
+void SpansToWrite(const ColumnSpan *shown, std::size_t shownCount, const ColumnSpan *now, std::size_t nowCount,
+                  const RowRange *restored, int left, std::size_t count, const PixelRect *rects,
+                  std::size_t rectCount, std::vector<ColumnSpan> *out);
 
 // Where two sets of spans differ, per block of `block` columns: out[k] holds the rows of block k
 // (columns left + k * block .. left + (k + 1) * block - 1, among the `width` columns from left)

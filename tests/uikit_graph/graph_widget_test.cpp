@@ -790,7 +790,8 @@ TEST(ComposedPaint, SamePictureAsDrawingEveryPart) {
 
 // The kept background follows whatever it shows: ranges (labels), colours, font, size, axes
 // shown or hidden; over an unchanged background, whatever a paint drew (traces, rectangles,
-// texts, markers, cursors) leaves nothing behind once it is gone or moved.
+// texts, markers, cursors) leaves nothing behind once it is gone or moved, and a trace plotted
+// again with a few columns changed (under cursors, over a zone) shows all of its new columns.
 TEST(ComposedPaint, KeptBackgroundFollowsEveryChange) {
     GraphWidget composed, drawn;
     drawn.SetComposedPaint(false);
@@ -803,6 +804,14 @@ TEST(ComposedPaint, KeptBackgroundFollowsEveryChange) {
     big.setPixelSize(15);
     int zone = 0, frame = 0, item = 0;   // handles, the same in both graphs
     auto gone = [&](GraphWidget &g) { g.DeletePlot(item, VAL_DELAYED_DRAW); };
+    std::vector<float> edited = b;   // b with a few samples changed, in one column and across two
+    edited[50000] = 0.9f;
+    edited[70010] = -0.95f;
+    edited[70011] = 0.95f;
+    auto replot = [](GraphWidget &g, const std::vector<float> &y) {
+        g.DeletePlot(VAL_ALL_PLOTS, VAL_DELAYED_DRAW);
+        g.PlotWaveform(y.data(), y.size(), VAL_FLOAT, 1, 0, 0, 1, VAL_THIN_LINE, 0, VAL_SOLID, 0xFFFFFF);
+    };
     struct Step {
         const char *name;
         std::function<void(GraphWidget &)> change;
@@ -820,6 +829,30 @@ TEST(ComposedPaint, KeptBackgroundFollowsEveryChange) {
              g.PlotWaveform(b.data(), b.size(), VAL_FLOAT, 1, 0, 0, 1, VAL_THIN_LINE, 0, VAL_SOLID, 0xFFFFFF);
          }},
         {"cursor moved", [&](GraphWidget &g) { g.SetCursor(1, 12345, 0.25); }},
+        // An edit: the trace plotted again with a few columns changed, under the cursors' lines
+        // and over a zone, then as it was.
+        {"one sample changed", [&](GraphWidget &g) { replot(g, edited); }},
+        {"the sample back", [&](GraphWidget &g) { replot(g, b); }},
+        {"cursors across the edit",
+         [&](GraphWidget &g) {
+             g.SetCursor(1, 50000, 0.9);
+             g.SetCursor(2, 20000, 0.1);
+         }},
+        {"edited again under the cursors", [&](GraphWidget &g) { replot(g, edited); }},
+        {"zone under the edited trace",
+         [&](GraphWidget &g) {
+             g.DeletePlot(VAL_ALL_PLOTS, VAL_DELAYED_DRAW);
+             g.PlotRectangle(45000, 0.95, 60000, -0.95, 0x404080, 0x404080);
+             g.PlotWaveform(b.data(), b.size(), VAL_FLOAT, 1, 0, 0, 1, VAL_THIN_LINE, 0, VAL_SOLID, 0xFFFFFF);
+         }},
+        {"edited over the zone",
+         [&](GraphWidget &g) {
+             g.DeletePlot(VAL_ALL_PLOTS, VAL_DELAYED_DRAW);
+             g.PlotRectangle(45000, 0.95, 60000, -0.95, 0x404080, 0x404080);
+             g.PlotWaveform(edited.data(), edited.size(), VAL_FLOAT, 1, 0, 0, 1, VAL_THIN_LINE, 0, VAL_SOLID, 0xFFFFFF);
+         }},
+        {"zone gone, trace as before", [&](GraphWidget &g) { replot(g, b); }},
+        {"cursor moved back", [&](GraphWidget &g) { g.SetCursor(1, 12345, 0.25); }},
         {"zone and frame",
          [&](GraphWidget &g) {
              zone = g.PlotRectangle(20000, 0.8, 40000, -0.8, 0x404080, 0x404080);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -108,8 +109,20 @@ TEST(SpanFill, RestoreBringsBackTheBackgroundUnderOldSpans) {
                 if (s.x >= coverLeft && c.top > c.bottom) c = {s.top, s.bottom};
             }
             img = draw(background, old, oldPixel);
+            const std::vector<std::uint32_t> before = img;
+            std::vector<graphplain::RowRange> restored(cover.size(), graphplain::RowRange{1, 0});
             graphplain::RestoreColumnSpans(img.data(), background.data(), kWidth, old.data(), old.size(), cover.data(),
-                                           coverLeft, cover.size());
+                                           coverLeft, cover.size(), restored.data());
+            // Every pixel the restore changed lies in the rows it names for its column.
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = coverLeft; x < kWidth; ++x) {
+                    const std::size_t i = static_cast<std::size_t>(y * kWidth + x);
+                    const graphplain::RowRange &r = restored[static_cast<std::size_t>(x - coverLeft)];
+                    if (img[i] != before[i]) {
+                        ASSERT_TRUE(r.top <= y && y <= r.bottom)
+                            << "old trace " << o << ", new trace " << n << ", pixel " << x << "," << y;
+                    }
+                }
             graphplain::FillColumnSpans(img.data(), kWidth, fresh.data(), fresh.size(), newPixel);
             ASSERT_EQ(img, draw(background, fresh, newPixel)) << "old trace " << o << ", new trace " << n;
         }
@@ -181,4 +194,98 @@ TEST(SpanFill, ChangedRowsNameTheBlocksWhereSpansDiffer) {
             }
         }
     }
+}
+
+// A picture that held a trace (and rectangles drawn over it) is brought to the next trace as a
+// paint does it: the old trace restored except rows the new one writes again (the rows copied
+// noted), the rectangles restored, this paint's rectangles drawn before the trace, then only the
+// parts SpansToWrite names written. It equals the background with the rectangles and the whole
+// new trace drawn, pixel for pixel: for the same trace, one column changed, a trace shifted, two
+// spans a column (digital lines), and rectangles left or placed across the trace.
+TEST(SpanFill, SpansToWriteCompleteThePictureThatHeldTheLastTrace) {
+    const std::uint32_t trace = 0xFFFFFFFFu, over = 0xFFFF0000u, zone = 0xFF404080u;
+    std::vector<std::uint32_t> background(kWidth * kHeight);
+    for (std::size_t i = 0; i < background.size(); ++i) background[i] = static_cast<std::uint32_t>(i);
+    auto wave = [](int shift, int changed) {
+        std::vector<ColumnSpan> t;
+        for (int x = 1; x < kWidth - 1; ++x) {
+            const int top = 4 + (x * 7 + shift) % 9, bottom = top + 2 + (x % 4);
+            t.push_back({x, top, x == changed ? kHeight - 1 : bottom});
+        }
+        return t;
+    };
+    std::vector<ColumnSpan> lines;   // two spans a column
+    for (int x = 0; x < kWidth; ++x) {
+        lines.push_back({x, 2, x % 5 == 0 ? 8 : 2});
+        lines.push_back({x, 14, x % 7 == 0 ? 20 : 14});
+    }
+    std::vector<ColumnSpan> gap = wave(0, -1);   // the trace broken after its fifth column
+    gap.erase(gap.begin() + 5, gap.begin() + 9);
+    std::vector<ColumnSpan> linesChanged = lines;
+    linesChanged[20] = {10, 2, 9};
+    struct Pair {
+        const char *name;
+        std::vector<ColumnSpan> old, now;
+    };
+    const std::vector<Pair> pairs = {
+        {"same trace", wave(0, -1), wave(0, -1)},
+        {"one column changed", wave(0, -1), wave(0, 17)},
+        {"one column back", wave(0, 17), wave(0, -1)},
+        {"shifted", wave(0, -1), wave(3, -1)},
+        {"broken trace", wave(0, -1), gap},
+        {"digital lines", lines, linesChanged},
+    };
+    using graphplain::PixelRect;
+    struct Rects {
+        const char *name;
+        std::vector<PixelRect> drawnBefore;   // over the old trace, restored
+        std::vector<PixelRect> drawnNow;      // by this paint, before the trace
+    };
+    const std::vector<Rects> rectSets = {
+        {"none", {}, {}},
+        {"cursor lines", {{12, 0, 12, kHeight - 1}, {0, 9, kWidth - 1, 9}}, {}},
+        {"cursor lines moved", {{12, 0, 12, kHeight - 1}, {0, 9, kWidth - 1, 9}}, {{30, 0, 30, kHeight - 1}}},
+        {"zone", {{5, 3, 14, 18}}, {{5, 3, 14, 18}}},
+    };
+    auto paint = [](std::vector<std::uint32_t> &img, const PixelRect &r, std::uint32_t pixel) {
+        for (int y = r.top; y <= r.bottom; ++y)
+            for (int x = r.left; x <= r.right; ++x) img[static_cast<std::size_t>(y * kWidth + x)] = pixel;
+    };
+    auto spans = [](std::vector<std::uint32_t> &img, const std::vector<ColumnSpan> &v, std::uint32_t pixel) {
+        for (const ColumnSpan &s : v)
+            for (int y = s.top; y <= s.bottom; ++y) img[static_cast<std::size_t>(y * kWidth + s.x)] = pixel;
+    };
+    for (const Pair &p : pairs)
+        for (const Rects &r : rectSets) {
+            SCOPED_TRACE(std::string(p.name) + ", " + r.name);
+            std::vector<std::uint32_t> img = background;
+            spans(img, p.old, trace);
+            for (const PixelRect &q : r.drawnBefore) paint(img, q, over);
+            // The rows each column writes again: its first new span.
+            std::vector<graphplain::RowRange> cover(kWidth, graphplain::RowRange{1, 0});
+            for (const ColumnSpan &s : p.now)
+                if (cover[static_cast<std::size_t>(s.x)].top > cover[static_cast<std::size_t>(s.x)].bottom)
+                    cover[static_cast<std::size_t>(s.x)] = {s.top, s.bottom};
+            std::vector<graphplain::RowRange> restored(kWidth, graphplain::RowRange{1, 0});
+            graphplain::RestoreColumnSpans(img.data(), background.data(), kWidth, p.old.data(), p.old.size(), cover.data(),
+                                           0, cover.size(), restored.data());
+            for (const PixelRect &q : r.drawnBefore)
+                for (int y = q.top; y <= q.bottom; ++y)
+                    for (int x = q.left; x <= q.right; ++x)
+                        img[static_cast<std::size_t>(y * kWidth + x)] = background[static_cast<std::size_t>(y * kWidth + x)];
+            for (const PixelRect &q : r.drawnNow) paint(img, q, zone);
+            std::vector<PixelRect> overs = r.drawnBefore;
+            overs.insert(overs.end(), r.drawnNow.begin(), r.drawnNow.end());
+            std::vector<ColumnSpan> parts;
+            graphplain::SpansToWrite(p.old.data(), p.old.size(), p.now.data(), p.now.size(), restored.data(), 0,
+                                     restored.size(), overs.data(), overs.size(), &parts);
+            graphplain::FillColumnSpans(img.data(), kWidth, parts.data(), parts.size(), trace);
+            std::vector<std::uint32_t> want = background;
+            for (const PixelRect &q : r.drawnNow) paint(want, q, zone);
+            spans(want, p.now, trace);
+            ASSERT_EQ(img, want);
+            if (std::string(p.name) == "same trace" && r.drawnBefore.empty()) {
+                EXPECT_TRUE(parts.empty());
+            }
+        }
 }
