@@ -58,12 +58,25 @@ void SetHoverCursor(int style) {
   SetMouseCursor(style);
 }
 
+// Readouts are written only when what they show changes: every redraw comes here, and a write
+// lays out the control's text again (a colour, its palette) even when it stays the same.
+void ShowValue(int panel, int control, double v) {
+  double shown = 0;
+  if (GetCtrlVal(panel, control, &shown) < 0 || shown != v) SetCtrlVal(panel, control, v);
+}
+
+void ShowTextColour(int panel, int control, int colour) {
+  int shown = 0;
+  if (GetCtrlAttribute(panel, control, ATTR_TEXT_COLOR, &shown) < 0 || shown != colour)
+    SetCtrlAttribute(panel, control, ATTR_TEXT_COLOR, colour);
+}
+
 void WriteReadout(int c) {
   Kursor k = K(c);
   if (panelKURSORY <= 0) return;
-  SetCtrlVal(panelKURSORY, k.xCtrl, k.x);
+  ShowValue(panelKURSORY, k.xCtrl, k.x);
   KursorPrecision(panelKURSORY, k.xCtrl);
-  SetCtrlVal(panelKURSORY, k.yCtrl, k.y);
+  ShowValue(panelKURSORY, k.yCtrl, k.y);
 }
 
 void Mirror(int c, double x) {
@@ -98,14 +111,14 @@ void ClampBoth() {
 
 void Differences() {
   if (panelKURSORY > 0) {
-    SetCtrlVal(panelKURSORY, KURSORY_X12, std::fabs(KursorX2 - KursorX1));
+    ShowValue(panelKURSORY, KURSORY_X12, std::fabs(KursorX2 - KursorX1));
     KursorPrecision(panelKURSORY, KURSORY_X12);
-    SetCtrlVal(panelKURSORY, KURSORY_Y12, std::fabs(KursorY2 - KursorY1));
+    ShowValue(panelKURSORY, KURSORY_Y12, std::fabs(KursorY2 - KursorY1));
   }
   const double width = DateSignal.windowWidth;
   if (width > 0) {
-    SetCtrlVal(panelMP, MP_M1, std::clamp((KursorX1 - DateSignal.windowStart) / width, 0.0, 1.0));
-    SetCtrlVal(panelMP, MP_M2, std::clamp((KursorX2 - DateSignal.windowStart) / width, 0.0, 1.0));
+    ShowValue(panelMP, MP_M1, std::clamp((KursorX1 - DateSignal.windowStart) / width, 0.0, 1.0));
+    ShowValue(panelMP, MP_M2, std::clamp((KursorX2 - DateSignal.windowStart) / width, 0.0, 1.0));
   }
   KursorLabels();
   KursorMarkers();
@@ -189,7 +202,10 @@ int CollbakCursor2(int, int, int event, void *, int, int) {
 void KursorPrecision(int panel, int control) {
   double v = 0;
   if (GetCtrlVal(panel, control, &v) < 0) return;
-  SetCtrlAttribute(panel, control, ATTR_PRECISION, edit::KursorPrecisionFor(v));
+  const int precision = edit::KursorPrecisionFor(v);
+  int shown = -1;
+  if (GetCtrlAttribute(panel, control, ATTR_PRECISION, &shown) < 0 || shown != precision)
+    SetCtrlAttribute(panel, control, ATTR_PRECISION, precision);
 }
 
 // Two slides at the same place would hide one another: they part by 6 pixels when the cursors
@@ -225,7 +241,7 @@ void KursorMarkers() {
                {MP_TEXTMSG22, 1, right, rightColour}};
   for (const auto &t : texts) {
     SetCtrlVal(panelMP, t.control, flag(t.track, t.x));
-    SetCtrlAttribute(panelMP, t.control, ATTR_TEXT_COLOR, t.colour);
+    ShowTextColour(panelMP, t.control, t.colour);
   }
 }
 
