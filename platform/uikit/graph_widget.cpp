@@ -854,8 +854,10 @@ void GraphWidget::paintEvent(QPaintEvent *event) {
         touchedAll_ = false;
         keepShown_ = false;
     } else {
-        // One trace of the colour it had: its spans the picture still holds need no writing.
-        keepShown_ = !touchedAll_ && coloursShown.size() == 1 && spanColours_ == coloursShown;
+        // One trace of the colour it had, mostly where it was (an edit): its spans the picture
+        // still holds need no writing. A trace that moved is written whole, without the noting.
+        keepShown_ = !touchedAll_ && coloursShown.size() == 1 && spanColours_ == coloursShown &&
+                     2 * sameSpans_ >= touchedSpans_.size();
         RestoreBackground();
     }
     MatchResolution(picture_);
@@ -989,6 +991,8 @@ void GraphWidget::PrepareSpans(const QRect &area, double xmin, double xmax, doub
     const QRect clip = spans_.clip;
     cover_.assign(static_cast<std::size_t>(std::max(0, clip.width())), Cover{1, 0});
     spanColours_.clear();
+    sameSpans_ = 0;
+    std::size_t index = 0;   // of the span among those the paint writes
     for (std::size_t i = 0; i < plots_.size(); ++i) {
         const Plot &plot = plots_[i];
         const std::vector<QLine> *segs = SpanSegments(plot, area, xmin, xmax, ymin, ymax);
@@ -1000,6 +1004,12 @@ void GraphWidget::PrepareSpans(const QRect &area, double xmin, double xmax, doub
             const int top = std::max(std::min(s.y1(), s.y2()), clip.top());
             const int bottom = std::min(std::max(s.y1(), s.y2()), clip.bottom());
             if (top > bottom) continue;
+            // Spans where the last composition wrote the same (see DrawSegments).
+            if (index < touchedSpans_.size()) {
+                const Span &was = touchedSpans_[index];
+                sameSpans_ += was.x == s.x1() && was.top == top && was.bottom == bottom;
+            }
+            ++index;
             // One range a column: spans that meet or overlap join, else the longer one stays.
             Cover &c = cover_[static_cast<std::size_t>(s.x1() - clip.left())];
             if (c.top > c.bottom) {

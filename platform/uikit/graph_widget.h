@@ -211,6 +211,7 @@ private:
     std::vector<Cover> restoredRows_;
     std::vector<QRect> restoredRects_;
     std::vector<Span> fill_;   // the spans written
+    std::size_t sameSpans_ = 0;   // spans of the paint the last composition wrote alike
     bool keepShown_ = false;
     bool areaAsked_ = false;         // the whole plot area waits for the next paint
 };
