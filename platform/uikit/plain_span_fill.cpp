@@ -53,10 +53,98 @@ __attribute__((target("avx2"))) void FillGroupAvx2(std::uint32_t *bits, std::ptr
     }
 }
 
+// Eight spans in columns x .. x + 7 copied back from `from`, each less the rows its column writes
+// again (cover[0, 8), top > bottom: none), row by row: a row piece takes the background in the
+// lanes that need it and keeps its pixels in the others.
+// Rows lo .. hi hold every row any of them needs back.
+__attribute__((target("avx2"))) void RestoreGroupAvx2(std::uint32_t *to, const std::uint32_t *from,
+                                                      std::ptrdiff_t stride, const ColumnSpan *g,
+                                                      const RowRange *cover, int lo, int hi) {
+    const __m256i t = _mm256_setr_epi32(g[0].top, g[1].top, g[2].top, g[3].top, g[4].top, g[5].top, g[6].top,
+                                        g[7].top);
+    const __m256i b = _mm256_setr_epi32(g[0].bottom, g[1].bottom, g[2].bottom, g[3].bottom, g[4].bottom,
+                                        g[5].bottom, g[6].bottom, g[7].bottom);
+    const __m256i ct = _mm256_setr_epi32(cover[0].top, cover[1].top, cover[2].top, cover[3].top, cover[4].top,
+                                         cover[5].top, cover[6].top, cover[7].top);
+    const __m256i cb = _mm256_setr_epi32(cover[0].bottom, cover[1].bottom, cover[2].bottom, cover[3].bottom,
+                                         cover[4].bottom, cover[5].bottom, cover[6].bottom, cover[7].bottom);
+    const std::ptrdiff_t start = static_cast<std::ptrdiff_t>(lo) * stride + g[0].x;
+    std::uint32_t *row = to + start;
+    const std::uint32_t *back = from + start;
+    for (int y = lo; y <= hi; ++y, row += stride, back += stride) {
+        const __m256i yy = _mm256_set1_epi32(y);
+        // Lanes outside their span, or inside the rows their column writes again, keep their pixel.
+        const __m256i outside = _mm256_or_si256(_mm256_cmpgt_epi32(t, yy), _mm256_cmpgt_epi32(yy, b));
+        const __m256i written = _mm256_andnot_si256(_mm256_or_si256(_mm256_cmpgt_epi32(ct, yy), _mm256_cmpgt_epi32(yy, cb)),
+                                                    _mm256_set1_epi32(-1));
+        const __m256i keep = _mm256_or_si256(outside, written);
+        if (_mm256_movemask_epi8(keep) == -1) continue;
+        const __m256i mine = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(row));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(row),
+                            _mm256_blendv_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(back)), mine, keep));
+    }
+}
+
 const bool kHaveAvx2 = __builtin_cpu_supports("avx2");
 #endif
 
 }  // namespace
+
+#if SPAN_AVX2
+namespace {
+
+// RestoreColumnSpans in groups of eight neighbouring spans, each group a column strip whose row
+// pieces take the background only in the lanes that need it: no piece list to build and sort.
+void RestoreColumnSpansAvx2(std::uint32_t *to, const std::uint32_t *from, std::ptrdiff_t stride,
+                            const ColumnSpan *spans, std::size_t count, const RowRange *covered, int coveredLeft,
+                            std::size_t coveredCount, RowRange *restored) {
+    auto cover = [&](int x) {
+        const std::ptrdiff_t k = static_cast<std::ptrdiff_t>(x) - coveredLeft;
+        return k >= 0 && static_cast<std::size_t>(k) < coveredCount ? covered[k] : RowRange{1, 0};
+    };
+    // The rows a span brings back (its rows less the cover), as one range from the first to the
+    // last (top > bottom: none), noted in `restored`.
+    auto needed = [&](const ColumnSpan &s, const RowRange &c) {
+        int top = s.top, bottom = s.bottom;
+        if (c.top <= c.bottom) {
+            if (c.top <= s.top) top = std::max(s.top, c.bottom + 1);
+            if (c.bottom >= s.bottom) bottom = std::min(s.bottom, c.top - 1);
+        }
+        const std::ptrdiff_t k = static_cast<std::ptrdiff_t>(s.x) - coveredLeft;
+        if (top <= bottom && restored != nullptr && k >= 0 && static_cast<std::size_t>(k) < coveredCount) {
+            RowRange &r = restored[k];
+            r = r.top > r.bottom ? RowRange{top, bottom} : RowRange{std::min(r.top, top), std::max(r.bottom, bottom)};
+        }
+        return RowRange{top, bottom};
+    };
+    std::size_t i = 0;
+    while (i < count) {
+        if (count - i >= kGroup && IsGroup(spans + i)) {
+            // Only the rows some lane needs; a group its new spans cover whole is left alone.
+            RowRange c[kGroup];
+            int lo = 0, hi = -1;
+            for (int k = 0; k < kGroup; ++k) {
+                c[k] = cover(spans[i + static_cast<std::size_t>(k)].x);
+                const RowRange n = needed(spans[i + static_cast<std::size_t>(k)], c[k]);
+                if (n.top > n.bottom) continue;
+                lo = hi < lo ? n.top : std::min(lo, n.top);
+                hi = std::max(hi, n.bottom);
+            }
+            if (lo <= hi) RestoreGroupAvx2(to, from, stride, spans + i, c, lo, hi);
+            i += kGroup;
+            continue;
+        }
+        const ColumnSpan &s = spans[i++];
+        const RowRange c = cover(s.x);
+        needed(s, c);
+        std::ptrdiff_t at = static_cast<std::ptrdiff_t>(s.top) * stride + s.x;
+        for (int y = s.top; y <= s.bottom; ++y, at += stride)
+            if (c.top > y || y > c.bottom) to[at] = from[at];
+    }
+}
+
+}  // namespace
+#endif
 
 void RestoreColumnSpans(std::uint32_t *to, const std::uint32_t *from, std::ptrdiff_t stride,
                         const ColumnSpan *spans, std::size_t count, const RowRange *covered, int coveredLeft,
@@ -65,6 +153,12 @@ void RestoreColumnSpans(std::uint32_t *to, const std::uint32_t *from, std::ptrdi
         const std::ptrdiff_t k = static_cast<std::ptrdiff_t>(x) - coveredLeft;
         return k >= 0 && static_cast<std::size_t>(k) < coveredCount ? covered[k] : RowRange{1, 0};
     };
+#if SPAN_AVX2
+    if (kHaveAvx2) {
+        RestoreColumnSpansAvx2(to, from, stride, spans, count, covered, coveredLeft, coveredCount, restored);
+        return;
+    }
+#endif
     // The pieces to bring back: rows of a group of eight columns, or of a single column.
     struct Piece {
         int x, width, top, bottom;

@@ -30,9 +30,10 @@ struct RowRange {
 // Copies back from `from` into `to` (pictures of the same stride) every pixel of spans[0, count),
 // leaving out rows that are written again afterwards: covered[x - coveredLeft] for the columns
 // coveredLeft .. coveredLeft + coveredCount - 1 (other columns have none). Spans of eight
-// neighbouring columns are copied row by row, a 32-byte piece a row, over the rows any of them
-// needs back: the other pixels of such a piece are copied too, which changes nothing where `to`
-// holds what `from` holds outside the spans. With `restored` (coveredCount entries, indexed as
+// neighbouring columns are copied together, a 32-byte piece a row: in AVX2 code only the lanes
+// that need the row take it; in the baseline code the other pixels of such a piece, over the rows
+// any of them needs back, are copied too, which changes nothing where `to` holds what `from`
+// holds outside the spans. With `restored` (coveredCount entries, indexed as
 // covered), each column's entry is widened over the rows copied in it, those copied beside a
 // neighbour's included; columns outside coveredLeft .. coveredLeft + coveredCount - 1 are not
 // reported.
