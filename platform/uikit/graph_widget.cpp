@@ -113,7 +113,7 @@ constexpr std::size_t kMaxPlotPoints = static_cast<std::size_t>(std::numeric_lim
 int ToPixel(double v) {
     if (!(v > -1e6)) return -1000000;
     if (v > 1e6) return 1000000;
-    return static_cast<int>(std::lround(v));
+    return graphplain::RoundToPixel(v);
 }
 
 std::size_t TypeSize(int type) {

@@ -135,6 +135,15 @@ private:
 void ColumnBounds(double x0, double dx, std::size_t n, double xmin, double xmax, int columns,
                   std::size_t *bounds);
 
+// A pixel coordinate: v rounded to the nearest integer, halves away from zero (as std::lround),
+// computed inline: a plot maps two values a column through it. Only for |v| <= 1e6, the range
+// the graph clamps its coordinates to; there the truncation and the difference are exact.
+inline int RoundToPixel(double v) {
+    const int i = static_cast<int>(v);
+    const double f = v - static_cast<double>(i);
+    return f >= 0.5 ? i + 1 : f <= -0.5 ? i - 1 : i;
+}
+
 // Sample index range [first, last) of samples with xmin <= x <= xmax.
 void VisibleRange(double x0, double dx, std::size_t n, double xmin, double xmax, std::size_t *first,
                   std::size_t *last);

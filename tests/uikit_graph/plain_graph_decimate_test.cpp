@@ -500,3 +500,19 @@ TEST(GraphDecimate, VectorScansAgreeWithTheBaseline) {
         }
     }
 }
+
+// Pixel rounding against std::lround over the range the graph maps into: halves either side of
+// zero, the doubles next to them, integers, values near the ends of the range and a sweep of
+// fractions.
+TEST(GraphDecimate, RoundToPixelRoundsAsLround) {
+    std::vector<double> values = {0.0, -0.0, 0.5, -0.5, 1.5, -1.5, 2.5, -2.5, 0.49999999999999994, -0.49999999999999994,
+                                  1e6, -1e6 + 1e-9, 999999.5, -999999.5, 999999.49999999988, 12345.0, -12345.0};
+    for (double h : {0.5, 1.5, 2.5, 386.5, 749.5, 99999.5}) {
+        values.push_back(std::nextafter(h, 0.0));
+        values.push_back(std::nextafter(h, 1e9));
+        values.push_back(-std::nextafter(h, 0.0));
+        values.push_back(-std::nextafter(h, 1e9));
+    }
+    for (int k = -4000; k <= 4000; ++k) values.push_back(k * 0.0625 + k * 1e-7);
+    for (double v : values) EXPECT_EQ(graphplain::RoundToPixel(v), static_cast<int>(std::lround(v))) << v;
+}
