@@ -253,12 +253,16 @@ __attribute__((target("avx2"), always_inline)) inline void LeafLanes(const float
     hi = _mm256_max_ps(hi0, hi1);
 }
 
-// Leaves of eight groups of 64 floats at p: the lanes of the eight leaves are folded together,
+// Leaves of groups of eight times 64 floats at p: the lanes of the eight leaves are folded together,
 // two leaves a register after the first step and eight after the third, so the folding costs
-// a few instructions a leaf instead of a chain of halvings each. Writes out[0, 8) as lo/hi pairs.
+// a few instructions a leaf instead of a chain of halvings each. Writes out[0, 8 groups) as lo/hi
+// pairs. With `parents`, each two groups' leaves are also folded into parents[g / 2] from the
+// same registers, so the level above is not read back from the leaves.
 template <int kMode>
-__attribute__((target("avx2"))) void LeafGroupsAvx2(const float *p, std::size_t groups, Reduced<float> *out) {
+__attribute__((target("avx2"))) void LeafGroupsAvx2(const float *p, std::size_t groups, Reduced<float> *out,
+                                                    Reduced<float> *parents) {
     static_assert(sizeof(Reduced<float>) == 2 * sizeof(float), "leaves are packed lo/hi pairs");
+    __m256 pl = _mm256_setzero_ps(), ph = pl;   // the even group's leaf lanes, met with the odd one's
     for (std::size_t g = 0; g < groups; ++g, p += 8 * 64, out += 8) {
         __m256 lo[8], hi[8];
         for (int j = 0; j < 8; ++j) LeafLanes<kMode>(p + 64 * j, lo[j], hi[j]);
@@ -279,6 +283,14 @@ __attribute__((target("avx2"))) void LeafGroupsAvx2(const float *p, std::size_t 
         // One lane each, in the order 0 2 1 3 | 4 6 5 7.
         const __m256 l1 = _mm256_min_ps(_mm256_shuffle_ps(l2[0], l2[1], 0x88), _mm256_shuffle_ps(l2[0], l2[1], 0xDD));
         const __m256 h1 = _mm256_max_ps(_mm256_shuffle_ps(h2[0], h2[1], 0x88), _mm256_shuffle_ps(h2[0], h2[1], 0xDD));
+        if (parents != nullptr) {
+            if (g % 2 == 0) {
+                pl = l1;
+                ph = h1;
+            } else {
+                FoldLanes(_mm256_min_ps(l1, pl), _mm256_max_ps(h1, ph), parents[g / 2]);
+            }
+        }
         // Pairs: x = l0 h0 l2 h2 | l4 h4 l6 h6, y = l1 h1 l3 h3 | l5 h5 l7 h7; then in leaf order.
         const __m256 x = _mm256_unpacklo_ps(l1, h1), y = _mm256_unpackhi_ps(l1, h1);
         const __m256d a = _mm256_castps_pd(_mm256_permute2f128_ps(x, y, 0x20));
@@ -289,17 +301,19 @@ __attribute__((target("avx2"))) void LeafGroupsAvx2(const float *p, std::size_t 
 }
 
 // One min/max per leaf of 64 floats, for leaves [0, leaves) of p (the last may be partial,
-// ending at n). Whole leaves go eight at a time, with loads chosen by where p lies.
-__attribute__((target("avx2"))) void LeavesAvx2(const float *p, std::size_t n, std::size_t leaves,
-                                                Reduced<float> *out) {
+// ending at n). Whole leaves go eight at a time, with loads chosen by where p lies. With
+// `parents`, parents[k] is also written as the fold of leaves [16 k, 16 k + 16) for each k whose
+// sixteen leaves are whole ones here; returns how many (0 without `parents`).
+__attribute__((target("avx2"))) std::size_t LeavesAvx2(const float *p, std::size_t n, std::size_t leaves,
+                                                       Reduced<float> *out, Reduced<float> *parents) {
     const std::size_t groups = std::min(leaves, n / 64) / 8;
     const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(p) % 32;
     if (at == 0)
-        LeafGroupsAvx2<0>(p, groups, out);
+        LeafGroupsAvx2<0>(p, groups, out, parents);
     else if (at == 16)
-        LeafGroupsAvx2<1>(p, groups, out);
+        LeafGroupsAvx2<1>(p, groups, out, parents);
     else
-        LeafGroupsAvx2<2>(p, groups, out);
+        LeafGroupsAvx2<2>(p, groups, out, parents);
     for (std::size_t b = groups * 8; b < leaves; ++b) {
         const float *q = p + b * 64;
         if ((b + 1) * 64 > n) {
@@ -319,6 +333,7 @@ __attribute__((target("avx2"))) void LeavesAvx2(const float *p, std::size_t n, s
         h4 = _mm_max_ss(h4, _mm_shuffle_ps(h4, h4, 1));
         out[b] = {_mm_cvtss_f32(l4), _mm_cvtss_f32(h4)};
     }
+    return parents != nullptr ? groups / 2 : 0;
 }
 
 // The same for leaves of 64 int16 samples (the marker tracks). The horizontal folds use the
@@ -563,19 +578,25 @@ void BlockSummary<T, Op>::UpdateFromBits(const T *data, const std::uint8_t *bits
 
 template <class T, class Op>
 void BlockSummary<T, Op>::Refresh(const T *data, std::size_t b, std::size_t e) {
-    RefreshLeaves(data, b, e);
-    RefreshUpper(b, e);
+    RefreshUpper(b, e, RefreshLeaves(data, b, e));
 }
 
 template <class T, class Op>
-void BlockSummary<T, Op>::RefreshLeaves(const T *data, std::size_t b, std::size_t e) {
+std::size_t BlockSummary<T, Op>::RefreshLeaves(const T *data, std::size_t b, std::size_t e) {
     std::vector<Reduced<T>> &leaves = levels_[0];
     e = std::min(e, leaves.size());
     std::size_t scalarFrom = b;
+    std::size_t parents = 0;
 #if GRAPH_AVX2
     if constexpr (std::is_same_v<T, float> && std::is_same_v<Op, MinMaxOp<float>>) {
         if (kHaveAvx2 && e > b) {
-            LeavesAvx2(data + b * kLeaf, n_ - b * kLeaf, e - b, leaves.data() + b);
+            // Level 1 is written with the leaves when it has its size already and b starts a
+            // block of it: RefreshUpper then keeps it as it is over those blocks.
+            static_assert(kFan == 16, "the leaf kernel folds two groups of eight leaves");
+            const bool level1 = levels_.size() > 1 && leaves.size() > kFan &&
+                                levels_[1].size() == (leaves.size() + kFan - 1) / kFan && b % kFan == 0;
+            parents = LeavesAvx2(data + b * kLeaf, n_ - b * kLeaf, e - b, leaves.data() + b,
+                                 level1 ? levels_[1].data() + b / kFan : nullptr);
             scalarFrom = e;
         }
     }
@@ -591,10 +612,11 @@ void BlockSummary<T, Op>::RefreshLeaves(const T *data, std::size_t b, std::size_
         Op::Scan(data + i * kLeaf, std::min(kLeaf, n_ - i * kLeaf), r);
         leaves[i] = r;
     }
+    return parents;
 }
 
 template <class T, class Op>
-void BlockSummary<T, Op>::RefreshUpper(std::size_t b, std::size_t e) {
+void BlockSummary<T, Op>::RefreshUpper(std::size_t b, std::size_t e, std::size_t level1Done) {
     e = std::min(e, levels_[0].size());
     // Each level above: the parents of the changed blocks; a level whose size changed is
     // resized first. Levels stop where one block is left of kFan or fewer.
@@ -616,6 +638,7 @@ void BlockSummary<T, Op>::RefreshUpper(std::size_t b, std::size_t e) {
         const std::vector<Reduced<T>> &below = levels_[level];
         const std::size_t pb = b / kFan, pe = std::min(size, (e + kFan - 1) / kFan);
         std::size_t j = pb;
+        if (level == 0 && b % kFan == 0) j = std::min(pe, pb + level1Done);
 #if GRAPH_AVX2
         if constexpr (std::is_same_v<T, float> && std::is_same_v<Op, MinMaxOp<float>>) {
             static_assert(kFan == 16, "the vector fold takes groups of 16");
@@ -774,8 +797,7 @@ void BlockSummary<T, Op>::UpdateAndColumns(const T *data, std::size_t n, std::si
     // all its blocks fresh.
     for (std::size_t s = b0; s < e0;) {
         const std::size_t se = std::min(e0, (s / kStretch + 1) * kStretch);
-        RefreshLeaves(data, s, se);
-        RefreshUpper(s, se);
+        RefreshUpper(s, se, RefreshLeaves(data, s, se));
         reduceUpTo(std::min(se * kLeaf, n_));
         s = se;
     }

@@ -112,9 +112,12 @@ private:
     void BuildUpperLevels();
     // Recomputes level 0 blocks [b, e) from the data and the blocks above them.
     void Refresh(const T *data, std::size_t b, std::size_t e);
-    void RefreshLeaves(const T *data, std::size_t b, std::size_t e);
-    // Recomputes the blocks of every level above level-0 blocks [b, e).
-    void RefreshUpper(std::size_t b, std::size_t e);
+    // Recomputes level 0 blocks [b, e) from the data. May write level-1 blocks from b / kFan on
+    // with them, when b is the first of one and level 1 has its size; returns how many.
+    std::size_t RefreshLeaves(const T *data, std::size_t b, std::size_t e);
+    // Recomputes the blocks of every level above level-0 blocks [b, e), but the first level1Done
+    // blocks of level 1 from b / kFan, which RefreshLeaves wrote.
+    void RefreshUpper(std::size_t b, std::size_t e, std::size_t level1Done = 0);
     // Reduction of data[first, last) from its partial leaves and its whole leaves [b, e) folded
     // in one run; only level 0 is read.
     Reduced<T> RunOfLeaves(const T *data, std::size_t first, std::size_t last, std::size_t b, std::size_t e,

@@ -283,6 +283,8 @@ TEST(GraphDecimate, UpdateForChangedRangeEqualsFreshBuild) {
         {70001, 5000, 5001},     // one sample inside a block
         {70001, 1023, 1025},     // across a level-1 edge
         {70001, 69990, 70001},   // the partial last block
+        {70001, 0, 70001},       // all written again at the same size
+        {70001, 1024, 2560},     // from a level-1 edge: two groups of eight leaves and one more
         {70001, 3, 3},           // nothing written
         {70100, 70001, 70100},   // grows within the last level-1 block
         {300007, 70100, 300007}, // grows by a level
