@@ -187,6 +187,38 @@ void DrawMarker(QPainter &p, const QPoint &c, int style, const QColor &color) {
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
+// Column reductions of the last paint, reused while the x range and the width stay; and the
+// segments drawn from them, reused while the plot area and both ranges stay (a repaint with
+// the same plot is then one drawLines call).
+struct GraphWidget::ColumnCache {
+    bool valid = false;
+    double xmin = 0, xmax = 0;
+    int columns = 0;
+    std::vector<double> lo, hi;
+    bool segsValid = false;
+    QRect segArea;
+    double segXmin = 0, segXmax = 0, segYmin = 0, segYmax = 0;
+    std::vector<QLine> segs;
+    bool SegmentsFor(const QRect &area, double x0, double x1, double y0, double y1) const {
+        return segsValid && segArea == area && segXmin == x0 && segXmax == x1 && segYmin == y0 && segYmax == y1;
+    }
+    void KeepSegmentsFor(const QRect &area, double x0, double x1, double y0, double y1) {
+        segsValid = true;
+        segArea = area;
+        segXmin = x0;
+        segXmax = x1;
+        segYmin = y0;
+        segYmax = y1;
+    }
+    // Emptied for another plot; the storage stays.
+    void Reset() {
+        valid = segsValid = false;
+        lo.clear();
+        hi.clear();
+        segs.clear();
+    }
+};
+
 struct GraphWidget::Plot {
     enum Kind { Wave, XY, Point, Line, Rect, Text, Digital } kind = Wave;
     int handle = 0;
@@ -201,30 +233,8 @@ struct GraphWidget::Plot {
     int lines = 1;
     // XY plots
     std::shared_ptr<const std::vector<double>> xs, ys;
-    // Column reductions of the last paint, reused while the x range and the width stay; and the
-    // segments drawn from them, reused while the plot area and both ranges stay (a repaint with
-    // the same plot is then one drawLines call).
-    struct ColumnCache {
-        bool valid = false;
-        double xmin = 0, xmax = 0;
-        int columns = 0;
-        std::vector<double> lo, hi;
-        bool segsValid = false;
-        QRect segArea;
-        double segXmin = 0, segXmax = 0, segYmin = 0, segYmax = 0;
-        std::vector<QLine> segs;
-        bool SegmentsFor(const QRect &area, double x0, double x1, double y0, double y1) const {
-            return segsValid && segArea == area && segXmin == x0 && segXmax == x1 && segYmin == y0 && segYmax == y1;
-        }
-        void KeepSegmentsFor(const QRect &area, double x0, double x1, double y0, double y1) {
-            segsValid = true;
-            segArea = area;
-            segXmin = x0;
-            segXmax = x1;
-            segYmin = y0;
-            segYmax = y1;
-        }
-    };
+    // Column reductions and segments of the last paint (see ColumnCache).
+    using ColumnCache = GraphWidget::ColumnCache;
     std::shared_ptr<ColumnCache> cache = std::make_shared<ColumnCache>();
 };
 
@@ -262,10 +272,22 @@ GraphWidget *GraphWidget::Clone(QWidget *parent) const {
 
 int GraphWidget::AddPlot(Plot &&plot) {
     if (nextHandle_ == INT32_MAX) nextHandle_ = 1;
+    // A waveform replotted after the last one was deleted takes over its emptied column cache,
+    // whose storage then fits without allocating.
+    if (plot.wave && spareCache_) {
+        spareCache_->Reset();
+        plot.cache = std::move(spareCache_);
+    }
     plot.handle = nextHandle_++;
     plots_.push_back(std::move(plot));
     UpdateContent();
     return plots_.back().handle;
+}
+
+// A deleted plot's waveform storage and column cache are kept for the next waveform.
+void GraphWidget::RecyclePlot(Plot &plot) {
+    if (plot.wave && plot.cache && plot.cache.use_count() == 1) spareCache_ = std::move(plot.cache);
+    RecycleWave(plot.wave);
 }
 
 void GraphWidget::RecycleWave(std::shared_ptr<WaveData> &wave) {
@@ -419,12 +441,12 @@ int GraphWidget::PlotDigital(const void *samples, std::size_t n, int dataType, i
 int GraphWidget::DeletePlot(int handle, int refresh) {
     if (handle == VAL_ALL_PLOTS) {
         if (plots_.empty()) return 0;   // nothing drawn changes: no repaint
-        for (Plot &p : plots_) RecycleWave(p.wave);
+        for (Plot &p : plots_) RecyclePlot(p);
         plots_.clear();
     } else {
         auto it = std::find_if(plots_.begin(), plots_.end(), [&](const Plot &p) { return p.handle == handle; });
         if (it == plots_.end()) return UIE_BAD_PLOT;
-        RecycleWave(it->wave);
+        RecyclePlot(*it);
         plots_.erase(it);
     }
     if (refresh == VAL_IMMEDIATE_DRAW) UpdateContent();
@@ -724,9 +746,16 @@ bool GraphWidget::ContentChange(const QRect &area, double xmin, double xmax, dou
     const QRect clip = area & rect();
     auto px = [&](double x) { return area.left() + ToPixel((x - xmin) * area.width() / (xmax - xmin)); };
     auto py = [&](double y) { return area.top() + ToPixel((ymax - y) * area.height() / (ymax - ymin)); };
-    std::vector<QRect> parts(touched_.begin(), touched_.end());
-    std::vector<Span> spans;
-    std::vector<int> colours;
+    // Kept across calls (each change of the plots asks this again): cleared, not freed, up to
+    // the rectangles of a usual change; what one with many markers took is given back here.
+    constexpr std::size_t kKeptParts = 4096;
+    if (changeParts_.capacity() > kKeptParts) std::vector<QRect>().swap(changeParts_);
+    std::vector<QRect> &parts = changeParts_;
+    std::vector<Span> &spans = changeSpans_;
+    std::vector<int> &colours = changeColours_;
+    parts.assign(touched_.begin(), touched_.end());
+    spans.clear();
+    colours.clear();
     for (const Plot &plot : plots_) {
         if (plot.color == VAL_TRANSPARENT && plot.kind != Plot::Rect) continue;
         if (const std::vector<QLine> *segs = SpanSegments(plot, area, xmin, xmax, ymin, ymax)) {
@@ -767,15 +796,25 @@ bool GraphWidget::ContentChange(const QRect &area, double xmin, double xmax, dou
         parts.push_back(QRect(area.left(), cy, area.width(), 1));
         parts.push_back(MarkerReach(QPoint(cx, cy)));
     }
+    // Rectangles that cover much of the area make it whole: one copy instead of many. The sum
+    // only grows as rectangles are added, so once the ones known cover more than half, the
+    // rows of the spans need not be found.
+    const long whole = static_cast<long>(clip.width()) * clip.height();
+    long pixels = 0;
+    for (const QRect &r : parts) pixels += static_cast<long>((r & clip).width()) * (r & clip).height();
+    if (pixels * 2 > whole) return false;
     // Neighbouring blocks that changed go as one rectangle over the rows of them all.
     constexpr int kBlock = 32;
-    std::vector<graphplain::RowRange> rows(static_cast<std::size_t>((std::max(0, clip.width()) + kBlock - 1) / kBlock),
-                                           graphplain::RowRange{1, 0});
+    std::vector<graphplain::RowRange> &rows = changeRows_;
+    rows.assign(static_cast<std::size_t>((std::max(0, clip.width()) + kBlock - 1) / kBlock), graphplain::RowRange{1, 0});
     const bool sameSpans = spans.size() == touchedSpans_.size() &&
                            (spans.empty() || std::memcmp(spans.data(), touchedSpans_.data(), spans.size() * sizeof(Span)) == 0);
-    if (!sameSpans)
-        graphplain::ChangedRows(touchedSpans_.data(), touchedSpans_.size(), spans.data(), spans.size(), clip.left(),
-                                clip.width(), kBlock, rows.data());
+    // The rows stop being sought once they alone make the area whole.
+    if (!sameSpans &&
+        !graphplain::ChangedRows(touchedSpans_.data(), touchedSpans_.size(), spans.data(), spans.size(), clip.left(),
+                                 clip.width(), kBlock, rows.data(), whole / 2 - pixels,
+                                 graphplain::RowRange{clip.top(), clip.bottom()}))
+        return false;
     for (std::size_t k = 0; k < rows.size();) {
         if (rows[k].top > rows[k].bottom) {
             ++k;
@@ -785,14 +824,13 @@ bool GraphWidget::ContentChange(const QRect &area, double xmin, double xmax, dou
         graphplain::RowRange run = rows[k];
         for (; e < rows.size() && rows[e].top <= rows[e].bottom; ++e)
             run = {std::min(run.top, rows[e].top), std::max(run.bottom, rows[e].bottom)};
-        parts.push_back(QRect(clip.left() + static_cast<int>(k) * kBlock, run.top, static_cast<int>(e - k) * kBlock,
-                              run.bottom - run.top + 1));
+        const QRect r(clip.left() + static_cast<int>(k) * kBlock, run.top, static_cast<int>(e - k) * kBlock,
+                      run.bottom - run.top + 1);
+        pixels += static_cast<long>((r & clip).width()) * (r & clip).height();
+        if (pixels * 2 > whole) return false;
+        parts.push_back(r);
         k = e;
     }
-    // Rectangles that cover much of the area make it whole: one copy instead of many.
-    long pixels = 0;
-    for (const QRect &r : parts) pixels += static_cast<long>((r & clip).width()) * (r & clip).height();
-    if (pixels * 2 > static_cast<long>(clip.width()) * clip.height()) return false;
     QRegion region;
     for (const QRect &r : parts)
         if (!(r & clip).isEmpty()) region += r & clip;
@@ -842,7 +880,8 @@ void GraphWidget::paintEvent(QPaintEvent *event) {
         return;
     }
     spans_.clip = area & picture_.rect();
-    const std::vector<int> coloursShown = spanColours_;
+    std::vector<int> &coloursShown = coloursShown_;   // storage kept across paints
+    coloursShown.assign(spanColours_.begin(), spanColours_.end());
     PrepareSpans(area, xmin, xmax, ymin, ymax);
     if (fresh) {
         if (!DrawBackground(picture_, area, xmin, xmax, ymin, ymax)) {
@@ -1175,7 +1214,8 @@ void GraphWidget::DrawSegments(QPainter &p, const std::vector<QLine> &segs, bool
     // or this paint's drawings went over, are written. With many rectangles to check, or once a
     // text made the extent of this paint unknown, all are written.
     if (keepShown_ && from == 0 && !touchedAll_ && restoredRects_.size() + touched_.size() <= 64) {
-        std::vector<graphplain::PixelRect> over;
+        std::vector<graphplain::PixelRect> &over = over_;   // storage kept across paints
+        over.clear();
         for (const std::vector<QRect> *rects : {&restoredRects_, &touched_})
             for (const QRect &r : *rects) over.push_back({r.left(), r.top(), r.right(), r.bottom()});
         fill_.clear();
@@ -1285,12 +1325,11 @@ const std::vector<QLine> &GraphWidget::WaveSegments(const Plot &plot, const QRec
             }
         } else {
             if (!cache.valid || cache.xmin != xmin || cache.xmax != xmax || cache.columns != columns) {
-                std::vector<std::size_t> bounds(static_cast<std::size_t>(columns) + 1);
-                graphplain::ColumnBounds(plot.x0, plot.dx, w.n, xmin, xmax, columns, bounds.data());
+                const std::size_t *bounds = bounds_.Get(plot.x0, plot.dx, w.n, xmin, xmax, columns);
                 cache.lo.resize(static_cast<std::size_t>(columns));
                 cache.hi.resize(static_cast<std::size_t>(columns));
                 std::size_t scanned = 0;
-                w.Columns(bounds.data(), columns, cache.lo.data(), cache.hi.data(), &scanned);
+                w.Columns(bounds, columns, cache.lo.data(), cache.hi.data(), &scanned);
                 stats_.samplesScanned += static_cast<long>(scanned);
                 cache.valid = true;
                 cache.xmin = xmin;
@@ -1349,13 +1388,12 @@ const std::vector<QLine> &GraphWidget::DigitalSegments(const Plot &plot, const Q
     std::vector<QLine> &segs = cache.segs;
     if (!cache.SegmentsFor(area, 0, 0, 0, 0)) {
         if (!cache.valid || cache.columns != columns) {
-            std::vector<std::size_t> bounds(static_cast<std::size_t>(columns) + 1);
             const double span = w.n > 1 ? static_cast<double>(w.n - 1) : 1.0;
-            graphplain::ColumnBounds(0.0, 1.0, w.n, 0.0, span, columns, bounds.data());
+            const std::size_t *bounds = bounds_.Get(0.0, 1.0, w.n, 0.0, span, columns);
             cache.lo.resize(static_cast<std::size_t>(columns));
             cache.hi.resize(static_cast<std::size_t>(columns));
             std::size_t scanned = 0;
-            w.Columns(bounds.data(), columns, cache.lo.data(), cache.hi.data(), &scanned);
+            w.Columns(bounds, columns, cache.lo.data(), cache.hi.data(), &scanned);
             stats_.samplesScanned += static_cast<long>(scanned);
             cache.valid = true;
             cache.columns = columns;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "uikit/graph.h"
+#include "uikit/plain_graph_decimate.h"
 #include "uikit/plain_span_fill.h"
 
 namespace uikit_graph {
@@ -145,6 +146,7 @@ private:
     void MoveActiveCursorTo(const QPoint &pos);
     QPoint InPanel(const QPoint &pos) const;
     void RecycleWave(std::shared_ptr<WaveData> &wave);
+    void RecyclePlot(Plot &plot);
 
     bool digital_ = false;
     std::vector<Plot> plots_;
@@ -162,6 +164,8 @@ private:
     bool leftDown_ = false;
     bool rightDown_ = false;
     std::shared_ptr<WaveData> spare_;   // storage of the last deleted waveform, reused by the next
+    struct ColumnCache;   // of one plot (see Plot)
+    std::shared_ptr<ColumnCache> spareCache_;   // of the last deleted waveform, emptied, reused by the next
     GraphPaintStats stats_;
     std::vector<GraphAxisLabel> axisLabels_;   // as the axes were last drawn (kept with the background)
 
@@ -211,6 +215,17 @@ private:
     std::vector<Cover> restoredRows_;
     std::vector<QRect> restoredRects_;
     std::vector<Span> fill_;   // the spans written
+    // Working storage kept across paints and changes (cleared, never freed; each holds at most
+    // what one plot area needs): the last composition's span colours during a paint, the
+    // rectangles DrawSegments checks, and what ContentChange gathers.
+    std::vector<int> coloursShown_;
+    std::vector<graphplain::PixelRect> over_;
+    std::vector<QRect> changeParts_;
+    std::vector<Span> changeSpans_;
+    std::vector<int> changeColours_;
+    std::vector<graphplain::RowRange> changeRows_;
+    // The sample bounds of the columns of the last dense waveform or digital plot partitioned.
+    graphplain::ColumnBoundsMemo bounds_;
     std::size_t sameSpans_ = 0;   // spans of the paint the last composition wrote alike
     bool keepShown_ = false;
     bool areaAsked_ = false;         // the whole plot area waits for the next paint

@@ -138,6 +138,26 @@ private:
 void ColumnBounds(double x0, double dx, std::size_t n, double xmin, double xmax, int columns,
                   std::size_t *bounds);
 
+// The bounds ColumnBounds gives, kept with every input they were computed from: a redraw that
+// partitions the same samples over the same columns again reads them back, and any input that
+// differs (compared bit for bit) computes them again. The storage stays for the next partition.
+class ColumnBoundsMemo {
+public:
+    // columns + 1 bounds as ColumnBounds writes them (one when columns <= 0); valid until the next call.
+    const std::size_t *Get(double x0, double dx, std::size_t n, double xmin, double xmax, int columns);
+
+private:
+    struct Key {
+        double x0 = 0, dx = 0, xmin = 0, xmax = 0;
+        std::size_t n = 0;
+        int columns = 0;
+    };
+    static bool Same(const Key &a, const Key &b);
+    bool valid_ = false;
+    Key key_;
+    std::vector<std::size_t> bounds_;
+};
+
 // A pixel coordinate: v rounded to the nearest integer, halves away from zero (as std::lround),
 // computed inline: a plot maps two values a column through it. Only for |v| <= 1e6, the range
 // the graph clamps its coordinates to; there the truncation and the difference are exact.

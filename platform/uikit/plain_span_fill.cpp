@@ -279,11 +279,18 @@ void SpansToWrite(const ColumnSpan *shown, std::size_t shownCount, const ColumnS
     }
 }
 
-void ChangedRows(const ColumnSpan *before, std::size_t beforeCount, const ColumnSpan *after, std::size_t afterCount,
-                 int left, int width, int block, RowRange *out) {
+bool ChangedRows(const ColumnSpan *before, std::size_t beforeCount, const ColumnSpan *after, std::size_t afterCount,
+                 int left, int width, int block, RowRange *out, long limit, RowRange inside) {
     const std::size_t blocks = width > 0 && block > 0 ? static_cast<std::size_t>((width + block - 1) / block) : 0;
     for (std::size_t k = 0; k < blocks; ++k) out[k] = RowRange{1, 0};
-    if (blocks == 0) return;
+    if (blocks == 0) return true;
+    // Pixels block k covers with rows r, as far as the limit counts them.
+    auto covered = [&](std::size_t k, const RowRange &r) {
+        const long columns = std::min<long>(block, width - static_cast<long>(k) * block);
+        const long rows = static_cast<long>(std::min(r.bottom, inside.bottom)) - std::max(r.top, inside.top) + 1;
+        return rows > 0 ? columns * rows : 0;
+    };
+    long found = 0;
     // Both sets in column order: a trace comes so and is read in place; others are sorted.
     auto less = [](const ColumnSpan &p, const ColumnSpan &q) {
         return p.x != q.x ? p.x < q.x : p.top != q.top ? p.top < q.top : p.bottom < q.bottom;
@@ -313,15 +320,22 @@ void ChangedRows(const ColumnSpan *before, std::size_t beforeCount, const Column
         for (std::size_t k = 0; same && k < ie - i; ++k)
             same = a[i + k].top == b[j + k].top && a[i + k].bottom == b[j + k].bottom;
         if (!same) {
-            RowRange &r = out[static_cast<std::size_t>((x - left) / block)];
+            const std::size_t at = static_cast<std::size_t>((x - left) / block);
+            RowRange &r = out[at];
+            const long had = limit >= 0 && r.top <= r.bottom ? covered(at, r) : 0;
             for (std::size_t k = i; k < ie; ++k) r = r.top > r.bottom ? RowRange{a[k].top, a[k].bottom}
                                                                      : RowRange{std::min(r.top, a[k].top), std::max(r.bottom, a[k].bottom)};
             for (std::size_t k = j; k < je; ++k) r = r.top > r.bottom ? RowRange{b[k].top, b[k].bottom}
                                                                      : RowRange{std::min(r.top, b[k].top), std::max(r.bottom, b[k].bottom)};
+            if (limit >= 0 && r.top <= r.bottom) {
+                found += covered(at, r) - had;
+                if (found > limit) return false;
+            }
         }
         i = ie;
         j = je;
     }
+    return true;
 }
 
 void FillColumnSpans(std::uint32_t *bits, std::ptrdiff_t stride, const ColumnSpan *spans, std::size_t count,

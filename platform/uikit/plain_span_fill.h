@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <limits>
 #include <cstdint>
 #include <vector>
 
@@ -62,7 +63,12 @@ void SpansToWrite(const ColumnSpan *shown, std::size_t shownCount, const ColumnS
 // column of the block differs. A column differs unless it holds the same spans in both sets, in
 // whatever order. Spans outside the columns are left out. out holds (width + block - 1) / block
 // entries.
-void ChangedRows(const ColumnSpan *before, std::size_t beforeCount, const ColumnSpan *after, std::size_t afterCount,
-                 int left, int width, int block, RowRange *out);
+// With limit >= 0 the work stops once the rows found so far are known to cover more than
+// `limit` pixels: each block counted over its columns among the width and its rows within
+// `inside`. Rows only grow as columns are read, so that count is a bound from below of what the
+// complete result covers. Returns false when it stopped (out is then partial), true otherwise.
+bool ChangedRows(const ColumnSpan *before, std::size_t beforeCount, const ColumnSpan *after, std::size_t afterCount,
+                 int left, int width, int block, RowRange *out, long limit = -1,
+                 RowRange inside = RowRange{std::numeric_limits<int>::min(), std::numeric_limits<int>::max()});
 
 }  // namespace graphplain

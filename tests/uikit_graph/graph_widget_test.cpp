@@ -1053,6 +1053,76 @@ TEST(ComposedPaint, DigitalLinesReplotted) {
     }
 }
 
+// A graph that deletes and replots through a sequence of states, each differing from the one
+// before in one thing (the samples only, their count, where they start, their spacing, the x
+// range, the width, the number of digital lines), shows in each the picture of a new graph
+// given only that state: nothing kept from an earlier plot (column bounds, emptied caches)
+// shows through.
+TEST(ComposedPaint, ReplotsShowWhatANewGraphShows) {
+    std::vector<float> a(100000), b(100000);
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        a[i] = static_cast<float>(std::sin(i * 2e-4) + 0.1 * std::sin(i * 0.37));
+        b[i] = static_cast<float>(0.8 * std::cos(i * 7e-5) - 0.1 * std::sin(i * 0.91));
+    }
+    struct State {
+        const char *what;
+        const std::vector<float> *y;
+        std::size_t n;
+        double x0, dx, xmin, xmax;
+        int width;
+    };
+    const State waves[] = {
+        {"first", &a, 100000, 0, 1, 0, 99999, kWidth},
+        {"other samples", &b, 100000, 0, 1, 0, 99999, kWidth},
+        {"fewer samples", &b, 60000, 0, 1, 0, 99999, kWidth},
+        {"plot moved", &b, 60000, 3000, 1, 0, 99999, kWidth},
+        {"samples wider apart", &b, 60000, 3000, 1.5, 0, 99999, kWidth},
+        {"window start", &b, 60000, 3000, 1.5, 20000, 99999, kWidth},
+        {"window end", &b, 60000, 3000, 1.5, 20000, 70000, kWidth},
+        {"narrower", &b, 60000, 3000, 1.5, 20000, 70000, kWidth - 300},
+        {"back to the first", &a, 100000, 0, 1, 0, 99999, kWidth},
+        {"same again", &a, 100000, 0, 1, 0, 99999, kWidth},
+    };
+    auto show = [](GraphWidget &g, const State &s) {
+        g.resize(s.width, kHeight);
+        g.SetAxisScaling(VAL_XAXIS, VAL_MANUAL, s.xmin, s.xmax);
+        g.SetAxisScaling(VAL_LEFT_YAXIS, VAL_MANUAL, -1.5, 1.5);
+        g.DeletePlot(VAL_ALL_PLOTS, VAL_DELAYED_DRAW);
+        g.PlotWaveform(s.y->data(), s.n, VAL_FLOAT, 1, 0, s.x0, s.dx, VAL_THIN_LINE, VAL_EMPTY_SQUARE, VAL_SOLID,
+                       0xFFFFFF);
+    };
+    GraphWidget kept;
+    for (const State &s : waves) {
+        SCOPED_TRACE(s.what);
+        show(kept, s);
+        GraphWidget fresh;
+        show(fresh, s);
+        EXPECT_TRUE(SamePicture(kept, fresh));
+    }
+
+    std::vector<std::int16_t> f(1000001);
+    for (std::size_t i = 0; i < f.size(); ++i) f[i] = static_cast<std::int16_t>((i / 7000) & 3);
+    const struct {
+        const char *what;
+        std::size_t n;
+        int lines, width;
+    } digital[] = {
+        {"flags", 1000001, 2, kWidth},     {"fewer flags", 600001, 2, kWidth}, {"one line", 600001, 1, kWidth},
+        {"narrower", 600001, 1, kWidth - 300}, {"back to the first", 1000001, 2, kWidth},
+    };
+    GraphWidget keptDigital(nullptr, true);
+    for (const auto &s : digital) {
+        SCOPED_TRACE(s.what);
+        GraphWidget fresh(nullptr, true);
+        for (GraphWidget *g : {&keptDigital, &fresh}) {
+            g->resize(s.width, kHeight);
+            g->DeletePlot(VAL_ALL_PLOTS, VAL_DELAYED_DRAW);
+            g->PlotDigital(f.data(), s.n, VAL_SHORT_INTEGER, s.lines);
+        }
+        EXPECT_TRUE(SamePicture(keptDigital, fresh));
+    }
+}
+
 // Axis labels of many ranges (the kept labels are emptied now and then, and grow meanwhile):
 // every paint places each label from its own laid-out text, never from a released one.
 TEST(ComposedPaint, LabelsOfManyRanges) {

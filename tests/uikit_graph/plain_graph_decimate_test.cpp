@@ -230,6 +230,42 @@ TEST(GraphDecimate, ColumnBoundsByHand) {
     EXPECT_EQ(last, 7u);
 }
 
+// The kept bounds: a sequence of partitions, each differing from the one before in one input
+// (or in none), always reads what ColumnBounds computes for it then.
+TEST(GraphDecimate, ColumnBoundsMemoFollowsEveryInput) {
+    struct Inputs {
+        const char *what;
+        double x0, dx;
+        std::size_t n;
+        double xmin, xmax;
+        int columns;
+    };
+    const double nan = std::nan("");
+    const Inputs steps[] = {
+        {"first", 0.0, 1.0, 100000, 0.0, 99999.0, 750},
+        {"same again", 0.0, 1.0, 100000, 0.0, 99999.0, 750},
+        {"fewer samples", 0.0, 1.0, 60000, 0.0, 99999.0, 750},
+        {"plot moved", 500.0, 1.0, 60000, 0.0, 99999.0, 750},
+        {"samples wider apart", 500.0, 2.0, 60000, 0.0, 99999.0, 750},
+        {"window start", 500.0, 2.0, 60000, 1000.0, 99999.0, 750},
+        {"window end", 500.0, 2.0, 60000, 1000.0, 50000.0, 750},
+        {"narrower", 500.0, 2.0, 60000, 1000.0, 50000.0, 450},
+        {"no columns", 500.0, 2.0, 60000, 1000.0, 50000.0, 0},
+        {"back to the first", 0.0, 1.0, 100000, 0.0, 99999.0, 750},
+        {"window of NaN", 0.0, 1.0, 100000, 0.0, nan, 750},
+        {"window of NaN again", 0.0, 1.0, 100000, 0.0, nan, 750},
+        {"first once more", 0.0, 1.0, 100000, 0.0, 99999.0, 750},
+    };
+    graphplain::ColumnBoundsMemo memo;
+    for (const Inputs &s : steps) {
+        SCOPED_TRACE(s.what);
+        std::vector<std::size_t> want(static_cast<std::size_t>(std::max(s.columns, 0)) + 1);
+        graphplain::ColumnBounds(s.x0, s.dx, s.n, s.xmin, s.xmax, s.columns, want.data());
+        const std::size_t *got = memo.Get(s.x0, s.dx, s.n, s.xmin, s.xmax, s.columns);
+        EXPECT_EQ(std::vector<std::size_t>(got, got + want.size()), want);
+    }
+}
+
 // Whole decimation as the graph does it: a plot seen through a partial x range, columns
 // straddling block edges, compared with a naive scan per column.
 TEST(GraphDecimate, PartialRangeColumnsEqualNaive) {

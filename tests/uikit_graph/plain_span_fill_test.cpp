@@ -193,6 +193,29 @@ TEST(SpanFill, ChangedRowsNameTheBlocksWhereSpansDiffer) {
                 ASSERT_EQ(got[k].bottom, want[k].bottom) << "case " << n << ", block " << k;
             }
         }
+        // With a limit: stopped exactly when the complete rows, counted within the rows inside,
+        // cover more than it; complete and alike otherwise.
+        for (const graphplain::RowRange inside : {graphplain::RowRange{-100, 100}, graphplain::RowRange{2, 3}}) {
+            long covered = 0;
+            for (std::size_t k = 0; k < want.size(); ++k) {
+                const long columns = std::min<long>(kBlock, kColumns - static_cast<long>(k) * kBlock);
+                const long rows = static_cast<long>(std::min(want[k].bottom, inside.bottom)) -
+                                  std::max(want[k].top, inside.top) + 1;
+                if (want[k].top <= want[k].bottom && rows > 0) covered += columns * rows;
+            }
+            for (const long limit : {0L, covered - 1, covered, covered + 1}) {
+                if (limit < 0) continue;
+                std::vector<graphplain::RowRange> part(got.size());
+                const bool complete =
+                    graphplain::ChangedRows(c.before.data(), c.before.size(), c.after.data(), c.after.size(), kLeft,
+                                            kColumns, kBlock, part.data(), limit, inside);
+                ASSERT_EQ(complete, covered <= limit) << "case " << n << ", limit " << limit;
+                for (std::size_t k = 0; complete && k < part.size(); ++k) {
+                    ASSERT_EQ(part[k].top, got[k].top) << "case " << n << ", block " << k;
+                    ASSERT_EQ(part[k].bottom, got[k].bottom) << "case " << n << ", block " << k;
+                }
+            }
+        }
     }
 }
 

@@ -402,6 +402,35 @@ TEST(Envelope, EmptyColumnsAreNaNAndFlagsReduceToZeroOrOne) {
   EXPECT_EQ(fenv, expected);
 }
 
+// The window's kept bounds, through a sequence of windows each differing from the one before in
+// one input (or none), are always those EnvelopeBounds computes for it then.
+TEST(Envelope, KeptBoundsFollowEveryInput) {
+  const struct {
+    const char *what;
+    std::size_t first, n;
+    double x0, dx, xmin, xmax;
+    int columns;
+  } steps[] = {
+      {"first", 1000, 50000, 1e-3, 1e-6, 1e-3, 1e-3 + 0.049999, 750},
+      {"same again", 1000, 50000, 1e-3, 1e-6, 1e-3, 1e-3 + 0.049999, 750},
+      {"window moved", 2000, 50000, 1e-3, 1e-6, 1e-3, 1e-3 + 0.049999, 750},
+      {"fewer samples", 2000, 30000, 1e-3, 1e-6, 1e-3, 1e-3 + 0.049999, 750},
+      {"plot moved", 2000, 30000, 2e-3, 1e-6, 1e-3, 1e-3 + 0.049999, 750},
+      {"other rate", 2000, 30000, 2e-3, 2e-6, 1e-3, 1e-3 + 0.049999, 750},
+      {"window start", 2000, 30000, 2e-3, 2e-6, 3e-3, 1e-3 + 0.049999, 750},
+      {"window end", 2000, 30000, 2e-3, 2e-6, 3e-3, 0.02, 750},
+      {"narrower", 2000, 30000, 2e-3, 2e-6, 3e-3, 0.02, 300},
+      {"no rate", 2000, 30000, 2e-3, 0.0, 3e-3, 0.02, 300},
+      {"back to the first", 1000, 50000, 1e-3, 1e-6, 1e-3, 1e-3 + 0.049999, 750},
+  };
+  EnvelopeBoundsMemo memo;
+  for (const auto &s : steps) {
+    SCOPED_TRACE(s.what);
+    EXPECT_EQ(memo.Get(s.first, s.n, s.x0, s.dx, s.xmin, s.xmax, s.columns),
+              EnvelopeBounds(s.first, s.n, s.x0, s.dx, s.xmin, s.xmax, s.columns));
+  }
+}
+
 // Envelopes read from the summary of the whole array equal the envelopes scanned from the
 // window's own samples, for windows anywhere in the array and any column count; flags give 0/1,
 // and the digital form gives each column's low and high.

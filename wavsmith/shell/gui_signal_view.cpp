@@ -77,6 +77,10 @@ struct EnvelopeCache {
 };
 
 EnvelopeCache gWindowCache;
+// The window's column bounds and the columns' reductions as a change of the whole signal
+// reads them; kept across redraws (the window and the width seldom change between them).
+view::EnvelopeBoundsMemo gWindowBounds;
+std::vector<graphplain::Reduced<float>> gWindowColumns;
 EnvelopeCache gOverviewCache;
 EnvelopeCache gMarkerCache[2];
 
@@ -137,8 +141,9 @@ void PrepareWindow(bool allChanged) {
   const int columns = PlotAreaWidth(MP_GRAPH);
   if (allChanged) {
     if (n > 0 && columns > 0 && xmax > xmin && n > kEnvelopeFactor * static_cast<std::size_t>(columns)) {
-      const std::vector<std::size_t> bounds = view::EnvelopeBounds(start, n, x0, DateSignal.dt, xmin, xmax, columns);
-      std::vector<graphplain::Reduced<float>> r(static_cast<std::size_t>(columns));
+      const std::vector<std::size_t> &bounds = gWindowBounds.Get(start, n, x0, DateSignal.dt, xmin, xmax, columns);
+      std::vector<graphplain::Reduced<float>> &r = gWindowColumns;
+      r.resize(static_cast<std::size_t>(columns));
       SignalAllChanged(bounds.data(), columns, r.data());
       gWindowCache.Set(start, n, x0, DateSignal.dt, xmin, xmax, columns, SignalGeneration());
       gWindowCache.envelope = true;

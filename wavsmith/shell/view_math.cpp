@@ -1,6 +1,7 @@
 #include "state/view_math.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -394,6 +395,25 @@ std::vector<std::size_t> EnvelopeBounds(std::size_t first, std::size_t n, double
   std::vector<std::size_t> b = Bounds(x0, dx, n, xmin, xmax, columns);
   for (std::size_t &i : b) i += first;
   return b;
+}
+
+const std::vector<std::size_t> &EnvelopeBoundsMemo::Get(std::size_t first, std::size_t n, double x0, double dx,
+                                                         double xmin, double xmax, int columns) {
+  auto same = [](double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); };
+  if (valid_ && first_ == first && n_ == n && same(x0_, x0) && same(dx_, dx) && same(xmin_, xmin) &&
+      same(xmax_, xmax) && columns_ == columns)
+    return bounds_;
+  valid_ = false;   // stays so when the storage cannot be had
+  bounds_ = EnvelopeBounds(first, n, x0, dx, xmin, xmax, columns);
+  first_ = first;
+  n_ = n;
+  x0_ = x0;
+  dx_ = dx;
+  xmin_ = xmin;
+  xmax_ = xmax;
+  columns_ = columns;
+  valid_ = true;
+  return bounds_;
 }
 
 void EnvelopeFromColumns(const std::size_t *bounds, const graphplain::Reduced<float> *r, int columns, float *env) {

@@ -178,6 +178,22 @@ void Envelope(const graphplain::BlockSummary<float> &summary, const float *data,
 // them), and the envelope from the columns' reductions over those bounds.
 std::vector<std::size_t> EnvelopeBounds(std::size_t first, std::size_t n, double x0, double dx, double xmin,
                                         double xmax, int columns);
+// EnvelopeBounds kept with every input it was computed from: the same window over the same
+// columns reads them back, and any input that differs (doubles compared bit for bit) computes
+// them again.
+class EnvelopeBoundsMemo {
+ public:
+  // Valid until the next call.
+  const std::vector<std::size_t> &Get(std::size_t first, std::size_t n, double x0, double dx, double xmin,
+                                      double xmax, int columns);
+
+ private:
+  bool valid_ = false;
+  std::size_t first_ = 0, n_ = 0;
+  double x0_ = 0, dx_ = 0, xmin_ = 0, xmax_ = 0;
+  int columns_ = 0;
+  std::vector<std::size_t> bounds_;
+};
 void EnvelopeFromColumns(const std::size_t *bounds, const graphplain::Reduced<float> *r, int columns, float *env);
 // Marker flags (0 or 1): each column's minimum and maximum as 0.0 or 1.0.
 void Envelope(const graphplain::BlockSummary<int16_t> &summary, const int16_t *flags, std::size_t first,
