@@ -69,6 +69,9 @@ struct WaveDataT final : WaveData {
     std::unique_ptr<T[]> buf;
     std::size_t cap = 0;
     BlockSummary<T, Op> summary;
+    // The columns' reductions as Columns reads them: storage kept with the samples (which a
+    // replot reuses), one entry per column of the widest area read.
+    mutable std::vector<Reduced<T>> reduced;
 
     void Assign(const T *src, std::size_t count) {
         if (cap < count) {
@@ -82,7 +85,8 @@ struct WaveDataT final : WaveData {
     std::size_t Capacity() const override { return cap; }
     void Columns(const std::size_t *bounds, int columns, double *lo, double *hi,
                  std::size_t *scanned) const override {
-        std::vector<Reduced<T>> r(static_cast<std::size_t>(columns));
+        std::vector<Reduced<T>> &r = reduced;
+        r.resize(static_cast<std::size_t>(columns));
         summary.Columns(buf.get(), bounds, columns, r.data(), scanned);
         for (int c = 0; c < columns; ++c) {
             lo[c] = static_cast<double>(r[c].lo);
