@@ -366,6 +366,35 @@ __attribute__((target("avx2"))) void LeavesAvx2(const std::int16_t *p, std::size
     }
 }
 
+// The leaves of 0/1 int16 samples held packed, one 64-bit word of bits a leaf (see
+// UpdateFromBits), four words per register: a leaf's lowest is 1 with its word all ones, its
+// highest with its word non-zero. Leaves [0, groups * 16) are written from words[0, groups *
+// 16), and with each sixteen of them its level-1 block up[g], from the AND and the OR of its
+// sixteen words.
+__attribute__((target("avx2"))) void BitLeavesAvx2(const std::uint8_t *words, std::size_t groups,
+                                                   Reduced<std::int16_t> *leaves, Reduced<std::int16_t> *up) {
+    static_assert(sizeof(Reduced<std::int16_t>) == 4, "a leaf is its lowest and highest, 16 bits each");
+    const __m256i ones = _mm256_set1_epi64x(-1), zero = _mm256_setzero_si256();
+    const __m256i highOne = _mm256_set1_epi64x(std::int64_t{1} << 16);
+    // The low 32 bits of the four 64-bit lanes, in order, into the low half.
+    const __m256i lowHalves = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
+    for (std::size_t g = 0; g < groups; ++g) {
+        __m256i all = ones, any = zero;
+        for (int q = 0; q < 4; ++q) {
+            const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(words + (g * 16 + q * 4) * 8));
+            all = _mm256_and_si256(all, w);
+            any = _mm256_or_si256(any, w);
+            // lowest | highest << 16 in each lane: the leaf as it lies in memory.
+            const __m256i leaf = _mm256_or_si256(_mm256_srli_epi64(_mm256_cmpeq_epi64(w, ones), 63),
+                                                 _mm256_andnot_si256(_mm256_cmpeq_epi64(w, zero), highOne));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(leaves + g * 16 + q * 4),
+                             _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(leaf, lowHalves)));
+        }
+        up[g] = {static_cast<std::int16_t>(_mm256_testc_si256(all, ones)),
+                 static_cast<std::int16_t>(!_mm256_testz_si256(any, any))};
+    }
+}
+
 // Folds a run of float leaf summaries into acc, four leaves per register: the minimum is taken
 // over the lo lanes and the maximum over the hi lanes. Leaves never hold NaN, so the result is
 // the same as Merge one leaf after another.
@@ -567,14 +596,28 @@ void BlockSummary<T, Op>::UpdateFromBits(const T *data, const std::uint8_t *bits
     RefreshLeaves(data, we, e);
     const T zero = T(0), one = T(1);
     std::vector<Reduced<T>> &leaves = levels_[0];
-    for (std::size_t i = wb; i < we; ++i) {
+    std::size_t i = wb, level1Done = 0;
+#if GRAPH_AVX2
+    if constexpr (std::is_same_v<T, std::int16_t> && std::is_same_v<Op, MinMaxOp<std::int16_t>>) {
+        // Four leaves per register, and the level-1 blocks whose leaves all come from the bits
+        // written with them, when level 1 has its size and the range starts one of its blocks:
+        // RefreshUpper keeps those.
+        if (kHaveAvx2 && b == wb && b % kFan == 0 && levels_.size() > 1 && leaves.size() > kFan &&
+            levels_[1].size() == (leaves.size() + kFan - 1) / kFan) {
+            level1Done = (we - i) / kFan;
+            BitLeavesAvx2(bits + i * (kLeaf / 8), level1Done, leaves.data() + i, levels_[1].data() + i / kFan);
+            i += level1Done * kFan;
+        }
+    }
+#endif
+    for (; i < we; ++i) {
         std::uint64_t word;
         std::memcpy(&word, bits + i * (kLeaf / 8), sizeof word);
         // The lowest of a block is 1 only with all its flags set (so its AND too), the highest
         // is 1 with any set (its OR).
         leaves[i] = {word == ~std::uint64_t{0} ? one : zero, word != 0 ? one : zero};
     }
-    RefreshUpper(b, e);
+    RefreshUpper(b, e, level1Done);
 }
 
 template <class T, class Op>

@@ -445,7 +445,7 @@ TEST(GraphDecimate, LeavesEqualNaiveScanAtEveryAddress) {
 // block of blocks and the whole exactly as one built from the flags themselves. Each case
 // writes flags[first, last) with a pattern over a summary of other flags (or of another size).
 TEST(GraphDecimate, UpdateFromBitsEqualsBuildFromTheFlags) {
-    enum class Pattern { Zero, One, Alternating, Random, OneClearPerBlock, OneSetPerBlock };
+    enum class Pattern { Zero, One, Alternating, Random, OneClearPerBlock, OneSetPerBlock, SetInEveryOtherBlockOfBlocks };
     struct Case {
         const char *name;
         std::size_t before, n;    // size summarised before, size after
@@ -467,6 +467,13 @@ TEST(GraphDecimate, UpdateFromBitsEqualsBuildFromTheFlags) {
         {"shrunk", kN, 64 * 100, 0, 64 * 100, Pattern::Alternating},
         {"grown, part of it written", kN - 1000, kN, 64 * 250 + 9, 64 * 280 + 3, Pattern::Random},
         {"shrunk, nothing written", kN, 64 * 100 + 5, 64 * 100 + 5, 64 * 100 + 5, Pattern::One},
+        // From the start of a block of blocks (level 1, 1024 flags), whose summaries are then
+        // taken from the bits with the blocks under them: some all set, some not.
+        {"blocks of blocks, from the start", kN, kN, 0, kN, Pattern::SetInEveryOtherBlockOfBlocks},
+        {"blocks of blocks, from one inside", kN, kN, 64 * 16 * 3, 64 * 16 * 11 + 64 * 5 + 9,
+         Pattern::SetInEveryOtherBlockOfBlocks},
+        {"blocks of blocks, mixed flags", kN, kN, 64 * 16, kN, Pattern::Random},
+        {"blocks of blocks, every flag set in one block or another", kN, kN, 0, kN, Pattern::OneClearPerBlock},
     };
     std::mt19937 rng(23);
     for (const Case &c : cases) {
@@ -486,6 +493,9 @@ TEST(GraphDecimate, UpdateFromBitsEqualsBuildFromTheFlags) {
                 case Pattern::Random: flags[i] = static_cast<std::int16_t>(rng() % 7 == 0); break;
                 case Pattern::OneClearPerBlock: flags[i] = static_cast<std::int16_t>(i % 64 != (i / 64) % 64); break;
                 case Pattern::OneSetPerBlock: flags[i] = static_cast<std::int16_t>(i % 64 == (i / 64 * 7) % 64); break;
+                case Pattern::SetInEveryOtherBlockOfBlocks:
+                    flags[i] = static_cast<std::int16_t>((i / 1024) % 2 == 0 || i == (i / 1024) * 1024 + 64 * 7 + 5);
+                    break;
             }
         }
         // The packed copy holds only the written flags; the rest of its bits are set against them.
