@@ -103,6 +103,7 @@ struct GraphAxisLabel {
 struct GraphPaintStats {
     long segmentsDrawn = 0;
     long samplesScanned = 0;
+    bool composedInWindow = false;   // the paint was composed straight into the window's buffer
     std::vector<GraphAxisLabel> axisLabels;
 };
 GraphPaintStats GetLastGraphPaintStats(int panel, int control);

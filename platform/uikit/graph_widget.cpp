@@ -3,6 +3,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QHash>
 #include <QPen>
@@ -865,6 +866,7 @@ void GraphWidget::paintEvent(QPaintEvent *event) {
             backgroundValid_ = false;
             backgroundKey_ = key;
             if (!fresh) backgroundValid_ = DrawBackground(background_, area, xmin, xmax, ymin, ymax);
+            areaRowsValid_ = false;
             touchedAll_ = true;
         }
         if (picture_.size() != size()) {
@@ -892,15 +894,24 @@ void GraphWidget::paintEvent(QPaintEvent *event) {
             shown_ = false;
             return;
         }
-        touched_.clear();
-        touchedSpans_.clear();
-        touchedAll_ = false;
+        StartRecord();
+        pictureHolds_ = true;
         keepShown_ = false;
     } else {
         // One trace of the colour it had, mostly where it was (an edit): its spans the picture
         // still holds need no writing. A trace that moved is written whole, without the noting.
-        keepShown_ = !touchedAll_ && coloursShown.size() == 1 && spanColours_ == coloursShown &&
-                     2 * sameSpans_ >= touchedSpans_.size();
+        const bool traceStays =
+            coloursShown.size() == 1 && spanColours_ == coloursShown && 2 * sameSpans_ >= touchedSpans_.size();
+        keepShown_ = !touchedAll_ && pictureHolds_ && traceStays;
+        // Otherwise (every column replotted, as after a change of every sample) a paint of the
+        // whole plot area gains nothing from the picture: bringing back the last trace there and
+        // copying the area to the window costs more than composing in the window's buffer.
+        if (!traceStays && ComposeInWindow(event->region(), area, xmin, xmax, ymin, ymax)) {
+            spans_ = SpanTarget{};
+            direct_.clear();
+            shown_ = (shown_ && sameKey) || QRegion(rect()).subtracted(event->region()).isEmpty();
+            return;
+        }
         RestoreBackground();
     }
     MatchResolution(picture_);
@@ -980,13 +991,14 @@ bool GraphWidget::DrawBackground(QImage &img, const QRect &area, double xmin, do
 }
 
 // The picture becomes the background again: only the pixels the last composition drew over
-// are copied back while the background stayed, the whole picture otherwise.
+// are copied back while the background stayed and the picture holds that composition, the whole
+// picture otherwise.
 // What the picture held and what was copied back are kept for the trace of the paint
 // (shownSpans_, restoredRows_, restoredRects_; see DrawSegments).
 void GraphWidget::RestoreBackground() {
     shownSpans_.clear();
     restoredRects_.clear();
-    if (touchedAll_) {
+    if (touchedAll_ || !pictureHolds_) {
         std::memcpy(picture_.bits(), background_.constBits(), static_cast<std::size_t>(background_.sizeInBytes()));
         keepShown_ = false;
     } else {
@@ -1007,9 +1019,83 @@ void GraphWidget::RestoreBackground() {
         shownSpans_.swap(touchedSpans_);
         restoredRects_.swap(touched_);
     }
+    StartRecord();
+    pictureHolds_ = true;
+}
+
+// What the composition under way draws over the background is noted afresh.
+void GraphWidget::StartRecord() {
     touched_.clear();
     touchedSpans_.clear();
     touchedAll_ = false;
+}
+
+// Composes the paint straight into the window's buffer, when the paint covers the whole plot
+// area and the buffer is a 32-bit image of the picture's format that the widget's painter
+// writes unscaled, and the widget lies whole inside it: the parts of the paint around the plot
+// area and the area itself are copied from the kept background, the spans written into the
+// buffer's pixels, and the other plots and the cursors drawn by the painter. The window then
+// shows the composition, noted as usual (touched_, touchedSpans_); the picture does not hold it.
+// False, with nothing drawn, when the buffer does not allow it.
+bool GraphWidget::ComposeInWindow(const QRegion &region, const QRect &area, double xmin, double xmax, double ymin,
+                                  double ymax) {
+    const QRect in = area & rect();
+    if (!backgroundValid_ || background_.size() != size() || in.isEmpty() ||
+        !QRegion(in).subtracted(region).isEmpty())
+        return false;
+    // The device the widget's painter is sent to while the paint event runs.
+    QPoint offset;
+    QPaintDevice *device = redirected(&offset);
+    if (device == nullptr || device->devType() != QInternal::Image) return false;
+    QImage &window = *static_cast<QImage *>(device);
+    if (window.format() != QImage::Format_RGB32 || window.devicePixelRatio() != 1.0) return false;
+    QPainter p(this);
+    QPaintEngine *engine = p.paintEngine();
+    if (!p.isActive() || engine == nullptr || engine->type() != QPaintEngine::Raster ||
+        engine->paintDevice() != device)
+        return false;
+    // Widget coordinates to the buffer's: a whole-pixel shift and nothing else.
+    const QTransform &toWindow = p.deviceTransform();
+    if (toWindow.type() > QTransform::TxTranslate || toWindow.dx() != std::floor(toWindow.dx()) ||
+        toWindow.dy() != std::floor(toWindow.dy()))
+        return false;
+    const QPoint shift(static_cast<int>(toWindow.dx()), static_cast<int>(toWindow.dy()));
+    if (!window.rect().contains(rect().translated(shift))) return false;
+    // The pixels written bypass the painter: all of them must lie where it may paint.
+    const QRegion allowed = engine->systemClip();
+    if (!allowed.isEmpty() && !QRegion(in.translated(shift)).subtracted(allowed).isEmpty()) return false;
+    // The painter holds the buffer's pixels unshared (it detached them as it began).
+    if (!window.isDetached()) return false;
+    const std::ptrdiff_t stride = window.bytesPerLine() / 4;
+    std::uint32_t *const origin =
+        reinterpret_cast<std::uint32_t *>(window.bits()) + static_cast<std::ptrdiff_t>(shift.y()) * stride + shift.x();
+    for (const QRect &r : region.subtracted(QRegion(in))) p.drawImage(r.topLeft(), background_, r);
+    {
+        // Each row of the area from the first row of the background alike (the area is mostly of
+        // one colour, with a few grid lines): a few rows are read, and they stay in the cache.
+        const std::ptrdiff_t from = background_.bytesPerLine() / 4;
+        const auto *bg = reinterpret_cast<const std::uint32_t *>(background_.constBits());
+        if (!areaRowsValid_ || areaRowsFor_ != in) {
+            graphplain::AlikeRows(bg, from, in.left(), in.top(), in.width(), in.height(), 16, &areaRows_);
+            areaRowsFor_ = in;
+            areaRowsValid_ = true;
+        }
+        const std::size_t bytes = static_cast<std::size_t>(in.width()) * 4;
+        for (int y = in.top(); y <= in.bottom(); ++y)
+            std::memcpy(origin + y * stride + in.left(),
+                        bg + areaRows_[static_cast<std::size_t>(y - in.top())] * from + in.left(), bytes);
+    }
+    shownSpans_.clear();
+    restoredRects_.clear();
+    StartRecord();
+    keepShown_ = false;
+    pictureHolds_ = false;
+    spans_.bits = origin;
+    spans_.stride = stride;
+    p.setFont(PlotFont());
+    PaintContent(p, area, xmin, xmax, ymin, ymax);
+    stats_.composedInWindow = true;
+    return true;
 }
 
 

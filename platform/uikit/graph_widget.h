@@ -135,6 +135,9 @@ private:
     bool AxesPainted() const { return axesVisible_ && !digital_; }
     void Touched(const QRect &r);
     void RestoreBackground();
+    void StartRecord();
+    bool ComposeInWindow(const QRegion &region, const QRect &area, double xmin, double xmax, double ymin,
+                         double ymax);
     void UpdateContent();
     QFont PlotFont() const;
     void MatchResolution(QImage &img) const;
@@ -198,6 +201,14 @@ private:
     std::vector<QRect> touched_;
     std::vector<Span> touchedSpans_;   // column spans written straight into the picture
     bool touchedAll_ = true;
+    // The picture holds the last composition. Not so after one composed straight into the
+    // window's buffer: the next composition in the picture starts from the whole background.
+    bool pictureHolds_ = true;
+    // Per row of the plot area (areaRowsFor_) in the kept background, the first row alike, from
+    // which a composition in the window's buffer copies it; drawn again with the background.
+    std::vector<int> areaRows_;
+    QRect areaRowsFor_;
+    bool areaRowsValid_ = false;
     // The window shows the background of backgroundKey_ around the plot area (the last
     // composed paints covered the whole widget, or kept that background).
     bool shown_ = false;

@@ -358,4 +358,23 @@ void FillColumnSpans(std::uint32_t *bits, std::ptrdiff_t stride, const ColumnSpa
     for (; i < count; ++i) FillColumn(bits, stride, spans[i], pixel);
 }
 
+void AlikeRows(const std::uint32_t *bits, std::ptrdiff_t stride, int left, int top, int width, int height,
+               std::size_t kinds, std::vector<int> *source) {
+    source->assign(static_cast<std::size_t>(std::max(0, height)), 0);
+    std::vector<int> distinct;   // the first row of each kind
+    const std::size_t bytes = static_cast<std::size_t>(std::max(0, width)) * sizeof(std::uint32_t);
+    auto row = [&](int y) { return bits + static_cast<std::ptrdiff_t>(y) * stride + left; };
+    for (int k = 0; k < height; ++k) {
+        const int y = top + k;
+        int from = y;
+        for (int d : distinct)
+            if (std::memcmp(row(d), row(y), bytes) == 0) {
+                from = d;
+                break;
+            }
+        if (from == y && distinct.size() < kinds) distinct.push_back(y);
+        (*source)[static_cast<std::size_t>(k)] = from;
+    }
+}
+
 }  // namespace graphplain

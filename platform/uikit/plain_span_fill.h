@@ -71,4 +71,12 @@ bool ChangedRows(const ColumnSpan *before, std::size_t beforeCount, const Column
                  int left, int width, int block, RowRange *out, long limit = -1,
                  RowRange inside = RowRange{std::numeric_limits<int>::min(), std::numeric_limits<int>::max()});
 
+// Rows of a rectangle of a 32-bit picture that hold the same pixels: for each row top ..
+// top + height - 1 (columns left .. left + width - 1), the first of those rows alike, sought
+// among the first `kinds` rows unlike each other; a row unlike all of them is its own. A plain
+// background (one colour with a few grid lines) is then copied from a few rows that stay in the
+// cache instead of from all of it. Fills `source` with height entries (rows of the picture).
+void AlikeRows(const std::uint32_t *bits, std::ptrdiff_t stride, int left, int top, int width, int height,
+               std::size_t kinds, std::vector<int> *source);
+
 }  // namespace graphplain

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QWindow>
 
@@ -1026,6 +1027,180 @@ TEST(ComposedPaint, WindowRepaintedWhereItChanged) {
         EXPECT_EQ(differ, 0);
     }
     composed.removeEventFilter(&painted);
+}
+
+namespace {
+
+// The pixels of `shown` in the rectangle `at` against `want` (of that rectangle's size), and
+// the first that differs.
+::testing::AssertionResult SamePixels(const QImage &shown, const QRect &at, const QImage &want) {
+    if (!shown.rect().contains(at) || want.size() != at.size()) return ::testing::AssertionFailure() << "sizes differ";
+    long differ = 0;
+    QPoint first;
+    for (int y = 0; y < want.height(); ++y)
+        for (int x = 0; x < want.width(); ++x)
+            if (shown.pixel(at.left() + x, at.top() + y) != want.pixel(x, y) && differ++ == 0) first = QPoint(x, y);
+    if (differ == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << differ << " pixels differ, first at (" << first.x() << ", " << first.y()
+                                         << "): " << QString::number(shown.pixel(first + at.topLeft()), 16).toStdString()
+                                         << " shown, " << QString::number(want.pixel(first), 16).toStdString()
+                                         << " drawn";
+}
+
+}  // namespace
+
+// A graph inside a window, away from its corner: a change of every sample (each column
+// replotted) is composed straight in the window's buffer, and whatever is painted afterwards
+// over only a part of the plot area (an edit, a cursor moved, a part a widget laid over the graph
+// covered, a zone, a text) shows the state it was asked for, nothing of a trace from before.
+// With a widget over the plot area, a change of every sample leaves that widget's pixels alone.
+TEST(ComposedPaint, WholeChangesComposedInTheWindow) {
+    QWidget window;
+    window.resize(kWidth + 40, kHeight + 30);
+    auto *composed = new GraphWidget(&window);
+    const QRect at(13, 7, kWidth, kHeight);
+    composed->setGeometry(at);
+    GraphWidget drawn;
+    drawn.SetComposedPaint(false);
+    drawn.resize(kWidth, kHeight);
+    const std::size_t n = 200000;
+    std::vector<float> a(n), b(n), c(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        a[i] = static_cast<float>(std::sin(i * 1e-4) + 0.2 * std::sin(i * 0.3));
+        b[i] = static_cast<float>(0.6 * std::cos(i * 7e-4) - 0.1 * std::sin(i * 0.7));
+        c[i] = static_cast<float>(-1.3 * std::sin(i * 3e-5) + 0.1 * std::cos(i * 0.9));
+    }
+    std::vector<float> edited = c;
+    edited[100000] = 0.95f;
+    auto replot = [](GraphWidget &g, const std::vector<float> &y, int colour = 0xFFFFFF) {
+        g.DeletePlot(VAL_ALL_PLOTS, VAL_DELAYED_DRAW);
+        g.PlotWaveform(y.data(), y.size(), VAL_FLOAT, 1, 0, 0, 1, VAL_THIN_LINE, 0, VAL_SOLID, colour);
+    };
+    for (GraphWidget *g : {composed, &drawn}) {
+        g->SetAxisScaling(VAL_XAXIS, VAL_MANUAL, 0, static_cast<double>(n - 1));
+        g->SetAxisScaling(VAL_LEFT_YAXIS, VAL_MANUAL, -1.5, 1.5);
+        g->SetCursor(1, 30000, 0.5);
+        replot(*g, a);
+    }
+    window.show();
+    for (int i = 0; i < 200 && !(window.windowHandle() && window.windowHandle()->isExposed()); ++i)
+        QApplication::processEvents();
+    QApplication::processEvents();
+    ASSERT_TRUE(window.windowHandle() && window.windowHandle()->isExposed());
+    const QRect area = composed->PlotArea();
+    QWidget *over = nullptr;
+    auto cover = [&](const QRect &r) {
+        over = new QWidget(composed);
+        over->setAutoFillBackground(true);
+        QPalette red = over->palette();
+        red.setColor(QPalette::Window, Qt::red);
+        over->setPalette(red);
+        over->setGeometry(r);
+        over->show();
+        QApplication::processEvents();
+    };
+    const QRect covered = area.adjusted(100, 50, -300, -100);
+    int item = 0;
+    const struct Step {
+        const char *name;
+        std::function<void(GraphWidget &)> change;
+        bool inWindow;   // composed in the window's buffer
+    } steps[] = {
+        {"every sample changed", [&](GraphWidget &g) { replot(g, b); }, true},
+        {"every sample changed again", [&](GraphWidget &g) { replot(g, c); }, true},
+        {"one sample changed", [&](GraphWidget &g) { replot(g, edited); }, false},
+        {"cursor moved", [&](GraphWidget &g) { g.SetCursor(1, 150000, -0.5); }, false},
+        {"every sample back, under a zone and a cursor",
+         [&](GraphWidget &g) {
+             replot(g, a);
+             g.PlotRectangle(20000, 0.8, 90000, -0.8, 0x404080, 0x404080);
+         },
+         true},
+        {"a widget over the plot area taken away",
+         [&](GraphWidget &g) {
+             if (&g != composed) return;
+             cover(covered);
+             delete over;
+             over = nullptr;
+         },
+         false},
+        {"a trace of another colour", [&](GraphWidget &g) { replot(g, b, 0x00FF80); }, true},
+        {"text", [&](GraphWidget &g) { item = g.PlotText(50000, 0.5, "1.25 V", 0xFFFF00); }, false},
+        {"every sample changed with the text", [&](GraphWidget &g) {
+             replot(g, c);
+             item = g.PlotText(50000, 0.5, "1.25 V", 0xFFFF00);
+         }, true},
+        {"text gone", [&](GraphWidget &g) { g.DeletePlot(item, VAL_IMMEDIATE_DRAW); }, false},
+        {"every sample changed after the text", [&](GraphWidget &g) { replot(g, a); }, true},
+        {"cursor moved back", [&](GraphWidget &g) { g.SetCursor(1, 30000, 0.5); }, false},
+    };
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.name);
+        s.change(*composed);
+        s.change(drawn);
+        QApplication::processEvents();
+        EXPECT_EQ(composed->LastPaintStats().composedInWindow, s.inWindow);
+        const QImage shown =
+            window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_TRUE(SamePixels(shown, at, drawn.grab().toImage().convertToFormat(QImage::Format_RGB32)));
+    }
+
+    // Covered while every sample changes: composed in the picture, the widget over it untouched.
+    cover(covered);
+    replot(*composed, b);
+    replot(drawn, b);
+    QApplication::processEvents();
+    EXPECT_FALSE(composed->LastPaintStats().composedInWindow);
+    QImage shown = window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    QImage want = drawn.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    {
+        QPainter p(&want);
+        p.fillRect(covered, Qt::red);
+    }
+    EXPECT_TRUE(SamePixels(shown, at, want));
+    delete over;
+    QApplication::processEvents();
+    shown = window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_TRUE(SamePixels(shown, at, drawn.grab().toImage().convertToFormat(QImage::Format_RGB32)));
+}
+
+// Rendered into a 32-bit image at an offset, a change of every sample is composed in that image:
+// the graph's pixels are the drawn picture's, and the image around them stays as it was.
+TEST(ComposedPaint, WholeChangeRenderedIntoAnImage) {
+    GraphWidget composed, drawn;
+    drawn.SetComposedPaint(false);
+    std::vector<float> a(100000), b(100000);
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        a[i] = static_cast<float>(std::sin(i * 2e-4) + 0.1 * std::sin(i * 0.37));
+        b[i] = static_cast<float>(0.8 * std::cos(i * 7e-5) - 0.1 * std::sin(i * 0.91));
+    }
+    for (GraphWidget *g : {&composed, &drawn}) {
+        g->resize(kWidth, kHeight);
+        g->SetAxisScaling(VAL_XAXIS, VAL_MANUAL, 0, 99999);
+        g->SetAxisScaling(VAL_LEFT_YAXIS, VAL_MANUAL, -1.5, 1.5);
+    }
+    const QPoint offset(9, 4);
+    const QRgb around = qRgb(0x12, 0x34, 0x56);
+    QImage img(kWidth + 20, kHeight + 10, QImage::Format_RGB32);
+    int step = 0;
+    for (const std::vector<float> *y : {&a, &b, &a}) {
+        SCOPED_TRACE(step++);
+        for (GraphWidget *g : {&composed, &drawn}) {
+            g->DeletePlot(VAL_ALL_PLOTS, VAL_DELAYED_DRAW);
+            g->PlotWaveform(y->data(), y->size(), VAL_FLOAT, 1, 0, 0, 1, VAL_THIN_LINE, 0, VAL_SOLID, 0xFFFFFF);
+        }
+        img.fill(around);
+        composed.render(&img, offset);
+        EXPECT_EQ(composed.LastPaintStats().composedInWindow, step > 1);
+        const QRect at(offset, composed.size());
+        EXPECT_TRUE(SamePixels(img, at, drawn.grab().toImage().convertToFormat(QImage::Format_RGB32)));
+        long outside = 0;
+        for (int yy = 0; yy < img.height(); ++yy)
+            for (int x = 0; x < img.width(); ++x) outside += !at.contains(x, yy) && img.pixel(x, yy) != around;
+        EXPECT_EQ(outside, 0);
+    }
+    // The picture kept in the graph holds none of what went into the image.
+    EXPECT_TRUE(SamePicture(composed, drawn));
 }
 
 // Digital lines replotted over an unchanged background: each picture is the drawn one.

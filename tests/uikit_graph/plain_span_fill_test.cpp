@@ -312,3 +312,54 @@ TEST(SpanFill, SpansToWriteCompleteThePictureThatHeldTheLastTrace) {
             }
         }
 }
+
+// Rows of a rectangle taken from the first row alike: copying every row from its source gives
+// the rectangle back, each source is the first alike row found among the kinds kept, and
+// columns outside the rectangle do not tell rows apart.
+TEST(SpanFill, AlikeRowsGiveTheRectangleBack) {
+    constexpr int w = 40, h = 30;
+    auto plain = [](std::uint32_t c) { return std::vector<std::uint32_t>(w * h, c); };
+    struct Case {
+        std::string name;
+        std::vector<std::uint32_t> img;
+        int left, top, width, height;
+        std::size_t kinds;
+        std::size_t sources;   // distinct sources expected
+    };
+    std::vector<Case> cases;
+    cases.push_back({"one colour", plain(7), 2, 3, 30, 20, 16, 1});
+    {
+        // Dotted vertical lines (every other row), two full grid rows, a border row.
+        std::vector<std::uint32_t> img = plain(0);
+        for (int y = 0; y < h; ++y)
+            for (int x : {10, 20}) img[y * w + x] = (y % 2) ? 0x404040u : 0u;
+        for (int x = 0; x < w; ++x) img[12 * w + x] = img[24 * w + x] = 0x404040u;
+        for (int x = 0; x < w; ++x) img[29 * w + x] = 0x808080u;
+        cases.push_back({"grid", img, 0, 0, w, h, 16, 4});
+        cases.push_back({"grid, the lines left out", img, 21, 0, 19, 29, 16, 2});
+    }
+    {
+        // Every row its own: only `kinds` of them are kept to compare with.
+        std::vector<std::uint32_t> img = plain(0);
+        for (int y = 0; y < h; ++y) img[y * w + 5] = static_cast<std::uint32_t>(y);
+        cases.push_back({"all rows differ", img, 0, 0, w, h, 4, static_cast<std::size_t>(h)});
+        cases.push_back({"the differing column left out", img, 6, 1, 30, 28, 4, 1});
+    }
+    cases.push_back({"no columns", plain(3), 5, 5, 0, 10, 16, 1});
+    cases.push_back({"no rows", plain(3), 5, 5, 10, 0, 16, 0});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<int> source;
+        graphplain::AlikeRows(c.img.data(), w, c.left, c.top, c.width, c.height, c.kinds, &source);
+        ASSERT_EQ(source.size(), static_cast<std::size_t>(c.height));
+        std::vector<int> used;
+        for (int k = 0; k < c.height; ++k) {
+            const int y = c.top + k, s = source[static_cast<std::size_t>(k)];
+            ASSERT_GE(s, c.top);
+            ASSERT_LE(s, y);
+            for (int x = c.left; x < c.left + c.width; ++x) ASSERT_EQ(c.img[s * w + x], c.img[y * w + x]) << y;
+            if (std::find(used.begin(), used.end(), s) == used.end()) used.push_back(s);
+        }
+        EXPECT_EQ(used.size(), c.sources);
+    }
+}
