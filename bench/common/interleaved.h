@@ -29,6 +29,10 @@ inline double Quantile(std::vector<double> v, double q) {
 
 // Runs the benchmark's iterations: floor() and subject() each timed alone. The iteration time
 // Google Benchmark reports is the subject's (register the benchmark with UseManualTime()).
+// With the order alternating, every other subject runs right after the last one, with its data
+// still in the caches: a short subject that goes over a few megabytes (a graph's repaint) reads
+// faster here than under InterleavedWithOld, where it never does. Compare a subject's figures
+// from one of the two only.
 template <class Floor, class Subject>
 void Interleaved(benchmark::State &state, const std::string &floorName, Floor &&floor, Subject &&subject) {
   std::vector<double> f, s, r;
@@ -65,6 +69,8 @@ void Interleaved(benchmark::State &state, const std::string &floorName, Floor &&
 // spread ("old_spread_pct") and the older floor's median time ("old_floor_ms"), and the ratio of
 // the subject's fastest tenth to the floor's ("best_vs_floor"): time another process takes from
 // the core only lengthens single runs, so this one stays near the quiet figure on a loaded machine.
+// The subject always runs after one or both floors, never right after itself: what it reads is
+// out of the nearer caches, as when the operator's action follows other work (see Interleaved).
 template <class Floor, class OldFloor, class Subject>
 void InterleavedWithOld(benchmark::State &state, const std::string &floorName, Floor &&floor,
                         const std::string &oldFloorName, OldFloor &&oldFloor, Subject &&subject) {
