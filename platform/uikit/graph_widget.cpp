@@ -1043,7 +1043,9 @@ bool GraphWidget::ComposeInWindow(const QRegion &region, const QRect &area, doub
     if (!backgroundValid_ || background_.size() != size() || in.isEmpty() ||
         !QRegion(in).subtracted(region).isEmpty())
         return false;
-    // The device the widget's painter is sent to while the paint event runs.
+    // The device the widget's painter is sent to while the paint event runs; not one painted
+    // through a caller's painter, whose clipping and transformation are the caller's.
+    if (sharedPainter() != nullptr) return false;
     QPoint offset;
     QPaintDevice *device = redirected(&offset);
     if (device == nullptr || device->devType() != QInternal::Image) return false;
@@ -1051,7 +1053,7 @@ bool GraphWidget::ComposeInWindow(const QRegion &region, const QRect &area, doub
     if (window.format() != QImage::Format_RGB32 || window.devicePixelRatio() != 1.0) return false;
     QPainter p(this);
     QPaintEngine *engine = p.paintEngine();
-    if (!p.isActive() || engine == nullptr || engine->type() != QPaintEngine::Raster ||
+    if (!p.isActive() || p.hasClipping() || engine == nullptr || engine->type() != QPaintEngine::Raster ||
         engine->paintDevice() != device)
         return false;
     // Widget coordinates to the buffer's: a whole-pixel shift and nothing else.

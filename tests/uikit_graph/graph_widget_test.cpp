@@ -1164,8 +1164,10 @@ TEST(ComposedPaint, WholeChangesComposedInTheWindow) {
     EXPECT_TRUE(SamePixels(shown, at, drawn.grab().toImage().convertToFormat(QImage::Format_RGB32)));
 }
 
-// Rendered into a 32-bit image at an offset, a change of every sample is composed in that image:
-// the graph's pixels are the drawn picture's, and the image around them stays as it was.
+// Rendered into a 32-bit image at an offset, by a painter of Qt's or by the caller's painter
+// clipped to a part of the graph, a change of every sample is composed in the kept picture, not
+// in the image the painter writes: the graph's pixels are the drawn picture's, and the image
+// around them (or around the part) stays as it was.
 TEST(ComposedPaint, WholeChangeRenderedIntoAnImage) {
     GraphWidget composed, drawn;
     drawn.SetComposedPaint(false);
@@ -1191,7 +1193,7 @@ TEST(ComposedPaint, WholeChangeRenderedIntoAnImage) {
         }
         img.fill(around);
         composed.render(&img, offset);
-        EXPECT_EQ(composed.LastPaintStats().composedInWindow, step > 1);
+        EXPECT_FALSE(composed.LastPaintStats().composedInWindow);
         const QRect at(offset, composed.size());
         EXPECT_TRUE(SamePixels(img, at, drawn.grab().toImage().convertToFormat(QImage::Format_RGB32)));
         long outside = 0;
@@ -1199,8 +1201,30 @@ TEST(ComposedPaint, WholeChangeRenderedIntoAnImage) {
             for (int x = 0; x < img.width(); ++x) outside += !at.contains(x, yy) && img.pixel(x, yy) != around;
         EXPECT_EQ(outside, 0);
     }
-    // The picture kept in the graph holds none of what went into the image.
     EXPECT_TRUE(SamePicture(composed, drawn));
+
+    // Through a caller's painter clipped to a part of the graph: nothing outside that part.
+    for (const std::vector<float> *y : {&b, &a}) {
+        SCOPED_TRACE(step++);
+        for (GraphWidget *g : {&composed, &drawn}) {
+            g->DeletePlot(VAL_ALL_PLOTS, VAL_DELAYED_DRAW);
+            g->PlotWaveform(y->data(), y->size(), VAL_FLOAT, 1, 0, 0, 1, VAL_THIN_LINE, 0, VAL_SOLID, 0xFFFFFF);
+        }
+        img.fill(around);
+        const QRect part(offset + QPoint(200, 60), QSize(300, 150));
+        {
+            QPainter painter(&img);
+            painter.setClipRect(part);
+            composed.render(&painter, offset);
+        }
+        EXPECT_FALSE(composed.LastPaintStats().composedInWindow);
+        const QImage want = drawn.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_TRUE(SamePixels(img, part, want.copy(part.translated(-offset))));
+        long outside = 0;
+        for (int yy = 0; yy < img.height(); ++yy)
+            for (int x = 0; x < img.width(); ++x) outside += !part.contains(x, yy) && img.pixel(x, yy) != around;
+        EXPECT_EQ(outside, 0);
+    }
 }
 
 // Digital lines replotted over an unchanged background: each picture is the drawn one.
