@@ -441,6 +441,69 @@ TEST(GraphDecimate, LeavesEqualNaiveScanAtEveryAddress) {
     }
 }
 
+// Short writes, as the drawing tools make them on each mouse move, and longer ones around the
+// edges of leaves, groups of eight leaves and level-1 blocks, keep every leaf, every level-1 block
+// and the whole equal to a naive scan after each write, wherever the samples lie in memory (the
+// leaf kernel picks its loads by the address). A write with `clear` puts zeros over a range whose
+// spikes an earlier write made, so the summary must forget them.
+TEST(GraphDecimate, ShortUpdatesAtEveryAddressKeepTheSummaryTrue) {
+    constexpr std::size_t kLeaf = BlockSummary<float>::kLeaf, kBlock1 = kLeaf * BlockSummary<float>::kFan;
+    const std::size_t n = kBlock1 * 20 + 37;
+    struct Write {
+        std::size_t first, last;
+        bool clear;
+    };
+    const Write writes[] = {
+        {5000, 5020, false},                                   // one freehand move inside a leaf
+        {5020, 5040, false},                                   // the next one
+        {5050, 5070, false},                                   // across a leaf edge
+        {7, 8, false},                                         // one sample
+        {3 * kBlock1 - 10, 3 * kBlock1 + 10, false},           // across a level-1 edge
+        {2 * kBlock1, 2 * kBlock1 + 8 * kLeaf, false},         // one group of eight from a level-1 edge
+        {4 * kBlock1, 5 * kBlock1, false},                     // a whole level-1 block
+        {5 * kBlock1 + kLeaf, 5 * kBlock1 + 10 * kLeaf, false},  // nine leaves off a level-1 edge
+        {n - 30, n, false},                                    // the partial last leaf
+        {5000, 5040, true},                                    // the moves' spikes drawn over
+        {4 * kBlock1, 5 * kBlock1, true},                      // the block's spikes drawn over
+        {n - 30, n, true},                                     // the last leaf's drawn over
+    };
+    std::vector<float> storage(n + 64);
+    float *aligned = storage.data();
+    while (reinterpret_cast<std::uintptr_t>(aligned) % 64 != 0) ++aligned;
+    std::uniform_real_distribution<float> noise(-1.0f, 1.0f);
+    for (std::size_t offset = 0; offset < 9; ++offset) {
+        std::mt19937 rng(41 + static_cast<unsigned>(offset));
+        float *p = aligned + offset;
+        for (std::size_t i = 0; i < n; ++i) p[i] = noise(rng);
+        BlockSummary<float> s;
+        s.Build(p, n);
+        int k = 0;
+        for (const Write &w : writes) {
+            for (std::size_t i = w.first; i < w.last; ++i) p[i] = w.clear ? 0.0f : noise(rng);
+            if (!w.clear) {
+                p[w.first + (w.last - w.first) / 3] = 100.0f + static_cast<float>(k);
+                p[w.last - 1] = -100.0f - static_cast<float>(k);
+            }
+            s.Update(p, n, w.first, w.last);
+            const std::vector<float> v(p, p + n);
+            for (std::size_t step : {kLeaf, kBlock1}) {
+                for (std::size_t at = 0; at < n; at += step) {
+                    const Reduced<float> want = NaiveMinMax(v, at, std::min(n, at + step));
+                    const Reduced<float> got = s.Range(p, at, std::min(n, at + step));
+                    ASSERT_EQ(got.lo, want.lo) << "offset " << offset << ", write " << k << ", block " << at / step
+                                               << " of " << step;
+                    ASSERT_EQ(got.hi, want.hi) << "offset " << offset << ", write " << k << ", block " << at / step
+                                               << " of " << step;
+                }
+            }
+            const Reduced<float> whole = s.Whole(), want = NaiveMinMax(v, 0, n);
+            ASSERT_EQ(whole.lo, want.lo) << "offset " << offset << ", write " << k;
+            ASSERT_EQ(whole.hi, want.hi) << "offset " << offset << ", write " << k;
+            ++k;
+        }
+    }
+}
+
 // A summary brought up to date from the packed bits of 0/1 flags answers every block, every
 // block of blocks and the whole exactly as one built from the flags themselves. Each case
 // writes flags[first, last) with a pattern over a summary of other flags (or of another size).
