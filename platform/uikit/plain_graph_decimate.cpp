@@ -259,9 +259,11 @@ __attribute__((target("avx2"), always_inline)) inline void LeafLanes(const float
 // a few instructions a leaf instead of a chain of halvings each. Writes out[0, 8 groups) as lo/hi
 // pairs. With `parents`, each two groups' leaves are also folded into parents[g / 2] from the
 // same registers, so the level above is not read back from the leaves.
+// Kept out of line: inlined, its three instances made LeavesAvx2 6 KB long, and an edit's update
+// of a leaf or two ran from its entry to a tail kilobytes away, over more code lines and pages.
 template <int kMode>
-__attribute__((target("avx2"))) void LeafGroupsAvx2(const float *p, std::size_t groups, Reduced<float> *out,
-                                                    Reduced<float> *parents) {
+__attribute__((target("avx2"), noinline)) void LeafGroupsAvx2(const float *p, std::size_t groups,
+                                                              Reduced<float> *out, Reduced<float> *parents) {
     static_assert(sizeof(Reduced<float>) == 2 * sizeof(float), "leaves are packed lo/hi pairs");
     __m256 pl = _mm256_setzero_ps(), ph = pl;   // the even group's leaf lanes, met with the odd one's
     for (std::size_t g = 0; g < groups; ++g, p += 8 * 64, out += 8) {
@@ -304,17 +306,22 @@ __attribute__((target("avx2"))) void LeafGroupsAvx2(const float *p, std::size_t 
 // One min/max per leaf of 64 floats, for leaves [0, leaves) of p (the last may be partial,
 // ending at n). Whole leaves go eight at a time, with loads chosen by where p lies. With
 // `parents`, parents[k] is also written as the fold of leaves [16 k, 16 k + 16) for each k whose
-// sixteen leaves are whole ones here; returns how many (0 without `parents`).
-__attribute__((target("avx2"))) std::size_t LeavesAvx2(const float *p, std::size_t n, std::size_t leaves,
-                                                       Reduced<float> *out, Reduced<float> *parents) {
+// sixteen leaves are whole ones here; returns how many (0 without `parents`). Fewer than eight
+// leaves (an edit's few samples) go straight to the per-leaf loop. Hot: placed with the rest of
+// an edit's update (BlockSummary::Update), so that path spans few code pages wherever the linker
+// puts the other code.
+__attribute__((target("avx2"), hot)) std::size_t LeavesAvx2(const float *p, std::size_t n, std::size_t leaves,
+                                                            Reduced<float> *out, Reduced<float> *parents) {
     const std::size_t groups = std::min(leaves, n / 64) / 8;
     const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(p) % 32;
-    if (at == 0)
-        LeafGroupsAvx2<0>(p, groups, out, parents);
-    else if (at == 16)
-        LeafGroupsAvx2<1>(p, groups, out, parents);
-    else
-        LeafGroupsAvx2<2>(p, groups, out, parents);
+    if (groups > 0) {
+        if (at == 0)
+            LeafGroupsAvx2<0>(p, groups, out, parents);
+        else if (at == 16)
+            LeafGroupsAvx2<1>(p, groups, out, parents);
+        else
+            LeafGroupsAvx2<2>(p, groups, out, parents);
+    }
     for (std::size_t b = groups * 8; b < leaves; ++b) {
         const float *q = p + b * 64;
         if ((b + 1) * 64 > n) {
@@ -451,8 +458,9 @@ __attribute__((target("avx2"))) Reduced<float> RunOfLeavesAvx2(const float *data
 }
 
 // Folds each group of 16 float leaf summaries into one: up[j] is the merge of below[16 j, 16 j + 16).
-__attribute__((target("avx2"))) void FoldGroupsAvx2(const Reduced<float> *below, std::size_t groups,
-                                                    Reduced<float> *up) {
+// Hot: on an edit's update path, as LeavesAvx2.
+__attribute__((target("avx2"), hot)) void FoldGroupsAvx2(const Reduced<float> *below, std::size_t groups,
+                                                         Reduced<float> *up) {
     const float *p = &below[0].lo;
     for (std::size_t j = 0; j < groups; ++j, p += 32) {
         const __m256 a = _mm256_loadu_ps(p), b = _mm256_loadu_ps(p + 8), c = _mm256_loadu_ps(p + 16),

@@ -82,8 +82,11 @@ public:
     void CopyAndBuild(const T *src, std::size_t n, T *dst);
     // Brings the summary in line with data[0, n) after data[first, last) changed (and, when n
     // differs from size(), after the array grew or shrank to n). Only the blocks over the
-    // changed range, and over the grown or shrunk tail, are read again.
-    void Update(const T *data, std::size_t n, std::size_t first, std::size_t last);
+    // changed range, and over the grown or shrunk tail, are read again. Update and the private
+    // functions it runs are marked hot: the compiler places them together (with the vector
+    // kernels they call), so an edit's update of a few samples, which runs after other work
+    // has taken the caches, touches few code lines and pages.
+    __attribute__((hot)) void Update(const T *data, std::size_t n, std::size_t first, std::size_t last);
     // Update for arrays of 0/1 samples that are also held packed, sample i being bit i % 8 of
     // bits[i / 8]: each whole level-0 block inside [first, last) is reduced from its 64 bits
     // without reading the samples, so they may have been written past the cache. The partial
@@ -111,20 +114,20 @@ public:
 private:
     void BuildUpperLevels();
     // Recomputes level 0 blocks [b, e) from the data and the blocks above them.
-    void Refresh(const T *data, std::size_t b, std::size_t e);
+    __attribute__((hot)) void Refresh(const T *data, std::size_t b, std::size_t e);
     // Recomputes level 0 blocks [b, e) from the data. May write level-1 blocks from b / kFan on
     // with them, when b is the first of one and level 1 has its size; returns how many.
-    std::size_t RefreshLeaves(const T *data, std::size_t b, std::size_t e);
+    __attribute__((hot)) std::size_t RefreshLeaves(const T *data, std::size_t b, std::size_t e);
     // Recomputes the blocks of every level above level-0 blocks [b, e), but the first level1Done
     // blocks of level 1 from b / kFan, which RefreshLeaves wrote.
-    void RefreshUpper(std::size_t b, std::size_t e, std::size_t level1Done = 0);
+    __attribute__((hot)) void RefreshUpper(std::size_t b, std::size_t e, std::size_t level1Done = 0);
     // Reduction of data[first, last) from its partial leaves and its whole leaves [b, e) folded
     // in one run; only level 0 is read.
     Reduced<T> RunOfLeaves(const T *data, std::size_t first, std::size_t last, std::size_t b, std::size_t e,
                            std::size_t *scanned) const;
     // Resizes to n and widens [first, last) over what a resize changed, as Update does; returns
     // false when nothing is to be read again.
-    bool PrepareUpdate(std::size_t n, std::size_t &first, std::size_t &last);
+    __attribute__((hot)) bool PrepareUpdate(std::size_t n, std::size_t &first, std::size_t &last);
 
     std::size_t n_ = 0;
     std::vector<std::vector<Reduced<T>>> levels_;   // levels_[0]: one entry per leaf block

@@ -113,14 +113,16 @@ int ColumnOfIndex(const GraphMap &m, int64_t i) {
   return static_cast<int>(std::clamp(std::trunc(c), -1e6, 1e6));
 }
 
-Range FillRun(float *s, uint32_t N, int64_t from, int64_t to, float v) {
+// FillRun and LineFromAnchor run on each mouse move of the drawing tools: marked hot, they are
+// placed with the summary update that follows them (BlockSummary::Update).
+__attribute__((hot)) Range FillRun(float *s, uint32_t N, int64_t from, int64_t to, float v) {
   if (N == 0) return {};
   int64_t lo = ClampIndex(std::min(from, to), N), hi = ClampIndex(std::max(from, to), N);
   std::fill(s + lo, s + hi + 1, v);
   return {lo, hi + 1};
 }
 
-Range LineFromAnchor(float *s, uint32_t N, int64_t a, double va, int64_t i, double v) {
+__attribute__((hot)) Range LineFromAnchor(float *s, uint32_t N, int64_t a, double va, int64_t i, double v) {
   if (N == 0) return {};
   a = ClampIndex(a, N);
   i = ClampIndex(i, N);

@@ -92,7 +92,8 @@ bool EnsureMarkerCapacity(uint32_t n) {
   return true;
 }
 
-void SignalSamplesChanged(int first, int end) { gSignal.Changed(MasSignal, first, end); }
+// Hot: runs after each drawn point, placed with the summary update it calls.
+__attribute__((hot)) void SignalSamplesChanged(int first, int end) { gSignal.Changed(MasSignal, first, end); }
 
 void SignalAllChanged(const std::size_t *bounds, int columns, graphplain::Reduced<float> *out) {
   if (columns <= 0) {
