@@ -852,9 +852,10 @@ void GraphWidget::paintEvent(QPaintEvent *event) {
     RangeOf(VAL_LEFT_YAXIS, &ymin, &ymax);
     // The picture starts as the kept background; plots and cursors touch the plot area only
     // (they are clipped to it), the border and labels lie outside it. A background seen for the
-    // first time (a scroll draws new labels each step) is drawn straight into the picture and
-    // kept only when the next paint shows it again. Without the memory for the pictures, or on
-    // a scaled screen, everything is drawn on the widget as it comes.
+    // first time (a scroll draws new labels each step) is drawn straight into the window's buffer
+    // where the paint covers the widget and the buffer allows it (DrawFreshInWindow), else into
+    // the picture, and kept only when the next paint shows it again. Without the memory for the
+    // pictures, or on a scaled screen, everything is drawn on the widget as it comes.
     bool composed = composed_ && devicePixelRatioF() == 1.0 && width() > 0 && height() > 0;
     bool fresh = false;   // the background is drawn into the picture
     bool sameKey = false;
@@ -890,6 +891,12 @@ void GraphWidget::paintEvent(QPaintEvent *event) {
     coloursShown.assign(spanColours_.begin(), spanColours_.end());
     PrepareSpans(area, xmin, xmax, ymin, ymax);
     if (fresh) {
+        if (DrawFreshInWindow(event->region(), area, xmin, xmax, ymin, ymax)) {
+            spans_ = SpanTarget{};
+            direct_.clear();
+            shown_ = true;
+            return;
+        }
         if (!DrawBackground(picture_, area, xmin, xmax, ymin, ymax)) {
             shown_ = false;
             return;
@@ -1030,6 +1037,76 @@ void GraphWidget::StartRecord() {
     touchedAll_ = false;
 }
 
+// The buffer the widget's painter writes while the paint event runs, when it is a 32-bit image
+// of the picture's format at scale 1; nullptr otherwise, and for a paint through a caller's
+// painter, whose clipping and transformation are the caller's.
+QImage *GraphWidget::WindowBuffer() {
+    if (sharedPainter() != nullptr) return nullptr;
+    QPoint offset;
+    QPaintDevice *device = redirected(&offset);
+    if (device == nullptr || device->devType() != QInternal::Image) return nullptr;
+    QImage *const window = static_cast<QImage *>(device);
+    if (window->format() != QImage::Format_RGB32 || window->devicePixelRatio() != 1.0) return nullptr;
+    return window;
+}
+
+// The pixel of `window` at the widget's origin, when `p`, the widget's painter on it, writes it
+// unclipped and shifted by whole pixels alone, the widget lies whole inside it and the painter
+// may paint all of `in`: pixels written there straight show as the painter's own would. nullptr
+// otherwise; `stride` is the buffer's row length in pixels.
+std::uint32_t *GraphWidget::WindowOrigin(QPainter &p, QImage &window, const QRect &in, std::ptrdiff_t *stride) const {
+    QPaintEngine *engine = p.paintEngine();
+    if (!p.isActive() || p.hasClipping() || engine == nullptr || engine->type() != QPaintEngine::Raster ||
+        engine->paintDevice() != static_cast<QPaintDevice *>(&window))
+        return nullptr;
+    // Widget coordinates to the buffer's: a whole-pixel shift and nothing else.
+    const QTransform &toWindow = p.deviceTransform();
+    if (toWindow.type() > QTransform::TxTranslate || toWindow.dx() != std::floor(toWindow.dx()) ||
+        toWindow.dy() != std::floor(toWindow.dy()))
+        return nullptr;
+    const QPoint shift(static_cast<int>(toWindow.dx()), static_cast<int>(toWindow.dy()));
+    if (!window.rect().contains(rect().translated(shift))) return nullptr;
+    // The pixels written bypass the painter: all of them must lie where it may paint.
+    const QRegion allowed = engine->systemClip();
+    if (!allowed.isEmpty() && !QRegion(in.translated(shift)).subtracted(allowed).isEmpty()) return nullptr;
+    // The painter holds the buffer's pixels unshared (it detached them as it began).
+    if (!window.isDetached()) return nullptr;
+    *stride = window.bytesPerLine() / 4;
+    return reinterpret_cast<std::uint32_t *>(window.bits()) + static_cast<std::ptrdiff_t>(shift.y()) * *stride +
+           shift.x();
+}
+
+// A background seen for the first time (a scroll or a zoom moves the axis labels), with a paint
+// of the whole widget: the background, the border, the plots and the cursors are drawn straight
+// in the window's buffer, where ComposeInWindow may write, instead of in the picture that is
+// then copied whole to the window. The window shows the composition, noted as usual (touched_,
+// touchedSpans_); the picture does not hold it. False, with nothing drawn, when the buffer does
+// not allow it.
+bool GraphWidget::DrawFreshInWindow(const QRegion &region, const QRect &area, double xmin, double xmax, double ymin,
+                                    double ymax) {
+    if (!QRegion(rect()).subtracted(region).isEmpty()) return false;
+    QImage *const window = WindowBuffer();
+    if (window == nullptr) return false;
+    QPainter p(this);
+    std::ptrdiff_t stride = 0;
+    std::uint32_t *const origin = WindowOrigin(p, *window, rect(), &stride);
+    if (origin == nullptr) return false;
+    p.setFont(font());
+    PaintBackground(p, area, xmin, xmax, ymin, ymax);
+    PaintBorder(p, area);
+    shownSpans_.clear();
+    restoredRects_.clear();
+    StartRecord();
+    keepShown_ = false;
+    pictureHolds_ = false;
+    spans_.bits = origin;
+    spans_.stride = stride;
+    p.setFont(PlotFont());
+    PaintContent(p, area, xmin, xmax, ymin, ymax);
+    stats_.composedInWindow = true;
+    return true;
+}
+
 // Composes the paint straight into the window's buffer, when the paint covers the whole plot
 // area and the buffer is a 32-bit image of the picture's format that the widget's painter
 // writes unscaled, and the widget lies whole inside it: the parts of the paint around the plot
@@ -1043,34 +1120,12 @@ bool GraphWidget::ComposeInWindow(const QRegion &region, const QRect &area, doub
     if (!backgroundValid_ || background_.size() != size() || in.isEmpty() ||
         !QRegion(in).subtracted(region).isEmpty())
         return false;
-    // The device the widget's painter is sent to while the paint event runs; not one painted
-    // through a caller's painter, whose clipping and transformation are the caller's.
-    if (sharedPainter() != nullptr) return false;
-    QPoint offset;
-    QPaintDevice *device = redirected(&offset);
-    if (device == nullptr || device->devType() != QInternal::Image) return false;
-    QImage &window = *static_cast<QImage *>(device);
-    if (window.format() != QImage::Format_RGB32 || window.devicePixelRatio() != 1.0) return false;
+    QImage *const window = WindowBuffer();
+    if (window == nullptr) return false;
     QPainter p(this);
-    QPaintEngine *engine = p.paintEngine();
-    if (!p.isActive() || p.hasClipping() || engine == nullptr || engine->type() != QPaintEngine::Raster ||
-        engine->paintDevice() != device)
-        return false;
-    // Widget coordinates to the buffer's: a whole-pixel shift and nothing else.
-    const QTransform &toWindow = p.deviceTransform();
-    if (toWindow.type() > QTransform::TxTranslate || toWindow.dx() != std::floor(toWindow.dx()) ||
-        toWindow.dy() != std::floor(toWindow.dy()))
-        return false;
-    const QPoint shift(static_cast<int>(toWindow.dx()), static_cast<int>(toWindow.dy()));
-    if (!window.rect().contains(rect().translated(shift))) return false;
-    // The pixels written bypass the painter: all of them must lie where it may paint.
-    const QRegion allowed = engine->systemClip();
-    if (!allowed.isEmpty() && !QRegion(in.translated(shift)).subtracted(allowed).isEmpty()) return false;
-    // The painter holds the buffer's pixels unshared (it detached them as it began).
-    if (!window.isDetached()) return false;
-    const std::ptrdiff_t stride = window.bytesPerLine() / 4;
-    std::uint32_t *const origin =
-        reinterpret_cast<std::uint32_t *>(window.bits()) + static_cast<std::ptrdiff_t>(shift.y()) * stride + shift.x();
+    std::ptrdiff_t stride = 0;
+    std::uint32_t *const origin = WindowOrigin(p, *window, in, &stride);
+    if (origin == nullptr) return false;
     for (const QRect &r : region.subtracted(QRegion(in))) p.drawImage(r.topLeft(), background_, r);
     {
         // Each row of the area from the first row of the background alike (the area is mostly of

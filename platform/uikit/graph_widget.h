@@ -138,6 +138,10 @@ private:
     void StartRecord();
     bool ComposeInWindow(const QRegion &region, const QRect &area, double xmin, double xmax, double ymin,
                          double ymax);
+    bool DrawFreshInWindow(const QRegion &region, const QRect &area, double xmin, double xmax, double ymin,
+                           double ymax);
+    class QImage *WindowBuffer();
+    std::uint32_t *WindowOrigin(class QPainter &p, class QImage &window, const QRect &in, std::ptrdiff_t *stride) const;
     void UpdateContent();
     QFont PlotFont() const;
     void MatchResolution(QImage &img) const;

@@ -1164,6 +1164,111 @@ TEST(ComposedPaint, WholeChangesComposedInTheWindow) {
     EXPECT_TRUE(SamePixels(shown, at, drawn.grab().toImage().convertToFormat(QImage::Format_RGB32)));
 }
 
+// A graph inside a window, away from its corner: a paint after new ranges (a scroll or a zoom
+// moves the labels) draws the background, trace, zone, text and cursor straight in the window's
+// buffer, and whatever is painted afterwards (every sample, one sample, a cursor) shows the
+// state it was asked for. With a widget over the plot area, new ranges leave that widget's
+// pixels alone.
+TEST(ComposedPaint, NewRangesDrawnInTheWindow) {
+    QWidget window;
+    window.resize(kWidth + 40, kHeight + 30);
+    auto *composed = new GraphWidget(&window);
+    const QRect at(11, 9, kWidth, kHeight);
+    composed->setGeometry(at);
+    GraphWidget drawn;
+    drawn.SetComposedPaint(false);
+    drawn.resize(kWidth, kHeight);
+    const std::size_t n = 200000;
+    std::vector<float> a(n), b(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        a[i] = static_cast<float>(std::sin(i * 1e-4) + 0.2 * std::sin(i * 0.3));
+        b[i] = static_cast<float>(0.6 * std::cos(i * 7e-4) - 0.1 * std::sin(i * 0.7));
+    }
+    std::vector<float> edited = b;
+    edited[55000] = 1.2f;
+    auto replot = [](GraphWidget &g, const std::vector<float> &y, int colour = 0xFFFFFF) {
+        g.DeletePlot(VAL_ALL_PLOTS, VAL_DELAYED_DRAW);
+        g.PlotWaveform(y.data(), y.size(), VAL_FLOAT, 1, 0, 0, 1, VAL_THIN_LINE, 0, VAL_SOLID, colour);
+    };
+    auto xRange = [](GraphWidget &g, double from, double to) { g.SetAxisScaling(VAL_XAXIS, VAL_MANUAL, from, to); };
+    for (GraphWidget *g : {composed, &drawn}) {
+        xRange(*g, 0, static_cast<double>(n - 1));
+        g->SetAxisScaling(VAL_LEFT_YAXIS, VAL_MANUAL, -1.5, 1.5);
+        g->SetCursor(1, 30000, 0.5);
+        replot(*g, a);
+    }
+    window.show();
+    for (int i = 0; i < 200 && !(window.windowHandle() && window.windowHandle()->isExposed()); ++i)
+        QApplication::processEvents();
+    QApplication::processEvents();
+    ASSERT_TRUE(window.windowHandle() && window.windowHandle()->isExposed());
+    auto shown = [&] {
+        return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const struct Step {
+        const char *name;
+        std::function<void(GraphWidget &)> change;
+        bool inWindow;   // composed in the window's buffer
+    } steps[] = {
+        {"scrolled", [&](GraphWidget &g) { xRange(g, 20000, 120000); }, true},
+        {"cursor moved", [&](GraphWidget &g) { g.SetCursor(1, 70000, -0.5); }, false},
+        {"scrolled back under a zone",
+         [&](GraphWidget &g) {
+             xRange(g, 0, static_cast<double>(n - 1));
+             g.PlotRectangle(20000, 0.8, 90000, -0.8, 0x404080, 0x404080);
+         },
+         true},
+        {"zoomed, a trace of another colour",
+         [&](GraphWidget &g) {
+             xRange(g, 50000, 60000);
+             replot(g, b, 0x00FF80);
+         },
+         true},
+        {"one sample changed", [&](GraphWidget &g) { replot(g, edited, 0x00FF80); }, false},
+        {"every sample changed", [&](GraphWidget &g) { replot(g, a, 0x00FF80); }, true},
+        {"new y range", [&](GraphWidget &g) { g.SetAxisScaling(VAL_LEFT_YAXIS, VAL_MANUAL, -1, 2); }, true},
+        {"cursor moved back", [&](GraphWidget &g) { g.SetCursor(1, 52000, 0.5); }, false},
+        {"zoomed to lines between samples", [&](GraphWidget &g) { xRange(g, 50000, 50300); }, true},
+        {"scrolled with a text",
+         [&](GraphWidget &g) {
+             xRange(g, 50100, 50400);
+             g.PlotText(50200, 0.5, "1.25 V", 0xFFFF00);
+         },
+         true},
+    };
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.name);
+        s.change(*composed);
+        s.change(drawn);
+        QApplication::processEvents();
+        EXPECT_EQ(composed->LastPaintStats().composedInWindow, s.inWindow);
+        EXPECT_TRUE(SamePixels(shown(), at, drawn.grab().toImage().convertToFormat(QImage::Format_RGB32)));
+    }
+
+    // Covered while the ranges change: drawn in the picture, the widget over it untouched.
+    const QRect covered = composed->PlotArea().adjusted(100, 50, -300, -100);
+    auto *over = new QWidget(composed);
+    over->setAutoFillBackground(true);
+    QPalette red = over->palette();
+    red.setColor(QPalette::Window, Qt::red);
+    over->setPalette(red);
+    over->setGeometry(covered);
+    over->show();
+    QApplication::processEvents();
+    for (GraphWidget *g : {composed, &drawn}) xRange(*g, 1000, 101000);
+    QApplication::processEvents();
+    EXPECT_FALSE(composed->LastPaintStats().composedInWindow);
+    QImage want = drawn.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    {
+        QPainter p(&want);
+        p.fillRect(covered, Qt::red);
+    }
+    EXPECT_TRUE(SamePixels(shown(), at, want));
+    delete over;
+    QApplication::processEvents();
+    EXPECT_TRUE(SamePixels(shown(), at, drawn.grab().toImage().convertToFormat(QImage::Format_RGB32)));
+}
+
 // Rendered into a 32-bit image at an offset, by a painter of Qt's or by the caller's painter
 // clipped to a part of the graph, a change of every sample is composed in the kept picture, not
 // in the image the painter writes: the graph's pixels are the drawn picture's, and the image
