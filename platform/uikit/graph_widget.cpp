@@ -858,6 +858,7 @@ void GraphWidget::paintEvent(QPaintEvent *event) {
     // pictures, or on a scaled screen, everything is drawn on the widget as it comes.
     bool composed = composed_ && devicePixelRatioF() == 1.0 && width() > 0 && height() > 0;
     bool fresh = false;   // the background is drawn into the picture
+    bool newPicture = false;   // the picture was made for this paint and holds nothing yet
     bool sameKey = false;
     if (composed) {
         const BackgroundKey key = BackgroundFor(area, xmin, xmax, ymin, ymax);
@@ -873,6 +874,7 @@ void GraphWidget::paintEvent(QPaintEvent *event) {
         if (picture_.size() != size()) {
             picture_ = QImage(size(), QImage::Format_RGB32);
             touchedAll_ = true;
+            newPicture = true;
         }
         composed = !picture_.isNull() && (fresh || backgroundValid_);
     }
@@ -891,7 +893,10 @@ void GraphWidget::paintEvent(QPaintEvent *event) {
     coloursShown.assign(spanColours_.begin(), spanColours_.end());
     PrepareSpans(area, xmin, xmax, ymin, ymax);
     if (fresh) {
-        if (DrawFreshInWindow(event->region(), area, xmin, xmax, ymin, ymax)) {
+        // A picture made for this paint (at start, after a resize) is drawn into, so the partial
+        // repaints that follow (a cursor, an edit) find it whole and the editor's memory as it
+        // starts holds its pictures; later new backgrounds may go to the window straight.
+        if (!newPicture && DrawFreshInWindow(event->region(), area, xmin, xmax, ymin, ymax)) {
             spans_ = SpanTarget{};
             direct_.clear();
             shown_ = true;
