@@ -1081,6 +1081,23 @@ std::uint32_t *GraphWidget::WindowOrigin(QPainter &p, QImage &window, const QRec
            shift.x();
 }
 
+// The plots and cursors of a paint composed in the window's buffer, whose pixel at the widget's
+// origin is `origin`: spans are written there, the rest drawn by `p`. What is drawn is noted as
+// usual (touched_, touchedSpans_); the picture does not hold it.
+void GraphWidget::PaintContentInWindow(QPainter &p, std::uint32_t *origin, std::ptrdiff_t stride, const QRect &area,
+                                       double xmin, double xmax, double ymin, double ymax) {
+    shownSpans_.clear();
+    restoredRects_.clear();
+    StartRecord();
+    keepShown_ = false;
+    pictureHolds_ = false;
+    spans_.bits = origin;
+    spans_.stride = stride;
+    p.setFont(PlotFont());
+    PaintContent(p, area, xmin, xmax, ymin, ymax);
+    stats_.composedInWindow = true;
+}
+
 // A background seen for the first time (a scroll or a zoom moves the axis labels), with a paint
 // of the whole widget: the background, the border, the plots and the cursors are drawn straight
 // in the window's buffer, where ComposeInWindow may write, instead of in the picture that is
@@ -1099,16 +1116,7 @@ bool GraphWidget::DrawFreshInWindow(const QRegion &region, const QRect &area, do
     p.setFont(font());
     PaintBackground(p, area, xmin, xmax, ymin, ymax);
     PaintBorder(p, area);
-    shownSpans_.clear();
-    restoredRects_.clear();
-    StartRecord();
-    keepShown_ = false;
-    pictureHolds_ = false;
-    spans_.bits = origin;
-    spans_.stride = stride;
-    p.setFont(PlotFont());
-    PaintContent(p, area, xmin, xmax, ymin, ymax);
-    stats_.composedInWindow = true;
+    PaintContentInWindow(p, origin, stride, area, xmin, xmax, ymin, ymax);
     return true;
 }
 
@@ -1147,16 +1155,7 @@ bool GraphWidget::ComposeInWindow(const QRegion &region, const QRect &area, doub
             std::memcpy(origin + y * stride + in.left(),
                         bg + areaRows_[static_cast<std::size_t>(y - in.top())] * from + in.left(), bytes);
     }
-    shownSpans_.clear();
-    restoredRects_.clear();
-    StartRecord();
-    keepShown_ = false;
-    pictureHolds_ = false;
-    spans_.bits = origin;
-    spans_.stride = stride;
-    p.setFont(PlotFont());
-    PaintContent(p, area, xmin, xmax, ymin, ymax);
-    stats_.composedInWindow = true;
+    PaintContentInWindow(p, origin, stride, area, xmin, xmax, ymin, ymax);
     return true;
 }
 

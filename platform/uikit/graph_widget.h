@@ -142,6 +142,8 @@ private:
                            double ymax);
     class QImage *WindowBuffer();
     std::uint32_t *WindowOrigin(class QPainter &p, class QImage &window, const QRect &in, std::ptrdiff_t *stride) const;
+    void PaintContentInWindow(class QPainter &p, std::uint32_t *origin, std::ptrdiff_t stride, const QRect &area,
+                              double xmin, double xmax, double ymin, double ymax);
     void UpdateContent();
     QFont PlotFont() const;
     void MatchResolution(QImage &img) const;

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 using uikit_graph::GraphWidget;
@@ -1047,6 +1048,96 @@ namespace {
                                          << " drawn";
 }
 
+// Every plot of `g` replaced by one waveform of `y`.
+void Replot(GraphWidget &g, const std::vector<float> &y, int colour = 0xFFFFFF) {
+    g.DeletePlot(VAL_ALL_PLOTS, VAL_DELAYED_DRAW);
+    g.PlotWaveform(y.data(), y.size(), VAL_FLOAT, 1, 0, 0, 1, VAL_THIN_LINE, 0, VAL_SOLID, colour);
+}
+
+// Two traces of 200,000 samples: slow waves with fast ripples, so that every column holds a span.
+std::vector<float> RippledWave(double slow, double slowSize, double fast, double fastSize, bool cosine) {
+    std::vector<float> y(200000);
+    for (std::size_t i = 0; i < y.size(); ++i)
+        y[i] = static_cast<float>(slowSize * (cosine ? std::cos(i * slow) : std::sin(i * slow)) +
+                                  fastSize * std::sin(i * fast));
+    return y;
+}
+
+// A composed graph inside a shown window at `at` (away from the window's corner) and the same
+// graph drawn directly, whose pixels the window must show. Both start with `y` over all its
+// points, a y range of -1.5..1.5 and cursor 1 placed.
+class GraphInWindow {
+  public:
+    struct Step {
+        const char *name;
+        std::function<void(GraphWidget &)> change;
+        bool inWindow;   // composed in the window's buffer
+    };
+
+    GraphInWindow(const QRect &at, const std::vector<float> &y) : composed_(new GraphWidget(&window_)), at_(at) {
+        window_.resize(kWidth + 40, kHeight + 30);
+        composed_->setGeometry(at);
+        drawn_.SetComposedPaint(false);
+        drawn_.resize(kWidth, kHeight);
+        for (GraphWidget *g : {composed_, &drawn_}) {
+            g->SetAxisScaling(VAL_XAXIS, VAL_MANUAL, 0, static_cast<double>(y.size() - 1));
+            g->SetAxisScaling(VAL_LEFT_YAXIS, VAL_MANUAL, -1.5, 1.5);
+            g->SetCursor(1, 30000, 0.5);
+            Replot(*g, y);
+        }
+        window_.show();
+        for (int i = 0; i < 200 && !Exposed(); ++i) QApplication::processEvents();
+        QApplication::processEvents();
+    }
+    bool Exposed() const { return window_.windowHandle() && window_.windowHandle()->isExposed(); }
+    GraphWidget &Composed() { return *composed_; }
+
+    // Each step made on both graphs; then the path the composed one took and the window's pixels.
+    void Run(std::initializer_list<Step> steps) {
+        for (const Step &s : steps) {
+            SCOPED_TRACE(s.name);
+            Both(s.change);
+            EXPECT_EQ(composed_->LastPaintStats().composedInWindow, s.inWindow);
+            EXPECT_TRUE(ShowsDrawn());
+        }
+    }
+    // A change made on both graphs, and the paints it asks for done.
+    void Both(const std::function<void(GraphWidget &)> &change) {
+        change(*composed_);
+        change(drawn_);
+        QApplication::processEvents();
+    }
+    // A red widget laid over `r` of the composed graph, shown.
+    QWidget *Cover(const QRect &r) {
+        auto *over = new QWidget(composed_);
+        over->setAutoFillBackground(true);
+        QPalette red = over->palette();
+        red.setColor(QPalette::Window, Qt::red);
+        over->setPalette(red);
+        over->setGeometry(r);
+        over->show();
+        QApplication::processEvents();
+        return over;
+    }
+    // The window shows the drawn graph, with `covered` red where a widget covers it.
+    ::testing::AssertionResult ShowsDrawn(const QRect &covered = QRect()) {
+        QImage want = drawn_.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        if (!covered.isEmpty()) {
+            QPainter p(&want);
+            p.fillRect(covered, Qt::red);
+        }
+        const QImage shown =
+            window_.screen()->grabWindow(window_.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        return SamePixels(shown, at_, want);
+    }
+
+  private:
+    QWidget window_;
+    GraphWidget *composed_;   // a child of the window
+    GraphWidget drawn_;
+    QRect at_;
+};
+
 }  // namespace
 
 // A graph inside a window, away from its corner: a change of every sample (each column
@@ -1055,113 +1146,52 @@ namespace {
 // covered, a zone, a text) shows the state it was asked for, nothing of a trace from before.
 // With a widget over the plot area, a change of every sample leaves that widget's pixels alone.
 TEST(ComposedPaint, WholeChangesComposedInTheWindow) {
-    QWidget window;
-    window.resize(kWidth + 40, kHeight + 30);
-    auto *composed = new GraphWidget(&window);
-    const QRect at(13, 7, kWidth, kHeight);
-    composed->setGeometry(at);
-    GraphWidget drawn;
-    drawn.SetComposedPaint(false);
-    drawn.resize(kWidth, kHeight);
-    const std::size_t n = 200000;
-    std::vector<float> a(n), b(n), c(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        a[i] = static_cast<float>(std::sin(i * 1e-4) + 0.2 * std::sin(i * 0.3));
-        b[i] = static_cast<float>(0.6 * std::cos(i * 7e-4) - 0.1 * std::sin(i * 0.7));
+    const std::vector<float> a = RippledWave(1e-4, 1, 0.3, 0.2, false);
+    const std::vector<float> b = RippledWave(7e-4, 0.6, 0.7, -0.1, true);
+    std::vector<float> c(a.size());
+    for (std::size_t i = 0; i < c.size(); ++i)
         c[i] = static_cast<float>(-1.3 * std::sin(i * 3e-5) + 0.1 * std::cos(i * 0.9));
-    }
     std::vector<float> edited = c;
     edited[100000] = 0.95f;
-    auto replot = [](GraphWidget &g, const std::vector<float> &y, int colour = 0xFFFFFF) {
-        g.DeletePlot(VAL_ALL_PLOTS, VAL_DELAYED_DRAW);
-        g.PlotWaveform(y.data(), y.size(), VAL_FLOAT, 1, 0, 0, 1, VAL_THIN_LINE, 0, VAL_SOLID, colour);
-    };
-    for (GraphWidget *g : {composed, &drawn}) {
-        g->SetAxisScaling(VAL_XAXIS, VAL_MANUAL, 0, static_cast<double>(n - 1));
-        g->SetAxisScaling(VAL_LEFT_YAXIS, VAL_MANUAL, -1.5, 1.5);
-        g->SetCursor(1, 30000, 0.5);
-        replot(*g, a);
-    }
-    window.show();
-    for (int i = 0; i < 200 && !(window.windowHandle() && window.windowHandle()->isExposed()); ++i)
-        QApplication::processEvents();
-    QApplication::processEvents();
-    ASSERT_TRUE(window.windowHandle() && window.windowHandle()->isExposed());
-    const QRect area = composed->PlotArea();
-    QWidget *over = nullptr;
-    auto cover = [&](const QRect &r) {
-        over = new QWidget(composed);
-        over->setAutoFillBackground(true);
-        QPalette red = over->palette();
-        red.setColor(QPalette::Window, Qt::red);
-        over->setPalette(red);
-        over->setGeometry(r);
-        over->show();
-        QApplication::processEvents();
-    };
-    const QRect covered = area.adjusted(100, 50, -300, -100);
+    GraphInWindow f(QRect(13, 7, kWidth, kHeight), a);
+    ASSERT_TRUE(f.Exposed());
+    const QRect covered = f.Composed().PlotArea().adjusted(100, 50, -300, -100);
     int item = 0;
-    const struct Step {
-        const char *name;
-        std::function<void(GraphWidget &)> change;
-        bool inWindow;   // composed in the window's buffer
-    } steps[] = {
-        {"every sample changed", [&](GraphWidget &g) { replot(g, b); }, true},
-        {"every sample changed again", [&](GraphWidget &g) { replot(g, c); }, true},
-        {"one sample changed", [&](GraphWidget &g) { replot(g, edited); }, false},
+    f.Run({
+        {"every sample changed", [&](GraphWidget &g) { Replot(g, b); }, true},
+        {"every sample changed again", [&](GraphWidget &g) { Replot(g, c); }, true},
+        {"one sample changed", [&](GraphWidget &g) { Replot(g, edited); }, false},
         {"cursor moved", [&](GraphWidget &g) { g.SetCursor(1, 150000, -0.5); }, false},
         {"every sample back, under a zone and a cursor",
          [&](GraphWidget &g) {
-             replot(g, a);
+             Replot(g, a);
              g.PlotRectangle(20000, 0.8, 90000, -0.8, 0x404080, 0x404080);
          },
          true},
         {"a widget over the plot area taken away",
          [&](GraphWidget &g) {
-             if (&g != composed) return;
-             cover(covered);
-             delete over;
-             over = nullptr;
+             if (&g == &f.Composed()) delete f.Cover(covered);
          },
          false},
-        {"a trace of another colour", [&](GraphWidget &g) { replot(g, b, 0x00FF80); }, true},
+        {"a trace of another colour", [&](GraphWidget &g) { Replot(g, b, 0x00FF80); }, true},
         {"text", [&](GraphWidget &g) { item = g.PlotText(50000, 0.5, "1.25 V", 0xFFFF00); }, false},
         {"every sample changed with the text", [&](GraphWidget &g) {
-             replot(g, c);
+             Replot(g, c);
              item = g.PlotText(50000, 0.5, "1.25 V", 0xFFFF00);
          }, true},
         {"text gone", [&](GraphWidget &g) { g.DeletePlot(item, VAL_IMMEDIATE_DRAW); }, false},
-        {"every sample changed after the text", [&](GraphWidget &g) { replot(g, a); }, true},
+        {"every sample changed after the text", [&](GraphWidget &g) { Replot(g, a); }, true},
         {"cursor moved back", [&](GraphWidget &g) { g.SetCursor(1, 30000, 0.5); }, false},
-    };
-    for (const Step &s : steps) {
-        SCOPED_TRACE(s.name);
-        s.change(*composed);
-        s.change(drawn);
-        QApplication::processEvents();
-        EXPECT_EQ(composed->LastPaintStats().composedInWindow, s.inWindow);
-        const QImage shown =
-            window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
-        EXPECT_TRUE(SamePixels(shown, at, drawn.grab().toImage().convertToFormat(QImage::Format_RGB32)));
-    }
+    });
 
     // Covered while every sample changes: composed in the picture, the widget over it untouched.
-    cover(covered);
-    replot(*composed, b);
-    replot(drawn, b);
-    QApplication::processEvents();
-    EXPECT_FALSE(composed->LastPaintStats().composedInWindow);
-    QImage shown = window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
-    QImage want = drawn.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    {
-        QPainter p(&want);
-        p.fillRect(covered, Qt::red);
-    }
-    EXPECT_TRUE(SamePixels(shown, at, want));
+    QWidget *over = f.Cover(covered);
+    f.Both([&](GraphWidget &g) { Replot(g, b); });
+    EXPECT_FALSE(f.Composed().LastPaintStats().composedInWindow);
+    EXPECT_TRUE(f.ShowsDrawn(covered));
     delete over;
     QApplication::processEvents();
-    shown = window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
-    EXPECT_TRUE(SamePixels(shown, at, drawn.grab().toImage().convertToFormat(QImage::Format_RGB32)));
+    EXPECT_TRUE(f.ShowsDrawn());
 }
 
 // A graph inside a window, away from its corner: a paint after new ranges (a scroll or a zoom
@@ -1170,62 +1200,30 @@ TEST(ComposedPaint, WholeChangesComposedInTheWindow) {
 // state it was asked for. With a widget over the plot area, new ranges leave that widget's
 // pixels alone.
 TEST(ComposedPaint, NewRangesDrawnInTheWindow) {
-    QWidget window;
-    window.resize(kWidth + 40, kHeight + 30);
-    auto *composed = new GraphWidget(&window);
-    const QRect at(11, 9, kWidth, kHeight);
-    composed->setGeometry(at);
-    GraphWidget drawn;
-    drawn.SetComposedPaint(false);
-    drawn.resize(kWidth, kHeight);
-    const std::size_t n = 200000;
-    std::vector<float> a(n), b(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        a[i] = static_cast<float>(std::sin(i * 1e-4) + 0.2 * std::sin(i * 0.3));
-        b[i] = static_cast<float>(0.6 * std::cos(i * 7e-4) - 0.1 * std::sin(i * 0.7));
-    }
+    const std::vector<float> a = RippledWave(1e-4, 1, 0.3, 0.2, false);
+    const std::vector<float> b = RippledWave(7e-4, 0.6, 0.7, -0.1, true);
     std::vector<float> edited = b;
     edited[55000] = 1.2f;
-    auto replot = [](GraphWidget &g, const std::vector<float> &y, int colour = 0xFFFFFF) {
-        g.DeletePlot(VAL_ALL_PLOTS, VAL_DELAYED_DRAW);
-        g.PlotWaveform(y.data(), y.size(), VAL_FLOAT, 1, 0, 0, 1, VAL_THIN_LINE, 0, VAL_SOLID, colour);
-    };
     auto xRange = [](GraphWidget &g, double from, double to) { g.SetAxisScaling(VAL_XAXIS, VAL_MANUAL, from, to); };
-    for (GraphWidget *g : {composed, &drawn}) {
-        xRange(*g, 0, static_cast<double>(n - 1));
-        g->SetAxisScaling(VAL_LEFT_YAXIS, VAL_MANUAL, -1.5, 1.5);
-        g->SetCursor(1, 30000, 0.5);
-        replot(*g, a);
-    }
-    window.show();
-    for (int i = 0; i < 200 && !(window.windowHandle() && window.windowHandle()->isExposed()); ++i)
-        QApplication::processEvents();
-    QApplication::processEvents();
-    ASSERT_TRUE(window.windowHandle() && window.windowHandle()->isExposed());
-    auto shown = [&] {
-        return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
-    };
-    const struct Step {
-        const char *name;
-        std::function<void(GraphWidget &)> change;
-        bool inWindow;   // composed in the window's buffer
-    } steps[] = {
+    GraphInWindow f(QRect(11, 9, kWidth, kHeight), a);
+    ASSERT_TRUE(f.Exposed());
+    f.Run({
         {"scrolled", [&](GraphWidget &g) { xRange(g, 20000, 120000); }, true},
         {"cursor moved", [&](GraphWidget &g) { g.SetCursor(1, 70000, -0.5); }, false},
         {"scrolled back under a zone",
          [&](GraphWidget &g) {
-             xRange(g, 0, static_cast<double>(n - 1));
+             xRange(g, 0, static_cast<double>(a.size() - 1));
              g.PlotRectangle(20000, 0.8, 90000, -0.8, 0x404080, 0x404080);
          },
          true},
         {"zoomed, a trace of another colour",
          [&](GraphWidget &g) {
              xRange(g, 50000, 60000);
-             replot(g, b, 0x00FF80);
+             Replot(g, b, 0x00FF80);
          },
          true},
-        {"one sample changed", [&](GraphWidget &g) { replot(g, edited, 0x00FF80); }, false},
-        {"every sample changed", [&](GraphWidget &g) { replot(g, a, 0x00FF80); }, true},
+        {"one sample changed", [&](GraphWidget &g) { Replot(g, edited, 0x00FF80); }, false},
+        {"every sample changed", [&](GraphWidget &g) { Replot(g, a, 0x00FF80); }, true},
         {"new y range", [&](GraphWidget &g) { g.SetAxisScaling(VAL_LEFT_YAXIS, VAL_MANUAL, -1, 2); }, true},
         {"cursor moved back", [&](GraphWidget &g) { g.SetCursor(1, 52000, 0.5); }, false},
         {"zoomed to lines between samples", [&](GraphWidget &g) { xRange(g, 50000, 50300); }, true},
@@ -1235,38 +1233,17 @@ TEST(ComposedPaint, NewRangesDrawnInTheWindow) {
              g.PlotText(50200, 0.5, "1.25 V", 0xFFFF00);
          },
          true},
-    };
-    for (const Step &s : steps) {
-        SCOPED_TRACE(s.name);
-        s.change(*composed);
-        s.change(drawn);
-        QApplication::processEvents();
-        EXPECT_EQ(composed->LastPaintStats().composedInWindow, s.inWindow);
-        EXPECT_TRUE(SamePixels(shown(), at, drawn.grab().toImage().convertToFormat(QImage::Format_RGB32)));
-    }
+    });
 
     // Covered while the ranges change: drawn in the picture, the widget over it untouched.
-    const QRect covered = composed->PlotArea().adjusted(100, 50, -300, -100);
-    auto *over = new QWidget(composed);
-    over->setAutoFillBackground(true);
-    QPalette red = over->palette();
-    red.setColor(QPalette::Window, Qt::red);
-    over->setPalette(red);
-    over->setGeometry(covered);
-    over->show();
-    QApplication::processEvents();
-    for (GraphWidget *g : {composed, &drawn}) xRange(*g, 1000, 101000);
-    QApplication::processEvents();
-    EXPECT_FALSE(composed->LastPaintStats().composedInWindow);
-    QImage want = drawn.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    {
-        QPainter p(&want);
-        p.fillRect(covered, Qt::red);
-    }
-    EXPECT_TRUE(SamePixels(shown(), at, want));
+    const QRect covered = f.Composed().PlotArea().adjusted(100, 50, -300, -100);
+    QWidget *over = f.Cover(covered);
+    f.Both([&](GraphWidget &g) { xRange(g, 1000, 101000); });
+    EXPECT_FALSE(f.Composed().LastPaintStats().composedInWindow);
+    EXPECT_TRUE(f.ShowsDrawn(covered));
     delete over;
     QApplication::processEvents();
-    EXPECT_TRUE(SamePixels(shown(), at, drawn.grab().toImage().convertToFormat(QImage::Format_RGB32)));
+    EXPECT_TRUE(f.ShowsDrawn());
 }
 
 // Rendered into a 32-bit image at an offset, by a painter of Qt's or by the caller's painter
