@@ -201,19 +201,15 @@ struct GraphWidget::ColumnCache {
     int columns = 0;
     std::vector<double> lo, hi;
     bool segsValid = false;
-    QRect segArea;
-    double segXmin = 0, segXmax = 0, segYmin = 0, segYmax = 0;
+    using SegmentsKey = graphplain::KeptInputs<QRect, double, double, double, double>;   // area, x and y ranges
+    SegmentsKey segsKey;
     std::vector<QLine> segs;
     bool SegmentsFor(const QRect &area, double x0, double x1, double y0, double y1) const {
-        return segsValid && segArea == area && segXmin == x0 && segXmax == x1 && segYmin == y0 && segYmax == y1;
+        return segsValid && segsKey == SegmentsKey(area, x0, x1, y0, y1);
     }
     void KeepSegmentsFor(const QRect &area, double x0, double x1, double y0, double y1) {
         segsValid = true;
-        segArea = area;
-        segXmin = x0;
-        segXmax = x1;
-        segYmin = y0;
-        segYmax = y1;
+        segsKey = SegmentsKey(area, x0, x1, y0, y1);
     }
     // Emptied for another plot; the storage stays.
     void Reset() {

@@ -903,16 +903,10 @@ void ColumnBounds(double x0, double dx, std::size_t n, double xmin, double xmax,
     bounds[columns] = std::max(end, prev);
 }
 
-bool ColumnBoundsMemo::Same(const Key &a, const Key &b) {
-    auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
-    return bits(a.x0) == bits(b.x0) && bits(a.dx) == bits(b.dx) && bits(a.xmin) == bits(b.xmin) &&
-           bits(a.xmax) == bits(b.xmax) && a.n == b.n && a.columns == b.columns;
-}
-
 const std::size_t *ColumnBoundsMemo::Get(double x0, double dx, std::size_t n, double xmin, double xmax,
                                          int columns) {
-    const Key key{x0, dx, xmin, xmax, n, columns};
-    if (valid_ && Same(key, key_)) return bounds_.data();
+    const Key key(x0, dx, n, xmin, xmax, columns);
+    if (valid_ && key == key_) return bounds_.data();
     valid_ = false;   // stays so when the storage cannot be had
     bounds_.resize(static_cast<std::size_t>(std::max(columns, 0)) + 1);
     ColumnBounds(x0, dx, n, xmin, xmax, columns, bounds_.data());

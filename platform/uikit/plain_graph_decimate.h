@@ -12,10 +12,13 @@
 // lo > hi (nothing to draw).
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <tuple>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace graphplain {
@@ -144,18 +147,40 @@ void ColumnBounds(double x0, double dx, std::size_t n, double xmin, double xmax,
 // The bounds ColumnBounds gives, kept with every input they were computed from: a redraw that
 // partitions the same samples over the same columns again reads them back, and any input that
 // differs (compared bit for bit) computes them again. The storage stays for the next partition.
+// The inputs a kept result was computed from. Numbers of floating point compare bit for bit (0.0
+// and -0.0 differ, a NaN matches the same NaN), so a kept result is taken again only for the
+// very inputs it came from and is never stale; other inputs compare with ==.
+template <class... T>
+class KeptInputs {
+public:
+    KeptInputs() = default;
+    explicit KeptInputs(const T &...v) : v_(v...) {}
+    bool operator==(const KeptInputs &o) const { return Same(o, std::index_sequence_for<T...>{}); }
+
+private:
+    template <class U>
+    static bool SameValue(const U &a, const U &b) {
+        if constexpr (std::is_same_v<U, double>)
+            return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+        else if constexpr (std::is_same_v<U, float>)
+            return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+        else
+            return a == b;
+    }
+    template <std::size_t... I>
+    bool Same(const KeptInputs &o, std::index_sequence<I...>) const {
+        return (SameValue(std::get<I>(v_), std::get<I>(o.v_)) && ...);
+    }
+    std::tuple<T...> v_;
+};
+
 class ColumnBoundsMemo {
 public:
     // columns + 1 bounds as ColumnBounds writes them (one when columns <= 0); valid until the next call.
     const std::size_t *Get(double x0, double dx, std::size_t n, double xmin, double xmax, int columns);
 
 private:
-    struct Key {
-        double x0 = 0, dx = 0, xmin = 0, xmax = 0;
-        std::size_t n = 0;
-        int columns = 0;
-    };
-    static bool Same(const Key &a, const Key &b);
+    using Key = KeptInputs<double, double, std::size_t, double, double, int>;   // as Get takes them
     bool valid_ = false;
     Key key_;
     std::vector<std::size_t> bounds_;

@@ -88,6 +88,12 @@ __attribute__((target("avx2"))) void RestoreGroupAvx2(std::uint32_t *to, const s
 const bool kHaveAvx2 = __builtin_cpu_supports("avx2");
 #endif
 
+// The rows of column x that covered[] (columns coveredLeft on) keeps; none (top > bottom) outside it.
+inline RowRange CoverAt(const RowRange *covered, int coveredLeft, std::size_t coveredCount, int x) {
+    const std::ptrdiff_t k = static_cast<std::ptrdiff_t>(x) - coveredLeft;
+    return k >= 0 && static_cast<std::size_t>(k) < coveredCount ? covered[k] : RowRange{1, 0};
+}
+
 }  // namespace
 
 #if SPAN_AVX2
@@ -98,10 +104,7 @@ namespace {
 void RestoreColumnSpansAvx2(std::uint32_t *to, const std::uint32_t *from, std::ptrdiff_t stride,
                             const ColumnSpan *spans, std::size_t count, const RowRange *covered, int coveredLeft,
                             std::size_t coveredCount, RowRange *restored) {
-    auto cover = [&](int x) {
-        const std::ptrdiff_t k = static_cast<std::ptrdiff_t>(x) - coveredLeft;
-        return k >= 0 && static_cast<std::size_t>(k) < coveredCount ? covered[k] : RowRange{1, 0};
-    };
+    auto cover = [&](int x) { return CoverAt(covered, coveredLeft, coveredCount, x); };
     // The rows a span brings back (its rows less the cover), as one range from the first to the
     // last (top > bottom: none), noted in `restored`.
     auto needed = [&](const ColumnSpan &s, const RowRange &c) {
@@ -149,10 +152,7 @@ void RestoreColumnSpansAvx2(std::uint32_t *to, const std::uint32_t *from, std::p
 void RestoreColumnSpans(std::uint32_t *to, const std::uint32_t *from, std::ptrdiff_t stride,
                         const ColumnSpan *spans, std::size_t count, const RowRange *covered, int coveredLeft,
                         std::size_t coveredCount, RowRange *restored) {
-    auto cover = [&](int x) {
-        const std::ptrdiff_t k = static_cast<std::ptrdiff_t>(x) - coveredLeft;
-        return k >= 0 && static_cast<std::size_t>(k) < coveredCount ? covered[k] : RowRange{1, 0};
-    };
+    auto cover = [&](int x) { return CoverAt(covered, coveredLeft, coveredCount, x); };
 #if SPAN_AVX2
     if (kHaveAvx2) {
         RestoreColumnSpansAvx2(to, from, stride, spans, count, covered, coveredLeft, coveredCount, restored);

@@ -49,29 +49,25 @@ int gViewOnly = 0;
 struct EnvelopeCache {
   bool valid = false;
   bool envelope = false;   // false: the samples are plotted as they are
-  std::size_t first = 0, n = 0;
-  double x0 = 0, dx = 0, xmin = 0, xmax = 0;
-  int columns = 0;
+  std::size_t n = 0;       // the samples plotted, the first at x0, dx apart
+  double x0 = 0, dx = 0;
   std::vector<float> env;
   view::EnvelopeLayout layout;
-
-  uint64_t generation = 0;   // of the summary the envelope was read from
+  // The samples' first index and count, x0, dx, the x range, the columns, and the generation of
+  // the summary the envelope was read from.
+  using Key = graphplain::KeptInputs<std::size_t, std::size_t, double, double, double, double, int, uint64_t>;
+  Key key;
 
   bool Same(std::size_t f, std::size_t count, double a0, double d, double lo, double hi, int cols,
             uint64_t gen) const {
-    return valid && first == f && n == count && x0 == a0 && dx == d && xmin == lo && xmax == hi &&
-           columns == cols && generation == gen;
+    return valid && key == Key(f, count, a0, d, lo, hi, cols, gen);
   }
   void Set(std::size_t f, std::size_t count, double a0, double d, double lo, double hi, int cols, uint64_t gen) {
     valid = true;
-    first = f;
+    key = Key(f, count, a0, d, lo, hi, cols, gen);
     n = count;
     x0 = a0;
     dx = d;
-    xmin = lo;
-    xmax = hi;
-    columns = cols;
-    generation = gen;
     layout = view::EnvelopeGeometry(lo, hi, cols);
   }
 };

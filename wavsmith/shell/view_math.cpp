@@ -399,19 +399,11 @@ std::vector<std::size_t> EnvelopeBounds(std::size_t first, std::size_t n, double
 
 const std::vector<std::size_t> &EnvelopeBoundsMemo::Get(std::size_t first, std::size_t n, double x0, double dx,
                                                          double xmin, double xmax, int columns) {
-  auto same = [](double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); };
-  if (valid_ && first_ == first && n_ == n && same(x0_, x0) && same(dx_, dx) && same(xmin_, xmin) &&
-      same(xmax_, xmax) && columns_ == columns)
-    return bounds_;
+  const Key key(first, n, x0, dx, xmin, xmax, columns);
+  if (valid_ && key == key_) return bounds_;
   valid_ = false;   // stays so when the storage cannot be had
   bounds_ = EnvelopeBounds(first, n, x0, dx, xmin, xmax, columns);
-  first_ = first;
-  n_ = n;
-  x0_ = x0;
-  dx_ = dx;
-  xmin_ = xmin;
-  xmax_ = xmax;
-  columns_ = columns;
+  key_ = key;
   valid_ = true;
   return bounds_;
 }

@@ -188,10 +188,10 @@ class EnvelopeBoundsMemo {
                                       double xmax, int columns);
 
  private:
+  // As Get takes them.
+  using Key = graphplain::KeptInputs<std::size_t, std::size_t, double, double, double, double, int>;
   bool valid_ = false;
-  std::size_t first_ = 0, n_ = 0;
-  double x0_ = 0, dx_ = 0, xmin_ = 0, xmax_ = 0;
-  int columns_ = 0;
+  Key key_;
   std::vector<std::size_t> bounds_;
 };
 void EnvelopeFromColumns(const std::size_t *bounds, const graphplain::Reduced<float> *r, int columns, float *env);
